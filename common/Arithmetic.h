@@ -1,0 +1,62 @@
+#pragma once
+// The arithmetic words of the plant formulas, in one place: INT (floor), FIX (truncate),
+// and the rounding that happens when a real is stored into an integer field.
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace common {
+
+// INT(x): the largest whole number not above x.
+inline double Int(double x) { return std::floor(x); }
+// FIX(x): x truncated toward zero.
+inline double Fix(double x) { return std::trunc(x); }
+// [c]: 1 when the condition holds, else 0.
+inline double Flag(bool c) { return c ? 1.0 : 0.0; }
+
+// Round half to even, the rounding of a real stored into an integer field.
+inline double RoundEven(double x) { return std::nearbyint(x); }
+
+// Stores a real into an integer field of type T: rounded half to even, and held at the
+// field's range instead of wrapping (NaN stores as 0).
+template <typename T>
+T Store(double x) {
+    static_assert(std::is_integral_v<T>);
+    if (std::isnan(x)) return 0;
+    double r = RoundEven(x);
+    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+    if (r <= lo) return std::numeric_limits<T>::min();
+    if (r >= hi) return std::numeric_limits<T>::max();
+    return static_cast<T>(r);
+}
+
+// Integer field arithmetic that saturates, for counters and rates written as `field += n`.
+template <typename T>
+T StoreSum(T field, double add) {
+    return Store<T>(static_cast<double>(field) + add);
+}
+
+// a \ b: whole-number division truncating toward zero (b != 0 is the caller's business;
+// a zero divisor gives 0).
+inline int32_t IntDiv(int32_t a, int32_t b) { return b == 0 ? 0 : a / b; }
+
+// A real that has outgrown a 32-bit float is held at the largest finite value (with its
+// sign); NaN becomes 0. Keeps every f32 field finite.
+inline float HoldFinite(double x) {
+    if (std::isnan(x)) return 0.0f;
+    if (x > static_cast<double>(FLT_MAX)) return FLT_MAX;
+    if (x < -static_cast<double>(FLT_MAX)) return -FLT_MAX;
+    return static_cast<float>(x);
+}
+inline double HoldFiniteDouble(double x) {
+    if (std::isnan(x)) return 0.0;
+    if (x > DBL_MAX) return DBL_MAX;
+    if (x < -DBL_MAX) return -DBL_MAX;
+    return x;
+}
+
+}  // namespace common

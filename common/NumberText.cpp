@@ -1,0 +1,180 @@
+#include "common/NumberText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace common {
+namespace {
+
+// A real with `digits` significant digits. Fixed notation while the decimal exponent lies
+// in [-5, digits - 1]; outside that, mantissa and a two-digit exponent after `letter`.
+std::string RealText(double value, int digits, char letter) {
+    if (!std::isfinite(value)) value = 0.0;  // never shown; the fields hold finite values
+    if (value == 0.0) return " 0";
+    std::string sign = value < 0 ? "-" : " ";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
+    std::string text(buffer);
+    size_t e = text.find('e');
+    int exponent = std::atoi(text.c_str() + e + 1);
+    std::string mantissa;
+    for (size_t i = 0; i < e; ++i)
+        if (text[i] != '.') mantissa.push_back(text[i]);
+    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+
+    std::string out = sign;
+    if (exponent >= digits || exponent < -5) {
+        out.append(mantissa, 0, 1);
+        if (mantissa.size() > 1) {
+            out.push_back('.');
+            out.append(mantissa, 1, std::string::npos);
+        }
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "%c%c%02d", letter, exponent < 0 ? '-' : '+', std::abs(exponent) % 1000);
+        out.append(exp);
+        return out;
+    }
+    if (exponent < 0) {
+        out.push_back('.');
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out.append(mantissa);
+        return out;
+    }
+    size_t whole = static_cast<size_t>(exponent) + 1;
+    if (mantissa.size() <= whole) {
+        out.append(mantissa);
+        out.append(whole - mantissa.size(), '0');
+        return out;
+    }
+    out.append(mantissa, 0, whole);
+    out.push_back('.');
+    out.append(mantissa, whole, std::string::npos);
+    return out;
+}
+
+std::string RightAlign(std::string_view text, size_t width) {
+    if (text.size() >= width) return std::string(text.substr(0, width));
+    return std::string(width - text.size(), ' ') + std::string(text);
+}
+
+}  // namespace
+
+std::string NumberText(int32_t value) {
+    return (value < 0 ? "" : " ") + std::to_string(value);
+}
+
+std::string NumberText(float value) { return RealText(static_cast<double>(value), 7, 'E'); }
+
+std::string NumberText(double value) { return RealText(value, 16, 'D'); }
+
+std::string Unsigned(std::string_view numberText) {
+    if (!numberText.empty() && numberText.front() == ' ') numberText.remove_prefix(1);
+    return std::string(numberText);
+}
+
+std::string TrimLeft(std::string_view text) {
+    size_t i = text.find_first_not_of(' ');
+    return i == std::string_view::npos ? std::string() : std::string(text.substr(i));
+}
+
+std::string TrimRight(std::string_view text) {
+    size_t i = text.find_last_not_of(' ');
+    return i == std::string_view::npos ? std::string() : std::string(text.substr(0, i + 1));
+}
+
+double Val(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.push_back(text[i++]);
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            number.push_back(c);
+            digits = true;
+        } else if (c == '.' && !point) {
+            number.push_back(c);
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0.0;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        size_t j = i + 1;
+        std::string exp = "e";
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exp.push_back(text[j++]);
+        size_t start = j;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') exp.push_back(text[j++]);
+        if (j > start) number += exp;
+    }
+    double v = std::strtod(number.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+std::string FormatThousands(int32_t value) {
+    std::string t = RightAlign(TrimRight(NumberText(static_cast<double>(value))), 14);
+    int64_t magnitude = std::llabs(static_cast<long long>(value));
+    std::string out;
+    if (magnitude > 999999999)
+        out = t.substr(0, 5) + "," + t.substr(5, 3) + "," + t.substr(8, 3) + "," + t.substr(11, 3);
+    else if (magnitude > 999999)
+        out = t.substr(0, 8) + "," + t.substr(8, 3) + "," + t.substr(11, 3);
+    else if (magnitude > 999)
+        out = t.substr(0, 11) + "," + t.substr(11, 3);
+    else
+        out = t;
+    return TrimLeft(out);
+}
+
+std::string MoneyText(double a) {
+    std::string amountText = NumberText(a);
+    double magnitude = std::fabs(a);
+    if (magnitude > 999999) {
+        double h = std::trunc(a / 100000.0);
+        if (std::fabs(h) > 9999) return NumberText(static_cast<float>(h / 10000.0)) + " B";
+        return NumberText(static_cast<float>(h / 10.0)) + " M";
+    }
+    if (magnitude > 99999) return NumberText(std::trunc(a / 1000.0)) + " K";
+    if (magnitude > 999) return amountText.substr(0, amountText.size() - 3) + "," + amountText.substr(amountText.size() - 3);
+    return amountText;
+}
+
+void PrintMoneyLine(platform::TextScreen& screen, int row, int column, std::string_view label,
+                    std::string& amountText) {
+    screen.Locate(row, column);
+    screen.Print(label);
+    screen.SetColour(15, screen.Background());
+    screen.Print("$ ");
+    double a = std::trunc(Val(amountText));
+    amountText = NumberText(a);
+    std::string m = TrimLeft(MoneyText(a));
+    if (m.size() < 14) m += std::string(14 - m.size(), ' ');
+    screen.Print(m);
+}
+
+std::string PlaceField(platform::TextScreen& screen, int row, int column, float width,
+                       std::string_view valueText, std::string_view suffix) {
+    float v = static_cast<float>(Val(valueText));
+    screen.Locate(row, column);
+    long w = std::lround(std::nearbyint(static_cast<double>(width)));
+    if (w < 0) w = 0;
+    std::string text = NumberText(static_cast<float>(std::floor(v))) + std::string(suffix);
+    return RightAlign(text, static_cast<size_t>(w));
+}
+
+void PrintFieldValue(platform::TextScreen& screen, std::string_view field, int textColour) {
+    screen.SetColour(15, 0);
+    screen.PrintLine(TrimLeft(field) + "  ");
+    screen.SetForeground(textColour);
+}
+
+std::string RatioText(int16_t count, int16_t shown, int16_t part) {
+    if (count < 2) return "0 (0%) ";
+    float percent = static_cast<float>(part) / static_cast<float>(count - 1) * 100.0f;
+    return NumberText(shown) + " (" + Unsigned(NumberText(static_cast<float>(std::floor(percent)))) + "%)";
+}
+
+}  // namespace common

@@ -1,0 +1,85 @@
+#pragma once
+// The one interface both programs see of the machine they run on: a text screen, a keyboard,
+// a tone generator, a clock and processes (files are in Files.h). Two backends implement it:
+// the terminal backend (platform/terminal) for the real programs and the test backend
+// (platform/testing) with an in-memory screen, scripted keys and a virtual clock.
+// Nothing outside platform/ includes a curses, SDL or POSIX header.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/TextScreen.h"
+
+namespace platform {
+
+inline constexpr double kTicksPerSecond = 18.2;
+
+// A key as the PC keyboard gives it: an ordinary character (code != 0), or an extended key
+// (code 0) named by its scan code.
+struct Key {
+    uint8_t code = 0;
+    uint8_t scan = 0;
+    bool Extended() const { return code == 0; }
+    bool operator==(const Key&) const = default;
+};
+
+namespace scan {
+inline constexpr uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
+                         F9 = 67, F10 = 68;
+inline constexpr uint8_t Home = 71, Up = 72, Left = 75, Right = 77, Down = 80;
+}  // namespace scan
+
+inline constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8;
+
+inline Key CharKey(uint8_t c) { return Key{c, 0}; }
+inline Key ExtendedKey(uint8_t s) { return Key{0, s}; }
+inline Key FunctionKey(int n) { return Key{0, static_cast<uint8_t>(scan::F1 + n - 1)}; }
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Everything draws into this grid. The terminal backend shows it before every wait
+    // (Present), writing only the cells that changed.
+    TextScreen screen;
+
+    // True when the console shows colours; decides the colour or monochrome scheme.
+    virtual bool ColourDisplay() const = 0;
+    // Brings the terminal up to date with the grid. Waits call it themselves.
+    virtual void Present() = 0;
+
+    // Keyboard. ReadKey never waits. WaitKey blocks until a key arrives or `seconds` of real
+    // time have passed (a negative value waits for ever); it presents the screen first.
+    virtual std::optional<Key> ReadKey() = 0;
+    virtual std::optional<Key> WaitKey(double seconds) = 0;
+    // Discards the type-ahead buffer.
+    virtual void FlushKeyboard() = 0;
+
+    // Clock. Time of day in seconds since local midnight. WaitTicks blocks for that many
+    // 18.2 Hz ticks (fractions honoured); keys typed meanwhile stay queued.
+    virtual float TimeOfDay() = 0;
+    virtual void WaitTicks(double ticks) = 0;
+
+    // Sound. Tone plays a square wave and returns when it has sounded for its length (it
+    // waits that long even where no audio device exists). Bell is the console bell.
+    virtual void Tone(double hz, double ticks) = 0;
+    virtual void Bell() = 0;
+
+    // Processes. ReplaceWith exchanges the running program for its sibling `program` found
+    // in the folder of the running executable; Restart starts the running program afresh;
+    // Exit ends it. None returns: the terminal is handed back first. If the replacement
+    // cannot start, the program ends with the terminal restored and one line saying why.
+    [[noreturn]] virtual void ReplaceWith(const std::string& program) = 0;
+    [[noreturn]] virtual void Restart() = 0;
+    [[noreturn]] virtual void Exit(int status) = 0;
+    // Runs a child program (argv[0] is a path, no shell involved) with the terminal handed
+    // over, waits for it and takes the terminal back. Returns its exit status, or -1 when it
+    // could not be started.
+    virtual int RunChild(const std::vector<std::string>& argv) = 0;
+    // The operator's interactive command interpreter, for the SHELL command.
+    virtual std::string ShellProgram() const = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#include "platform/testing/TestPlatform.h"
+
+#include <cmath>
+
+namespace platform {
+
+void TestPlatform::PushKey(Key k, double atSeconds) {
+    keys_.push_back(ScheduledKey{k, atSeconds < 0 ? now_ : atSeconds});
+}
+
+void TestPlatform::PushText(const std::string& text) {
+    for (char c : text) PushKey(CharKey(static_cast<uint8_t>(c)));
+}
+
+std::optional<Key> TestPlatform::ReadKey() {
+    if (keys_.empty() || keys_.front().at > now_) return std::nullopt;
+    Key k = keys_.front().key;
+    keys_.pop_front();
+    return k;
+}
+
+std::optional<Key> TestPlatform::WaitKey(double seconds) {
+    Present();
+    if (keys_.empty()) {
+        if (seconds < 0) throw OutOfKeys();
+        now_ += seconds;
+        return std::nullopt;
+    }
+    double due = keys_.front().at;
+    if (seconds >= 0 && due > now_ + seconds) {
+        now_ += seconds;
+        return std::nullopt;
+    }
+    if (due > now_) now_ = due;
+    return ReadKey();
+}
+
+void TestPlatform::FlushKeyboard() {
+    while (!keys_.empty() && keys_.front().at <= now_) keys_.pop_front();
+}
+
+float TestPlatform::TimeOfDay() {
+    return static_cast<float>(std::fmod(static_cast<double>(start_) + now_, 86400.0));
+}
+
+void TestPlatform::WaitTicks(double ticks) {
+    Present();
+    if (ticks > 0) now_ += ticks / kTicksPerSecond;
+}
+
+void TestPlatform::Tone(double hz, double ticks) {
+    tones.push_back(ToneRecord{hz, ticks, now_});
+    if (ticks > 0) now_ += ticks / kTicksPerSecond;
+}
+
+void TestPlatform::ReplaceWith(const std::string& program) {
+    throw ProgramEnded(ProgramEnded::Kind::Replaced, program, 0);
+}
+
+void TestPlatform::Restart() { throw ProgramEnded(ProgramEnded::Kind::Restarted, "", 0); }
+
+void TestPlatform::Exit(int status) { throw ProgramEnded(ProgramEnded::Kind::Exited, "", status); }
+
+int TestPlatform::RunChild(const std::vector<std::string>& argv) {
+    children.push_back(argv);
+    return childStatus;
+}
+
+}  // namespace platform

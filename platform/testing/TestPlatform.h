@@ -1,0 +1,85 @@
+#pragma once
+// The test backend: the same text grid in memory, scripted keys, a virtual clock that moves
+// through every wait at once, and records of the tones, bells and process requests the
+// program made. Tests assert characters and attributes at exact cells.
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace platform {
+
+// Thrown where the real backend would never return (program replaced, restarted or ended),
+// so that a test sees the request and the code after it does not run.
+struct ProgramEnded : std::runtime_error {
+    enum class Kind { Replaced, Restarted, Exited } kind;
+    std::string program;
+    int status = 0;
+    ProgramEnded(Kind k, std::string p, int s)
+        : std::runtime_error("program ended"), kind(k), program(std::move(p)), status(s) {}
+};
+
+// Thrown when the program waits for ever for a key and the script has none left: a test
+// ends a program that would otherwise wait for the operator this way.
+struct OutOfKeys : std::runtime_error {
+    OutOfKeys() : std::runtime_error("waiting for a key with none scripted") {}
+};
+
+struct ToneRecord {
+    double hz;
+    double ticks;
+    double at;  // virtual seconds when it started
+};
+
+class TestPlatform : public Platform {
+public:
+    struct ScheduledKey {
+        Key key;
+        double at;  // virtual time (seconds since the test started) from which it is readable
+    };
+
+    explicit TestPlatform(bool colour = true, float startTimeOfDay = 36000.0f)
+        : colour_(colour), start_(startTimeOfDay) {}
+
+    // Scripting.
+    void PushKey(Key k, double atSeconds = -1.0);  // -1: readable at once
+    void PushText(const std::string& text);        // ordinary characters, readable at once
+    size_t PendingKeys() const { return keys_.size(); }
+    double Now() const { return now_; }             // virtual seconds since the start
+    void Advance(double seconds) { now_ += seconds; }
+    void SetColour(bool colour) { colour_ = colour; }
+
+    // Records.
+    std::vector<ToneRecord> tones;
+    int bells = 0;
+    int presents = 0;
+    std::vector<std::vector<std::string>> children;  // argv of every RunChild
+    int childStatus = 0;                              // what RunChild answers
+
+    // Platform.
+    bool ColourDisplay() const override { return colour_; }
+    void Present() override { ++presents; }
+    std::optional<Key> ReadKey() override;
+    std::optional<Key> WaitKey(double seconds) override;
+    void FlushKeyboard() override;
+    float TimeOfDay() override;
+    void WaitTicks(double ticks) override;
+    void Tone(double hz, double ticks) override;
+    void Bell() override { ++bells; }
+    [[noreturn]] void ReplaceWith(const std::string& program) override;
+    [[noreturn]] void Restart() override;
+    [[noreturn]] void Exit(int status) override;
+    int RunChild(const std::vector<std::string>& argv) override;
+    std::string ShellProgram() const override { return "/bin/sh"; }
+
+private:
+    bool colour_;
+    float start_;
+    double now_ = 0.0;
+    std::deque<ScheduledKey> keys_;
+};
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the simulator in Release and starts it in run/, the working directory that keeps
+# TALVERN.DAT (the all-time records) between runs.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTALVERN_TESTS=OFF -DTALVERN_BENCHMARKS=OFF >/dev/null
+cmake --build "$root/build" -j"$(nproc)" >/dev/null
+mkdir -p "$root/run"
+cd "$root/run"
+exec "$root/build/TALVERN.001"
