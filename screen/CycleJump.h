@@ -1,0 +1,23 @@
+#pragma once
+// The one mechanism by which control-room code leaves what it is doing for another point
+// of the hourly cycle (an outage that ends in a new display pass, the end of a run, a key
+// action that resumes the cycle at the start of the interrupted section): a CycleJump is
+// thrown with the entry point to continue at, and only the cycle loop catches it.
+
+namespace screen {
+
+enum class CycleEntry {
+    BeginHour,     // after a screen rebuild
+    CheckIdle,     // after a normal message stage
+    SimulateHour,  // the plant computation of the next hour
+    DisplayPass,   // the display pass from its start (after start-up and every outage)
+    ViewPass,      // the selected view of the display pass (resume at cyclePhase 3..7)
+    MessageStage,  // the message stage
+    EndRun,        // the end of the run and the hand-over to the evaluation
+};
+
+struct CycleJump {
+    CycleEntry to;
+};
+
+}  // namespace screen
