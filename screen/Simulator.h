@@ -26,8 +26,12 @@ struct Simulator {
     op::OperatorState keys;
     common::Random rng;
 
-    // Called at the step boundaries of the hourly cycle while the keys are armed; the cycle
-    // installs the key dispatcher here (tests may leave it empty).
+    // Whether the fourteen operator keys start their actions now (armed) or not
+    // (suspended). Keys are polled at the step boundaries of the hourly cycle: while they
+    // are armed, StepBoundary hands a pending key to checkKeys, the dispatcher the cycle
+    // installs (tests may leave it empty). While suspended, keys stay in the type-ahead
+    // buffer for the running action to read or to be flushed.
+    bool keysEnabled = false;
     void (*checkKeys)(Simulator&) = nullptr;
 
     platform::TextScreen& Screen() { return io.screen; }
