@@ -9,7 +9,7 @@
 
 namespace screen {
 
-// Chooses the colour or monochrome scheme (monoDisplay, textColour).
+// Chooses the colour or monochrome scheme (monoDisplay, textColour). Called once at start-up.
 void ChooseColourScheme(Simulator& sim, bool colour);
 
 // Sets the foreground for a temperature (colour scheme only; monochrome leaves it).
@@ -18,21 +18,37 @@ void TemperatureColour(Simulator& sim, float t);
 // Frames and/or clears a rectangle straight in display memory. Styles: 1 single, 2 double,
 // 3 double horizontal with single vertical, 4 single horizontal with double vertical, any
 // other value v: every border character is v. fillColour 0 leaves the interior untouched.
-// The cursor is not moved.
+// fillColour and borderColour are attribute bytes (7 = grey on black). Only page 0, the
+// grid, exists; a box on another page draws nothing. The cursor is not moved.
 void DrawBox(platform::TextScreen& screen, int16_t fillColour, int16_t style, int16_t borderColour,
              int16_t page, int16_t top, int16_t left, int16_t bottom, int16_t right);
 
+// The view panel (rows 7-22, columns 1-50) cleared to grey on black; ResetViewPanel also
+// updates the elapsed clock and, with the gauge view selected, draws the empty gauges.
 void ClearViewPanel(Simulator& sim);
 void ResetViewPanel(Simulator& sim);
+// Eight boxes growing from the middle of the view panel to its full size, each presented
+// and held about 15 ms.
 void OpenWindowAnimation(Simulator& sim);
 
+// Prints messageText centred on the message line (row 23), clearing the command area first
+// when its length differs from the message shown. With messagePause > 0 it then waits that
+// many seconds or until a key, which the wait uses up. Empties messageText.
 void ShowMessage(Simulator& sim);
+// Empties shownMessage and blanks columns 1-54 of rows 23 and 24.
 void ClearCommandArea(Simulator& sim);
+// Prints text on the cursor's row starting at column INT((80 - length) / 2), then a line end.
 void CentreText(Simulator& sim, std::string_view text);
+// " REPAIRS ", " REFUELING " or " REPAIRS/REFUELING " on row 10 by shutdownWork.
 void ShowCentreBanner(Simulator& sim);
+// Put the output, temperatures and fuel line, or the equipment condition line (with a
+// five-second pause), into messageText.
 void ComposePlantSummary(Simulator& sim);
 void ComposeSystemCondition(Simulator& sim);
+// elapsedTimeText (hh:mm:ss) and elapsedSeconds from runStartClock; until the first hour
+// has been counted (clockRunning 0) the start is moved to now.
 void UpdateElapsedClock(Simulator& sim);
+// The eight mode indicators of row 6.
 void DrawStatusLine(Simulator& sim);
 
 // The view changes; each leaves cyclePhase at the phase of the new view. The key actions

@@ -1,0 +1,291 @@
+#include "screen/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/NumberText.h"
+#include "screen/Gauges.h"
+#include "screen/SchematicFrame.h"
+#include "screen/Sounds.h"
+
+namespace screen {
+namespace {
+
+constexpr char kDegree = '\xF8';
+
+// The opening-window effect holds each box about 15 ms.
+constexpr double kWindowStepTicks = 0.015 * platform::kTicksPerSecond;
+
+struct BoxCharacters {
+    uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+};
+
+BoxCharacters BoxStyle(int16_t style) {
+    switch (style) {
+        case 1: return {218, 191, 192, 217, 196, 179};
+        case 2: return {201, 187, 200, 188, 205, 186};
+        case 3: return {213, 184, 212, 190, 205, 179};
+        case 4: return {214, 183, 211, 189, 196, 186};
+        default: {
+            uint8_t c = static_cast<uint8_t>(style);
+            return {c, c, c, c, c, c};
+        }
+    }
+}
+
+// A whole number as the status line and the elapsed clock write it: no leading blank.
+std::string Digits(int value) { return std::to_string(value); }
+
+std::string TwoDigits(int value) {
+    std::string t = Digits(value);
+    return t.size() == 1 ? "0" + t : t;
+}
+
+std::string Quality(int16_t q) {
+    switch (q) {
+        case 1: return "GOOD";
+        case 2: return "FAIR";
+        case 3: return "POOR";
+        default: return "";
+    }
+}
+
+void Indicator(platform::TextScreen& s, const ScreenState& st, int column, const char* text, int16_t flag) {
+    s.SetForeground(flag == 1 ? st.onColour : st.offColour);
+    s.Locate(6, column);
+    s.Print(text);
+}
+
+}  // namespace
+
+void ChooseColourScheme(Simulator& sim, bool colour) {
+    sim.screen.monoDisplay = colour ? 0 : 1;
+    sim.screen.textColour = colour ? 11 : 7;
+}
+
+void TemperatureColour(Simulator& sim, float t) {
+    if (sim.screen.monoDisplay) return;
+    platform::TextScreen& s = sim.Screen();
+    if (t > 1399) s.SetForeground(15);
+    else if (t > 1099) s.SetForeground(7);
+    else if (t > 699) s.SetForeground(4);
+    else if (t > 599) s.SetForeground(12);
+    else if (t > 499) s.SetForeground(13);
+    else if (t > 399) s.SetForeground(14);
+    else if (t > 299) s.SetForeground(10);
+    else if (t > 212) s.SetForeground(2);
+    else if (t > 129) s.SetForeground(11);
+    else if (t > 79) s.SetForeground(3);
+    else s.SetColour(9, 0);
+}
+
+void DrawBox(platform::TextScreen& screen, int16_t fillColour, int16_t style, int16_t borderColour,
+             int16_t page, int16_t top, int16_t left, int16_t bottom, int16_t right) {
+    // The grid is display page 0; the other pages are never shown, so nothing is drawn there.
+    if (page != 0) return;
+    if (top > bottom) std::swap(top, bottom);
+    if (left > right) std::swap(left, right);
+    const BoxCharacters b = BoxStyle(style);
+    const uint8_t border = static_cast<uint8_t>(borderColour);
+    const uint8_t fill = static_cast<uint8_t>(fillColour);
+
+    // Writes go straight into the cells; Put leaves the cursor alone and drops cells off the
+    // screen.
+    auto row = [&](int r, uint8_t first, uint8_t middle, uint8_t last, bool middleIsFill) {
+        screen.Put(r, left, first, border);
+        if (left == right) return;
+        for (int c = left + 1; c < right; ++c) {
+            if (middleIsFill) {
+                if (fillColour != 0) screen.Put(r, c, ' ', fill);
+            } else {
+                screen.Put(r, c, middle, border);
+            }
+        }
+        screen.Put(r, right, last, border);
+    };
+    row(top, b.topLeft, b.horizontal, b.topRight, false);
+    if (top == bottom) return;
+    for (int r = top + 1; r < bottom; ++r) row(r, b.vertical, ' ', b.vertical, true);
+    row(bottom, b.bottomLeft, b.horizontal, b.bottomRight, false);
+}
+
+void ClearViewPanel(Simulator& sim) { DrawBox(sim.Screen(), 7, 0, 0, 0, 7, 1, 22, 50); }
+
+void ResetViewPanel(Simulator& sim) {
+    ClearViewPanel(sim);
+    UpdateElapsedClock(sim);
+    if (sim.plant.viewSelect == 1) DrawGaugeFrame(sim);
+}
+
+void OpenWindowAnimation(Simulator& sim) {
+    int a = 1, b = 1, c = 25;
+    for (int top = 14; top >= 7; --top) {
+        if (b > 48) b = 48;
+        if (a > 14) a = 14;
+        if (top == 7) {
+            c = 1;
+            b = 49;
+            a = 15;
+        }
+        int bottom = a + top;
+        int right = b + c;
+        DrawBox(sim.Screen(), 7, 1, 15, 0, static_cast<int16_t>(top), static_cast<int16_t>(c),
+                static_cast<int16_t>(bottom), static_cast<int16_t>(right));
+        // The wait presents the box first, so each step is seen.
+        sim.io.WaitTicks(kWindowStepTicks);
+        c -= 4;
+        b += 8;
+        a += 2;
+    }
+}
+
+void ShowMessage(Simulator& sim) {
+    ScreenState& st = sim.screen;
+    if (st.messageText.size() != st.shownMessage.size()) ClearCommandArea(sim);
+    st.shownMessage = st.messageText;
+
+    platform::TextScreen& s = sim.Screen();
+    s.SetForeground(st.monoDisplay ? 15 : 14);
+    int column = static_cast<int>(std::floor((56.0 - static_cast<double>(st.messageText.size())) / 2.0));
+    s.Locate(23, std::max(column, 1));
+    s.Print(st.messageText);
+
+    // The pause ends early on a key; that key is used up by the pause and does not reach
+    // whatever reads the keyboard next.
+    if (st.messagePause > 0) sim.io.WaitKey(st.messagePause);
+    st.messagePause = 0;
+    st.messageText.clear();
+}
+
+void ClearCommandArea(Simulator& sim) {
+    sim.screen.shownMessage.clear();
+    platform::TextScreen& s = sim.Screen();
+    s.SetColour(sim.screen.textColour, 0);
+    const std::string blanks(54, ' ');
+    s.Locate(23, 1);
+    s.Print(blanks);
+    s.Locate(24, 1);
+    s.Print(blanks);
+}
+
+void CentreText(Simulator& sim, std::string_view text) {
+    platform::TextScreen& s = sim.Screen();
+    int column = static_cast<int>(std::floor((80.0 - static_cast<double>(text.size())) / 2.0));
+    s.Locate(s.row, std::max(column, 1));
+    s.PrintLine(text);
+}
+
+void ShowCentreBanner(Simulator& sim) {
+    const char* text = " REPAIRS ";
+    if (sim.plant.shutdownWork == 2) text = " REFUELING ";
+    else if (sim.plant.shutdownWork == 3) text = " REPAIRS/REFUELING ";
+    platform::TextScreen& s = sim.Screen();
+    s.SetColour(15, 1);
+    s.Locate(10, 1);
+    CentreText(sim, text);
+    s.SetColour(15, 0);
+}
+
+void ComposePlantSummary(Simulator& sim) {
+    using common::NumberText;
+    const plant::PlantState& p = sim.plant;
+    const std::string d = std::string(1, kDegree) + "  ";
+    sim.screen.messageText = NumberText(p.outputPct) + "%  " + NumberText(p.coreTemp) + d +
+                             NumberText(p.exchangerTemp) + d + NumberText(p.condenserTemp) + d +
+                             NumberText(p.towerTemp) + d +
+                             NumberText(static_cast<float>(std::floor(p.fuelLevel))) + "%     ";
+}
+
+void ComposeSystemCondition(Simulator& sim) {
+    sim.screen.messageText = "Primary System: " + Quality(sim.plant.primaryQuality) +
+                             "     Secondary System: " + Quality(sim.plant.secondaryQuality);
+    sim.screen.messagePause = 5;
+}
+
+void UpdateElapsedClock(Simulator& sim) {
+    plant::PlantState& p = sim.plant;
+    const float now = sim.io.TimeOfDay();
+    if (p.clockRunning == 0) p.runStartClock = now;
+    // One midnight crossing is allowed for; a longer run is measured modulo one day.
+    float e = p.runStartClock > now ? now + (86400.0f - p.runStartClock) : now - p.runStartClock;
+    p.elapsedSeconds = e;
+
+    const double seconds = static_cast<double>(e);
+    const int h = static_cast<int>(std::floor(seconds / 3600.0));
+    const int m = static_cast<int>(std::floor(seconds / 60.0)) - h * 60;
+    const int s = static_cast<int>(std::floor(seconds - h * 3600.0 - m * 60.0));
+    sim.screen.elapsedTimeText = TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s);
+}
+
+void DrawStatusLine(Simulator& sim) {
+    ScreenState& st = sim.screen;
+    const plant::PlantState& p = sim.plant;
+    st.onColour = st.monoDisplay ? 15 : 12;
+    st.offColour = st.monoDisplay ? 7 : 8;
+
+    platform::TextScreen& s = sim.Screen();
+    s.SetColour(p.autoControl == 1 ? st.onColour : st.offColour, 0);
+    s.Locate(6, 4);
+    s.Print("AUTO");
+    s.SetForeground(st.onColour);
+    s.Locate(6, 9);
+    s.Print("S=" + Digits(p.speed));
+    s.Locate(6, 14);
+    s.Print("D=" + Digits(p.delay));
+    Indicator(s, st, 19, "SOUND", p.soundOn);
+    Indicator(s, st, 25, "VIEW", p.autoView);
+    Indicator(s, st, 30, "DMGCTL", p.autoDamageControl);
+    Indicator(s, st, 37, "DEMAND", p.demandChanges);
+    Indicator(s, st, 44, "SHIELD", p.shieldOn);
+}
+
+void NextView(Simulator& sim) {
+    plant::PlantState& p = sim.plant;
+    if (p.shieldOn == 1) {
+        RefusalBuzz(sim);
+        return;
+    }
+    p.viewSelect = static_cast<int16_t>(p.viewSelect + 1);
+    if (p.viewSelect > 5 || p.viewSelect < 2) p.viewSelect = 2;
+    p.cyclePhase = static_cast<int16_t>(p.viewSelect + 2);
+    ResetViewPanel(sim);
+    sim.screen.viewChanged = 1;
+    ComposePlantSummary(sim);
+    ShowMessage(sim);
+}
+
+void PreviousView(Simulator& sim) {
+    plant::PlantState& p = sim.plant;
+    p.viewSelect = static_cast<int16_t>(p.viewSelect - 1);
+    if (p.viewSelect <= 1 || p.viewSelect > 5) p.viewSelect = 5;
+    p.cyclePhase = static_cast<int16_t>(p.viewSelect + 2);
+    ResetViewPanel(sim);
+    sim.screen.viewChanged = 1;
+}
+
+void ReturnToGauges(Simulator& sim) {
+    plant::PlantState& p = sim.plant;
+    if (p.viewSelect == 1) {
+        RefusalBuzz(sim);
+        return;
+    }
+    p.viewSelect = 1;
+    p.cyclePhase = 3;
+    ClearCommandArea(sim);
+    ResetViewPanel(sim);
+    sim.screen.viewChanged = 0;
+}
+
+void RebuildScreen(Simulator& sim) {
+    sim.plant.lastKeyTime = sim.io.TimeOfDay();
+    platform::TextScreen& s = sim.Screen();
+    s.SetColour(sim.screen.textColour, 0);
+    s.Clear();
+    DrawStatusLine(sim);
+    DrawSchematicFrame(sim);
+    ResetViewPanel(sim);
+    sim.plant.fullRedraw = 1;
+}
+
+}  // namespace screen
