@@ -1,0 +1,47 @@
+#include "runfiles/StartUp.h"
+
+#include "common/DisplayAdapter.h"
+#include "common/HighScores.h"
+#include "common/NumberText.h"
+#include "plant/InitialiseRun.h"
+#include "screen/KeyTrap.h"
+#include "screen/Screen.h"
+
+namespace runfiles {
+
+void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
+    plant::PlantState& p = sim.plant;
+    platform::Platform& io = sim.io;
+
+    io.screen.cursorVisible = false;
+    p.keysArmed = 0;
+    screen::SuspendKeys(sim);
+
+    // A missing file is created empty and reads as zeros; read problems are not reported.
+    common::HighScores best;
+    common::ReadHighScores(best);
+    p.bestScore = best.bestScore;
+    p.bestProfit = best.bestProfit;
+    p.bestOutput = best.bestOutput;
+    sim.screen.bestScoreText = common::FormatThousands(p.bestScore);
+
+    int16_t videoMode = 0, columns = 0, rows = 0, memoryKB = 0, flags = 0;
+    common::DetectDisplayAdapter(io, videoMode, columns, rows, memoryKB, flags);
+    screen::ChooseColourScheme(sim, (flags & common::kColourInitialMode) != 0);
+
+    sim.screen.shownMessage.clear();
+    sim.screen.messageText.clear();
+    sim.screen.messagePause = 0;
+
+    // Seeded first, so that the one draw of the run settings (fuelLife) comes from the clock.
+    sim.rng.SeedFromTime(io.TimeOfDay());
+    plant::SetRunSettingsToStart(p, sim.rng);
+
+    if (hooks.fillAnnunciatorLabels) hooks.fillAnnunciatorLabels(sim);
+
+    p.runStartClock = io.TimeOfDay();
+    plant::InitialiseRun(p, sim.rng, io.TimeOfDay());
+    screen::RebuildScreen(sim);
+}
+
+}  // namespace runfiles

@@ -1,0 +1,24 @@
+#pragma once
+// The simulator's start-up: from the moment TALVERN.001 starts until its first control-room
+// screen stands. Runs once per program start; RESTART and the evaluation's hand-back start
+// the program afresh and come through here again.
+
+#include "screen/Simulator.h"
+
+namespace runfiles {
+
+// Steps that belong to other parts of the control room, called at their place in the
+// sequence when set.
+struct StartUpHooks {
+    // Fills the annunciator label table (after the generator is seeded, before the run is
+    // reset).
+    void (*fillAnnunciatorLabels)(screen::Simulator&) = nullptr;
+};
+
+// Hides the cursor, reads the high scores, chooses the colour scheme, gives the run settings
+// their start values, seeds the generator, resets the plant and draws the first screen with
+// RebuildScreen (fullRedraw set). The caller then enters the hourly cycle at its display
+// pass.
+void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks = {});
+
+}  // namespace runfiles
