@@ -1,7 +1,10 @@
 #pragma once
-// Arming and suspending the operator's keys, and the step boundaries of the hourly cycle
-// at which an armed key interrupts it. Everything that must not be interrupted suspends
+// Arming and suspending the operator's keys, the step boundaries of the hourly cycle at
+// which an armed key interrupts it, and the tick-counted wait that the outage screens, the
+// pretest and the per-hour delay share. Everything that must not be interrupted suspends
 // the keys around itself; the message stage arms them again.
+
+#include <cstdint>
 
 #include "screen/Simulator.h"
 
@@ -14,6 +17,13 @@ inline void SuspendKeys(Simulator& sim) { sim.keysEnabled = false; }
 // cycle at the start of the interrupted section (a CycleJump).
 inline void StepBoundary(Simulator& sim) {
     if (sim.keysEnabled && sim.checkKeys) sim.checkKeys(sim);
+}
+
+// Waits about n seconds counted in clock ticks: n x 18 ticks, plus n div 5 more (1 gives 18
+// ticks, 5 gives 91). Keys typed meanwhile stay queued; a key does not shorten the wait.
+inline void WaitSeconds(Simulator& sim, int16_t n) {
+    if (n <= 0) return;
+    sim.io.WaitTicks(static_cast<double>(n) * 18.0 + static_cast<double>(n / 5));
 }
 
 }  // namespace screen
