@@ -41,8 +41,23 @@ T StoreSum(T field, double add) {
 }
 
 // a \ b: whole-number division truncating toward zero (b != 0 is the caller's business;
-// a zero divisor gives 0).
-inline int32_t IntDiv(int32_t a, int32_t b) { return b == 0 ? 0 : a / b; }
+// a zero divisor gives 0). The one quotient that does not fit, the most negative value
+// divided by -1, is held at the largest value.
+inline int32_t IntDiv(int32_t a, int32_t b) {
+    if (b == 0) return 0;
+    if (b == -1 && a == std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::max();
+    return a / b;
+}
+
+// INT(part / whole * 100), the whole percentage of the day counts, computed exactly: in
+// single precision 53 of 100 days would come out as 52 %. A whole of 0 gives 0.
+inline int32_t WholePercent(int32_t part, int32_t whole) {
+    if (whole == 0) return 0;
+    int64_t n = static_cast<int64_t>(part) * 100;
+    int64_t q = n / whole;
+    if ((n % whole != 0) && ((n < 0) != (whole < 0))) --q;
+    return static_cast<int32_t>(q);
+}
 
 // A real that has outgrown a 32-bit float is held at the largest finite value (with its
 // sign); NaN becomes 0. Keeps every f32 field finite.

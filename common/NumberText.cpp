@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/Arithmetic.h"
+
 namespace common {
 namespace {
 
@@ -129,6 +131,21 @@ std::string FormatThousands(int32_t value) {
     return TrimLeft(out);
 }
 
+std::string FormatThousandsReal(double value) {
+    if (!std::isfinite(value)) return "0";
+    double whole = std::floor(value);
+    if (whole >= -2147483648.0 && whole <= 2147483647.0) return FormatThousands(static_cast<int32_t>(whole));
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(whole));
+    std::string digits(buffer);
+    std::string out = whole < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
 std::string MoneyText(double a) {
     std::string amountText = NumberText(a);
     double magnitude = std::fabs(a);
@@ -173,8 +190,7 @@ void PrintFieldValue(platform::TextScreen& screen, std::string_view field, int t
 
 std::string RatioText(int16_t count, int16_t shown, int16_t part) {
     if (count < 2) return "0 (0%) ";
-    float percent = static_cast<float>(part) / static_cast<float>(count - 1) * 100.0f;
-    return NumberText(shown) + " (" + Unsigned(NumberText(static_cast<float>(std::floor(percent)))) + "%)";
+    return NumberText(shown) + " (" + Unsigned(NumberText(WholePercent(part, count - 1))) + "%)";
 }
 
 }  // namespace common

@@ -29,6 +29,10 @@ double Val(std::string_view text);
 
 // 1234567 -> "1,234,567".
 std::string FormatThousands(int32_t value);
+// FormatThousands of INT(value), for reals (the evaluation program's money and score
+// totals). A whole number outside the 32-bit range still gets a "," every three digits;
+// NaN and infinities, which no field holds, give "0".
+std::string FormatThousandsReal(double value);
 
 // Prints label, then "$ " and the shortened amount (K, M, B) in bright white in a field of
 // 14 characters, at (row, column). amountText is replaced by the number text of the whole
@@ -46,8 +50,8 @@ std::string PlaceField(platform::TextScreen& screen, int row, int column, float 
                        std::string_view valueText, std::string_view suffix);
 void PrintFieldValue(platform::TextScreen& screen, std::string_view field, int textColour);
 
-// shown followed by INT(part / (count - 1) * 100) as a percentage in brackets; "0 (0%) " on
-// day 1 (count < 2).
+// shown followed by INT(part / (count - 1) * 100), computed exactly, as a percentage in
+// brackets; "0 (0%) " on day 1 (count < 2).
 std::string RatioText(int16_t count, int16_t shown, int16_t part);
 
 }  // namespace common

@@ -4,6 +4,7 @@
 // evaluation program.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Files.h"
 

@@ -1,0 +1,78 @@
+// Rounding, saturation and the display adapter answer that both programs build on.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "common/Arithmetic.h"
+#include "common/DisplayAdapter.h"
+#include "platform/testing/TestPlatform.h"
+
+namespace {
+
+TEST(Store, RoundsHalfToEvenAndSaturatesAtTheFieldRange) {
+    const struct {
+        double value;
+        int16_t expected;
+    } cases[] = {
+        {0.5, 0},           {1.5, 2},        {2.5, 2},          {-0.5, 0},      {-1.5, -2},
+        {-2.5, -2},         {2.4999, 2},     {2.5001, 3},       {32767.4, 32767}, {32767.5, 32767},
+        {40000.0, 32767},   {-32768.5, -32768}, {-1e9, -32768}, {HUGE_VAL, 32767}, {-HUGE_VAL, -32768},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(common::Store<int16_t>(c.value), c.expected) << c.value;
+
+    EXPECT_EQ(common::Store<int32_t>(2147483646.5), 2147483646);
+    EXPECT_EQ(common::Store<int32_t>(3.0e9), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(common::Store<int32_t>(-3.0e9), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(common::StoreSum<int16_t>(32760, 100.0), 32767);
+    EXPECT_EQ(common::StoreSum<int16_t>(-32760, -100.0), -32768);
+}
+
+TEST(Arithmetic, IntFixAndWholeDivision) {
+    EXPECT_EQ(common::Int(-2.5), -3.0);
+    EXPECT_EQ(common::Fix(-2.5), -2.0);
+    EXPECT_EQ(common::Int(2.5), 2.0);
+    EXPECT_EQ(common::Flag(true), 1.0);
+    EXPECT_EQ(common::IntDiv(-7, 2), -3);
+    EXPECT_EQ(common::IntDiv(7, 0), 0);
+    // The quotient that does not fit 32 bits is held instead of overflowing.
+    EXPECT_EQ(common::IntDiv(std::numeric_limits<int32_t>::min(), -1), std::numeric_limits<int32_t>::max());
+}
+
+TEST(Arithmetic, WholePercentIsExact) {
+    EXPECT_EQ(common::WholePercent(53, 100), 53);  // 52 in single precision
+    EXPECT_EQ(common::WholePercent(1, 3), 33);
+    EXPECT_EQ(common::WholePercent(500, 1000), 50);
+    EXPECT_EQ(common::WholePercent(5, 0), 0);
+    EXPECT_EQ(common::WholePercent(-1, 3), -34);  // INT is the floor
+    EXPECT_EQ(common::WholePercent(1, -3), -34);
+    EXPECT_EQ(common::WholePercent(32767, 1), 3276700);
+}
+
+TEST(Arithmetic, HoldFiniteKeepsFloatsInRange) {
+    EXPECT_EQ(common::HoldFinite(1e300), FLT_MAX);
+    EXPECT_EQ(common::HoldFinite(-1e300), -FLT_MAX);
+    EXPECT_EQ(common::HoldFinite(std::nan("")), 0.0f);
+    EXPECT_EQ(common::HoldFinite(1.5), 1.5f);
+}
+
+TEST(DisplayAdapter, ColourBitSetExactlyOnAColourConsole) {
+    for (bool colour : {true, false}) {
+        platform::TestPlatform io(colour);
+        int16_t mode = -1, columns = -1, rows = -1, memory = -1, flags = -1;
+        common::DetectDisplayAdapter(io, mode, columns, rows, memory, flags);
+        EXPECT_EQ((flags & 128) != 0, colour);
+        EXPECT_EQ(mode, colour ? 3 : 7);
+        EXPECT_EQ(columns, 80);
+        EXPECT_EQ(rows, 25);
+        EXPECT_EQ(memory, 256);
+        // A VGA answers: an active display, and a monochrome one reads as bit 16 twice.
+        EXPECT_EQ(flags, colour ? 128 + 16 : 32);
+    }
+}
+
+}  // namespace
