@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "platform/testing/TestPlatform.h"
+#include "screen/Screen.h"
+
+namespace {
+
+struct ViewFixture : ::testing::Test {
+    platform::TestPlatform io;
+    screen::Simulator sim{io};
+    void SetUp() override {
+        screen::ChooseColourScheme(sim, true);
+        sim.plant.soundOn = 1;
+        sim.plant.viewSelect = 1;
+    }
+    bool GaugeLabelsShown() const { return io.screen.Text(9, 6, 7) == "CORE TP"; }
+};
+
+struct StepCase {
+    int16_t from;
+    int16_t next;
+    int16_t previous;
+};
+
+class ViewSteps : public ViewFixture, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(ViewSteps, NextAndPreviousRunThroughTheReportsOnly) {
+    const StepCase c = GetParam();
+    sim.plant.viewSelect = c.from;
+    screen::NextView(sim);
+    EXPECT_EQ(sim.plant.viewSelect, c.next);
+    EXPECT_EQ(sim.plant.cyclePhase, c.next + 2);
+    EXPECT_EQ(sim.screen.viewChanged, 1);
+
+    sim.plant.viewSelect = c.from;
+    sim.screen.viewChanged = 0;
+    screen::PreviousView(sim);
+    EXPECT_EQ(sim.plant.viewSelect, c.previous);
+    EXPECT_EQ(sim.plant.cyclePhase, c.previous + 2);
+    EXPECT_EQ(sim.screen.viewChanged, 1);
+    EXPECT_TRUE(io.tones.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ViewSteps,
+                         ::testing::Values(StepCase{1, 2, 5}, StepCase{2, 3, 5}, StepCase{3, 4, 2},
+                                           StepCase{4, 5, 3}, StepCase{5, 2, 4}));
+
+TEST_F(ViewFixture, NextViewClearsThePanelAndShowsThePlantSummary) {
+    screen::RebuildScreen(sim);
+    ASSERT_TRUE(GaugeLabelsShown());
+    sim.plant.coreTemp = 65;
+    screen::NextView(sim);
+    EXPECT_FALSE(GaugeLabelsShown());
+    EXPECT_EQ(io.screen.Text(9, 6, 7), std::string(7, ' '));
+    EXPECT_NE(sim.screen.shownMessage.find(" 65\xF8"), std::string::npos);
+    EXPECT_TRUE(sim.screen.messageText.empty());
+}
+
+TEST_F(ViewFixture, PreviousViewShowsNoSummary) {
+    sim.screen.messageText = "";
+    screen::PreviousView(sim);
+    EXPECT_TRUE(sim.screen.shownMessage.empty());
+    EXPECT_EQ(io.screen.Text(23, 1, 56), std::string(56, ' '));
+}
+
+TEST_F(ViewFixture, ShieldRefusesNextViewWithTheBuzz) {
+    sim.plant.shieldOn = 1;
+    sim.plant.viewSelect = 3;
+    sim.plant.cyclePhase = 9;
+    io.screen.Put(10, 10, 'k', 0x0B);
+    screen::NextView(sim);
+    EXPECT_EQ(sim.plant.viewSelect, 3);
+    EXPECT_EQ(sim.plant.cyclePhase, 9);
+    EXPECT_EQ(sim.screen.viewChanged, 0);
+    EXPECT_EQ(io.screen.At(10, 10).ch, 'k');
+    ASSERT_EQ(io.tones.size(), 15u);
+    for (size_t i = 0; i < io.tones.size(); i += 3) {
+        EXPECT_DOUBLE_EQ(io.tones[i].hz, 80);
+        EXPECT_DOUBLE_EQ(io.tones[i].ticks, 0.3);
+        EXPECT_DOUBLE_EQ(io.tones[i + 1].hz, 1000);
+        EXPECT_DOUBLE_EQ(io.tones[i + 1].ticks, 0.23);
+        EXPECT_DOUBLE_EQ(io.tones[i + 2].hz, 75);
+        EXPECT_DOUBLE_EQ(io.tones[i + 2].ticks, 0.3);
+    }
+    // The shield does not hold back the step to the previous view.
+    screen::PreviousView(sim);
+    EXPECT_EQ(sim.plant.viewSelect, 2);
+}
+
+TEST_F(ViewFixture, RefusalsAreSilentWithTheSoundOff) {
+    sim.plant.soundOn = 0;
+    sim.plant.shieldOn = 1;
+    screen::NextView(sim);
+    screen::ReturnToGauges(sim);
+    EXPECT_EQ(sim.plant.viewSelect, 1);
+    EXPECT_TRUE(io.tones.empty());
+}
+
+TEST_F(ViewFixture, ReturnToGaugesOnTheGaugesBuzzes) {
+    sim.plant.cyclePhase = 9;
+    screen::ReturnToGauges(sim);
+    EXPECT_EQ(sim.plant.viewSelect, 1);
+    EXPECT_EQ(sim.plant.cyclePhase, 9);
+    EXPECT_EQ(io.tones.size(), 15u);
+}
+
+TEST_F(ViewFixture, ReturnToGaugesFromAReport) {
+    sim.plant.viewSelect = 4;
+    sim.screen.viewChanged = 1;
+    sim.screen.messageText = "Sound Off";
+    screen::ShowMessage(sim);
+    screen::ReturnToGauges(sim);
+    EXPECT_EQ(sim.plant.viewSelect, 1);
+    EXPECT_EQ(sim.plant.cyclePhase, 3);
+    EXPECT_EQ(sim.screen.viewChanged, 0);
+    EXPECT_TRUE(sim.screen.shownMessage.empty());
+    EXPECT_EQ(io.screen.Text(23, 1, 54), std::string(54, ' '));
+    EXPECT_TRUE(GaugeLabelsShown());
+    EXPECT_TRUE(io.tones.empty());
+}
+
+TEST_F(ViewFixture, RebuildScreenDrawsTheFixedPartsAndSetsFullRedraw) {
+    io.screen.SetColour(14, 1);
+    io.screen.Locate(3, 3);
+    io.screen.Print("leftover");
+    io.Advance(12);
+    sim.plant.fullRedraw = 0;
+    screen::RebuildScreen(sim);
+    EXPECT_EQ(sim.plant.fullRedraw, 1);
+    EXPECT_FLOAT_EQ(sim.plant.lastKeyTime, io.TimeOfDay());
+    EXPECT_EQ(io.screen.Text(3, 3, 8), std::string(8, ' '));
+    EXPECT_EQ(io.screen.AttrAt(1, 1), platform::MakeAttr(11, 0));
+    EXPECT_EQ(io.screen.Text(6, 4, 4), "AUTO");
+    EXPECT_EQ(io.screen.At(6, 51).ch, 201);
+    EXPECT_TRUE(GaugeLabelsShown());
+    // A report view keeps its panel empty: the display pass fills it.
+    sim.plant.viewSelect = 3;
+    screen::RebuildScreen(sim);
+    EXPECT_FALSE(GaugeLabelsShown());
+}
+
+}  // namespace
