@@ -1,8 +1,29 @@
 #pragma once
-// State of the operator's keys and entries: menu page, saved cursor, line editor memory.
+// State of the operator's keys and entries: the menu page, the cursor saved by a key action,
+// the line editor's buffer and memory, and the set-point entry's value before the question.
+
+#include <cstdint>
+#include <string>
 
 namespace op {
 
-struct OperatorState {};
+// EditLine never hands back an empty entry: Enter on an empty field gives the Enter mark,
+// Esc the Esc mark. No typed text can hold these characters (the editor refuses them).
+inline const std::string kEnterMark = "\r";
+inline const std::string kEscMark = "\x1B";
+inline bool IsMark(const std::string& entry) { return entry == kEnterMark || entry == kEscMark; }
+
+struct OperatorState {
+    int16_t menuPage = 0;  // 0: F1 to F5 and F10; 1: F6 to F10
+    int16_t savedCursorRow = 1;
+    int16_t savedCursorColumn = 1;
+
+    std::string entryText;       // in: the prompt; out: the entry or a mark
+    int16_t entryMaxLength = 18;  // 18 for commands, 3 for numbers
+    int16_t digitsOnly = 0;      // the next EditLine accepts number characters only
+    std::string lastEntry;       // the previous EditLine result, recalled by F1 to F3
+
+    int16_t setPointBefore = 0;  // the setting as it was when the question was first asked
+};
 
 }  // namespace op

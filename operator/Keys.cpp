@@ -1,0 +1,115 @@
+#include "operator/Keys.h"
+
+#include "operator/MenuBar.h"
+#include "operator/SetPoints.h"
+#include "screen/CycleJump.h"
+#include "screen/KeyTrap.h"
+#include "screen/Screen.h"
+
+namespace op {
+
+using platform::ExtendedKey;
+using platform::FunctionKey;
+namespace scan = platform::scan;
+
+const std::array<KeyBinding, 14> KeyActionTable = {{
+    {1, FunctionKey(1), nullptr},
+    {2, FunctionKey(2), &RodSetPointAction},
+    {3, FunctionKey(3), &PrimaryPumpSetPointAction},
+    {4, FunctionKey(4), &SecondaryPumpSetPointAction},
+    {5, FunctionKey(5), &AuxiliaryPumpSetPointAction},
+    {6, FunctionKey(6), &ReturnToGaugesAction},
+    {7, FunctionKey(7), nullptr},
+    {8, FunctionKey(8), nullptr},
+    {9, FunctionKey(9), &NextViewAction},
+    {10, FunctionKey(10), &ToggleMenuPage},
+    {11, ExtendedKey(scan::Up), &PreviousViewAction},
+    {12, ExtendedKey(scan::Left), &PreviousViewAction},
+    {13, ExtendedKey(scan::Right), &NextViewAction},
+    {14, ExtendedKey(scan::Down), &NextViewAction},
+}};
+
+KeyAction BoundAction(platform::Key key) {
+    for (const KeyBinding& b : KeyActionTable) {
+        if (b.key == key) return b.action;
+    }
+    return nullptr;
+}
+
+void HandleKey(screen::Simulator& sim, platform::Key key) {
+    if (KeyAction action = BoundAction(key)) action(sim);
+}
+
+void PollKeys(screen::Simulator& sim) {
+    while (auto key = sim.io.ReadKey()) HandleKey(sim, *key);
+}
+
+void FlushKeyboard(screen::Simulator& sim) { sim.io.FlushKeyboard(); }
+
+platform::Key WaitForKey(screen::Simulator& sim) {
+    // A negative wait blocks until a key arrives.
+    for (;;) {
+        if (auto key = sim.io.WaitKey(-1)) return *key;
+    }
+}
+
+void BeginKeyAction(screen::Simulator& sim) {
+    platform::TextScreen& s = sim.Screen();
+    sim.keys.savedCursorRow = static_cast<int16_t>(s.row);
+    sim.keys.savedCursorColumn = static_cast<int16_t>(s.column);
+    FlushKeyboard(sim);
+    screen::SuspendKeys(sim);
+}
+
+void ResumeCycle(screen::Simulator& sim) {
+    plant::PlantState& p = sim.plant;
+    DrawMenuBar(sim);
+    sim.Screen().Locate(sim.keys.savedCursorRow, sim.keys.savedCursorColumn);
+    p.lastKeyTime = sim.io.TimeOfDay();
+    if (p.viewSelect > 1 && sim.screen.viewChanged == 1) {
+        screen::OpenWindowAnimation(sim);
+        sim.screen.viewChanged = 0;
+    }
+    p.keysArmed = 0;
+    using screen::CycleEntry;
+    switch (p.cyclePhase) {
+        case 1: throw screen::CycleJump{CycleEntry::SimulateHour};
+        case 2: throw screen::CycleJump{CycleEntry::DisplayPass};
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7: throw screen::CycleJump{CycleEntry::ViewPass};
+        case 9: throw screen::CycleJump{CycleEntry::MessageStage};
+        default: return;
+    }
+}
+
+void ToggleMenuPage(screen::Simulator& sim) {
+    BeginKeyAction(sim);
+    sim.keys.menuPage = static_cast<int16_t>(1 - sim.keys.menuPage);
+    ResumeCycle(sim);
+}
+
+void ReturnToGaugesAction(screen::Simulator& sim) {
+    sim.Screen().SetColour(15, 0);
+    sim.plant.lastKeyTime = sim.io.TimeOfDay();
+    BeginKeyAction(sim);
+    screen::ReturnToGauges(sim);
+    ResumeCycle(sim);
+}
+
+void NextViewAction(screen::Simulator& sim) {
+    sim.Screen().SetColour(15, 0);
+    BeginKeyAction(sim);
+    screen::NextView(sim);
+    ResumeCycle(sim);
+}
+
+void PreviousViewAction(screen::Simulator& sim) {
+    BeginKeyAction(sim);
+    screen::PreviousView(sim);
+    ResumeCycle(sim);
+}
+
+}  // namespace op

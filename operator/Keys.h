@@ -1,0 +1,60 @@
+#pragma once
+// The operator's fourteen keys: F1 to F10 and the four cursor keys, bound to key actions
+// that interrupt the hourly cycle. The cycle polls the keyboard at its step boundaries while
+// the keys are armed (screen/KeyTrap.h) through PollKeys; an action starts with
+// BeginKeyAction and, unless it leaves the cycle, ends with ResumeCycle, which continues the
+// cycle at the start of the interrupted section by a CycleJump.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/Platform.h"
+#include "screen/Simulator.h"
+
+namespace op {
+
+using KeyAction = void (*)(screen::Simulator&);
+
+// Key numbers 1 to 10 are F1 to F10, 11 to 14 cursor up, left, right and down. F1 (help),
+// F7 (command mode) and F8 (damage control) have no action yet: they start nothing.
+struct KeyBinding {
+    int16_t number;
+    platform::Key key;
+    KeyAction action;
+};
+extern const std::array<KeyBinding, 14> KeyActionTable;
+
+// The action bound to a key, or nullptr for every other key.
+KeyAction BoundAction(platform::Key key);
+
+// The step-boundary dispatcher the cycle installs in Simulator::checkKeys: every key waiting
+// is read; a bound key starts its action (which does not come back), any other key is
+// dropped, as the next key action would discard it anyway.
+void PollKeys(screen::Simulator& sim);
+// One key read while the keys are armed (at a step boundary or in the cycle's pacing wait).
+void HandleKey(screen::Simulator& sim, platform::Key key);
+
+// Discards the keys waiting in the type-ahead buffer.
+void FlushKeyboard(screen::Simulator& sim);
+// Blocks until a key arrives and returns it (an extended key has code 0 and its scan code).
+platform::Key WaitForKey(screen::Simulator& sim);
+
+// The first steps of every key action: cursor position saved, type-ahead discarded, all keys
+// suspended, so actions never nest.
+void BeginKeyAction(screen::Simulator& sim);
+
+// The end of every key action that stays in the cycle: menu bar, cursor back, lastKeyTime,
+// the opening-window effect after a change to a report view, keysArmed := 0; then a
+// CycleJump to the start of the section cyclePhase names (1 the plant computation, 2 the
+// display pass, 3 to 7 the selected view, 9 the message stage). For any other cyclePhase it
+// returns into the interrupted code.
+void ResumeCycle(screen::Simulator& sim);
+
+// F10: the other menu page, shown by ResumeCycle's menu bar.
+void ToggleMenuPage(screen::Simulator& sim);
+// F6, F9 / cursor right / cursor down, cursor up / cursor left.
+void ReturnToGaugesAction(screen::Simulator& sim);
+void NextViewAction(screen::Simulator& sim);
+void PreviousViewAction(screen::Simulator& sim);
+
+}  // namespace op

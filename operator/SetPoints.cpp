@@ -1,0 +1,68 @@
+#include "operator/SetPoints.h"
+
+#include <string>
+
+#include "common/Arithmetic.h"
+#include "common/NumberText.h"
+#include "operator/EditLine.h"
+#include "operator/Keys.h"
+#include "screen/Gauges.h"
+
+namespace op {
+
+const SetPoint SetPointTable[4] = {
+    {"Enter The New Control Rod Setting: ", &plant::PlantState::rodPosition, 7},
+    {"Enter The New Primary Pump Rate: ", &plant::PlantState::pcpRate, 16},
+    {"Enter The New Secondary Pump Rate: ", &plant::PlantState::scpRate, 25},
+    {"Enter The New Auxillary Pump Rate: ", &plant::PlantState::acpRate, 34},
+};
+
+namespace {
+
+void BlankQuestionRow(screen::Simulator& sim) {
+    platform::TextScreen& s = sim.Screen();
+    s.Locate(23, 1);
+    s.Print(std::string(54, ' '));
+}
+
+}  // namespace
+
+void SetPointEntry(screen::Simulator& sim, const char* prompt, int16_t& setting) {
+    OperatorState& k = sim.keys;
+    k.setPointBefore = setting;
+    for (;;) {
+        sim.Screen().SetColour(15, 0);
+        BlankQuestionRow(sim);
+        sim.Screen().Locate(23, 6);
+        k.entryText = prompt;
+        k.entryMaxLength = 3;
+        k.digitsOnly = 1;
+        EditLine(sim);
+        BlankQuestionRow(sim);
+        if (IsMark(k.entryText)) return;
+        // A recalled entry may be any text; its value is judged before it is stored.
+        const double value = common::Int(common::Val(k.entryText));
+        if (value >= 0 && value <= 100) {
+            setting = static_cast<int16_t>(value);
+            return;
+        }
+        setting = k.setPointBefore;
+    }
+}
+
+void SetPointAction(screen::Simulator& sim, const SetPoint& row) {
+    BeginKeyAction(sim);
+    int16_t& setting = sim.plant.*row.setting;
+    SetPointEntry(sim, row.prompt, setting);
+    if (sim.plant.viewSelect == 1) {
+        screen::ShowGaugeValue(sim, 12, row.gaugeColumn, common::NumberText(setting), '%');
+    }
+    ResumeCycle(sim);
+}
+
+void RodSetPointAction(screen::Simulator& sim) { SetPointAction(sim, SetPointTable[0]); }
+void PrimaryPumpSetPointAction(screen::Simulator& sim) { SetPointAction(sim, SetPointTable[1]); }
+void SecondaryPumpSetPointAction(screen::Simulator& sim) { SetPointAction(sim, SetPointTable[2]); }
+void AuxiliaryPumpSetPointAction(screen::Simulator& sim) { SetPointAction(sim, SetPointTable[3]); }
+
+}  // namespace op

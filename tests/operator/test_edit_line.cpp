@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "OperatorFixture.h"
+#include "operator/EditLine.h"
+#include "operator/OperatorState.h"
+
+namespace {
+
+using platform::CharKey;
+using platform::ExtendedKey;
+using platform::FunctionKey;
+
+struct EditLineTest : OperatorFixture {
+    // A command-style entry at row 23 column 6 with the prompt "> " (field from column 8).
+    std::string Edit(int16_t maxLength = 18, int16_t digitsOnly = 0) {
+        sim.Screen().Locate(23, 6);
+        sim.keys.entryText = "> ";
+        sim.keys.entryMaxLength = maxLength;
+        sim.keys.digitsOnly = digitsOnly;
+        op::EditLine(sim);
+        return sim.keys.entryText;
+    }
+    std::string Field(int length = 20) { return sim.Screen().Text(23, 8, length); }
+};
+
+TEST_F(EditLineTest, TypedLettersAreUpperCasedAndShownInTheField) {
+    Type("sound off\r");
+    EXPECT_EQ(Edit(), "SOUND OFF");
+    EXPECT_EQ(sim.keys.lastEntry, "SOUND OFF");
+    EXPECT_EQ(sim.Screen().Text(23, 6, 2), "> ");
+    EXPECT_EQ(Field(10), "SOUND OFF ");
+    EXPECT_EQ(sim.keys.digitsOnly, 0);
+}
+
+TEST_F(EditLineTest, TheBlockCursorBlinksAfterTheLastCharacter) {
+    Type("ab");
+    EXPECT_THROW(Edit(), platform::OutOfKeys);  // still waiting for the next key
+    const platform::Cell cursor = sim.Screen().At(23, 10);
+    EXPECT_EQ(cursor.ch, 219);
+    EXPECT_EQ(platform::AttrForeground(cursor.attr), 15);
+    EXPECT_TRUE(platform::AttrBlink(cursor.attr));
+}
+
+TEST_F(EditLineTest, EditingKeysAndFilters) {
+    struct Case {
+        std::vector<platform::Key> keys;
+        int16_t digitsOnly;
+        std::string result;
+    };
+    auto text = [](const std::string& t) {
+        std::vector<platform::Key> k;
+        for (char c : t) k.push_back(CharKey(static_cast<uint8_t>(c)));
+        return k;
+    };
+    auto join = [](std::vector<platform::Key> a, const std::vector<platform::Key>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {text("abc\bd\r"), 0, "ABD"},
+        {join(text("ab"), {ExtendedKey(platform::scan::Left), CharKey('x'), CharKey('\r')}), 0, "AX"},
+        {text("\b\bq\r"), 0, "Q"},  // Backspace at the start of the field does nothing
+        {text("a/b\r"), 0, "A-B"},
+        {join(text("a"), {ExtendedKey(platform::scan::Home), CharKey('b'), CharKey('\r')}), 0, "A B"},
+        {text("a,b*c\r"), 0, "ABC"},
+        {text("12.5x-q\r"), 1, "12.5-Q"},
+        {join(text("4"), {FunctionKey(5), ExtendedKey(platform::scan::Up), CharKey('2'), CharKey('\r')}), 1, "42"},
+        {text("   \r"), 0, op::kEnterMark},
+        {text("\r"), 0, op::kEnterMark},
+        {text("  go  \r"), 0, "GO"},
+        {text("abc\x1B"), 0, op::kEscMark},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        for (platform::Key k : c.keys) Key(k);
+        EXPECT_EQ(Edit(18, c.digitsOnly), c.result);
+        EXPECT_EQ(sim.keys.lastEntry, c.result);
+        EXPECT_EQ(io.PendingKeys(), 0u);
+    }
+}
+
+TEST_F(EditLineTest, AFullFieldTakesNoMoreCharacters) {
+    Type("DAMAGE CONTROL OFFX\r");
+    EXPECT_EQ(Edit(), "DAMAGE CONTROL OFF");
+    Type("1234\r");
+    EXPECT_EQ(Edit(3, 1), "123");
+    EXPECT_EQ(Field(4), "123 ");
+}
+
+TEST_F(EditLineTest, FOneToFThreeRecallTheLastEntry) {
+    Type("speed 3\r");
+    Edit();
+    for (int n : {1, 2, 3}) {
+        SCOPED_TRACE(n);
+        Type("xyz");
+        Key(FunctionKey(n));
+        Type("\r");
+        EXPECT_EQ(Edit(), "SPEED 3");
+        EXPECT_EQ(Field(9), "SPEED 3  ");  // nothing of the longer typing stays in the field
+    }
+}
+
+TEST_F(EditLineTest, ARecalledEscMarkEndsTheEntryAsEscAgain) {
+    Type("\x1B");
+    Edit();
+    Key(FunctionKey(3));
+    Type("\r");
+    EXPECT_EQ(Edit(), op::kEscMark);
+    EXPECT_EQ(Field(3), "   ");  // the mark shows as an empty field
+}
+
+TEST_F(EditLineTest, ARecalledMarkGivesWayToTyping) {
+    Type("\r");
+    Edit();
+    Key(FunctionKey(1));
+    Type("ok\r");
+    EXPECT_EQ(Edit(), "OK");
+}
+
+TEST_F(EditLineTest, TheLastEntryIsSharedBetweenCommandAndNumberFields) {
+    Type("inspection\r");
+    Edit();
+    Key(FunctionKey(2));
+    Type("\r");
+    EXPECT_EQ(Edit(3, 1), "INSPECTION");  // recalled whole, even into a shorter field
+}
+
+TEST_F(EditLineTest, TheFinishRemovesTheBlockAndRestoresTheTextColour) {
+    Type("ab\r");
+    Edit();
+    EXPECT_EQ(sim.Screen().At(23, 10).ch, ' ');
+    EXPECT_EQ(platform::AttrForeground(sim.Screen().AttrAt(23, 10)), 11);
+    EXPECT_EQ(sim.screen.textColour, 11);
+    screen::ChooseColourScheme(sim, false);
+    Type("\r");
+    Edit();
+    EXPECT_EQ(sim.screen.textColour, 7);
+}
+
+}  // namespace
