@@ -1,0 +1,36 @@
+#pragma once
+// The automatic controller and the protective actions of automatic damage control.
+
+#include "plant/PlantEvents.h"
+#include "plant/PlantState.h"
+
+namespace plant {
+
+// How an hour of the controller ended: on, or with a request that leaves the hour (the
+// outage or the end of the run has been asked of the events).
+enum class HourEnd { Continue, OutageStarted, RunEnded };
+
+// Step 11 of the hour, every hour. Recomputes the score; completes a shutdown once core and
+// exchanger are at 65 degrees or below (the end of the run under reactorOff, else the
+// outage with shutdownWork); under autoControl with the keys armed: the automatic start-up
+// with the pretest, pump rates from the demand, the rod step, the overshoot response and
+// the automatic shutdown triggers; the cold-core maintenance outage; the rod limits. After
+// an OutageStarted or RunEnded result the caller ends the hour.
+HourEnd RunController(PlantState& p, PlantEvents& events);
+
+// Step 14 of the hour while autoDamageControl is set: the auxiliary pump for a hot core,
+// the primary release valve at 750 degrees, the reserve pumps for low loops, and the
+// neutron shield on at alert level 3 and off again below 0.3 mRad per hour.
+void RunProtectiveActions(PlantState& p, PlantEvents& events);
+
+// The shutdown settings: keys suspended, rods in, pumps 79 and 89, reserve pumps off, the
+// siren when soundOn. Used by the controller, the AUTO SHUTDOWN and AUTO OFF commands and
+// the final shutdown at the end of the run.
+void ShutdownActions(PlantState& p, PlantEvents& events);
+
+// Starts the auxiliary pump at 10 % and drives the rods in by one point; sets the two
+// latches (auxPumpAuto, auxPumpAutoStarted) by which the next message stage reports it
+// and later stops the pump again.
+void ActivateAuxPump(PlantState& p);
+
+}  // namespace plant

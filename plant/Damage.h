@@ -1,0 +1,43 @@
+#pragma once
+// Failures, damage and repair: the random accident, the leaks, the hourly damage accrual
+// with the pump wear, and the repair crews.
+
+#include <cstdint>
+
+#include "common/Random.h"
+#include "plant/PlantEvents.h"
+#include "plant/PlantState.h"
+
+namespace plant {
+
+// The random accident of the operating period: strikes once, on accidentDay, with code 1
+// or 2 and one NRC emergency. Step 5 of the hour.
+void CheckAccident(PlantState& p, common::Random& rng);
+
+// Leak rates from the loop damage, the coolant they lose, the containment leak. Step 6 of
+// the hour. The loss-of-coolant branch (accidentCode 3) is kept, though no accident
+// produces that code.
+void UpdateLeaks(PlantState& p);
+
+// Wear of one pump and its loop component while the pump works hard: quality is the
+// condition class (drawn again when out of 1..3), draw the hour's random number in [0, 1].
+// A draw above 0.9 or below 0.1 reseeds rng from the time of day.
+void PumpWear(int16_t& quality, float& damage, int16_t& pumpRate, float draw,
+              common::Random& rng, PlantEvents& events);
+
+// The hourly damage accrual after the controller: core, pump wear, turbine, pump limits
+// from damage and leaks, reserve pumps, the component copy, totalDamage and daysToRepair.
+void AccrueDamage(PlantState& p, common::Random& rng, PlantEvents& events);
+
+// Automatic damage control spreads the repair force over the components that need it.
+// Called each hour while autoDamageControl is set.
+void AssignCrews(PlantState& p);
+
+// One hour of crew work on every component with a crew; called while crewPool < 100.
+void RepairByCrews(PlantState& p);
+
+// One hour of crew work on one damage field: k is the component (crewAssigned index),
+// partner the other reserve pump damage (read only; used for k = 6).
+void RepairComponent(PlantState& p, int k, float& damage, float costFactor, float partner);
+
+}  // namespace plant

@@ -1,0 +1,100 @@
+#include "plant/Economy.h"
+
+#include <cmath>
+
+#include "common/NumberText.h"
+#include "plant/FieldStore.h"
+
+namespace plant {
+
+using common::Int;
+
+void BookHourlyCosts(PlantState& p) {
+    p.leaseCost = F32(p.leaseCost - (std::pow(1.4, static_cast<double>(p.radiationLevel)) + 27985));
+    p.overheadCost = F32(p.overheadCost - (Int(p.outputPct * 199.0) + 1000));
+    p.laborCost = F32(p.laborCost - (p.radiationLevel + 14000.0));
+    p.powerCost = common::HoldFiniteDouble(static_cast<double>(p.laborCost) + p.leaseCost +
+                                           p.overheadCost + p.repairCost + p.damageControlCost);
+}
+
+void UpdateEconomy(PlantState& p) {
+    p.elapsedDays = F32((p.day - 1) + p.hour / 24.0);
+    p.outputSum = F32(static_cast<double>(p.outputSum) + p.outputPct);
+    if (p.elapsedDays > 0) p.averageOutput = F32(static_cast<double>(p.outputSum) / p.elapsedDays);
+
+    if (p.outputPct == p.targetOutput) {
+        p.daysAtTarget = F32(static_cast<double>(p.daysAtTarget) + kHourOfDay);
+        p.currentDaysAtTarget = F32(static_cast<double>(p.currentDaysAtTarget) + kHourOfDay);
+    } else {
+        p.currentDaysAtTarget = 0;
+    }
+    if (Int(p.currentDaysAtTarget) > p.bestDaysAtTarget) {
+        p.bestDaysAtTarget = I16(Int(p.currentDaysAtTarget));
+    }
+
+    // The second term pays for following a lowered demand; it is 0 at a demand of 100.
+    const double belowFull = 100.0 - p.targetOutput;
+    p.hourlyValue =
+        F32(Int(static_cast<double>(p.mwOutput) * p.powerPrice +
+                belowFull * (belowFull - 9 * std::fabs(static_cast<double>(p.outputPct) -
+                                                       p.targetOutput) +
+                             395)));
+    p.powerValue = F32(static_cast<double>(p.powerValue) + p.hourlyValue);
+
+    if (p.scram == 0 && p.fuelLevel < 100) BookHourlyCosts(p);
+
+    p.prevNetProfit = p.netProfit;
+    p.netProfit = I32(p.powerValue + p.powerCost);
+    p.hourlyProfit = I32(static_cast<double>(p.netProfit) - p.prevNetProfit);
+    if (p.netProfit > 0) p.profitDays = F32(static_cast<double>(p.profitDays) + kHourOfDay);
+
+    const int16_t profitDaysInt = I16(Int(p.profitDays));
+    if (profitDaysInt != p.profitDaysInt || p.profitDaysText.empty()) {
+        p.profitDaysText = common::NumberText(profitDaysInt);
+    }
+    p.profitDaysInt = profitDaysInt;
+}
+
+void UpdateScore(PlantState& p) {
+    if (!(p.outputPct >= 1 && p.outputPct <= 100 && p.totalDamage <= 25 &&
+          p.radiationLevel <= 20 && p.shieldOn == 0)) {
+        return;
+    }
+    const bool atTarget = p.outputPct == p.targetOutput;
+    const bool conditions[] = {
+        p.targetOutput < 100 && atTarget && p.demandChanges == 1,
+        p.pcsLevel > 185 && p.scsLevel > 185,
+        p.netProfit > 0,
+        p.profitDays > 699,
+        p.totalDamage < 10,
+        atTarget,
+        p.mwOutput >= p.targetOutput * 30.0 && p.outputPct == 100,
+        p.runLength >= 1000,
+        p.runLength >= 1500,
+        p.runLength == 2000,
+        p.day >= 500,
+    };
+    // One addition per condition, each rounded to the field.
+    for (bool holds : conditions) {
+        if (holds) p.scorePoints = F32(p.scorePoints + 0.47);
+    }
+}
+
+void ComputeScore(PlantState& p) {
+    // runLength is 1..2000 in a run; a zero length (a record never set up) scores 0
+    // instead of dividing by zero.
+    p.score = p.runLength == 0
+                  ? 0.0f
+                  : F32(Int(static_cast<double>(p.scorePoints) / p.runLength * 1000));
+}
+
+void CountNrcEvent(PlantState& p) {
+    if (p.coreTemp < 100) return;
+    if (p.outputPct > 100 || p.pcsLevel < 185 || p.coreTemp > 700 || p.pprvOpen == 1) {
+        p.nrcEvents = I16(p.nrcEvents + 1.0);  // held at 32767 in a very long run
+    }
+}
+
+void CountNrcEmergency(PlantState& p) { p.nrcEmergencies = I16(p.nrcEmergencies + 1.0); }
+
+}  // namespace plant

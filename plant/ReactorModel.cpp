@@ -1,0 +1,208 @@
+#include "plant/ReactorModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plant/FieldStore.h"
+
+namespace plant {
+
+using common::Fix;
+using common::Flag;
+using common::Int;
+
+namespace {
+
+void ReservePumpsAndValves(PlantState& p) {
+    if (p.prcpOn) {
+        p.pcsLevel = F32(p.pcsLevel + 1.0);
+        p.rcsLevel = F32(p.rcsLevel - 2.0);
+        if (p.pcsLevel >= 200 || p.rcsLevel <= 1) p.prcpOn = 0;
+    }
+    if (p.srcpOn) {
+        p.scsLevel = F32(p.scsLevel + 1.0);
+        p.rcsLevel = F32(p.rcsLevel - 3.0);
+        if (p.scsLevel >= 200 || p.rcsLevel <= 1) p.srcpOn = 0;
+    }
+    if (p.pprvOpen) {
+        p.coreTemp = F32(p.coreTemp - p.pcsLevel * 0.0175);
+        p.pcsLevel = F32(p.pcsLevel - 1.35);
+        if (p.coreTemp <= 499) p.pprvOpen = 0;
+    }
+    if (p.sprvOpen) {
+        // The exchanger is computed afresh below; this raise only decides the closing and
+        // becomes the exchanger's previous-hour value.
+        p.exchangerTemp = F32(p.exchangerTemp + p.scsLevel * 0.0085);
+        p.scsLevel = F32(p.scsLevel - 1.1);
+        if (p.exchangerTemp <= 350) p.sprvOpen = 0;
+    }
+}
+
+float ClampLoopLevel(float level) {
+    if (level <= 0) return 0;
+    if (level > 200) return 200;
+    return level;
+}
+
+void LevelsAndPumps(PlantState& p) {
+    p.pcsLevel = ClampLoopLevel(p.pcsLevel);
+    p.scsLevel = ClampLoopLevel(p.scsLevel);
+    if (p.pcpRate < 0 || p.pcsLevel < 1) p.pcpRate = 0;
+    if (p.scpRate < 0 || p.scsLevel < 1) p.scpRate = 0;
+    p.pcsLevelPct = I16(Int(p.pcsLevel * 100.0 / 200 + 0.4));
+    p.scsLevelPct = I16(Int(p.scsLevel * 100.0 / 200 + 0.4));
+    if (p.acpRate > 0) p.rcsLevel = F32(p.rcsLevel - p.acpRate / 1.89);
+    p.rcsLevel = F32(p.rcsLevel + 0.0572);  // slow make-up; no lower clamp
+    if (p.rcsLevel > 300) p.rcsLevel = 300;
+    p.rcsLevelPct = I16(Int((p.rcsLevel * 100.0 / 300 + 0.4) * Flag(p.rcsLevel > 0)));
+}
+
+void ScramOrFuel(PlantState& p, PlantEvents& events) {
+    if (p.rodPosition > 0 && p.scram == 1) {
+        p.rodPosition = I16(p.rodPosition - 5.0);
+        if (p.rodPosition <= 0) {
+            p.rodPosition = 0;
+            p.scram = 0;
+            if (p.soundOn == 1) events.Siren();
+        }
+        return;
+    }
+    // heatGeneration is still the previous hour's here.
+    p.fuelBurned = F32(p.fuelBurned + p.heatGeneration / static_cast<double>(p.fuelLife));
+    p.fuelLevel = F32(100 - p.fuelBurned * 1.05);
+    p.fuelRate = F32(p.heatGeneration / static_cast<double>(p.fuelLife) * 25.2);
+    if (p.fuelLevel <= 7) p.coreDamage = F32(p.coreDamage + (8 - p.fuelLevel) / 10.0);
+}
+
+void Heat(PlantState& p) {
+    p.thermalOutput = I16(Int((p.fuelLife - 850.0) * 4) + 2500);
+    p.heatGeneration = F32(30.0 * p.rodPosition * (100 - p.fuelBurned) / p.thermalOutput +
+                           (400 - 2.0 * p.pcsLevel) / 25);
+    p.pcsHeatRemoval =
+        F32((p.pcpRate + 1.0) * std::min(p.pcsLevel, 100.0f) * p.pcsLevelPct / 35000);
+    p.acpHeatRemoval = F32(p.acpRate * (p.coreTemp - 25.0) * p.pcsLevelPct / 22000);
+}
+
+void Temperatures(PlantState& p) {
+    p.prevCoreTemp = p.coreTemp;
+    p.coreTemp = F32(Int((p.heatGeneration - static_cast<double>(p.pcsHeatRemoval) -
+                          p.acpHeatRemoval - 5 * Flag(p.coreTemp > 100) + p.coreTemp) *
+                         1.019));
+    if (p.coreTemp < 65) p.coreTemp = 65;
+
+    // Mixes the core and the previous hour's condenser by the two pump rates.
+    p.prevExchangerTemp = p.exchangerTemp;
+    p.exchangerTemp = F32(Int(((p.coreTemp - 25.0) * (p.pcpRate + 1) +
+                               (p.condenserTemp - 25.0) * (p.scpRate + 1)) /
+                                  (p.pcpRate + p.scpRate + 1.0) * 0.9893 +
+                              24.7325));
+    if (p.exchangerTemp > p.coreTemp) p.exchangerTemp = F32(p.coreTemp - 3.0);
+    if (p.exchangerTemp < 62) p.exchangerTemp = 62;
+
+    p.scsHeatTransfer = F32((p.scpRate + 1.0) * std::min(p.scsLevel, 100.0f) *
+                            (static_cast<double>(p.exchangerTemp) - p.condenserTemp) *
+                            p.scsLevelPct / 35000);
+
+    p.prevTurbineOutput = p.turbineOutput;
+    p.turbineOutput = F32(Int((static_cast<double>(p.exchangerTemp) - p.condenserTemp) *
+                              Flag(p.exchangerTemp > 221) * p.scsHeatTransfer /
+                              p.exchangerTemp * 0.6947) *
+                          1.097);
+    if (p.turbineOutput > 4300) p.turbineOutput = 4300;
+
+    p.prevCondenserTemp = p.condenserTemp;
+    // A heat transfer of exactly -1 would divide by zero; the quotient is taken as 0 then,
+    // which leaves the condenser at its lowest temperature.
+    const double transferPlusOne = p.scsHeatTransfer + 1.0;
+    const double condenserHeat =
+        0.666 * (p.exchangerTemp - 24.0) *
+        (p.scsHeatTransfer - p.turbineOutput * Flag(p.towerPumpOn != 0));
+    p.condenserTemp =
+        F32(Int(22.5 + (transferPlusOne == 0 ? 0.0 : condenserHeat / transferPlusOne)));
+    if (p.condenserTemp < 96) {
+        p.towerPumpOn = 0;  // the tower pump stops itself
+        if (p.condenserTemp < 62) p.condenserTemp = 62;
+    }
+
+    p.prevTowerTemp = p.towerTemp;
+    const double k = p.exchangerTemp > 300 ? 0.22 : p.exchangerTemp > 125 ? 0.11 : 0.04;
+    p.towerTemp = F32(Int(62 + Flag(p.towerPumpOn != 0) * p.condenserTemp * k));
+    if (p.towerTemp > p.condenserTemp) p.towerTemp = p.condenserTemp;
+}
+
+void ElectricalOutput(PlantState& p) {
+    p.mwOutput = F32((1.0 - p.scram) * p.turbineOutput);
+    // A tripped turbine opens both bypass valves again every hour until the next reset.
+    if (p.scsLevel < 100 || p.mwOutput > 3500 || p.turbineTrip == 1) {
+        p.steamValve1Open = 1;
+        p.steamValve2Open = 1;
+        p.turbineTrip = 1;
+    }
+    if ((p.steamValve1Open == 1 || p.steamValve2Open == 1) && p.mwOutput > 0) {
+        p.mwOutput = F32(p.mwOutput / 2.0);
+        p.condenserTemp = F32(p.condenserTemp + Int((p.exchangerTemp - 62.0) / 65));
+    }
+    if (p.steamValve1Open == 1 && p.steamValve2Open == 1) {
+        p.mwOutput = 0;
+        p.condenserTemp = F32(p.condenserTemp + Int((p.exchangerTemp - 62.0) / 5));
+    }
+    p.outputPct = F32(Int(p.mwOutput * 100.0 / 3000 + 0.4));
+    p.totalPower = I32(Fix(static_cast<double>(p.totalPower) + p.mwOutput));
+}
+
+void Radiation(PlantState& p, common::Random& rng) {
+    p.detectorCore = I16(Int(4.0 * rng.Next() + p.outputPct / 10.0 + p.fuelLevel / 20.0 +
+                             p.coreDamage * 1.5));
+    p.detectorPcs = I16(Int(3.0 * rng.Next() + p.outputPct / 14.29 + p.fuelLevel / 25.0 +
+                            p.pcsDamage * 1.1));
+    if (p.pcpRate > 10) {
+        p.detectorExchanger =
+            I16(Int(2.0 * rng.Next() + p.exchangerDamage + p.detectorPcs * 0.2));
+    } else {
+        p.detectorExchanger = 0;
+    }
+    p.detectorScs = I16(Int(rng.Next() + 0.0001 + p.scsDamage * 0.2 +
+                            p.detectorExchanger * Flag(p.exchangerDamage > 4) * 0.15));
+    p.detectorBio = I16(Fix(common::RoundEven(p.radiationExposure) / 8));
+
+    // totalDamage is still the previous hour's here.
+    p.damageSum = F32(static_cast<double>(p.coreDamage) + p.pcsDamage + p.exchangerDamage +
+                      p.totalDamage / 10);
+    const double base = 2.7 + Flag(p.coreDamage >= 5) + Flag(p.pcsDamage >= 5) +
+                        Flag(p.exchangerDamage >= 5) / 2 + Flag(p.scsDamage >= 5) / 2;
+    p.radiationBase = F32(std::pow(base, static_cast<double>(p.damageSum)) / 1000);
+    p.radiationOutput = F32((Int(10.0 * rng.Next()) / 1000 + 0.01) * p.outputPct / 4.75);
+    const double shield = p.shieldOn == 1 ? 0.4 : 1.0;
+    p.radiationLevel = F32(
+        Int((static_cast<double>(p.radiationBase) + p.radiationOutput) * shield * 1000) / 1000 +
+        0.01);
+
+    if (p.keysArmed == 1) {
+        p.radiationExposure =
+            F32(Int((p.radiationLevel / 1000.0 + p.radiationExposure) * 100000) / 100000);
+    }
+
+    if (p.radiationLevel > 300) {
+        p.alertLevel = 3;
+    } else if (p.radiationLevel > 100 || p.containmentLeak == 1) {
+        p.alertLevel = 2;
+    } else if (p.radiationLevel > 10) {
+        p.alertLevel = 1;
+    } else {
+        p.alertLevel = 0;
+    }
+}
+
+}  // namespace
+
+void SimulatePlant(PlantState& p, common::Random& rng, PlantEvents& events) {
+    ReservePumpsAndValves(p);
+    LevelsAndPumps(p);
+    ScramOrFuel(p, events);
+    Heat(p);
+    Temperatures(p);
+    ElectricalOutput(p);
+    Radiation(p, rng);
+}
+
+}  // namespace plant

@@ -1,0 +1,17 @@
+#pragma once
+// The reactor and coolant model: one simulated hour of the physical plant.
+
+#include "common/Random.h"
+#include "plant/PlantEvents.h"
+#include "plant/PlantState.h"
+
+namespace plant {
+
+// Advances the plant by one hour: reserve pumps and release valves, coolant levels, pump
+// stops, fuel (or the scram driving the rods in), heat, the four temperatures, turbine and
+// electrical output, radiation readings, exposure and alert level. Called by the hour's
+// plant computation after the leak update; draws four or five random numbers (the
+// detectors). The siren sounds through events when a scram ends with soundOn set.
+void SimulatePlant(PlantState& p, common::Random& rng, PlantEvents& events);
+
+}  // namespace plant
