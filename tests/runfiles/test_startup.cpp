@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/HighScores.h"
+#include "platform/Files.h"
+#include "platform/testing/TestPlatform.h"
+#include "runfiles/StartUp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::MakeAttr;
+
+// Each test runs in a fresh empty working directory and returns to the previous one.
+class StartUpFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        dir_ = fs::temp_directory_path() /
+               ("talvern-startup-" + std::to_string(std::random_device{}()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+    fs::path previous_, dir_;
+};
+
+TEST_F(StartUpFixture, FirstScreenInAnEmptyDirectory) {
+    platform::TestPlatform io(true, 45000.0f);
+    screen::Simulator sim(io);
+    io.screen.cursorVisible = true;
+    runfiles::StartSimulator(sim);
+
+    ASSERT_TRUE(fs::exists("TALVERN.DAT"));
+    EXPECT_EQ(fs::file_size("TALVERN.DAT"), 0u);
+
+    const platform::TextScreen& s = io.screen;
+    EXPECT_FALSE(s.cursorVisible);
+    EXPECT_EQ(s.Text(6, 1, 50), "   AUTO S=1  D=0  SOUND VIEW DMGCTL DEMAND SHIELD ");
+    EXPECT_EQ(s.AttrAt(6, 4), MakeAttr(8, 0));   // automatic control off
+    EXPECT_EQ(s.AttrAt(6, 9), MakeAttr(12, 0));  // speed and delay always lit
+    EXPECT_EQ(s.AttrAt(6, 19), MakeAttr(12, 0)); // sound on
+    EXPECT_EQ(s.AttrAt(6, 44), MakeAttr(8, 0));  // shield off
+    EXPECT_EQ(s.At(6, 51).ch, 201);
+    EXPECT_EQ(s.At(6, 80).ch, 187);
+    EXPECT_EQ(s.At(16, 51).ch, 200);
+    EXPECT_EQ(s.At(16, 80).ch, 188);
+    EXPECT_EQ(s.Text(9, 6, 7), "CORE TP");
+    EXPECT_EQ(s.Text(21, 42, 7), " SCORE ");
+    EXPECT_EQ(s.AttrAt(8, 6), MakeAttr(0, 1));
+    // Nothing above the status line yet: the annunciator comes with the display pass.
+    EXPECT_EQ(s.Text(1, 1, 80), std::string(80, ' '));
+
+    const plant::PlantState& p = sim.plant;
+    EXPECT_EQ(p.fullRedraw, 1);
+    EXPECT_EQ(p.keysArmed, 0);
+    EXPECT_FALSE(sim.keysEnabled);
+    EXPECT_EQ(p.viewSelect, 1);
+    EXPECT_EQ(p.day, 1);
+    EXPECT_EQ(p.soundOn, 1);
+    EXPECT_EQ(p.runLength, 1000);
+    EXPECT_FLOAT_EQ(p.powerPrice, 21.49f);
+    EXPECT_EQ(p.speed, 1);
+    EXPECT_EQ(p.delay, 0);
+    EXPECT_FLOAT_EQ(p.crewPool, 100);
+    EXPECT_FLOAT_EQ(p.fuelLevel, 100);
+    EXPECT_GE(p.fuelLife, 700.0f);
+    EXPECT_LT(p.fuelLife, 800.0f);
+    EXPECT_FLOAT_EQ(p.runStartClock, 45000.0f);
+    EXPECT_FLOAT_EQ(p.coreTemp, 65);
+    EXPECT_EQ(sim.screen.monoDisplay, 0);
+    EXPECT_EQ(sim.screen.textColour, 11);
+    EXPECT_EQ(sim.screen.bestScoreText, "0");
+    EXPECT_TRUE(sim.screen.shownMessage.empty());
+}
+
+TEST_F(StartUpFixture, BestValuesComeFromTheHighScoreFile) {
+    ASSERT_EQ(common::WriteHighScores(common::HighScores{1234567, -5000, 88000}), platform::FileError::None);
+    platform::TestPlatform io;
+    screen::Simulator sim(io);
+    runfiles::StartSimulator(sim);
+    EXPECT_EQ(sim.plant.bestScore, 1234567);
+    EXPECT_EQ(sim.plant.bestProfit, -5000);
+    EXPECT_EQ(sim.plant.bestOutput, 88000);
+    EXPECT_EQ(sim.screen.bestScoreText, "1,234,567");
+    EXPECT_EQ(fs::file_size("TALVERN.DAT"), 12u);
+}
+
+TEST_F(StartUpFixture, ShortHighScoreFileLeavesTheRestAtZero) {
+    std::ofstream("TALVERN.DAT", std::ios::binary).write("\x10\x27\x00\x00\x05", 5);
+    platform::TestPlatform io;
+    screen::Simulator sim(io);
+    runfiles::StartSimulator(sim);
+    EXPECT_EQ(sim.plant.bestScore, 10000);
+    EXPECT_EQ(sim.plant.bestProfit, 0);
+    EXPECT_EQ(sim.plant.bestOutput, 0);
+    EXPECT_EQ(sim.screen.bestScoreText, "10,000");
+}
+
+TEST_F(StartUpFixture, MonochromeConsoleGetsTheMonochromeScheme) {
+    platform::TestPlatform io(false);
+    screen::Simulator sim(io);
+    runfiles::StartSimulator(sim);
+    EXPECT_EQ(sim.screen.monoDisplay, 1);
+    EXPECT_EQ(sim.screen.textColour, 7);
+    EXPECT_EQ(io.screen.AttrAt(6, 4), MakeAttr(7, 0));
+    EXPECT_EQ(io.screen.AttrAt(6, 19), MakeAttr(15, 0));
+    EXPECT_EQ(io.screen.AttrAt(8, 6), MakeAttr(0, 0));
+}
+
+TEST_F(StartUpFixture, RunSettingsAreDrawnFromTheClock) {
+    auto start = [](float timeOfDay) {
+        platform::TestPlatform io(true, timeOfDay);
+        screen::Simulator sim(io, 99);
+        runfiles::StartSimulator(sim);
+        return sim.plant;
+    };
+    plant::PlantState a = start(30000.0f), b = start(30000.0f), c = start(30001.0f);
+    EXPECT_FLOAT_EQ(a.fuelLife, b.fuelLife);
+    EXPECT_EQ(a.accidentDay, b.accidentDay);
+    EXPECT_NE(a.fuelLife, c.fuelLife);
+}
+
+TEST_F(StartUpFixture, SettingsOfAPreviousRunDoNotSurviveAStart) {
+    platform::TestPlatform io;
+    screen::Simulator sim(io);
+    sim.plant.viewSelect = 4;
+    sim.plant.speed = 5;
+    sim.plant.soundOn = 0;
+    sim.screen.shownMessage = "stale";
+    runfiles::StartSimulator(sim);
+    EXPECT_EQ(sim.plant.viewSelect, 1);
+    EXPECT_EQ(sim.plant.speed, 1);
+    EXPECT_EQ(sim.plant.soundOn, 1);
+    EXPECT_TRUE(sim.screen.shownMessage.empty());
+}
+
+TEST_F(StartUpFixture, LabelHookRunsBeforeTheRunIsReset) {
+    static int calls;
+    static float coreTempSeen;
+    calls = 0;
+    coreTempSeen = -1;
+    runfiles::StartUpHooks hooks;
+    hooks.fillAnnunciatorLabels = [](screen::Simulator& s) {
+        ++calls;
+        coreTempSeen = s.plant.coreTemp;
+    };
+    platform::TestPlatform io;
+    screen::Simulator sim(io);
+    runfiles::StartSimulator(sim, hooks);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FLOAT_EQ(coreTempSeen, 0.0f);
+}
+
+}  // namespace
