@@ -1,0 +1,159 @@
+#include "alarms/Annunciator.h"
+
+#include "alarms/Sounds.h"
+#include "common/Arithmetic.h"
+
+namespace alarms {
+
+namespace {
+
+enum Tile : int {
+    kCoreTemp, kCoreDamage, kCoreLow, kRodDamage, kLowFuel,
+    kPcsDamage, kPcsLow, kPcsLeak, kPprValve, kPrcpOn,
+    kScsDamage, kScsLow, kScsLeak, kSprValve, kSrcpOn,
+    kConvrTemp, kConvrDamage, kCdserTemp, kCdserDamage, kAcpActive,
+    kTurbOverload, kTurbDamage, kTurbTrip, kSteamValve1, kSteamValve2,
+    kRcpDamage, kAcpDamage, kRcsLow, kRadiation, kDamageControl,
+};
+
+// A tile's place follows from its label number: five to a tile column, columns 12 apart.
+int16_t TileRow(int tile) { return static_cast<int16_t>(tile % 5 + 1); }
+int16_t TileColumn(int tile) { return static_cast<int16_t>(5 + 12 * (tile / 5)); }
+
+struct TileRule {
+    int tile;
+    TileKind kind;
+    float (*value)(const plant::PlantState&);
+    float t1, t2, t3;
+};
+
+using P = plant::PlantState;
+
+// Step 3 of the refresh: redrawn only when a temperature moved.
+constexpr TileRule kTemperatureTiles[] = {
+    {kCoreTemp, TileKind::Rising, [](const P& p) { return p.coreTemp; }, 701, 750, 800},
+    {kConvrTemp, TileKind::Rising, [](const P& p) { return p.exchangerTemp; }, 426, 475, 525},
+    {kCdserTemp, TileKind::Rising, [](const P& p) { return p.condenserTemp; }, 226, 275, 375},
+};
+
+// Step 4: redrawn while a loop is not full, or on an unarmed or full redraw.
+constexpr TileRule kCoolantTiles[] = {
+    {kCoreLow, TileKind::Falling, [](const P& p) { return p.pcsLevel; }, 159, 129, 109},
+    {kPcsLow, TileKind::Falling, [](const P& p) { return p.pcsLevel; }, 179, 149, 124},
+    {kPcsLeak, TileKind::Rising, [](const P& p) { return p.pcsLeak; }, 1, 5, 10},
+    {kScsLow, TileKind::Falling, [](const P& p) { return p.scsLevel; }, 179, 149, 124},
+    {kScsLeak, TileKind::Rising, [](const P& p) { return p.scsLeak; }, 1, 5, 10},
+};
+
+// Step 5: every pass.
+constexpr TileRule kDamageAndDeviceTiles[] = {
+    {kCoreDamage, TileKind::Rising, [](const P& p) { return p.coreDamage; }, 5, 10, 20},
+    {kRodDamage, TileKind::Rising, [](const P& p) { return p.coreDamage; }, 7, 13, 25},
+    {kLowFuel, TileKind::Falling, [](const P& p) { return p.fuelLevel; }, 12, 11, 10},
+    {kPcsDamage, TileKind::Rising, [](const P& p) { return p.pcsDamage; }, 5, 10, 20},
+    {kPprValve, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.pprvOpen); }, 2, 0, 0},
+    {kPrcpOn, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.prcpOn); }, 2, 0, 0},
+    {kScsDamage, TileKind::Rising, [](const P& p) { return p.scsDamage; }, 5, 10, 20},
+    {kSprValve, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.sprvOpen); }, 2, 0, 0},
+    {kSrcpOn, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.srcpOn); }, 2, 0, 0},
+    {kConvrDamage, TileKind::Rising, [](const P& p) { return p.exchangerDamage; }, 5, 10, 20},
+    {kCdserDamage, TileKind::Rising, [](const P& p) { return p.condenserDamage; }, 5, 10, 20},
+};
+
+// Step 7: every pass, after the auxiliary pump tile.
+constexpr TileRule kTurbineAndReserveTiles[] = {
+    {kTurbOverload, TileKind::Rising, [](const P& p) { return p.outputPct; }, 101, 110, 120},
+    {kTurbDamage, TileKind::Rising, [](const P& p) { return p.turbineDamage; }, 5, 10, 20},
+    {kTurbTrip, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.turbineTrip); }, 2, 0, 0},
+    {kSteamValve1, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.steamValve1Open); }, 2, 0, 0},
+    {kSteamValve2, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.steamValve2Open); }, 2, 0, 0},
+    {kRcpDamage, TileKind::Rising, [](const P& p) { return p.rcpDamage; }, 5, 10, 20},
+    {kAcpDamage, TileKind::Rising, [](const P& p) { return p.acpDamage; }, 5, 10, 20},
+    {kRcsLow, TileKind::Falling, [](const P& p) { return p.rcsLevel; }, 99, 49, 9},
+};
+
+// Step 8: the radiation alert level 0..3 maps onto the four colours; damage control is lit
+// while crews are out.
+constexpr TileRule kRadiationAndCrewTiles[] = {
+    {kRadiation, TileKind::Rising, [](const P& p) { return static_cast<float>(p.alertLevel); }, 1, 2, 3},
+    {kDamageControl, TileKind::OnOff, [](const P& p) { return p.crewPool < 100 ? 1.0f : 0.0f; }, 2, 0, 0},
+};
+
+void DrawRule(screen::Simulator& sim, const TileRule& rule) {
+    DrawTile(sim, rule.kind, rule.value(sim.plant), rule.t1, rule.t2, rule.t3, TileRow(rule.tile),
+             TileColumn(rule.tile), sim.alarms.annunciatorLabels[static_cast<size_t>(rule.tile)]);
+}
+
+template <size_t N>
+void DrawRules(screen::Simulator& sim, const TileRule (&rules)[N]) {
+    for (const TileRule& rule : rules) DrawRule(sim, rule);
+}
+
+// ACP ACTIVE: lit green while the auxiliary pump runs, black on red when it runs damaged.
+void DrawAuxPumpTile(screen::Simulator& sim) {
+    const P& p = sim.plant;
+    platform::TextScreen& s = sim.Screen();
+    s.SetColour(0, 7);
+    if (p.acpRate > 0) s.SetColour(0, 2);
+    if (p.acpRate > 0 && p.acpDamage >= 15) s.SetColour(0, 4);
+    s.Locate(TileRow(kAcpActive), TileColumn(kAcpActive));
+    s.Print(sim.alarms.annunciatorLabels[kAcpActive]);
+}
+
+}  // namespace
+
+void FillAnnunciatorLabels(screen::Simulator& sim) {
+    for (size_t i = 0; i < sim.alarms.annunciatorLabels.size(); ++i) {
+        sim.alarms.annunciatorLabels[i] = kAnnunciatorLabelTable[i];
+    }
+}
+
+void DrawTile(screen::Simulator& sim, TileKind kind, float value, float t1, float t2, float t3, int16_t row,
+              int16_t col, std::string_view label) {
+    platform::TextScreen& s = sim.Screen();
+    s.SetColour(0, 7);
+    switch (kind) {
+        case TileKind::Rising:
+            if (value >= t1) s.SetColour(0, 6);
+            if (value >= t2) s.SetColour(15, 4);
+            if (value >= t3) s.SetColour(31, 4);
+            break;
+        case TileKind::Falling:
+            if (value <= t1) s.SetColour(0, 6);
+            if (value <= t2) s.SetColour(15, 4);
+            if (value <= t3) s.SetColour(31, 4);
+            break;
+        case TileKind::OnOff:
+            if (value == 1) s.SetColour(0, common::Store<int16_t>(t1));
+            break;
+    }
+    s.Locate(row, col);
+    s.Print(label);
+}
+
+void RefreshAnnunciator(screen::Simulator& sim) {
+    P& p = sim.plant;
+    sim.screen.tempsUnchanged = static_cast<int16_t>(
+        p.coreTemp == p.prevCoreTemp && p.exchangerTemp == p.prevExchangerTemp &&
+        p.condenserTemp == p.prevCondenserTemp && p.towerTemp == p.prevTowerTemp && p.fullRedraw == 0 &&
+        p.keysArmed != 0);
+    p.cyclePhase = 2;
+
+    if (sim.screen.tempsUnchanged == 0) DrawRules(sim, kTemperatureTiles);
+    if (p.pcsLevel < 200 || p.scsLevel < 200 || p.keysArmed == 0 || p.fullRedraw != 0) DrawRules(sim, kCoolantTiles);
+    DrawRules(sim, kDamageAndDeviceTiles);
+    DrawAuxPumpTile(sim);
+    DrawRules(sim, kTurbineAndReserveTiles);
+    DrawRules(sim, kRadiationAndCrewTiles);
+}
+
+void AlarmTest(screen::Simulator& sim) {
+    if (sim.plant.soundOn == 0) return;
+    void (*const sounds[])(screen::Simulator&) = {ClickTone, RisingAlarm, FallingAlarm, Siren, TripleBeep};
+    for (auto sound : sounds) {
+        AlarmPause(sim);
+        sound(sim);
+    }
+}
+
+}  // namespace alarms

@@ -1,0 +1,94 @@
+#include "alarms/RadiationView.h"
+
+#include <algorithm>
+#include <string>
+
+namespace alarms {
+
+namespace {
+
+constexpr int kScalePositions = 41;
+constexpr int kFirstCaution = 21;
+constexpr int kFirstDanger = 28;
+constexpr uint8_t kParenBar = ')';
+constexpr uint8_t kDotBar = 249;
+
+struct Detector {
+    int16_t row;
+    const char* label;
+    int16_t plant::PlantState::*reading;
+    uint8_t bar;
+};
+
+constexpr Detector kDetectors[] = {
+    {10, "CORE", &plant::PlantState::detectorCore, kParenBar},
+    {12, " PCS", &plant::PlantState::detectorPcs, kParenBar},
+    {14, "XCHG", &plant::PlantState::detectorExchanger, kParenBar},
+    {16, " SCS", &plant::PlantState::detectorScs, kParenBar},
+    {18, " BIO", &plant::PlantState::detectorBio, kDotBar},
+    {20, "SFSF", &plant::PlantState::spentFuelStore, kDotBar},
+};
+
+// The scale under the bars: a yellow part of 27 characters and a red part of 14 with tick
+// marks every four positions.
+std::string ScaleNormalAndCaution() {
+    std::string s(1, '\xC0');
+    for (int group = 0; group < 6; ++group) s += "\xC4\xC4\xC4\xC1";
+    s += "\xC4\xC4";
+    return s;
+}
+constexpr const char* kScaleDanger = "\xC4\xC5\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xB4";
+
+}  // namespace
+
+void DrawDetectorBar(screen::Simulator& sim, int16_t row, int16_t column, int16_t reading, std::string_view label,
+                     uint8_t barCharacter) {
+    platform::TextScreen& s = sim.Screen();
+    const bool mono = sim.screen.monoDisplay != 0;
+    const int v = std::min<int>(reading, kScalePositions);
+    s.Locate(row, column);
+    s.SetForeground(15);
+    s.Print(label);
+    s.SetForeground(7);
+    s.Print(":");
+    for (int i = 1; i <= kScalePositions; ++i) {
+        int colour = sim.screen.textColour;
+        if (i >= kFirstCaution) colour = mono ? 15 : 14;
+        if (i >= kFirstDanger) colour = mono ? 7 : 4;
+        s.SetForeground(colour);
+        if (v >= i) {
+            s.Print(std::string(1, static_cast<char>(barCharacter)));
+        } else if (i < kScalePositions) {
+            s.Print(" ");
+        }
+    }
+}
+
+void DrawRadiationView(screen::Simulator& sim) {
+    platform::TextScreen& s = sim.Screen();
+    const bool mono = sim.screen.monoDisplay != 0;
+    sim.plant.cyclePhase = 7;
+
+    if (mono) {
+        s.SetColour(0, 7);
+    } else {
+        s.SetColour(15, 1);
+    }
+    s.Locate(8, 17);
+    s.Print(" Radiation Detectors ");
+
+    s.SetColour(sim.screen.textColour, 0);
+    for (const Detector& d : kDetectors) DrawDetectorBar(sim, d.row, 2, sim.plant.*d.reading, d.label, d.bar);
+
+    s.Locate(21, 7);
+    s.SetForeground(mono ? 7 : 14);
+    s.Print(ScaleNormalAndCaution());
+    s.SetForeground(mono ? 15 : 4);
+    s.Print(kScaleDanger);
+
+    if (!mono) s.SetForeground(12);
+    s.Locate(22, 37);
+    s.Print(" DANGER! ");
+}
+
+}  // namespace alarms

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "alarms/AlarmsFixture.h"
+#include "alarms/Annunciator.h"
+
+namespace {
+
+using alarms_test::AlarmsFixture;
+using platform::MakeAttr;
+
+constexpr uint8_t kNormal = MakeAttr(0, 7);
+constexpr uint8_t kCaution = MakeAttr(0, 6);
+constexpr uint8_t kWarning = MakeAttr(15, 4);
+constexpr uint8_t kAlarm = MakeAttr(31, 4);
+constexpr uint8_t kLit = MakeAttr(0, 2);
+
+struct AnnunciatorFixture : AlarmsFixture {
+    void FullRefresh() {
+        p.fullRedraw = 1;
+        alarms::RefreshAnnunciator(sim);
+    }
+    // Every cell of a 12-column tile carries the same attribute.
+    void ExpectTile(int row, int col, uint8_t attr, const std::string& what) {
+        for (int c = col; c < col + 12; ++c) ASSERT_EQ(io.screen.AttrAt(row, c), attr) << what << " column " << c;
+    }
+};
+
+TEST_F(AnnunciatorFixture, LabelsStandColumnByColumnWithoutGaps) {
+    FullRefresh();
+    EXPECT_EQ(io.screen.Text(1, 5, 72),
+              " CORE TEMPR  PCS DAMAGE  SCS DAMAGE  CONVR TEMP  TURB OVRLD  RCP DAMAGE ");
+    EXPECT_EQ(io.screen.Text(2, 5, 72),
+              " CORE DAMGE  PCS  C.LOW  SCS  C.LOW  CONVR DMGE  TURB DAMGE  ACP DAMAGE ");
+    EXPECT_EQ(io.screen.Text(3, 5, 72),
+              " CORE C.LOW   PCS LEAK    SCS LEAK   CDSER TEMP  TURB  TRIP  RCS  C.LOW ");
+    EXPECT_EQ(io.screen.Text(4, 5, 72),
+              " ROD DAMAGE  PPR  VALVE  SPR  VALVE  CDSER DMGE  STM VALV#1  RADIATION! ");
+    EXPECT_EQ(io.screen.Text(5, 5, 72),
+              "  LOW FUEL    PRCP  ON    SRCP  ON   ACP ACTIVE  STM VALV#2  DMG CONTRL ");
+    // Nothing outside the panel's columns.
+    EXPECT_EQ(io.screen.Text(1, 1, 4), "    ");
+    EXPECT_EQ(io.screen.Text(1, 77, 4), "    ");
+}
+
+TEST_F(AnnunciatorFixture, StartUpFillRestoresTheLabelTable) {
+    sim.alarms.annunciatorLabels[0] = "xxxxxxxxxxxx";
+    alarms::FillAnnunciatorLabels(sim);
+    FullRefresh();
+    EXPECT_EQ(io.screen.Text(1, 5, 12), " CORE TEMPR ");
+}
+
+struct TileCase {
+    const char* name;
+    std::function<void(plant::PlantState&)> set;
+    int row, col;
+    uint8_t attr;
+};
+
+class TileColour : public AnnunciatorFixture, public ::testing::WithParamInterface<std::tuple<TileCase, bool>> {};
+
+// The tile colours are the same numbers on a monochrome display.
+TEST_P(TileColour, AtItsThreshold) {
+    const auto& [c, colour] = GetParam();
+    UseScheme(colour);
+    c.set(p);
+    FullRefresh();
+    ExpectTile(c.row, c.col, c.attr, c.name);
+}
+
+using P = plant::PlantState&;
+const TileCase kTileCases[] = {
+    {"CoreTemp700_9", [](P p) { p.coreTemp = 700.9f; }, 1, 5, kNormal},
+    {"CoreTemp701", [](P p) { p.coreTemp = 701; }, 1, 5, kCaution},
+    {"CoreTemp750", [](P p) { p.coreTemp = 750; }, 1, 5, kWarning},
+    {"CoreTemp800", [](P p) { p.coreTemp = 800; }, 1, 5, kAlarm},
+    {"CoreTemp1400", [](P p) { p.coreTemp = 1400; }, 1, 5, kAlarm},
+    {"ExchangerTemp426", [](P p) { p.exchangerTemp = 426; }, 1, 41, kCaution},
+    {"CondenserTemp375", [](P p) { p.condenserTemp = 375; }, 3, 41, kAlarm},
+    {"CondenserTemp274", [](P p) { p.condenserTemp = 274.9f; }, 3, 41, kCaution},
+    {"PcsLevel140PcsLow", [](P p) { p.pcsLevel = 140; }, 2, 17, kWarning},
+    {"PcsLevel140CoreLow", [](P p) { p.pcsLevel = 140; }, 3, 5, kCaution},
+    {"PcsLevel120PcsLow", [](P p) { p.pcsLevel = 120; }, 2, 17, kAlarm},
+    {"PcsLevel120CoreLow", [](P p) { p.pcsLevel = 120; }, 3, 5, kWarning},
+    {"PcsLevel180", [](P p) { p.pcsLevel = 180; }, 2, 17, kNormal},
+    {"ScsLevel179", [](P p) { p.scsLevel = 179; }, 2, 29, kCaution},
+    {"PcsLeak1", [](P p) { p.pcsLeak = 1; }, 3, 17, kCaution},
+    {"ScsLeak10", [](P p) { p.scsLeak = 10; }, 3, 29, kAlarm},
+    {"FuelLevel12", [](P p) { p.fuelLevel = 12; }, 5, 5, kCaution},
+    {"FuelLevel10_5", [](P p) { p.fuelLevel = 10.5f; }, 5, 5, kWarning},
+    {"FuelLevel10", [](P p) { p.fuelLevel = 10; }, 5, 5, kAlarm},
+    {"CoreDamage10", [](P p) { p.coreDamage = 10; }, 2, 5, kWarning},
+    {"RodDamageAtCoreDamage10", [](P p) { p.coreDamage = 10; }, 4, 5, kCaution},
+    {"RodDamageAtCoreDamage25", [](P p) { p.coreDamage = 25; }, 4, 5, kAlarm},
+    {"PcsDamage5", [](P p) { p.pcsDamage = 5; }, 1, 17, kCaution},
+    {"ScsDamage20", [](P p) { p.scsDamage = 20; }, 1, 29, kAlarm},
+    {"ExchangerDamage4_9", [](P p) { p.exchangerDamage = 4.9f; }, 2, 41, kNormal},
+    {"CondenserDamage10", [](P p) { p.condenserDamage = 10; }, 4, 41, kWarning},
+    {"OutputPct101", [](P p) { p.outputPct = 101; }, 1, 53, kCaution},
+    {"OutputPct120", [](P p) { p.outputPct = 120; }, 1, 53, kAlarm},
+    {"TurbineDamage5", [](P p) { p.turbineDamage = 5; }, 2, 53, kCaution},
+    {"RcpDamage10", [](P p) { p.rcpDamage = 10; }, 1, 65, kWarning},
+    {"RcsLevel99", [](P p) { p.rcsLevel = 99; }, 3, 65, kCaution},
+    {"RcsLevel9", [](P p) { p.rcsLevel = 9; }, 3, 65, kAlarm},
+    {"RcsLevel300", [](P p) { p.rcsLevel = 300; }, 3, 65, kNormal},
+    {"PprvOpen", [](P p) { p.pprvOpen = 1; }, 4, 17, kLit},
+    {"PprvFlagTwoIsNotOn", [](P p) { p.pprvOpen = 2; }, 4, 17, kNormal},
+    {"PrcpOn", [](P p) { p.prcpOn = 1; }, 5, 17, kLit},
+    {"SprvOpen", [](P p) { p.sprvOpen = 1; }, 4, 29, kLit},
+    {"SrcpOn", [](P p) { p.srcpOn = 1; }, 5, 29, kLit},
+    {"TurbineTrip", [](P p) { p.turbineTrip = 1; }, 3, 53, kLit},
+    {"SteamValve1", [](P p) { p.steamValve1Open = 1; }, 4, 53, kLit},
+    {"SteamValve2Off", [](P p) { p.steamValve2Open = 0; }, 5, 53, kNormal},
+    {"AcpStoppedButDamaged", [](P p) { p.acpRate = 0; p.acpDamage = 50; }, 5, 41, kNormal},
+    {"AcpDamage50", [](P p) { p.acpRate = 0; p.acpDamage = 50; }, 2, 65, kAlarm},
+    {"AcpRunning", [](P p) { p.acpRate = 10; p.acpDamage = 14.9f; }, 5, 41, kLit},
+    {"AcpRunningDamaged", [](P p) { p.acpRate = 10; p.acpDamage = 15; }, 5, 41, MakeAttr(0, 4)},
+    {"AlertLevel0", [](P p) { p.alertLevel = 0; }, 4, 65, kNormal},
+    {"AlertLevel1", [](P p) { p.alertLevel = 1; }, 4, 65, kCaution},
+    {"AlertLevel2", [](P p) { p.alertLevel = 2; }, 4, 65, kWarning},
+    {"AlertLevel3", [](P p) { p.alertLevel = 3; }, 4, 65, kAlarm},
+    {"CrewsOut", [](P p) { p.crewPool = 99.5f; }, 5, 65, kLit},
+    {"CrewsHome", [](P p) { p.crewPool = 100; }, 5, 65, kNormal},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tiles, TileColour, ::testing::Combine(::testing::ValuesIn(kTileCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Colour" : "_Mono");
+                         });
+
+// Marks a tile's first cell so that a refresh that skips the tile leaves the mark.
+struct SkipCase {
+    const char* name;
+    std::function<void(plant::PlantState&)> set;
+    bool temperatureTilesDrawn;
+    bool coolantTilesDrawn;
+};
+
+class TileSkipping : public AnnunciatorFixture, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(TileSkipping, LeavesUnchangedInputsAsLastDrawn) {
+    const SkipCase& c = GetParam();
+    FullRefresh();
+    p.fullRedraw = 0;
+    p.keysArmed = 1;
+    const int marked[][2] = {{1, 5}, {1, 41}, {3, 41}, {3, 5}, {2, 17}, {3, 17}, {2, 29}, {3, 29}, {1, 17}};
+    for (auto [r, col] : marked) io.screen.Put(r, col, '#', 0x07);
+    c.set(p);
+    alarms::RefreshAnnunciator(sim);
+
+    EXPECT_EQ(sim.screen.tempsUnchanged, c.temperatureTilesDrawn ? 0 : 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(io.screen.At(marked[i][0], marked[i][1]).ch == '#', !c.temperatureTilesDrawn) << "tile " << i;
+    }
+    for (int i = 3; i < 8; ++i) {
+        EXPECT_EQ(io.screen.At(marked[i][0], marked[i][1]).ch == '#', !c.coolantTilesDrawn) << "tile " << i;
+    }
+    // The damage tiles are drawn on every pass.
+    EXPECT_EQ(io.screen.At(1, 17).ch, ' ');
+    EXPECT_EQ(p.cyclePhase, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, TileSkipping,
+    ::testing::Values(SkipCase{"QuietArmedPass", [](P) {}, false, false},
+                      SkipCase{"CoreTempMoved", [](P p) { p.coreTemp += 1; }, true, false},
+                      SkipCase{"TowerTempMoved", [](P p) { p.towerTemp += 0.5f; }, true, false},
+                      SkipCase{"PrimaryNotFull", [](P p) { p.pcsLevel = 199.9f; }, false, true},
+                      SkipCase{"SecondaryNotFull", [](P p) { p.scsLevel = 150; }, false, true},
+                      SkipCase{"KeysNotArmed", [](P p) { p.keysArmed = 0; }, true, true},
+                      SkipCase{"FullRedraw", [](P p) { p.fullRedraw = 1; }, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnnunciatorFixture, AlarmTestPlaysTheFiveSoundsEachAfterAPause) {
+    alarms::AlarmTest(sim);
+    // Click, rising, falling, siren tones; the triple beep rings the bell.
+    ASSERT_EQ(io.tones.size(), 1u + 30u + 40u + 55u);
+    EXPECT_EQ(io.tones[0].hz, 1300);
+    EXPECT_EQ(io.tones[1].hz, 144);
+    EXPECT_EQ(io.tones[31].hz, 2999);
+    EXPECT_EQ(io.tones[71].hz, 800);
+    EXPECT_EQ(io.bells, 3);
+    // The pause precedes the first sound and separates each from the next.
+    EXPECT_NEAR(io.tones[0].at, 0.030, 0.005);
+    EXPECT_NEAR(io.tones[1].at - (io.tones[0].at + 1 / platform::kTicksPerSecond), 0.030, 0.005);
+}
+
+TEST_F(AnnunciatorFixture, AlarmTestIsSilentAndInstantWithTheSoundOff) {
+    p.soundOn = 0;
+    alarms::AlarmTest(sim);
+    EXPECT_TRUE(io.tones.empty());
+    EXPECT_EQ(io.bells, 0);
+    EXPECT_EQ(io.Now(), 0.0);
+}
+
+}  // namespace
