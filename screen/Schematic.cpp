@@ -67,16 +67,19 @@ std::string RodPattern(int level) {
     }
 }
 
-int RodLevel(int16_t position, int base) {
+// The pattern shown for a rod position: the highest level whose threshold it exceeds.
+int RodLevel(int16_t position, const int (&thresholds)[5]) {
     for (int level = 5; level >= 1; --level)
-        if (position > base + 10 * (level - 1)) return level;
+        if (position > thresholds[level - 1]) return level;
     return 0;
 }
 
 void DrawRods(Simulator& sim) {
     sim.Screen().SetColour(15, 0);
-    PutText(sim, 7, 55, RodPattern(RodLevel(sim.plant.rodPosition, 49)));
-    PutText(sim, 8, 55, RodPattern(RodLevel(sim.plant.rodPosition, -1)));
+    static constexpr int kUpperRow[5] = {49, 59, 69, 79, 89};
+    static constexpr int kLowerRow[5] = {0, 9, 19, 29, 39};
+    PutText(sim, 7, 55, RodPattern(RodLevel(sim.plant.rodPosition, kUpperRow)));
+    PutText(sim, 8, 55, RodPattern(RodLevel(sim.plant.rodPosition, kLowerRow)));
 }
 
 // Four cells from bottomRow upwards: full above 45 x i, lower half strictly between 38 x i
