@@ -1,0 +1,26 @@
+#pragma once
+// The end of a run: the final score, the closing message, the elapsed wall-clock time, the
+// run file TALVERNS.COR and the hand-over to the evaluation program TALVERN.002. Reached only
+// through the hourly cycle's EndRun entry (CycleJump{EndRun}): from the meltdown, the lethal
+// dose and the end of an evacuation in the message stage, and from the cold plant under
+// reactorOff in the controller.
+
+#include <string>
+
+#include "common/RunFile.h"
+#include "plant/PlantState.h"
+#include "screen/Simulator.h"
+
+namespace runfiles {
+
+// The 25 run-file fields as the plant record holds them at the end of the run.
+common::RunRecord MakeRunRecord(const plant::PlantState& p);
+
+// Runs the end of the run and replaces the simulator with TALVERN.002; does not return when
+// the run file was written (if the evaluation cannot start, the platform ends the program
+// with its own line). Returns only when the run file could not be written: the one line the
+// program ends with, after the terminal has been handed back, instead of handing an
+// incomplete run to the evaluation.
+std::string EndRun(screen::Simulator& sim);
+
+}  // namespace runfiles
