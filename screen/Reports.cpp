@@ -1,6 +1,5 @@
 #include "screen/Reports.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
