@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/testing/TestPlatform.h"
 #include "plant/InitialiseRun.h"
@@ -13,6 +14,14 @@
 #include "screen/Simulator.h"
 
 namespace alarms_test {
+
+// Names the instances of a table of cases by the case's own name field.
+struct ByName {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        return info.param.name;
+    }
+};
 
 struct AlarmsFixture : ::testing::Test {
     platform::TestPlatform io;

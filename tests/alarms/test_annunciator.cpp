@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"SecondaryNotFull", [](P p) { p.scsLevel = 150; }, false, true},
                       SkipCase{"KeysNotArmed", [](P p) { p.keysArmed = 0; }, true, true},
                       SkipCase{"FullRedraw", [](P p) { p.fullRedraw = 1; }, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    alarms_test::ByName());
 
 TEST_F(AnnunciatorFixture, AlarmTestPlaysTheFiveSoundsEachAfterAPause) {
     alarms::AlarmTest(sim);

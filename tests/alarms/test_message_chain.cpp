@@ -76,7 +76,7 @@ const ChainCase kChainCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, MessageChain, ::testing::ValuesIn(kChainCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         alarms_test::ByName());
 
 TEST_F(AlarmsFixture, QuietReportViewShowsThePlantSummary) {
     p.viewSelect = 3;

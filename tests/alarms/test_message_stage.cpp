@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Doses, LethalDose,
                                            DoseCase{"Above", 800, 0, true},
                                            DoseCase{"At600AfterAccident", 600, 1, false},
                                            DoseCase{"Above600AfterAccident2", 900, 2, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         alarms_test::ByName());
 
 TEST_F(StageFixture, ReachingTheRunLengthStartsTheFinalShutdownOnce) {
     p.day = 1000;
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Meltdown,
                          ::testing::Values(MeltdownCase{"SirenTenTimes", 1, 0, 1, 10},
                                            MeltdownCase{"SilentWaitsThreeSeconds", 0, 0, 1, 0},
                                            MeltdownCase{"AfterAnAccident", 1, 2, 2, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         alarms_test::ByName());
 
 TEST_F(StageFixture, AKeyEndsTheSilentMeltdownWaitEarly) {
     p.coreTemp = 1600;
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                   &plant::PlantState::heavyDamageAlarmDone, 1, 1},
         AlarmCase{"CriticalFuelAlsoRaisesTheLowFuelAlarm", [](P p) { p.fuelLevel = 11; },
                   &plant::PlantState::criticalFuelAlarmDone, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    alarms_test::ByName());
 
 TEST_F(StageFixture, ALatchedAlarmDoesNotHoldBackTheNextOne) {
     p.containmentLeak = 1;
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                   &plant::PlantState::heavyDamageAlarmDone, true},
         RearmCase{"Coolant", [](P p) { p.pcsLevel = 150; }, [](P p) { p.pcsLevel = 190; p.scsLevel = 180; },
                   [](P p) { p.pcsLevel = 181; p.scsLevel = 181; }, &plant::PlantState::coolantAlarmDone, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    alarms_test::ByName());
 
 TEST_F(StageFixture, LeakAndFuelAlarmsStayLatchedForTheRun) {
     p.containmentLeak = 1;

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Readings, CoreBar,
                                            BarCase{"Twenty", 20, 20}, BarCase{"TwentyOne", 21, 21},
                                            BarCase{"Forty", 40, 40}, BarCase{"FortyOne", 41, 41},
                                            BarCase{"Hundred", 100, 41}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         alarms_test::ByName());
 
 TEST_F(RadiationFixture, TwentyFillsTheNormalZoneAndTwentyOneAddsOneCautionCharacter) {
     p.detectorCore = 20;

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundCase{"Falling", alarms::FallingAlarm, Repeat(10, {2999, 2399, 1799, 1199}, 0.3), 0},
                       SoundCase{"Siren", alarms::Siren, SirenTones(), 0},
                       SoundCase{"TripleBeep", alarms::TripleBeep, {}, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    alarms_test::ByName());
 
 TEST_F(AlarmsFixture, SirenSweepsDownTo320ThenUpTo1484) {
     alarms::Siren(sim);
