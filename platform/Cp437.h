@@ -1,0 +1,17 @@
+#pragma once
+// Code page 437, the character set of the text grid, as Unicode: the terminal backend shows
+// each cell through Cp437ToUnicode and turns typed non-ASCII characters back into codes.
+
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// The character a cell code shows: the code page's graphic for every code, including the
+// control-code glyphs 1..31 and 127; code 0 shows as a blank.
+char32_t Cp437ToUnicode(uint8_t code);
+
+// The code of a typed character when the code page has it (1..255; a blank is 32).
+std::optional<uint8_t> UnicodeToCp437(char32_t ch);
+
+}  // namespace platform

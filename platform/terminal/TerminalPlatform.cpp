@@ -1,0 +1,434 @@
+#include "platform/terminal/TerminalPlatform.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <curses.h>
+#include <deque>
+#include <langinfo.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/Cp437.h"
+#include "platform/terminal/TerminalColours.h"
+#include "platform/terminal/TerminalKeys.h"
+#include "platform/terminal/TerminalProcesses.h"
+#include "platform/terminal/TerminalRestore.h"
+#include "platform/terminal/ToneGenerator.h"
+
+namespace platform {
+namespace {
+
+using terminal::ColourDepth;
+using Clock = std::chrono::steady_clock;
+
+// Esc must arrive quickly; curses waits this long for the rest of an escape sequence.
+constexpr int kEscapeDelayMs = 25;
+// After asking an xterm to resize, the time its answer (a resize event) may take.
+constexpr auto kResizeAnswerTime = std::chrono::milliseconds(300);
+// Keys beyond this many unread ones are dropped, as a full PC keyboard buffer would.
+constexpr size_t kKeyBufferLimit = 256;
+// The longest single wait; longer requests are waits of this length.
+constexpr double kLongestWaitSeconds = 1e6;
+
+enum class Input { Timeout, Ignored, KeyPress, Resize };
+
+// curses needs a character set that can show the code page's graphics. Only LC_CTYPE is
+// taken from the environment: the number texts must keep the "C" decimal point.
+void ChooseCharacterSet() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
+    }
+}
+
+int TerminalFd() {
+    if (::isatty(STDOUT_FILENO)) return STDOUT_FILENO;
+    if (::isatty(STDIN_FILENO)) return STDIN_FILENO;
+    return -1;
+}
+
+double WaitSeconds(double seconds) {
+    if (!(seconds > 0)) return 0.0;  // also NaN
+    return std::min(seconds, kLongestWaitSeconds);
+}
+
+Clock::time_point After(double seconds) {
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+class TerminalPlatform;
+TerminalPlatform* g_active = nullptr;
+
+class TerminalPlatform final : public Platform {
+public:
+    TerminalPlatform();
+    ~TerminalPlatform() override;
+
+    bool ColourDisplay() const override { return depth_ != ColourDepth::None; }
+    void Present() override;
+    std::optional<Key> ReadKey() override;
+    std::optional<Key> WaitKey(double seconds) override;
+    void FlushKeyboard() override;
+    float TimeOfDay() override;
+    void WaitTicks(double ticks) override;
+    void Tone(double hz, double ticks) override;
+    void Bell() override { beep(); }
+    [[noreturn]] void ReplaceWith(const std::string& program) override;
+    [[noreturn]] void Restart() override;
+    [[noreturn]] void Exit(int status) override;
+    int RunChild(const std::vector<std::string>& argv) override;
+    std::string ShellProgram() const override { return terminal::ShellFromEnvironment(); }
+
+    // Gives the terminal back as the shell had it (also from the exit hook).
+    void HandBack();
+
+private:
+    void Take();
+    void SetUpColours();
+    void WriteCell(int r, int c, Cell cell);
+    void ShowCursor();
+    void EnsureRoom();
+    void ShowSizeNotice();
+    Input ReadInput(int timeoutMs, Key& key);
+    void Pump(std::optional<Clock::time_point> deadline, bool untilKey);
+    void Queue(Key key);
+    [[noreturn]] void Replace(const std::string& path);
+
+    SCREEN* terminal_ = nullptr;
+    bool taken_ = false;
+    ColourDepth depth_ = ColourDepth::None;
+    std::array<int, 16> colourOf_{};
+    std::array<Cell, kRows * kColumns> shown_{};
+    bool shownValid_ = false;
+    int cursorShown_ = -1;  // what curs_set was last told; -1 unknown
+    std::deque<Key> keys_;
+    terminal::ToneGenerator tones_;
+};
+
+void HandBackAtExit() {
+    if (g_active != nullptr) g_active->HandBack();
+}
+
+TerminalPlatform::TerminalPlatform() {
+    ChooseCharacterSet();
+    int fd = TerminalFd();
+    terminal::RememberTerminal(fd);
+    terminal::QuietStderr();
+    terminal_ = newterm(nullptr, stdout, stdin);
+    if (terminal_ == nullptr) {
+        terminal::RestoreStderr();
+        const char* term = std::getenv("TERM");
+        std::fprintf(stderr, "%s: cannot use this terminal (TERM=%s)\n",
+                     terminal::BaseName(terminal::ExecutablePath()).c_str(), term ? term : "");
+        std::exit(1);
+    }
+    set_term(terminal_);
+    taken_ = true;
+    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    scrollok(stdscr, FALSE);
+    idlok(stdscr, FALSE);
+    SetUpColours();
+    terminal::DefineAlternativeKeySequences();
+    terminal::SetResetSequence(terminal::ComposeResetSequence());
+    terminal::SetTerminalTaken(true);
+    g_active = this;
+    terminal::InstallExitHandlers(HandBackAtExit);
+}
+
+TerminalPlatform::~TerminalPlatform() {
+    tones_.Close();
+    HandBack();
+    if (g_active == this) g_active = nullptr;
+}
+
+void TerminalPlatform::SetUpColours() {
+    if (has_colors()) start_color();
+    depth_ = terminal::ChooseColourDepth(has_colors(), COLORS, COLOR_PAIRS);
+    if (depth_ == ColourDepth::None) return;
+    for (int dos = 0; dos < 16; ++dos) colourOf_[static_cast<size_t>(dos)] = terminal::TerminalColour(dos, depth_);
+    assume_default_colors(colourOf_[7], colourOf_[0]);
+    int foregrounds = terminal::PairCount(depth_) / 8;
+    for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < foregrounds; ++fg) {
+            int pair = terminal::PairNumber(fg, bg, depth_);
+            if (pair != 0) {
+                init_pair(static_cast<short>(pair), static_cast<short>(colourOf_[static_cast<size_t>(fg)]),
+                          static_cast<short>(colourOf_[static_cast<size_t>(bg)]));
+            }
+        }
+    }
+}
+
+void TerminalPlatform::HandBack() {
+    if (!taken_) return;
+    def_prog_mode();
+    endwin();
+    terminal::SetTerminalTaken(false);
+    terminal::RestoreStderr();
+    taken_ = false;
+}
+
+void TerminalPlatform::Take() {
+    if (taken_) return;
+    terminal::QuietStderr();
+    reset_prog_mode();
+    terminal::SetTerminalTaken(true);
+    taken_ = true;
+    shownValid_ = false;
+    cursorShown_ = -1;
+    Present();
+}
+
+void TerminalPlatform::WriteCell(int r, int c, Cell cell) {
+    wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+    int fg = AttrForeground(cell.attr);
+    int bg = AttrBackground(cell.attr);
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+    if (depth_ == ColourDepth::None) {
+        if (bg != 0) attributes |= A_REVERSE;
+    } else {
+        pair = static_cast<short>(terminal::PairNumber(fg, bg, depth_));
+    }
+    if (terminal::BrightAsBold(fg, depth_)) attributes |= A_BOLD;
+    if (AttrBlink(cell.attr)) attributes |= A_BLINK;
+    cchar_t shown;
+    setcchar(&shown, text, attributes, pair, nullptr);
+    // The terminal's last cell is inserted rather than written: writing it would move the
+    // terminal's cursor past the end and scroll the screen up a line.
+    if (r - 1 == LINES - 1 && c - 1 == COLS - 1) {
+        mvwins_wch(stdscr, r - 1, c - 1, &shown);
+    } else {
+        mvwadd_wch(stdscr, r - 1, c - 1, &shown);
+    }
+}
+
+void TerminalPlatform::ShowCursor() {
+    int want = screen.cursorVisible ? 1 : 0;
+    if (cursorShown_ != want) {
+        if (cursorShown_ == -1) curs_set(1 - want);  // curses skips a call that matches its own idea
+        curs_set(want);
+        cursorShown_ = want;
+    }
+    leaveok(stdscr, want ? FALSE : TRUE);
+    if (want) wmove(stdscr, screen.row - 1, screen.column - 1);
+}
+
+void TerminalPlatform::Present() {
+    if (!taken_) return;
+    EnsureRoom();
+    if (!shownValid_) {
+        werase(stdscr);
+        clearok(curscr, TRUE);
+    }
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kColumns; ++c) {
+            size_t i = static_cast<size_t>((r - 1) * kColumns + (c - 1));
+            const Cell& cell = screen.cells[i];
+            if (shownValid_ && shown_[i].ch == cell.ch && shown_[i].attr == cell.attr) continue;
+            WriteCell(r, c, cell);
+            shown_[i] = cell;
+        }
+    }
+    shownValid_ = true;
+    ShowCursor();
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+// Blocks while the terminal is smaller than the grid: first an xterm is asked to resize
+// itself, then a notice asks the operator. Keys typed meanwhile are discarded: they were
+// typed at a screen nobody could see.
+void TerminalPlatform::EnsureRoom() {
+    bool asked = false;
+    while (LINES < kRows || COLS < kColumns) {
+        shownValid_ = false;
+        Key ignored;
+        if (!asked) {
+            asked = true;
+            static const char kResizeRequest[] = "\033[8;25;80t";
+            if (int fd = TerminalFd(); fd >= 0) {
+                [[maybe_unused]] ssize_t n = ::write(fd, kResizeRequest, sizeof kResizeRequest - 1);
+            }
+            auto deadline = Clock::now() + kResizeAnswerTime;
+            for (;;) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                if (left <= 0 || ReadInput(static_cast<int>(left), ignored) == Input::Resize) break;
+            }
+            continue;
+        }
+        ShowSizeNotice();
+        ReadInput(-1, ignored);
+    }
+    if (asked) terminal::SetResetSequence(terminal::ComposeResetSequence());
+}
+
+void TerminalPlatform::ShowSizeNotice() {
+    std::string text = "Please make the terminal at least 80 x 25 (now " + std::to_string(COLS) + " x " +
+                       std::to_string(LINES) + ")";
+    if (static_cast<int>(text.size()) > COLS) text = "Need 80 x 25 (now " + std::to_string(COLS) + " x " +
+                                                      std::to_string(LINES) + ")";
+    werase(stdscr);
+    int column = std::max(0, (COLS - static_cast<int>(text.size())) / 2);
+    mvwaddnstr(stdscr, LINES / 2, column, text.c_str(), COLS - column);
+    curs_set(0);
+    cursorShown_ = 0;
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+Input TerminalPlatform::ReadInput(int timeoutMs, Key& key) {
+    wtimeout(stdscr, timeoutMs);
+    wint_t ch = 0;
+    int status = wget_wch(stdscr, &ch);
+    if (status == ERR) return Input::Timeout;
+    bool functionKey = status == KEY_CODE_YES;
+    if (functionKey && ch == KEY_RESIZE) {
+        shownValid_ = false;
+        return Input::Resize;
+    }
+    std::optional<Key> k = terminal::TranslateInput(functionKey, static_cast<uint32_t>(ch));
+    if (!k) return Input::Ignored;
+    key = *k;
+    return Input::KeyPress;
+}
+
+void TerminalPlatform::Queue(Key key) {
+    if (keys_.size() < kKeyBufferLimit) keys_.push_back(key);
+}
+
+// The one waiting loop of the backend: blocks in curses' timed read until the deadline (none:
+// for ever), keeping every key typed meanwhile, and redraws the whole grid after a resize.
+// With `untilKey` it returns as soon as a key is queued.
+void TerminalPlatform::Pump(std::optional<Clock::time_point> deadline, bool untilKey) {
+    for (;;) {
+        if (untilKey && !keys_.empty()) return;
+        int timeoutMs = -1;
+        if (deadline) {
+            auto left = *deadline - Clock::now();
+            if (left <= Clock::duration::zero()) return;
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+            if (ms == 0) {
+                std::this_thread::sleep_until(*deadline);  // the fraction of a millisecond
+                return;
+            }
+            timeoutMs = static_cast<int>(std::min<long long>(ms, INT_MAX / 2));
+        }
+        Key key;
+        switch (ReadInput(timeoutMs, key)) {
+            case Input::KeyPress: Queue(key); break;
+            case Input::Resize: Present(); break;
+            case Input::Timeout:
+            case Input::Ignored: break;
+        }
+    }
+}
+
+std::optional<Key> TerminalPlatform::ReadKey() {
+    if (keys_.empty() && taken_) {
+        for (;;) {
+            Key key;
+            Input got = ReadInput(0, key);
+            if (got == Input::Timeout) break;
+            if (got == Input::Resize) Present();
+            if (got == Input::KeyPress) {
+                Queue(key);
+                break;
+            }
+        }
+    }
+    if (keys_.empty()) return std::nullopt;
+    Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+std::optional<Key> TerminalPlatform::WaitKey(double seconds) {
+    Present();
+    if (keys_.empty()) {
+        if (seconds < 0) Pump(std::nullopt, true);
+        else Pump(After(WaitSeconds(seconds)), true);
+    }
+    return ReadKey();
+}
+
+void TerminalPlatform::FlushKeyboard() {
+    keys_.clear();
+    flushinp();
+}
+
+float TerminalPlatform::TimeOfDay() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    ::localtime_r(&now.tv_sec, &local);
+    double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+    return static_cast<float>(seconds);
+}
+
+void TerminalPlatform::WaitTicks(double ticks) {
+    Present();
+    Pump(After(WaitSeconds(ticks / kTicksPerSecond)), false);
+}
+
+void TerminalPlatform::Tone(double hz, double ticks) {
+    Present();
+    double seconds = WaitSeconds(ticks / kTicksPerSecond);
+    tones_.Play(hz, seconds);
+    // Timed from when the tone is queued, so that a slow first opening of the device does not
+    // cut the first tone short.
+    Pump(After(seconds), false);
+}
+
+void TerminalPlatform::Replace(const std::string& path) {
+    tones_.Close();
+    HandBack();
+    std::fflush(nullptr);
+    int error = terminal::ExecProgram(path);
+    std::fprintf(stderr, "%s: cannot start %s: %s\n", terminal::BaseName(terminal::ExecutablePath()).c_str(),
+                 path.c_str(), std::strerror(error));
+    std::exit(1);
+}
+
+void TerminalPlatform::ReplaceWith(const std::string& program) {
+    Replace(terminal::SiblingPath(terminal::ExecutablePath(), program));
+}
+
+void TerminalPlatform::Restart() {
+    std::string self = terminal::ExecutablePath();
+    Replace(self.empty() ? std::string("/proc/self/exe") : self);
+}
+
+void TerminalPlatform::Exit(int status) {
+    tones_.Close();
+    HandBack();
+    std::exit(status);
+}
+
+int TerminalPlatform::RunChild(const std::vector<std::string>& argv) {
+    Present();
+    HandBack();
+    int status = terminal::RunAndWait(argv);
+    Take();
+    return status;
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateTerminalPlatform() { return std::make_unique<TerminalPlatform>(); }
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// Starting other programs for the terminal backend: the sibling program that replaces this
+// one, a restart of this one, and children that run with the terminal handed over. The caller
+// hands the terminal back before and takes it again after.
+
+#include <string>
+#include <vector>
+
+namespace platform::terminal {
+
+// The running executable's path (/proc/self/exe), or empty when it cannot be read.
+std::string ExecutablePath();
+// `program` in the folder of the running executable; never looked up on PATH or in the
+// working directory.
+std::string SiblingPath(const std::string& executable, const std::string& program);
+// The last part of a path, for messages that name the program.
+std::string BaseName(const std::string& path);
+
+// Replaces the process image with `path` (argv[0] = path, environment kept). Returns only
+// when that failed, with the errno of the failure.
+int ExecProgram(const std::string& path);
+
+// Runs argv[0] (a path, no shell and no PATH search) with `argv`, waits for it and gives its
+// exit status: 128 + the signal number when a signal ended it, -1 when it could not start.
+int RunAndWait(const std::vector<std::string>& argv);
+
+// $SHELL when it names an executable by absolute path, else /bin/sh.
+std::string ShellFromEnvironment();
+
+}  // namespace platform::terminal

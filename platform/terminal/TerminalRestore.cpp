@@ -1,0 +1,158 @@
+#include "platform/terminal/TerminalRestore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <curses.h>
+#include <fcntl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform::terminal {
+namespace {
+
+// Signal handlers can reach nothing but globals; this is the one place of the backend that
+// keeps state outside the platform object, and only what the handlers need.
+struct RestoreState {
+    int fd = -1;
+    bool haveModes = false;
+    termios modes{};
+    char reset[512] = {};
+    size_t resetLength = 0;
+    int savedStderr = -1;
+    volatile sig_atomic_t taken = 0;
+    volatile sig_atomic_t stderrQuiet = 0;
+    void (*handBack)() = nullptr;
+    bool installed = false;
+};
+RestoreState g_state;
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                  SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+void WriteAll(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void PutStderrBack() {
+    if (g_state.stderrQuiet && g_state.savedStderr >= 0) {
+        ::dup2(g_state.savedStderr, STDERR_FILENO);
+        g_state.stderrQuiet = 0;
+    }
+}
+
+// Async-signal-safe: write, tcsetattr and dup2 only.
+void RestoreFromSignal() {
+    if (g_state.taken) {
+        g_state.taken = 0;
+        if (g_state.fd >= 0) {
+            WriteAll(g_state.fd, g_state.reset, g_state.resetLength);
+            if (g_state.haveModes) ::tcsetattr(g_state.fd, TCSANOW, &g_state.modes);
+        }
+    }
+    PutStderrBack();
+}
+
+void OnEndingSignal(int sig) {
+    int savedErrno = errno;
+    RestoreFromSignal();
+    // SA_RESETHAND has put the default action back; the signal is blocked inside the handler,
+    // so it takes effect the moment the handler returns (a fault re-executes and faults again).
+    ::raise(sig);
+    errno = savedErrno;
+}
+
+void OnExit() {
+    if (g_state.taken && g_state.handBack) g_state.handBack();
+    PutStderrBack();
+}
+
+void Catch(int sig) {
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(sig, &action, nullptr);
+}
+
+void Append(std::string& out, const char* capability) {
+    char* text = tigetstr(const_cast<char*>(capability));
+    if (text != nullptr && text != reinterpret_cast<char*>(-1)) out += text;
+}
+
+}  // namespace
+
+void RememberTerminal(int fd) {
+    g_state.fd = fd;
+    g_state.haveModes = fd >= 0 && ::tcgetattr(fd, &g_state.modes) == 0;
+}
+
+std::string ComposeResetSequence() {
+    std::string out;
+    Append(out, "sgr0");
+    Append(out, "cnorm");
+    Append(out, "rmkx");
+    char* leaveScreen = tigetstr(const_cast<char*>("rmcup"));
+    if (leaveScreen != nullptr && leaveScreen != reinterpret_cast<char*>(-1) && *leaveScreen) {
+        out += leaveScreen;
+    } else {
+        // No alternate screen: leave the prompt below the last row, as endwin does.
+        char* move = tigetstr(const_cast<char*>("cup"));
+        if (move != nullptr && move != reinterpret_cast<char*>(-1)) {
+            out += tiparm(move, LINES - 1, 0);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+void SetResetSequence(const std::string& sequence) {
+    size_t n = std::min(sequence.size(), sizeof g_state.reset);
+    g_state.resetLength = 0;  // never a half-copied sequence for a handler arriving now
+    std::memcpy(g_state.reset, sequence.data(), n);
+    g_state.resetLength = n;
+}
+
+void SetTerminalTaken(bool taken) { g_state.taken = taken ? 1 : 0; }
+
+void QuietStderr() {
+    if (g_state.stderrQuiet || !::isatty(STDERR_FILENO)) return;
+    if (g_state.savedStderr < 0) g_state.savedStderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (g_state.savedStderr < 0) return;
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    ::dup2(null, STDERR_FILENO);
+    ::close(null);
+    g_state.stderrQuiet = 1;
+}
+
+void RestoreStderr() { PutStderrBack(); }
+
+void InstallExitHandlers(void (*handBack)()) {
+    g_state.handBack = handBack;
+    if (g_state.installed) return;
+    g_state.installed = true;
+    for (int sig : kEndingSignals) Catch(sig);
+    std::atexit(OnExit);
+}
+
+void IgnoreInterrupts() {
+    std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGQUIT, SIG_IGN);
+}
+
+void CatchInterrupts() {
+    Catch(SIGINT);
+    Catch(SIGQUIT);
+}
+
+}  // namespace platform::terminal

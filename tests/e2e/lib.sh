@@ -1,0 +1,121 @@
+# Shared helpers of the end-to-end tests: each test runs its program in a detached tmux session
+# of its own tmux server (a private socket), normally exactly 80 x 25 with no status line, then
+# types into it and reads the pane back.
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_init "$1"                       # build dir; sets E2E_BUILD, E2E_TMP (removed at exit)
+#   e2e_start DIR TERM PROGRAM [ARG...]  # the program runs in DIR with that TERM
+#   e2e_wait_text "PROBE READY"          # or fail after E2E_TIMEOUT seconds
+#   e2e_send F1; e2e_send_text 'abc'; e2e_send_hex 1b 5b 5b 41
+#   e2e_row 25                           # one row of the pane as text
+#   e2e_capture_colour                   # the pane with its colour escapes (capture-pane -e)
+#   e2e_kill
+#
+# e2e_start_sized COLUMNS ROWS ... starts another size; e2e_start_shell DIR TERM starts a
+# plain bash (prompt "$ ") in which a test types its own command lines. Programs are started
+# from an argument vector, never through a shell string.
+
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+E2E_TIMEOUT="${E2E_TIMEOUT:-15}"
+E2E_SOCKET="talvern-e2e-$$"
+E2E_SESSION="e2e"
+
+e2e_init() {
+    E2E_BUILD="$(cd "${1:?usage: test BUILD_DIR}" && pwd)"
+    E2E_TMP="$(mktemp -d)"
+    trap 'e2e_cleanup' EXIT
+    printf 'set -g status off\nset -g default-size 80x25\nset -g history-limit 2000\n' > "$E2E_TMP/tmux.conf"
+}
+
+e2e_cleanup() {
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    rm -rf "$E2E_TMP"
+}
+
+e2e_tmux() {
+    tmux -L "$E2E_SOCKET" -f "$E2E_TMP/tmux.conf" "$@"
+}
+
+# e2e_start_sized COLUMNS ROWS DIR TERM PROGRAM [ARG...]
+e2e_start_sized() {
+    local columns="$1" rows="$2" dir="$3" term="$4"
+    shift 4
+    e2e_kill
+    e2e_tmux new-session -d -s "$E2E_SESSION" -x "$columns" -y "$rows" -c "$dir" \
+        env TERM="$term" LANG=C.UTF-8 LC_ALL=C.UTF-8 "$@"
+}
+
+e2e_start() {
+    e2e_start_sized 80 25 "$@"
+}
+
+# A bash without start-up files, prompt "$ ", core dumps off, in DIR with TERM.
+e2e_start_shell() {
+    local dir="$1" term="$2"
+    e2e_start "$dir" "$term" env PS1='$ ' bash --norc --noprofile -c 'ulimit -c 0; exec bash --norc --noprofile'
+    e2e_wait_text '$'
+}
+
+e2e_kill() {
+    e2e_tmux kill-session -t "$E2E_SESSION" 2>/dev/null || true
+}
+
+e2e_send() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
+e2e_send_text() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
+e2e_send_hex() { e2e_tmux send-keys -t "$E2E_SESSION" -H "$@"; }
+# Types a command line into the shell of e2e_start_shell and presses Enter.
+e2e_type_line() {
+    e2e_send_text "$1"
+    e2e_send Enter
+}
+
+e2e_capture() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
+e2e_capture_colour() { e2e_tmux capture-pane -p -e -t "$E2E_SESSION"; }
+# The pane with its scrollback, for checks that nothing ever appeared.
+e2e_capture_all() { e2e_tmux capture-pane -p -S - -t "$E2E_SESSION"; }
+# Row N (1-based) of the pane, trailing blanks kept as tmux gives them.
+e2e_row() { e2e_capture | sed -n "${1}p"; }
+# A tmux format of the pane, e.g. '#{cursor_flag}' or '#{alternate_on}'.
+e2e_pane() { e2e_tmux display-message -p -t "$E2E_SESSION" "$1"; }
+e2e_resize() { e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"; }
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    echo "--- pane ---" >&2
+    e2e_capture >&2 || true
+    echo "------------" >&2
+    exit 1
+}
+
+# Waits until the pane contains TEXT (fixed string), or fails.
+e2e_wait_text() {
+    local text="$1" timeout="${2:-$E2E_TIMEOUT}"
+    local end=$((SECONDS + timeout))
+    while ! grep -qF -- "$text" <<<"$(e2e_capture 2>/dev/null || true)"; do
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "timed out waiting for '$text'"
+        sleep 0.05
+    done
+}
+
+# Waits until row N matches the extended regular expression, or fails.
+e2e_wait_row() {
+    local row="$1" pattern="$2" timeout="${3:-$E2E_TIMEOUT}"
+    local end=$((SECONDS + timeout))
+    while ! grep -qE -- "$pattern" <<<"$(e2e_row "$row" 2>/dev/null || true)"; do
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "timed out waiting for row $row to match '$pattern'"
+        sleep 0.05
+    done
+}
+
+e2e_assert_contains() {
+    local haystack="$1" needle="$2" what="${3:-pane}"
+    grep -qF -- "$needle" <<<"$haystack" || e2e_fail "$what lacks '$needle'"
+}
+
+e2e_assert_row() {
+    local row="$1" pattern="$2" got
+    got="$(e2e_row "$row")"
+    grep -qE -- "$pattern" <<<"$got" || e2e_fail "row $row is '$got', expected /$pattern/"
+}
