@@ -155,7 +155,8 @@ std::string MoneyText(double a) {
         return NumberText(static_cast<float>(h / 10.0)) + " M";
     }
     if (magnitude > 99999) return NumberText(std::trunc(a / 1000.0)) + " K";
-    if (magnitude > 999) return amountText.substr(0, amountText.size() - 3) + "," + amountText.substr(amountText.size() - 3);
+    if (magnitude > 999)
+        return amountText.substr(0, amountText.size() - 3) + "," + amountText.substr(amountText.size() - 3);
     return amountText;
 }
 

@@ -1,0 +1,101 @@
+#include "evaluator/Evaluation.h"
+
+#include <cctype>
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+#include "common/DisplayAdapter.h"
+#include "common/NumberText.h"
+#include "evaluator/ErrorScreen.h"
+#include "evaluator/Records.h"
+#include "evaluator/Summary.h"
+#include "evaluator/Verdict.h"
+
+namespace evaluator {
+namespace {
+
+std::string TwoDigits(float value) {
+    std::string text = common::Unsigned(common::NumberText(value));
+    return text.size() == 1 ? "0" + text : text;
+}
+
+void ChooseColours(platform::Platform& io, Evaluation& ev) {
+    int16_t videoMode = 0, screenColumns = 0, screenRows = 0, egaMemoryKB = 0, adapterFlags = 0;
+    common::DetectDisplayAdapter(io, videoMode, screenColumns, screenRows, egaMemoryKB, adapterFlags);
+    const bool colour = (adapterFlags & common::kColourInitialMode) != 0;
+    ev.monoDisplay = colour ? 0 : 1;
+    ev.textColour = colour ? 11 : 7;
+    ev.boxColour = colour ? 12 : 7;
+}
+
+// The flow after loading: the record screens, the verdict and summary, the exit choice.
+[[noreturn]] void Evaluate(platform::Platform& io, Evaluation& ev) {
+    platform::TextScreen& screen = io.screen;
+    LoadEvaluation(io, ev);
+    screen.SetColour(7, 0);
+    screen.Clear();
+    screen.SetColour(ev.boxColour, 0);
+    ev.highScoreText = common::FormatThousands(ev.best.bestScore);
+    CheckRecords(io, ev);
+
+    screen.Clear();
+    screen.SetColour(15, 0);
+    DrawVerdict(screen, ChooseVerdict(ev.run), ev.textColour);
+    DrawSummary(screen, ev);
+    DrawExitPrompt(screen, ev.textColour);
+
+    io.FlushKeyboard();
+    for (;;) {
+        std::optional<platform::Key> key = io.WaitKey(-1);
+        if (!key || key->Extended()) continue;
+        const int c = std::toupper(key->code);
+        if (c == platform::kEsc) {
+            screen.SetColour(7, 0);
+            screen.Clear();
+            screen.cursorVisible = true;
+            io.Exit(0);
+        }
+        if (c == 'R') {
+            screen.Clear();
+            io.ReplaceWith("TALVERN.001");
+        }
+    }
+}
+
+}  // namespace
+
+std::string ElapsedText(float e) {
+    const float hours = std::floor(e / 3600.0f);
+    const float minutes = std::floor(e / 60.0f) - hours * 60.0f;
+    const float seconds = std::floor(e - hours * 3600.0f - minutes * 60.0f);
+    return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds);
+}
+
+void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
+    io.screen.cursorVisible = false;
+    CheckFile(common::ReadRunFile(ev.run), kAtReadRunFile);
+    ev.best = common::HighScores{};
+    CheckFile(common::ReadHighScores(ev.best), kAtReadHighScores);
+    // Deleted only now that both files have been read: a failure up to here leaves the run
+    // file for the next start.
+    CheckFile(common::DeleteRunFile(), kAtDeleteRunFile);
+    ev.profitDaysText = common::NumberText(ev.run.profitDaysInt);
+    ev.elapsedText = ElapsedText(ev.run.elapsedSeconds);
+    ChooseColours(io, ev);
+}
+
+void RunEvaluation(platform::Platform& io) {
+    Evaluation ev;
+    try {
+        Evaluate(io, ev);
+    } catch (const EvaluationError& e) {
+        ShowErrorScreen(io, e.code, e.location);
+    } catch (const std::bad_alloc&) {
+        ShowErrorScreen(io, kOutOfMemory, 0);
+    } catch (const std::logic_error&) {
+        ShowErrorScreen(io, kInternalError, 0);
+    }
+}
+
+}  // namespace evaluator

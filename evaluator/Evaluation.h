@@ -1,0 +1,50 @@
+#pragma once
+// The evaluation program TALVERN.002: it judges the run the simulator left in the run file,
+// celebrates and saves every broken all-time record, shows the verdict and the summary, and
+// then either returns to the shell (Esc) or starts the simulator afresh (R).
+
+#include <cstdint>
+#include <string>
+
+#include "common/HighScores.h"
+#include "common/RunFile.h"
+#include "platform/Platform.h"
+
+namespace evaluator {
+
+// Where a failure happened, the location number the error screen prints.
+inline constexpr int32_t kAtReadRunFile = 31;
+inline constexpr int32_t kAtReadHighScores = 32;
+inline constexpr int32_t kAtDeleteRunFile = 33;
+inline constexpr int32_t kAtWriteScoreRecord = 81;
+inline constexpr int32_t kAtWriteOutputRecord = 82;
+inline constexpr int32_t kAtWriteProfitRecord = 83;
+
+// Everything the program knows: the run, the all-time bests and the texts and colours made
+// from them. Nothing of it outlives the program except what the high-score file keeps.
+struct Evaluation {
+    common::RunRecord run;
+    common::HighScores best;
+    std::string elapsedText;     // hh:mm:ss of the run's wall-clock seconds
+    std::string profitDaysText;  // profitDaysInt with its sign position
+    std::string highScoreText;   // the best score from before this run, with thousands commas
+    int textColour = 11;
+    int boxColour = 12;
+    int16_t monoDisplay = 0;
+    int16_t scoreRecordShown = 0;
+    int16_t outputRecordShown = 0;
+    int16_t profitRecordShown = 0;
+};
+
+// "hh:mm:ss": each part at least two digits; hours of three or more digits in full.
+std::string ElapsedText(float elapsedSeconds);
+
+// Reads the run file and the high-score file, deletes the run file and makes the texts and
+// colours (the flow up to the first screen).
+void LoadEvaluation(platform::Platform& io, Evaluation& ev);
+
+// The whole program, called by its main. Never returns: it ends with Esc, replaces itself
+// with TALVERN.001 on R, or ends on the error screen after any failure.
+[[noreturn]] void RunEvaluation(platform::Platform& io);
+
+}  // namespace evaluator

@@ -1,0 +1,95 @@
+#include "evaluator/Summary.h"
+
+#include <string>
+#include <string_view>
+
+#include "common/Arithmetic.h"
+#include "common/NumberText.h"
+
+namespace evaluator {
+namespace {
+
+constexpr int kFieldColumn = 14;  // rows 9 to 18
+constexpr int kMoneyColumn = 17;  // rows 19 to 22
+
+void FieldRow(platform::TextScreen& screen, int row, std::string_view label, std::string_view value, int textColour) {
+    screen.Locate(row, kFieldColumn);
+    screen.SetForeground(textColour);
+    screen.Print(label);
+    common::PrintFieldValue(screen, value, textColour);
+}
+
+// A count in a 9-character report field, as the NRC rows show it.
+void CountRow(platform::TextScreen& screen, int row, std::string_view label, int16_t count, int textColour) {
+    std::string field = common::PlaceField(screen, row, kFieldColumn, 9, common::NumberText(count), "");
+    screen.SetForeground(textColour);
+    screen.Print(label);
+    common::PrintFieldValue(screen, field, textColour);
+}
+
+void MoneyRow(platform::TextScreen& screen, int row, std::string_view label, std::string_view value, int textColour) {
+    screen.Locate(row, kMoneyColumn);
+    screen.SetForeground(textColour);
+    screen.Print(label);
+    screen.SetColour(15, 0);
+    screen.Print(value);
+    screen.SetForeground(textColour);
+}
+
+std::string WithCount(std::string ratio, int16_t count) {
+    return ratio + " (" + common::Unsigned(common::NumberText(count)) + ")";
+}
+
+}  // namespace
+
+void DrawSummary(platform::TextScreen& screen, const Evaluation& ev) {
+    const common::RunRecord& r = ev.run;
+    const int colour = ev.textColour;
+    const int16_t daysAtTarget = common::Store<int16_t>(common::Int(r.daysAtTarget));
+
+    FieldRow(screen, 9, " Time Elapsed Since Starting: ", ev.elapsedText, colour);
+    FieldRow(screen, 10, "              Days Simulated:",
+             common::NumberText(r.day) + " (" +
+                 common::Unsigned(common::NumberText(common::WholePercent(r.day, r.runLength))) + "%)  ",
+             colour);
+    FieldRow(screen, 11, "          Days At Full Power: ", common::RatioText(r.day, daysAtTarget, daysAtTarget),
+             colour);
+    FieldRow(screen, 12, "  Days Down For Maintenanace: ",
+             WithCount(common::RatioText(r.day, r.daysDownMaintenance, r.daysDownMaintenance), r.maintenanceCount),
+             colour);
+    FieldRow(screen, 13, "     Days Down For Refueling: ",
+             WithCount(common::RatioText(r.day, r.daysDownRefuel, r.daysDownRefuel), r.refuelCount), colour);
+    FieldRow(screen, 14, "Days Simulated With A Profit: ", ev.profitDaysText, colour);
+    FieldRow(screen, 15, "    Total Radiation Exposure: ", common::NumberText(r.radiationExposure) + " RADS", colour);
+    FieldRow(screen, 16, "       Total Power Generated: ", common::FormatThousands(r.totalPower) + " MW", colour);
+    CountRow(screen, 17, "             NRC Emergencies: ", r.nrcEmergencies, colour);
+    CountRow(screen, 18, "                  NRC Events: ", r.nrcEvents, colour);
+
+    MoneyRow(screen, 19, "  Total Income From Power: ", "$ " + common::FormatThousandsReal(r.powerValue), colour);
+    MoneyRow(screen, 20, " Cost of Plant Operations: ", "$ " + common::FormatThousandsReal(r.powerCost), colour);
+    MoneyRow(screen, 21, r.netProfit > 0 ? "               Net Profit: " : "                 Net Loss: ",
+             "$ " + common::FormatThousands(r.netProfit), colour);
+    MoneyRow(screen, 22, "              Final Score:",
+             " " + common::FormatThousandsReal(r.score) + " Points  (High = " + ev.highScoreText + ")", colour);
+}
+
+void DrawExitPrompt(platform::TextScreen& screen, int textColour) {
+    const struct {
+        const char* text;
+        bool bright;
+    } parts[] = {
+        {"Press <", false},
+        {"ESC", true},
+        {"> to Return to DOS , or Press <", false},
+        {"R", true},
+        {"> to Restart Simulation", false},
+    };
+    screen.Locate(24, 7);
+    for (const auto& part : parts) {
+        screen.SetColour(part.bright ? 15 : textColour, 0);
+        screen.Print(part.text);
+    }
+    screen.SetForeground(textColour);
+}
+
+}  // namespace evaluator
