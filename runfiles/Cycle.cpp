@@ -1,0 +1,161 @@
+#include "runfiles/Cycle.h"
+
+#include "alarms/Annunciator.h"
+#include "alarms/MessageStage.h"
+#include "alarms/RadiationView.h"
+#include "operator/Keys.h"
+#include "operator/MenuBar.h"
+#include "plant/Economy.h"
+#include "plant/PlantHour.h"
+#include "runfiles/CycleEvents.h"
+#include "runfiles/EndRun.h"
+#include "screen/Gauges.h"
+#include "screen/KeyTrap.h"
+#include "screen/Reports.h"
+#include "screen/Screen.h"
+
+namespace runfiles {
+namespace {
+
+using screen::CycleEntry;
+
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kIdleSeconds = 15.0;
+
+// Seconds from `since` to now on the time-of-day clock, over one midnight at most.
+double SecondsSince(screen::Simulator& sim, double since) {
+    double elapsed = static_cast<double>(sim.io.TimeOfDay()) - since;
+    if (elapsed < 0) elapsed += kSecondsPerDay;
+    return elapsed;
+}
+
+struct Cycle {
+    screen::Simulator& sim;
+    CycleEvents events{sim};
+    bool pacePending = false;
+    double paceStart = 0;
+
+    // Step 1, after a screen rebuild.
+    CycleEntry BeginHour() {
+        sim.plant.fullRedraw = 0;
+        if (sim.plant.viewSelect > 1) screen::OpenWindowAnimation(sim);
+        op::DrawMenuBar(sim);
+        return CycleEntry::CheckIdle;
+    }
+
+    // Step 2: after 15 idle seconds the automatic view cycling takes the next view, as the
+    // F6 (from view 5) or F9 action would; the action resumes the cycle at that view.
+    CycleEntry CheckIdle() {
+        plant::PlantState& p = sim.plant;
+        if (SecondsSince(sim, p.lastKeyTime) > kIdleSeconds) {
+            p.lastKeyTime = sim.io.TimeOfDay();
+            if (p.day > 7 && p.shieldOn == 0 && p.autoView == 1) {
+                if (p.viewSelect == 5) {
+                    op::ReturnToGaugesAction(sim);
+                } else {
+                    op::NextViewAction(sim);
+                }
+            }
+        }
+        return CycleEntry::SimulateHour;
+    }
+
+    // The rest of the last displayed hour's pace, waited on the keyboard. Runs with
+    // cyclePhase 1, so an action started here resumes at an hour that has not begun yet.
+    void PaceWait() {
+        if (!pacePending) return;
+        pacePending = false;
+        for (;;) {
+            const double remaining = kDisplayedHourSeconds - SecondsSince(sim, paceStart);
+            if (remaining <= 0) return;
+            if (!sim.keysEnabled) {
+                sim.io.WaitTicks(remaining * platform::kTicksPerSecond);
+                return;
+            }
+            const auto key = sim.io.WaitKey(remaining);
+            if (!key) return;
+            op::HandleKey(sim, *key);
+        }
+    }
+
+    // Steps 3 to 17: the plant computation of the hour and the display decision.
+    CycleEntry SimulateHour() {
+        plant::PlantState& p = sim.plant;
+        p.cyclePhase = 1;
+        PaceWait();
+        switch (plant::SimulatePlantHour(p, sim.rng, events)) {
+            case plant::HourEnd::Continue: break;
+            case plant::HourEnd::OutageStarted: return CycleEntry::DisplayPass;
+            case plant::HourEnd::RunEnded: return CycleEntry::EndRun;
+        }
+        if (p.coreTemp < 100) return CycleEntry::DisplayPass;
+        plant::CountNrcEvent(p);
+        if (p.refreshCounter < p.speed && p.scram == 0) return CycleEntry::SimulateHour;
+        return CycleEntry::DisplayPass;
+    }
+
+    // Steps 19 to 21: the annunciator (which computes tempsUnchanged and sets cyclePhase 2)
+    // and, after a rebuild, the status line; a report is not drawn in that pass.
+    CycleEntry DisplayPass() {
+        plant::PlantState& p = sim.plant;
+        pacePending = true;
+        paceStart = sim.io.TimeOfDay();
+        alarms::RefreshAnnunciator(sim);
+        screen::StepBoundary(sim);
+        if (p.fullRedraw == 1) {
+            screen::DrawStatusLine(sim);
+            screen::StepBoundary(sim);
+            if (p.viewSelect > 1) return CycleEntry::MessageStage;
+        }
+        return CycleEntry::ViewPass;
+    }
+
+    // Step 22: the selected view; it runs with cyclePhase at the view's resume point.
+    CycleEntry ViewPass() {
+        plant::PlantState& p = sim.plant;
+        p.cyclePhase = static_cast<int16_t>(p.viewSelect + 2);
+        switch (p.viewSelect) {
+            case 1:
+                p.cyclePhase = 3;
+                screen::DrawGaugeValues(sim);
+                break;
+            case 2:
+            case 3:
+            case 4: screen::DrawSelectedReport(sim); break;
+            case 5: alarms::DrawRadiationView(sim); break;
+            default: break;
+        }
+        screen::StepBoundary(sim);
+        return CycleEntry::MessageStage;
+    }
+
+    // Step 24. A returnAfterView left over from an action ends the stage at once; the cycle
+    // then simply goes on with the next hour.
+    CycleEntry MessageStage() { return alarms::RunMessageStage(sim).value_or(CycleEntry::CheckIdle); }
+};
+
+}  // namespace
+
+std::string RunCycle(screen::Simulator& sim, CycleEntry from, const CycleWatch& watch) {
+    sim.checkKeys = &op::PollKeys;
+    Cycle cycle{sim};
+    CycleEntry next = from;
+    for (;;) {
+        if (watch && !watch(next)) return {};
+        try {
+            switch (next) {
+                case CycleEntry::BeginHour: next = cycle.BeginHour(); break;
+                case CycleEntry::CheckIdle: next = cycle.CheckIdle(); break;
+                case CycleEntry::SimulateHour: next = cycle.SimulateHour(); break;
+                case CycleEntry::DisplayPass: next = cycle.DisplayPass(); break;
+                case CycleEntry::ViewPass: next = cycle.ViewPass(); break;
+                case CycleEntry::MessageStage: next = cycle.MessageStage(); break;
+                case CycleEntry::EndRun: return EndRun(sim);
+            }
+        } catch (const screen::CycleJump& jump) {
+            next = jump.to;
+        }
+    }
+}
+
+}  // namespace runfiles

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/RunFile.h"
+#include "operator/OperatorState.h"
+#include "platform/Files.h"
+#include "test_cycle_fixture.h"
+
+namespace {
+
+using platform::FunctionKey;
+using screen::CycleEntry;
+
+// A plant at power under manual control, hot enough that every hour comes to the display
+// decision.
+void HotPlant(plant::PlantState& p) {
+    p.coreTemp = p.prevCoreTemp = 520;
+    p.exchangerTemp = p.prevExchangerTemp = 410;
+    p.condenserTemp = p.prevCondenserTemp = 150;
+    p.towerTemp = p.prevTowerTemp = 90;
+    p.rodPosition = 40;
+    p.pcpRate = 79;
+    p.scpRate = 89;
+    p.towerPumpOn = 1;
+    p.fuelBurned = 9.5f;
+    p.fuelLevel = 90;
+}
+
+TEST_F(CycleFixture, TheFirstPassArmsTheKeysAndBeginsTheHourWithoutAMessage) {
+    Start();
+    Run(CycleEntry::DisplayPass, [](CycleEntry next) { return next == CycleEntry::SimulateHour; });
+    const std::vector<CycleEntry> expected = {CycleEntry::DisplayPass, CycleEntry::ViewPass, CycleEntry::MessageStage,
+                                              CycleEntry::BeginHour, CycleEntry::CheckIdle};
+    ASSERT_EQ(visits.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(visits[i].entry, expected[i]) << i;
+    EXPECT_EQ(sim.plant.keysArmed, 1);
+    EXPECT_TRUE(sim.keysEnabled);
+    EXPECT_EQ(sim.plant.fullRedraw, 0);
+    EXPECT_EQ(sim.screen.shownMessage, "");
+    EXPECT_EQ(sim.Screen().Text(25, 1, 8), "  <F1>=H");
+    EXPECT_EQ(sim.plant.hour, 0);
+}
+
+TEST_F(CycleFixture, AColdPlantShowsEveryHourTenTimesASecondAndItsClockStandsStill) {
+    Start();
+    sim.plant.soundOn = 0;
+    RunHours(CycleEntry::DisplayPass, 20);
+    EXPECT_EQ(sim.plant.hour, 0);
+    EXPECT_EQ(sim.plant.day, 1);
+    EXPECT_EQ(sim.plant.fuelLevel, 100.0f);
+    EXPECT_EQ(Count(CycleEntry::DisplayPass), 21);  // the first pass and one after each hour
+    // Each displayed hour lasted its tenth of a second, spent waiting on the keyboard.
+    EXPECT_NEAR(io.Now(), 2.0, 0.02);
+}
+
+TEST_F(CycleFixture, SpeedThreeShowsEveryThirdHourOfAHotPlant) {
+    Start();
+    HotPlant(sim.plant);
+    sim.plant.speed = 3;
+    sim.plant.soundOn = 0;
+    ArmedAndRunning();
+    std::vector<int16_t> counters;
+    std::vector<bool> displayed;
+    bool afterHour = false;
+    Run(CycleEntry::SimulateHour, [&](CycleEntry next) {
+        if (afterHour) {
+            counters.push_back(sim.plant.refreshCounter);
+            displayed.push_back(next == CycleEntry::DisplayPass);
+        }
+        afterHour = next == CycleEntry::SimulateHour;
+        return counters.size() == 9;
+    });
+    ASSERT_GE(sim.plant.coreTemp, 100);
+    EXPECT_EQ(counters, (std::vector<int16_t>{1, 2, 3, 1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(displayed, (std::vector<bool>{false, false, true, false, false, true, false, false, true}));
+    // Only the displayed hours are paced.
+    EXPECT_NEAR(io.Now(), 0.2, 0.02);
+}
+
+TEST_F(CycleFixture, DuringAScramEveryHourIsShownAndTheClockStandsStill) {
+    Start();
+    HotPlant(sim.plant);
+    sim.plant.speed = 3;
+    sim.plant.scram = 1;
+    sim.plant.hour = 5;
+    ArmedAndRunning();
+    RunHours(CycleEntry::SimulateHour, 4);
+    EXPECT_EQ(Count(CycleEntry::DisplayPass), 4);  // after each of the four hours
+    EXPECT_EQ(sim.plant.hour, 5);
+}
+
+TEST_F(CycleFixture, AKeyDuringTheHoursComputationMakesTheWholeHourRunAgain) {
+    Start();
+    HotPlant(sim.plant);
+    sim.plant.speed = 3;
+    sim.plant.refreshCounter = 0;
+    sim.plant.hour = 4;
+    ArmedAndRunning();
+    io.PushKey(FunctionKey(10));  // waiting when the hour starts: taken at its first step boundary
+    Run(CycleEntry::SimulateHour, [&](CycleEntry) { return visits.size() == 2; });
+
+    ASSERT_EQ(visits[1].entry, CycleEntry::SimulateHour);  // the action resumed at the hour's start
+    EXPECT_EQ(sim.keys.menuPage, 1);
+    EXPECT_EQ(sim.plant.keysArmed, 0);
+    // The interrupted start was done again: refreshCounter counted twice, the clock once.
+    EXPECT_EQ(sim.plant.refreshCounter, 2);
+    EXPECT_EQ(sim.plant.hour, 5);
+}
+
+TEST_F(CycleFixture, AKeyInTheWaitAfterADisplayedHourStartsItsActionAtOnce) {
+    Start();
+    sim.plant.soundOn = 0;
+    io.PushKey(FunctionKey(9), 0.05);
+    Run(CycleEntry::DisplayPass, [&](CycleEntry) { return Count(CycleEntry::ViewPass) == 2; });
+    // DisplayPass, ViewPass, MessageStage, BeginHour, CheckIdle, SimulateHour, then the new view.
+    ASSERT_EQ(visits.size(), 7u);
+    EXPECT_EQ(visits[6].entry, CycleEntry::ViewPass);
+    // The action started at 0.05 s; its opening-window effect took eight boxes of 15 ms.
+    EXPECT_NEAR(visits[6].at, 0.05 + 8 * 0.015, 1e-3);
+    EXPECT_EQ(sim.plant.viewSelect, 2);
+    EXPECT_EQ(sim.plant.hour, 0);  // no hour was computed before the action
+    EXPECT_EQ(sim.plant.cyclePhase, 4);
+}
+
+struct IdleCase {
+    int16_t day, autoView, shieldOn, viewFrom, viewTo;
+    float lastKeyTime;  // the clock stands at 36000
+    bool switched;
+};
+
+class IdleViews : public CycleFixture, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(IdleViews, AfterFifteenIdleSecondsTheViewAdvances) {
+    const IdleCase& c = GetParam();
+    Start();
+    ArmedAndRunning();
+    sim.plant.day = c.day;
+    sim.plant.autoView = c.autoView;
+    sim.plant.shieldOn = c.shieldOn;
+    sim.plant.viewSelect = c.viewFrom;
+    sim.plant.lastKeyTime = c.lastKeyTime;
+    Run(CycleEntry::CheckIdle, [&](CycleEntry) { return visits.size() == 2; });
+    EXPECT_EQ(sim.plant.viewSelect, c.viewTo);
+    EXPECT_EQ(visits[1].entry, c.switched ? CycleEntry::ViewPass : CycleEntry::SimulateHour);
+    if (c.lastKeyTime < 36000 - 15) {
+        EXPECT_FLOAT_EQ(sim.plant.lastKeyTime, 36000);
+    } else {
+        EXPECT_FLOAT_EQ(sim.plant.lastKeyTime, c.lastKeyTime);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IdleViews,
+                         ::testing::Values(IdleCase{8, 1, 0, 1, 2, 35980, true}, IdleCase{8, 1, 0, 4, 5, 35980, true},
+                                           IdleCase{8, 1, 0, 5, 1, 35980, true}, IdleCase{8, 1, 0, 1, 1, 35990, false},
+                                           IdleCase{7, 1, 0, 1, 1, 35980, false}, IdleCase{8, 0, 0, 1, 1, 35980, false},
+                                           IdleCase{8, 1, 1, 3, 3, 35980, false}));
+
+TEST_F(CycleFixture, IdleViewCyclingGoesOnOverMidnight) {
+    platform::TestPlatform late(true, 10.0f);
+    screen::Simulator night(late);
+    runfiles::StartSimulator(night, {});
+    night.plant.keysArmed = 1;
+    night.keysEnabled = true;
+    night.plant.day = 9;
+    night.plant.autoView = 1;
+    night.plant.lastKeyTime = 86390;  // 20 seconds ago, before midnight
+    int sections = 0;
+    runfiles::RunCycle(night, CycleEntry::CheckIdle, [&](CycleEntry) { return ++sections <= 1; });
+    EXPECT_EQ(night.plant.viewSelect, 2);
+}
+
+TEST_F(CycleFixture, TheOutageOfACooledShutdownStartsAFreshPeriodAtTheDisplayPass) {
+    Start();
+    plant::PlantState& p = sim.plant;
+    ArmedAndRunning();
+    p.autoShutdown = 1;
+    p.coreDamage = 10;
+    p.totalDamage = 10;
+    p.daysToRepair = 12;
+    p.fuelLevel = 60;
+    p.day = 40;
+    p.viewSelect = 3;
+    io.PushKey(platform::CharKey(' '), 10);  // the repair notice waits for a key under manual control
+    Run(CycleEntry::SimulateHour, [&](CycleEntry) { return visits.size() == 2; });
+    EXPECT_EQ(visits[1].entry, CycleEntry::DisplayPass);
+    EXPECT_EQ(p.day, 52);
+    EXPECT_EQ(p.maintenanceCount, 1);
+    EXPECT_EQ(p.coreDamage, 0.0f);
+    EXPECT_LT(p.repairCost, 0.0f);
+    EXPECT_EQ(p.autoShutdown, 0);
+    EXPECT_EQ(p.viewSelect, 1);
+    EXPECT_EQ(p.fullRedraw, 1);
+    EXPECT_EQ(sim.Screen().Text(9, 6, 7), "CORE TP");  // the rebuilt control room
+}
+
+TEST_F(CycleFixture, AColdPlantUnderReactorOffEndsTheRun) {
+    Start();
+    ArmedAndRunning();
+    sim.plant.reactorOff = 1;
+    sim.plant.day = 30;
+    try {
+        Run(CycleEntry::SimulateHour, [](CycleEntry) { return false; });
+        FAIL() << "the run did not end";
+    } catch (const platform::ProgramEnded& e) {
+        EXPECT_EQ(e.program, "TALVERN.002");
+    }
+    EXPECT_EQ(visits.back().entry, CycleEntry::EndRun);
+    common::RunRecord r;
+    common::ReadRunFile(r);
+    EXPECT_EQ(r.day, 30);
+    EXPECT_EQ(r.meltdownCode, 0);
+}
+
+TEST_F(CycleFixture, RodsOutAndPumpsOffMeltTheCoreAndEndTheRun) {
+    Start();
+    sim.plant.soundOn = 0;
+    io.PushKey(FunctionKey(2), 0.3);
+    for (char c : std::string("100\r")) io.PushKey(platform::CharKey(static_cast<uint8_t>(c)), 0.4);
+    try {
+        Run(CycleEntry::DisplayPass, [](CycleEntry) { return false; });
+        FAIL() << "the run did not end";
+    } catch (const platform::ProgramEnded& e) {
+        EXPECT_EQ(e.kind, platform::ProgramEnded::Kind::Replaced);
+        EXPECT_EQ(e.program, "TALVERN.002");
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(platform::ReadFileBytes(common::kRunFile, bytes, false), platform::FileError::None);
+    ASSERT_EQ(bytes.size(), 82u);
+    const common::RunRecord r = common::DecodeRunRecord(bytes);
+    EXPECT_EQ(r.meltdownCode, 1);
+    EXPECT_EQ(r.score, 0.0f);
+    EXPECT_GT(r.coreTemp, 1500.0f);
+    EXPECT_GE(r.nrcEmergencies, 1);
+}
+
+TEST_F(CycleFixture, ARunningControlRoomShowsEveryRegion) {
+    Start();
+    sim.plant.soundOn = 0;
+    io.PushKey(FunctionKey(2), 0.25);
+    for (char c : std::string("30\r")) io.PushKey(platform::CharKey(static_cast<uint8_t>(c)), 0.3);
+    io.PushKey(FunctionKey(3), 0.45);
+    for (char c : std::string("79\r")) io.PushKey(platform::CharKey(static_cast<uint8_t>(c)), 0.5);
+    io.PushKey(FunctionKey(4), 0.65);
+    for (char c : std::string("89\r")) io.PushKey(platform::CharKey(static_cast<uint8_t>(c)), 0.7);
+    RunHours(CycleEntry::DisplayPass, 40);
+
+    const platform::TextScreen& s = sim.Screen();
+    const plant::PlantState& p = sim.plant;
+    EXPECT_EQ(p.rodPosition, 30);
+    EXPECT_EQ(p.pcpRate, 79);
+    EXPECT_EQ(p.scpRate, 89);
+    EXPECT_GT(p.coreTemp, 65.0f);
+    EXPECT_GT(p.hour, 0);
+    // Annunciator tiles on rows 1 to 5 from column 5.
+    for (int row = 1; row <= 5; ++row) EXPECT_NE(s.Text(row, 5, 72), std::string(72, ' ')) << row;
+    EXPECT_EQ(s.Text(6, 4, 4), "AUTO");
+    // The gauge panel with its values.
+    EXPECT_EQ(s.Text(9, 6, 7), "CORE TP");
+    EXPECT_NE(s.Text(8, 7, 5), std::string(" 65") + "\xF8" + " ");
+    EXPECT_EQ(s.Text(12, 7, 5), " 30% ");
+    EXPECT_EQ(s.Text(12, 16, 5), " 79% ");
+    const std::string hour = std::to_string(p.hour);  // one or two digits, centred in five
+    EXPECT_EQ(s.Text(16, 43, 5), "  " + hour + std::string(3 - hour.size(), ' '));
+    // The schematic frame, the menu bar.
+    EXPECT_EQ(s.At(6, 51).ch, 201);
+    EXPECT_EQ(s.At(6, 80).ch, 187);
+    EXPECT_EQ(s.Text(25), "  <F1>=Help    <F2>=Control Rods   <F3>=PCP   <F4>=SCP   <F5>=ECP   <F10>=More  ");
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+// A fresh working directory per test, and a control room started as the simulator starts
+// it, with the hourly cycle run under a watch that records every section entered.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "alarms/Annunciator.h"
+#include "platform/testing/TestPlatform.h"
+#include "runfiles/Cycle.h"
+#include "runfiles/StartUp.h"
+#include "screen/Simulator.h"
+
+// Makes an empty temporary folder the working directory for its lifetime.
+struct ScratchDirectory {
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::path dir;
+    explicit ScratchDirectory(const std::string& name)
+        : dir(std::filesystem::temp_directory_path() / ("talvern-" + name)) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+    }
+    ~ScratchDirectory() {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+inline std::string CurrentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "-" + info->name();
+}
+
+struct CycleFixture : ::testing::Test {
+    ScratchDirectory scratch{CurrentTestName()};
+    platform::TestPlatform io{true, 36000.0f};
+    screen::Simulator sim{io};
+
+    struct Visit {
+        screen::CycleEntry entry;
+        double at;  // virtual seconds
+    };
+    std::vector<Visit> visits;
+
+    // The simulator's start-up up to the first screen.
+    void Start() {
+        runfiles::StartUpHooks hooks;
+        hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
+        runfiles::StartSimulator(sim, hooks);
+    }
+
+    // Runs the cycle from `from` until `stop` holds before a section (or a generous limit of
+    // sections has run, which fails the test). Returns what RunCycle returned.
+    std::string Run(screen::CycleEntry from, const std::function<bool(screen::CycleEntry)>& stop) {
+        visits.clear();
+        return runfiles::RunCycle(sim, from, [&](screen::CycleEntry next) {
+            if (stop(next)) return false;
+            if (visits.size() > 200000) {
+                ADD_FAILURE() << "the cycle did not reach the expected point";
+                return false;
+            }
+            visits.push_back({next, io.Now()});
+            return true;
+        });
+    }
+
+    int Count(screen::CycleEntry e) const {
+        int n = 0;
+        for (const Visit& v : visits) n += v.entry == e;
+        return n;
+    }
+
+    // Runs until `hours` hour computations have been started (the next one is not entered).
+    void RunHours(screen::CycleEntry from, int hours) {
+        Run(from, [&](screen::CycleEntry next) {
+            return next == screen::CycleEntry::SimulateHour && Count(screen::CycleEntry::SimulateHour) == hours;
+        });
+    }
+
+    // The plant as the cycle finds it between two hours once the keys are armed.
+    void ArmedAndRunning() {
+        sim.plant.keysArmed = 1;
+        sim.plant.fullRedraw = 0;
+        sim.keysEnabled = true;
+    }
+};
