@@ -1,14 +1,23 @@
 // TALVERN.001, the control-room simulator.
 
+#include <cstdio>
+#include <string>
+
 #include "platform/terminal/TerminalPlatform.h"
 #include "runfiles/StartUp.h"
 #include "screen/Simulator.h"
 
 int main() {
     auto io = platform::CreateTerminalPlatform();
-    screen::Simulator sim(*io);
-    sim.rng.SeedFromTime(io->TimeOfDay());
-    runfiles::StartSimulator(sim);
-    // The first screen stands; keys are read until the platform ends the program (Ctrl-C).
-    for (;;) io->WaitKey(-1);
+    std::string failure;
+    {
+        screen::Simulator sim(*io);
+        sim.rng.SeedFromTime(io->TimeOfDay());
+        failure = runfiles::RunSimulator(sim);
+    }
+    // Only a run file that could not be written comes back here: the terminal is handed back
+    // first, so that the line stays readable.
+    io.reset();
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return 1;
 }

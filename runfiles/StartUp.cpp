@@ -1,9 +1,11 @@
 #include "runfiles/StartUp.h"
 
+#include "alarms/Annunciator.h"
 #include "common/DisplayAdapter.h"
 #include "common/HighScores.h"
 #include "common/NumberText.h"
 #include "plant/InitialiseRun.h"
+#include "runfiles/Cycle.h"
 #include "screen/KeyTrap.h"
 #include "screen/Screen.h"
 
@@ -42,6 +44,13 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     p.runStartClock = io.TimeOfDay();
     plant::InitialiseRun(p, sim.rng, io.TimeOfDay());
     screen::RebuildScreen(sim);
+}
+
+std::string RunSimulator(screen::Simulator& sim) {
+    StartUpHooks hooks;
+    hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
+    StartSimulator(sim, hooks);
+    return RunCycle(sim, screen::CycleEntry::DisplayPass);
 }
 
 }  // namespace runfiles

@@ -3,6 +3,8 @@
 // screen stands. Runs once per program start; RESTART and the evaluation's hand-back start
 // the program afresh and come through here again.
 
+#include <string>
+
 #include "screen/Simulator.h"
 
 namespace runfiles {
@@ -20,5 +22,11 @@ struct StartUpHooks {
 // RebuildScreen (fullRedraw set). The caller then enters the hourly cycle at its display
 // pass.
 void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks = {});
+
+// The whole life of TALVERN.001 after its platform exists: the start-up with the annunciator
+// labels, then the hourly cycle entered at its display pass. The run ends in the hand-over to
+// the evaluation, which does not return; this returns only the line the program ends with
+// when the run file could not be written.
+std::string RunSimulator(screen::Simulator& sim);
 
 }  // namespace runfiles
