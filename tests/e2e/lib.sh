@@ -19,8 +19,11 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 
 E2E_TIMEOUT="${E2E_TIMEOUT:-15}"
-E2E_SOCKET="talvern-e2e-$$"
 E2E_SESSION="e2e"
+# Every start gets a fresh tmux server: a new client must never reach a server that is still
+# shutting down after the previous session ended.
+E2E_STARTS=0
+E2E_SOCKET="talvern-e2e-$$-0"
 
 e2e_init() {
     E2E_BUILD="$(cd "${1:?usage: test BUILD_DIR}" && pwd)"
@@ -30,7 +33,8 @@ e2e_init() {
 }
 
 e2e_cleanup() {
-    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    local i
+    for i in $(seq 0 "$E2E_STARTS"); do tmux -L "talvern-e2e-$$-$i" kill-server 2>/dev/null || true; done
     rm -rf "$E2E_TMP"
 }
 
@@ -43,6 +47,8 @@ e2e_start_sized() {
     local columns="$1" rows="$2" dir="$3" term="$4"
     shift 4
     e2e_kill
+    E2E_STARTS=$((E2E_STARTS + 1))
+    E2E_SOCKET="talvern-e2e-$$-$E2E_STARTS"
     e2e_tmux new-session -d -s "$E2E_SESSION" -x "$columns" -y "$rows" -c "$dir" \
         env TERM="$term" LANG=C.UTF-8 LC_ALL=C.UTF-8 "$@"
 }
@@ -54,12 +60,12 @@ e2e_start() {
 # A bash without start-up files, prompt "$ ", core dumps off, in DIR with TERM.
 e2e_start_shell() {
     local dir="$1" term="$2"
-    e2e_start "$dir" "$term" env PS1='$ ' bash --norc --noprofile -c 'ulimit -c 0; exec bash --norc --noprofile'
-    e2e_wait_text '$'
+    e2e_start "$dir" "$term" bash --norc --noprofile -c 'ulimit -c 0; PS1="\$ " exec bash --norc --noprofile'
+    e2e_wait_row 1 '^\$'
 }
 
 e2e_kill() {
-    e2e_tmux kill-session -t "$E2E_SESSION" 2>/dev/null || true
+    e2e_tmux kill-server 2>/dev/null || true
 }
 
 e2e_send() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
@@ -119,3 +125,6 @@ e2e_assert_row() {
     got="$(e2e_row "$row")"
     grep -qE -- "$pattern" <<<"$got" || e2e_fail "row $row is '$got', expected /$pattern/"
 }
+
+# The pane with wrapped lines joined, for long messages such as paths.
+e2e_capture_joined() { e2e_tmux capture-pane -p -J -t "$E2E_SESSION"; }
