@@ -30,14 +30,16 @@ check_restored() {
 }
 
 n=0
-# TERM, how the program ends, the exit status the shell sees.
-while read -r term ending status; do
+# TERM, the probe's mode, how the program ends, the exit status the shell sees. After a tone
+# the sound library is running and must have left the signals to the program.
+while read -r term mode ending status; do
     n=$((n + 1))
     e2e_start_shell "$E2E_TMP" "$term"
     # The status is asked for on a line of its own: bash drops the rest of a command line
     # whose program Ctrl-C ended.
-    e2e_type_line "$probe"
+    e2e_type_line "$probe $mode"
     e2e_wait_text "PROBE READY"
+    [ "$mode" != tone ] || e2e_wait_text "TONE DONE"
     pid="$(probe_pid)"
     [ -n "$pid" ] || e2e_fail "no PID on row 1"
     case "$ending" in
@@ -50,16 +52,18 @@ while read -r term ending status; do
     e2e_wait_text "STATUS-$n=$status"
     check_restored "$term $ending"
 done <<'TABLE'
-xterm-256color key-q 0
-xterm-256color key-! 4
-xterm-256color key-# 5
-xterm-256color ctrl-c 130
-xterm-256color kill-TERM 143
-xterm-256color kill-HUP 129
-xterm-256color kill-SEGV 139
-xterm-256color kill-ABRT 134
-linux ctrl-c 130
-linux key-q 0
-screen-256color kill-TERM 143
+xterm-256color plain key-q 0
+xterm-256color plain key-! 4
+xterm-256color plain key-# 5
+xterm-256color plain ctrl-c 130
+xterm-256color plain kill-TERM 143
+xterm-256color plain kill-HUP 129
+xterm-256color plain kill-SEGV 139
+xterm-256color plain kill-ABRT 134
+linux plain ctrl-c 130
+linux plain key-q 0
+screen-256color plain kill-TERM 143
+xterm-256color tone ctrl-c 130
+xterm-256color tone kill-TERM 143
 TABLE
 echo "terminal restore: ok"

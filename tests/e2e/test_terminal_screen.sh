@@ -36,6 +36,15 @@ linux \e[33m \e[1m\e[33m\e[44m
 screen \e[33m \e[1m\e[33m\e[44m
 TABLE
 
+# No colours: the program is told so, bright is bold and a coloured background is reverse video.
+e2e_start "$E2E_TMP" vt100 "$probe"
+e2e_wait_text "PROBE READY"
+e2e_wait_row 25 'LAST$'
+check_graphics
+e2e_assert_row 2 '^COLOUR 0'
+e2e_assert_contains "$(e2e_capture_colour | sed -n 8p)" $'\e[1;7mYELLOWONBLUE' "row 8 under vt100"
+e2e_send q
+
 # The cursor shows where the grid has it when the program asks for it (row 20, column 33).
 e2e_start "$E2E_TMP" xterm-256color "$probe" cursor
 e2e_wait_text "MODE cursor"
