@@ -201,15 +201,8 @@ TEST_F(CycleFixture, AColdPlantUnderReactorOffEndsTheRun) {
     ArmedAndRunning();
     sim.plant.reactorOff = 1;
     sim.plant.day = 30;
-    try {
-        Run(CycleEntry::SimulateHour, [](CycleEntry) { return false; });
-        FAIL() << "the run did not end";
-    } catch (const platform::ProgramEnded& e) {
-        EXPECT_EQ(e.program, "TALVERN.002");
-    }
-    EXPECT_EQ(visits.back().entry, CycleEntry::EndRun);
-    common::RunRecord r;
-    common::ReadRunFile(r);
+    const common::RunRecord r = RunToHandOver(CycleEntry::SimulateHour);
+    EXPECT_EQ(visits.size(), 2u);  // the first hour's controller ended the run
     EXPECT_EQ(r.day, 30);
     EXPECT_EQ(r.meltdownCode, 0);
 }
@@ -217,19 +210,9 @@ TEST_F(CycleFixture, AColdPlantUnderReactorOffEndsTheRun) {
 TEST_F(CycleFixture, RodsOutAndPumpsOffMeltTheCoreAndEndTheRun) {
     Start();
     sim.plant.soundOn = 0;
-    io.PushKey(FunctionKey(2), 0.3);
-    for (char c : std::string("100\r")) io.PushKey(platform::CharKey(static_cast<uint8_t>(c)), 0.4);
-    try {
-        Run(CycleEntry::DisplayPass, [](CycleEntry) { return false; });
-        FAIL() << "the run did not end";
-    } catch (const platform::ProgramEnded& e) {
-        EXPECT_EQ(e.kind, platform::ProgramEnded::Kind::Replaced);
-        EXPECT_EQ(e.program, "TALVERN.002");
-    }
-    std::vector<uint8_t> bytes;
-    ASSERT_EQ(platform::ReadFileBytes(common::kRunFile, bytes, false), platform::FileError::None);
-    ASSERT_EQ(bytes.size(), 82u);
-    const common::RunRecord r = common::DecodeRunRecord(bytes);
+    KeyAndLine(2, 0.3, "100\r");
+    const common::RunRecord r = RunToHandOver(CycleEntry::DisplayPass);
+    EXPECT_EQ(sim.plant.rodPosition, 100);
     EXPECT_EQ(r.meltdownCode, 1);
     EXPECT_EQ(r.score, 0.0f);
     EXPECT_GT(r.coreTemp, 1500.0f);
@@ -239,12 +222,9 @@ TEST_F(CycleFixture, RodsOutAndPumpsOffMeltTheCoreAndEndTheRun) {
 TEST_F(CycleFixture, ARunningControlRoomShowsEveryRegion) {
     Start();
     sim.plant.soundOn = 0;
-    io.PushKey(FunctionKey(2), 0.25);
-    for (char c : std::string("30\r")) io.PushKey(platform::CharKey(static_cast<uint8_t>(c)), 0.3);
-    io.PushKey(FunctionKey(3), 0.45);
-    for (char c : std::string("79\r")) io.PushKey(platform::CharKey(static_cast<uint8_t>(c)), 0.5);
-    io.PushKey(FunctionKey(4), 0.65);
-    for (char c : std::string("89\r")) io.PushKey(platform::CharKey(static_cast<uint8_t>(c)), 0.7);
+    KeyAndLine(2, 0.25, "30\r");
+    KeyAndLine(3, 0.45, "79\r");
+    KeyAndLine(4, 0.65, "89\r");
     RunHours(CycleEntry::DisplayPass, 40);
 
     const platform::TextScreen& s = sim.Screen();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "alarms/Annunciator.h"
+#include "common/RunFile.h"
+#include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
 #include "runfiles/Cycle.h"
 #include "runfiles/StartUp.h"
@@ -80,6 +82,29 @@ struct CycleFixture : ::testing::Test {
         Run(from, [&](screen::CycleEntry next) {
             return next == screen::CycleEntry::SimulateHour && Count(screen::CycleEntry::SimulateHour) == hours;
         });
+    }
+
+    // Runs the cycle from `from` until it hands over to the evaluation; the run file it left,
+    // which must be complete.
+    common::RunRecord RunToHandOver(screen::CycleEntry from) {
+        try {
+            Run(from, [](screen::CycleEntry) { return false; });
+            ADD_FAILURE() << "the run did not end";
+        } catch (const platform::ProgramEnded& e) {
+            EXPECT_EQ(e.kind, platform::ProgramEnded::Kind::Replaced);
+            EXPECT_EQ(e.program, "TALVERN.002");
+        }
+        EXPECT_EQ(visits.back().entry, screen::CycleEntry::EndRun);
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(platform::ReadFileBytes(common::kRunFile, bytes, false), platform::FileError::None);
+        EXPECT_EQ(bytes.size(), static_cast<size_t>(common::kRunFileSize));
+        return common::DecodeRunRecord(bytes);
+    }
+
+    // A function key at `at` virtual seconds, and the line typed into its entry just after.
+    void KeyAndLine(int functionKey, double at, const std::string& line) {
+        io.PushKey(platform::FunctionKey(functionKey), at);
+        for (char c : line) io.PushKey(platform::CharKey(static_cast<uint8_t>(c)), at + 0.05);
     }
 
     // The plant as the cycle finds it between two hours once the keys are armed.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,30 +10,17 @@
 #include "runfiles/EndRun.h"
 #include "screen/Screen.h"
 #include "screen/Simulator.h"
+#include "test_cycle_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Runs the test in a fresh empty working directory.
 struct EndRunTest : ::testing::Test {
-    fs::path previous = fs::current_path();
-    fs::path dir;
+    ScratchDirectory scratch{CurrentTestName()};
     platform::TestPlatform io{true, 50000.0f};
     screen::Simulator sim{io};
 
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("talvern-endrun-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-        screen::ChooseColourScheme(sim, true);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(dir);
-    }
+    void SetUp() override { screen::ChooseColourScheme(sim, true); }
 
     // A meltdown on day 12 with a little of everything recorded; the first simulated hour
     // was two minutes ago.
@@ -149,12 +135,12 @@ TEST_F(EndRunTest, TheClosingMessageSaysWhetherThePlantWasEvacuated) {
 
 TEST_F(EndRunTest, ARunFileThatCannotBeWrittenEndsWithOneLineAndNoHandOver) {
     KnownState();
-    fs::create_directory(common::kRunFile);  // a folder where the file should go
+    std::filesystem::create_directory(common::kRunFile);  // a folder where the file should go
     std::string failure;
     EXPECT_EQ(Run(&failure), "");
     EXPECT_NE(failure.find("TALVERNS.COR"), std::string::npos);
     EXPECT_EQ(failure.find('\n'), std::string::npos);
-    EXPECT_TRUE(fs::is_directory(common::kRunFile));
+    EXPECT_TRUE(std::filesystem::is_directory(common::kRunFile));
 }
 
 }  // namespace

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/NumberText.h"
+#include "operator/Outage.h"
+#include "platform/testing/TestPlatform.h"
+#include "screen/CycleJump.h"
+#include "screen/Screen.h"
+#include "screen/Simulator.h"
+
+namespace {
+
+// Keeps what rows 10, 12 and 14 showed at every wait, outer blanks cut: the outage's frames.
+struct FramePlatform : platform::TestPlatform {
+    std::vector<std::string> banners, notices, progress;
+    void Frame() {
+        banners.push_back(common::TrimRight(common::TrimLeft(screen.Text(10))));
+        notices.push_back(common::TrimRight(common::TrimLeft(screen.Text(12))));
+        progress.push_back(common::TrimRight(common::TrimLeft(screen.Text(14))));
+    }
+    void WaitTicks(double ticks) override {
+        Frame();
+        TestPlatform::WaitTicks(ticks);
+    }
+    std::optional<platform::Key> WaitKey(double seconds) override {
+        Frame();
+        return TestPlatform::WaitKey(seconds);
+    }
+};
+
+struct OutageTest : ::testing::Test {
+    FramePlatform io;
+    screen::Simulator sim{io};
+
+    void SetUp() override {
+        screen::ChooseColourScheme(sim, true);
+        sim.plant.autoControl = 1;
+        sim.plant.day = 100;
+        sim.plant.runLength = 1000;
+        sim.plant.fuelLevel = 50;
+        sim.plant.viewSelect = 3;
+    }
+
+    // Runs the outage to its end; false if it did not end in a new display pass.
+    bool Outage() {
+        try {
+            op::RunOutage(sim);
+        } catch (const screen::CycleJump& j) {
+            return j.to == screen::CycleEntry::DisplayPass;
+        }
+        return false;
+    }
+    std::vector<std::string> Percentages() const {
+        std::vector<std::string> out;
+        for (const std::string& p : io.progress) {
+            if (!p.empty() && (out.empty() || out.back() != p)) out.push_back(p);
+        }
+        return out;
+    }
+};
+
+TEST_F(OutageTest, RepairProgressShowsOneStepPerFiveDays) {
+    struct Case {
+        int16_t days;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {12, {"Percent Complete: 8%", "Percent Complete: 50%", "Percent Complete: 92%"}},
+        {11, {"Percent Complete: 9%", "Percent Complete: 55%", "Percent Complete: 100%"}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.days);
+        io.progress.clear();
+        sim.plant.day = 100;
+        sim.plant.daysToRepair = c.days;
+        op::RepairPhase(sim);
+        EXPECT_EQ(Percentages(), c.shown);
+        EXPECT_EQ(sim.plant.day, 100 + c.days);
+        EXPECT_EQ(sim.plant.daysToRepair, 0);
+    }
+}
+
+TEST_F(OutageTest, RepairsChargeEachComponentAtItsPriceAndClearIt) {
+    plant::PlantState& p = sim.plant;
+    p.coreDamage = 10;
+    p.turbineDamage = 10;
+    p.rcpDamage = 2;
+    p.acpDamage = 1;
+    p.rcsDamage = 3;
+    p.pcsLeak = 4;
+    p.containmentLeak = 1;
+    p.totalDamage = 23;
+    p.repairCost = -1000;
+    op::RepairPhase(sim);
+    const double bill = 10 / 0.07 * 35750 + 10 / 0.32 * 22000 + 3 / 0.19 * 19500;
+    EXPECT_NEAR(p.repairCost, -1000 - bill, 1.0);
+    EXPECT_EQ(p.coreDamage + p.turbineDamage + p.rcsDamage + p.rcpDamage + p.acpDamage, 0.0f);
+    EXPECT_EQ(p.pcsLeak, 0.0f);
+    EXPECT_EQ(p.containmentLeak, 0);
+    EXPECT_EQ(p.totalDamage, 0);
+}
+
+TEST_F(OutageTest, RefuellingTakesADayAndASecondPerStep) {
+    struct Case {
+        float fuel;
+        int steps;
+        float fuelMark;
+        double leaseRise, priceRise;
+    };
+    const Case cases[] = {{30, 23, 70, 70 * 7400.0, 0}, {15, 28, 85, 85 * 4200.0, 85 / 2500.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fuel);
+        plant::PlantState& p = sim.plant;
+        p.fuelLevel = c.fuel;
+        p.fuelBurned = 50;
+        p.day = 100;
+        p.daysDownRefuel = 0;
+        p.leaseCost = -1e6f;
+        p.powerPrice = 21.49f;
+        io.progress.clear();
+        const double before = io.Now();
+        op::RefuelPhase(sim);
+        EXPECT_EQ(p.day, 100 + c.steps);
+        EXPECT_EQ(p.daysDownRefuel, c.steps);
+        EXPECT_NEAR(io.Now() - before, c.steps * 18 / platform::kTicksPerSecond, 1e-6);
+        EXPECT_FLOAT_EQ(p.fuelMark, c.fuelMark);
+        EXPECT_NEAR(p.leaseCost, -1e6 + c.leaseRise, 1.0);
+        EXPECT_NEAR(p.powerPrice, 21.49 + c.priceRise, 1e-5);
+        EXPECT_EQ(p.fuelLevel, 100.0f);
+        EXPECT_EQ(p.fuelBurned, 0.0f);
+        const std::vector<std::string> shown = Percentages();
+        ASSERT_EQ(shown.size(), static_cast<size_t>(c.steps));
+        EXPECT_EQ(shown.front(), "Percent Complete: " + std::to_string(static_cast<int>(c.fuel)) + "%");
+    }
+}
+
+TEST_F(OutageTest, TheSpentFuelStoreStopsAtFortyThree) {
+    for (int i = 0; i < 8; ++i) {
+        sim.plant.fuelLevel = 90;
+        op::RefuelPhase(sim);
+    }
+    EXPECT_EQ(sim.plant.spentFuelStore, 43);
+}
+
+TEST_F(OutageTest, WhatEachOutageShowsAndCounts) {
+    struct Case {
+        int16_t work;
+        const char* banner;
+        std::vector<std::string> notices;
+        int16_t maintenance, refuels;
+    };
+    const Case cases[] = {
+        {0, " REPAIRS ", {"Plant Repairs Complete", "Plant Refueling Complete"}, 1, 0},
+        {1, " REPAIRS ", {"Plant Repairs Complete"}, 1, 0},
+        {2, " REFUELING ", {"Plant Refueling Complete"}, 0, 1},
+        {3, " REPAIRS/REFUELING ", {"Plant Repairs Complete", "Plant Refueling Complete"}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.work);
+        sim.plant.shutdownWork = c.work;
+        sim.plant.maintenanceCount = 0;
+        sim.plant.refuelCount = 0;
+        sim.plant.fuelLevel = 50;
+        io.notices.clear();
+        io.banners.clear();
+        ASSERT_TRUE(Outage());
+        for (const std::string& b : io.banners) EXPECT_EQ(" " + b + " ", c.banner);
+        std::vector<std::string> completions;
+        for (const std::string& n : io.notices) {
+            if (n.find("Complete") != std::string::npos && (completions.empty() || completions.back() != n)) {
+                completions.push_back(n);
+            }
+        }
+        EXPECT_EQ(completions, c.notices);
+        EXPECT_EQ(sim.plant.maintenanceCount, c.maintenance);
+        EXPECT_EQ(sim.plant.refuelCount, c.refuels);
+    }
+}
+
+TEST_F(OutageTest, UnderManualControlEachNoticeWaitsForAKey) {
+    sim.plant.autoControl = 0;
+    sim.plant.shutdownWork = 1;
+    io.PushKey(platform::CharKey('x'), 5.0);
+    ASSERT_TRUE(Outage());
+    EXPECT_NEAR(io.Now(), 5.0, 1e-9);
+    EXPECT_EQ(io.notices.back().substr(0, 22), "Plant Repairs Complete");
+    EXPECT_NE(std::find(io.notices.begin(), io.notices.end(), "Plant Repairs Complete...Press Any Key To Continue"),
+              io.notices.end());
+}
+
+TEST_F(OutageTest, TheOutageEndsInAFreshOperatingPeriodOnARebuiltScreen) {
+    plant::PlantState& p = sim.plant;
+    p.shutdownWork = 3;
+    p.coreTemp = 64;
+    p.rodPosition = 30;
+    p.rampUp = 1;
+    p.keysArmed = 1;
+    p.hour = 7;
+    ASSERT_TRUE(Outage());
+    EXPECT_EQ(p.shutdownWork, 0);
+    EXPECT_EQ(p.rampUp, 0);
+    EXPECT_EQ(p.keysArmed, 0);
+    EXPECT_EQ(p.viewSelect, 1);
+    EXPECT_EQ(p.coreTemp, 65.0f);
+    EXPECT_EQ(p.rodPosition, 0);
+    EXPECT_EQ(p.hour, 7);
+    EXPECT_EQ(p.daysSinceMaintenance, 0);
+    EXPECT_EQ(p.fullRedraw, 1);
+    EXPECT_EQ(sim.Screen().Text(9, 6, 7), "CORE TP");
+}
+
+}  // namespace
