@@ -23,7 +23,7 @@ void ActivateAuxPump(PlantState& p) {
     p.auxPumpAuto = 1;
     p.auxPumpAutoStarted = 1;
     p.acpRate = 10;
-    if (p.rodPosition > 0) p.rodPosition = I16(p.rodPosition - 1.0);
+    if (p.rodPosition > 0) p.rodPosition = W16(p.rodPosition - 1.0);
 }
 
 namespace {
@@ -32,8 +32,8 @@ namespace {
 // by the missing demand, falling at most 2 points an hour.
 int16_t DemandedPumpRate(int16_t saved, int16_t full, float targetOutput) {
     if (!(full > targetOutput)) return full;
-    int16_t rate = I16(std::fabs(full - Int(82.0 - targetOutput)));
-    if (saved - rate > 2) rate = I16(saved - 2.0);
+    int16_t rate = W16(std::fabs(full - Int(82.0 - targetOutput)));
+    if (saved - rate > 2) rate = W16(saved - 2.0);
     return rate;
 }
 
@@ -52,16 +52,16 @@ void StepRods(PlantState& p) {
             if (used > 20) rods = I16(used * tgt * 0.81 / 100 - Int(used / 7));
         } else if (core > prev) {
             if (out >= tgt || (core > 696 && tgt < 101) || (core > prev + 2 && rods > 0)) {
-                rods = I16(rods - 1.0);
+                rods = W16(rods - 1.0);
             }
         } else if (core < prev) {
             if (rods < 100 && ((out <= tgt && core < 696) || (out < tgt && core < 698))) {
-                rods = I16(rods + 1.0);
+                rods = W16(rods + 1.0);
             }
         } else {
-            if (out > tgt || (core > 697 && tgt < 101 && rods > 0)) rods = I16(rods - 1.0);
+            if (out > tgt || (core > 697 && tgt < 101 && rods > 0)) rods = W16(rods - 1.0);
             if ((out < tgt && core < 698) || (core < 696 && tgt == 100 && rods < 100)) {
-                rods = I16(rods + 1.0);
+                rods = W16(rods + 1.0);
             }
         }
         return;
@@ -128,7 +128,7 @@ HourEnd RunController(PlantState& p, PlantEvents& events) {
             }
             p.shutdownWork = 0;
             if (p.totalDamage > 0) p.shutdownWork = 1;
-            if (p.fuelLevel <= 20) p.shutdownWork = I16(p.shutdownWork + 2.0);
+            if (p.fuelLevel <= 20) p.shutdownWork = W16(p.shutdownWork + 2.0);
             events.StartOutage();
             return HourEnd::OutageStarted;
         }

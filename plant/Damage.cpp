@@ -11,8 +11,8 @@ using common::Int;
 
 void CheckAccident(PlantState& p, common::Random& rng) {
     if (p.accidentCode != 0 || p.accidentDay != p.day) return;
-    p.accidentCode = I16(1 + Int(2.0 * rng.Next()));
-    p.accidentSubcode = I16(1 + Int(rng.Next()));  // always 1
+    p.accidentCode = W16(1 + Int(2.0 * rng.Next()));
+    p.accidentSubcode = W16(1 + Int(rng.Next()));  // always 1
     CountNrcEmergency(p);
     // A failure selector above 3 would add to the loop damage; nothing sets one.
     if (p.failureKind > 3) p.pcsDamage = F32(p.pcsDamage + 6.0 * p.failureKind);
@@ -55,7 +55,7 @@ void PumpWear(int16_t& quality, float& damage, int16_t& pumpRate, float draw,
     if (quality < 1 || quality > 3) {
         const double a = rng.Next();
         const double b = rng.Next();
-        quality = I16(1 + Flag(a > 0.58) + Flag(b > 0.93));
+        quality = W16(1 + Flag(a > 0.58) + Flag(b > 0.93));
     }
     for (const WearPair& pair : kWearPairs[quality - 1]) {
         if (pumpRate > pair.rate && draw > pair.draw) damage = F32(damage + 1.0 / draw);
@@ -63,7 +63,7 @@ void PumpWear(int16_t& quality, float& damage, int16_t& pumpRate, float draw,
     if (damage < 0) damage = 0;
     if (damage >= 5) {
         // round(damage) \ 5; a worn pump loses at least one point of rate.
-        pumpRate = I16(pumpRate - Fix(common::RoundEven(damage) / 5));
+        pumpRate = W16(pumpRate - Fix(common::RoundEven(damage) / 5));
     }
 }
 
@@ -95,11 +95,11 @@ void PumpLimits(PlantState& p) {
         if (p.pcpRate < 0 || p.pcsLeak < 1) p.pcpRate = 0;
     }
     if (p.pcsDamage >= 15 && p.pcpRate > 100 - 3.0 * p.pcsDamage) {
-        p.pcpRate = I16(100 - Int(p.pcsDamage * 1.05));
+        p.pcpRate = W16(100 - Int(p.pcsDamage * 1.05));
         if (p.pcpRate < 0 || p.pcsLevel < 1) p.pcpRate = 0;
     }
     if (p.scsDamage >= 15 && p.scpRate > 100 - 3.0 * p.scsDamage) {
-        p.scpRate = I16(100 - Int(p.scsDamage * 0.75));
+        p.scpRate = W16(100 - Int(p.scsDamage * 0.75));
         if (p.scpRate < 0 || p.scsLevel < 1) p.scpRate = 0;
     }
     // The economy of this hour has used mwOutput already; the cut shows on the screen.
@@ -127,12 +127,12 @@ void DamageTotals(PlantState& p) {
     p.componentDamage[kCondenser] = p.condenserDamage;
     p.componentDamage[kReservePumps] = p.rcsDamage;
     p.componentDamage[kTurbine] = p.turbineDamage;
-    p.totalDamage = I16(Int(Int(p.coreDamage) + Int(p.pcsDamage) + Int(p.exchangerDamage) +
+    p.totalDamage = W16(Int(Int(p.coreDamage) + Int(p.pcsDamage) + Int(p.exchangerDamage) +
                             Int(p.scsDamage) + Int(p.turbineDamage) + Int(p.condenserDamage) +
                             Int(p.rcsDamage) + 0.4));
     if (p.totalDamage < 0) p.totalDamage = 0;
     p.repairFactor = F32(p.totalDamage / 5.0 + 4);
-    p.daysToRepair = I16(Int(p.totalDamage * static_cast<double>(p.repairFactor)) *
+    p.daysToRepair = W16(Int(p.totalDamage * static_cast<double>(p.repairFactor)) *
                          (p.alertLevel + 1));
 }
 
@@ -156,7 +156,7 @@ void AssignCrews(PlantState& p) {
             (damage >= 5 && (p.fuelLevel < 12 || p.totalDamage >= 20 || p.crewAssigned[k] > 0));
         if (picked) {
             p.crewAssigned[k] = 1;
-            p.crewTargets = I16(p.crewTargets + 1.0);
+            p.crewTargets = W16(p.crewTargets + 1.0);
         } else {
             p.crewAssigned[k] = 0;
         }

@@ -29,7 +29,7 @@ void UpdateEconomy(PlantState& p) {
         p.currentDaysAtTarget = 0;
     }
     if (Int(p.currentDaysAtTarget) > p.bestDaysAtTarget) {
-        p.bestDaysAtTarget = I16(Int(p.currentDaysAtTarget));
+        p.bestDaysAtTarget = W16(Int(p.currentDaysAtTarget));
     }
 
     // The second term pays for following a lowered demand; it is 0 at a demand of 100.
@@ -45,10 +45,10 @@ void UpdateEconomy(PlantState& p) {
 
     p.prevNetProfit = p.netProfit;
     p.netProfit = I32(p.powerValue + p.powerCost);
-    p.hourlyProfit = I32(static_cast<double>(p.netProfit) - p.prevNetProfit);
+    p.hourlyProfit = W32(static_cast<double>(p.netProfit) - p.prevNetProfit);
     if (p.netProfit > 0) p.profitDays = F32(static_cast<double>(p.profitDays) + kHourOfDay);
 
-    const int16_t profitDaysInt = I16(Int(p.profitDays));
+    const int16_t profitDaysInt = W16(Int(p.profitDays));
     if (profitDaysInt != p.profitDaysInt || p.profitDaysText.empty()) {
         p.profitDaysText = common::NumberText(profitDaysInt);
     }
@@ -91,10 +91,10 @@ void ComputeScore(PlantState& p) {
 void CountNrcEvent(PlantState& p) {
     if (p.coreTemp < 100) return;
     if (p.outputPct > 100 || p.pcsLevel < 185 || p.coreTemp > 700 || p.pprvOpen == 1) {
-        p.nrcEvents = I16(p.nrcEvents + 1.0);  // held at 32767 in a very long run
+        p.nrcEvents = W16(p.nrcEvents + 1.0);  // held at 32767 in a very long run
     }
 }
 
-void CountNrcEmergency(PlantState& p) { p.nrcEmergencies = I16(p.nrcEmergencies + 1.0); }
+void CountNrcEmergency(PlantState& p) { p.nrcEmergencies = W16(p.nrcEmergencies + 1.0); }
 
 }  // namespace plant

@@ -3,17 +3,39 @@
 // precision from the field values (so no intermediate value can overflow) and the result
 // takes the width of the field it goes into: a 32-bit real is rounded to single precision
 // and held at the largest finite value (NaN never occurs in the formulas; it would store as
-// 0); an integer field is rounded half to even and held at its range.
+// 0); an integer field is rounded half to even and held at its range (I16, I32; W16, W32
+// for values that are whole already).
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "common/Arithmetic.h"
 
 namespace plant {
 
-inline float F32(double x) { return common::HoldFinite(x); }
+inline float F32(double x) {
+    // The common case first: a value inside the float range (NaN fails the test).
+    if (std::fabs(x) <= static_cast<double>(FLT_MAX)) return static_cast<float>(x);
+    return common::HoldFinite(x);
+}
 inline int16_t I16(double x) { return common::Store<int16_t>(x); }
 inline int32_t I32(double x) { return common::Store<int32_t>(x); }
+
+// A whole number (a result of INT or FIX, or whole-number arithmetic on integer fields)
+// into an integer field: held at the field's range as Store does, without its rounding
+// step, which would change nothing (it is a library call and the hour has many of these).
+template <typename T>
+T StoreWhole(double whole) {
+    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+    if (whole >= hi) return std::numeric_limits<T>::max();
+    if (whole > lo) return static_cast<T>(whole);
+    return whole <= lo ? std::numeric_limits<T>::min() : 0;  // NaN stores as 0
+}
+inline int16_t W16(double whole) { return StoreWhole<int16_t>(whole); }
+inline int32_t W32(double whole) { return StoreWhole<int32_t>(whole); }
 
 // The constant 1/24 of the day counters, as the 32-bit real nearest to it.
 inline constexpr float kHourOfDay = 1.0f / 24.0f;

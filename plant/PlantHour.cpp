@@ -11,13 +11,13 @@ using common::Int;
 
 void AdvanceClock(PlantState& p) {
     if (p.scram == 0 && p.fuelLevel < 100) {
-        p.hour = I16(p.hour + 1.0);
+        p.hour = W16(p.hour + 1.0);
         p.clockRunning = 1;
     }
     if (p.hour > 23) {
         p.hour = 0;
-        p.day = I16(p.day + 1.0);
-        p.daysSinceMaintenance = I16(p.daysSinceMaintenance + 1.0);
+        p.day = W16(p.day + 1.0);
+        p.daysSinceMaintenance = W16(p.daysSinceMaintenance + 1.0);
     }
 }
 
@@ -26,20 +26,20 @@ void UpdateDemand(PlantState& p, common::Random& rng) {
     if (p.nextDemandChangeDay <= p.daysSinceMaintenance && p.fuelLevel > 30 &&
         p.targetOutput == 100) {
         p.targetOutput = F32(40 + 10 * Int(4.0 * rng.Next()));
-        p.nextDemandChangeDay = I16(p.daysSinceMaintenance + 10 + Int(15.0 * rng.Next()));
+        p.nextDemandChangeDay = W16(p.daysSinceMaintenance + 10 + Int(15.0 * rng.Next()));
         p.fuelMark = F32(15 + Int(10.0 * rng.Next()));
     }
     if ((p.nextDemandChangeDay <= p.daysSinceMaintenance || p.fuelLevel <= p.fuelMark) &&
         p.targetOutput < 100) {
         p.targetOutput = 100;
-        p.nextDemandChangeDay = I16(p.daysSinceMaintenance + 10 + Int(15.0 * rng.Next()));
+        p.nextDemandChangeDay = W16(p.daysSinceMaintenance + 10 + Int(15.0 * rng.Next()));
     }
 }
 
 HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& events) {
     p.cyclePhase = 1;
     if (p.refreshCounter < p.speed) {
-        p.refreshCounter = I16(p.refreshCounter + 1.0);
+        p.refreshCounter = W16(p.refreshCounter + 1.0);
     } else {
         p.refreshCounter = 1;
     }

@@ -49,17 +49,17 @@ void LevelsAndPumps(PlantState& p) {
     p.scsLevel = ClampLoopLevel(p.scsLevel);
     if (p.pcpRate < 0 || p.pcsLevel < 1) p.pcpRate = 0;
     if (p.scpRate < 0 || p.scsLevel < 1) p.scpRate = 0;
-    p.pcsLevelPct = I16(Int(p.pcsLevel * 100.0 / 200 + 0.4));
-    p.scsLevelPct = I16(Int(p.scsLevel * 100.0 / 200 + 0.4));
+    p.pcsLevelPct = W16(Int(p.pcsLevel * 100.0 / 200 + 0.4));
+    p.scsLevelPct = W16(Int(p.scsLevel * 100.0 / 200 + 0.4));
     if (p.acpRate > 0) p.rcsLevel = F32(p.rcsLevel - p.acpRate / 1.89);
     p.rcsLevel = F32(p.rcsLevel + 0.0572);  // slow make-up; no lower clamp
     if (p.rcsLevel > 300) p.rcsLevel = 300;
-    p.rcsLevelPct = I16(Int((p.rcsLevel * 100.0 / 300 + 0.4) * Flag(p.rcsLevel > 0)));
+    p.rcsLevelPct = W16(Int((p.rcsLevel * 100.0 / 300 + 0.4) * Flag(p.rcsLevel > 0)));
 }
 
 void ScramOrFuel(PlantState& p, PlantEvents& events) {
     if (p.rodPosition > 0 && p.scram == 1) {
-        p.rodPosition = I16(p.rodPosition - 5.0);
+        p.rodPosition = W16(p.rodPosition - 5.0);
         if (p.rodPosition <= 0) {
             p.rodPosition = 0;
             p.scram = 0;
@@ -75,7 +75,7 @@ void ScramOrFuel(PlantState& p, PlantEvents& events) {
 }
 
 void Heat(PlantState& p) {
-    p.thermalOutput = I16(Int((p.fuelLife - 850.0) * 4) + 2500);
+    p.thermalOutput = W16(Int((p.fuelLife - 850.0) * 4) + 2500);
     p.heatGeneration = F32(30.0 * p.rodPosition * (100 - p.fuelBurned) / p.thermalOutput +
                            (400 - 2.0 * p.pcsLevel) / 25);
     p.pcsHeatRemoval =
@@ -147,23 +147,23 @@ void ElectricalOutput(PlantState& p) {
         p.condenserTemp = F32(p.condenserTemp + Int((p.exchangerTemp - 62.0) / 5));
     }
     p.outputPct = F32(Int(p.mwOutput * 100.0 / 3000 + 0.4));
-    p.totalPower = I32(Fix(static_cast<double>(p.totalPower) + p.mwOutput));
+    p.totalPower = W32(Fix(static_cast<double>(p.totalPower) + p.mwOutput));
 }
 
 void Radiation(PlantState& p, common::Random& rng) {
-    p.detectorCore = I16(Int(4.0 * rng.Next() + p.outputPct / 10.0 + p.fuelLevel / 20.0 +
+    p.detectorCore = W16(Int(4.0 * rng.Next() + p.outputPct / 10.0 + p.fuelLevel / 20.0 +
                              p.coreDamage * 1.5));
-    p.detectorPcs = I16(Int(3.0 * rng.Next() + p.outputPct / 14.29 + p.fuelLevel / 25.0 +
+    p.detectorPcs = W16(Int(3.0 * rng.Next() + p.outputPct / 14.29 + p.fuelLevel / 25.0 +
                             p.pcsDamage * 1.1));
     if (p.pcpRate > 10) {
         p.detectorExchanger =
-            I16(Int(2.0 * rng.Next() + p.exchangerDamage + p.detectorPcs * 0.2));
+            W16(Int(2.0 * rng.Next() + p.exchangerDamage + p.detectorPcs * 0.2));
     } else {
         p.detectorExchanger = 0;
     }
-    p.detectorScs = I16(Int(rng.Next() + 0.0001 + p.scsDamage * 0.2 +
+    p.detectorScs = W16(Int(rng.Next() + 0.0001 + p.scsDamage * 0.2 +
                             p.detectorExchanger * Flag(p.exchangerDamage > 4) * 0.15));
-    p.detectorBio = I16(Fix(common::RoundEven(p.radiationExposure) / 8));
+    p.detectorBio = W16(Fix(common::RoundEven(p.radiationExposure) / 8));
 
     // totalDamage is still the previous hour's here.
     p.damageSum = F32(static_cast<double>(p.coreDamage) + p.pcsDamage + p.exchangerDamage +

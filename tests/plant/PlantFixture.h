@@ -1,0 +1,203 @@
+#pragma once
+// Shared pieces of the plant tests: a recording double of the plant's requests, a plant
+// at the start of a run, and the list of every numeric field for range checks.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/Random.h"
+#include "plant/InitialiseRun.h"
+#include "plant/PlantEvents.h"
+#include "plant/PlantHour.h"
+#include "plant/PlantState.h"
+
+namespace planttest {
+
+// Records every request in order. Pretest, outage and end of run return (the hour then
+// stops by itself); a test that wants the plant to move on does so itself. The clock
+// stands at `timeOfDay` and moves by `tickPerCall` at every reading.
+struct RecordingEvents : plant::PlantEvents {
+    std::vector<std::string> calls;
+    float timeOfDay = 3600.0f;
+    float tickPerCall = 0.0f;
+    int boundaries = 0;
+    int throwAtBoundary = -1;  // throw StopHour at this boundary (0 = the first)
+
+    struct StopHour {};
+
+    void Siren() override { calls.push_back("Siren"); }
+    void SuspendKeys() override { calls.push_back("SuspendKeys"); }
+    void ArmKeys() override { calls.push_back("ArmKeys"); }
+    void RunPretest() override { calls.push_back("RunPretest"); }
+    void StartOutage() override { calls.push_back("StartOutage"); }
+    void EndRun() override { calls.push_back("EndRun"); }
+    void StatusLineChanged() override { calls.push_back("StatusLineChanged"); }
+    float TimeOfDay() override {
+        float now = timeOfDay;
+        timeOfDay += tickPerCall;
+        return now;
+    }
+    void StepBoundary() override {
+        if (boundaries++ == throwAtBoundary) throw StopHour{};
+    }
+
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const auto& c : calls) n += c == name ? 1 : 0;
+        return n;
+    }
+};
+
+// A plant as the start-up leaves it: run settings at their start values and InitialiseRun.
+inline plant::PlantState StartOfRun(common::Random& rng, float timeOfDay = 3600.0f) {
+    plant::PlantState p;
+    plant::SetRunSettingsToStart(p, rng);
+    plant::InitialiseRun(p, rng, timeOfDay);
+    return p;
+}
+
+// The auxiliary pump report of the message stage (row 10 of its chain, reached only when no
+// row above it holds): the pump that the controller started is switched off again at the
+// next displayed hour, or at once with the core at 120 degrees or below.
+inline void AuxPumpReport(plant::PlantState& p) {
+    const bool higherRow = p.coreTemp > 1200 || p.scram != 0 || p.pcsLevel < 100 ||
+                           p.scsLevel < 70 || (p.pcsLevel < 165 && p.pcsLeak > 100) ||
+                           p.pcsLeak > 9 || p.scsLeak > 9 || p.reactorOff != 0 ||
+                           p.autoShutdown != 0 || p.fuelLevel < 11;
+    if (higherRow || p.auxPumpAuto == 0) return;
+    if (p.coreTemp > 120) {
+        if (p.acpRate > 0 && p.auxPumpAutoStarted != 0) {
+            p.acpRate = 0;
+            p.auxPumpAutoStarted = 0;
+            p.auxPumpAuto = 0;
+        }
+    } else {
+        p.auxPumpAuto = 0;
+        p.acpRate = 0;
+    }
+}
+
+// A plant that the automatic controller has brought from cold to full power (the pretest
+// skipped) and held there for a day: output 100 %, core near 696 degrees.
+inline plant::PlantState PlantAtFullPower(common::Random& rng, plant::PlantEvents& events) {
+    plant::PlantState p = StartOfRun(rng);
+    p.autoControl = 1;
+    p.autoStarted = 1;
+    p.autoStartPending = 0;
+    int hoursAtFull = 0;
+    for (int hour = 0; hour < 2000 && hoursAtFull < 24; ++hour) {
+        p.keysArmed = 1;
+        plant::SimulatePlantHour(p, rng, events);
+        AuxPumpReport(p);
+        hoursAtFull = p.outputPct == 100 ? hoursAtFull + 1 : 0;
+    }
+    return p;
+}
+
+struct FloatField {
+    const char* name;
+    float plant::PlantState::*field;
+};
+struct Int16Field {
+    const char* name;
+    int16_t plant::PlantState::*field;
+};
+
+#define PLANT_FIELD(f) {#f, &plant::PlantState::f}
+
+inline const std::vector<FloatField>& FloatFields() {
+    static const std::vector<FloatField> fields = {
+        PLANT_FIELD(crewPool), PLANT_FIELD(fuelLevel), PLANT_FIELD(powerPrice),
+        PLANT_FIELD(fuelLife), PLANT_FIELD(fuelEnrichment), PLANT_FIELD(coreTemp),
+        PLANT_FIELD(exchangerTemp), PLANT_FIELD(condenserTemp), PLANT_FIELD(towerTemp),
+        PLANT_FIELD(prevCoreTemp), PLANT_FIELD(prevExchangerTemp),
+        PLANT_FIELD(prevCondenserTemp), PLANT_FIELD(prevTowerTemp), PLANT_FIELD(pcsLevel),
+        PLANT_FIELD(scsLevel), PLANT_FIELD(rcsLevel), PLANT_FIELD(heatGeneration),
+        PLANT_FIELD(fuelBurned), PLANT_FIELD(fuelRate), PLANT_FIELD(pcsHeatRemoval),
+        PLANT_FIELD(acpHeatRemoval), PLANT_FIELD(scsHeatTransfer), PLANT_FIELD(turbineOutput),
+        PLANT_FIELD(prevTurbineOutput), PLANT_FIELD(mwOutput), PLANT_FIELD(outputPct),
+        PLANT_FIELD(coreDamage), PLANT_FIELD(pcsDamage), PLANT_FIELD(exchangerDamage),
+        PLANT_FIELD(scsDamage), PLANT_FIELD(condenserDamage), PLANT_FIELD(turbineDamage),
+        PLANT_FIELD(rcpDamage), PLANT_FIELD(acpDamage), PLANT_FIELD(rcsDamage),
+        PLANT_FIELD(repairFactor), PLANT_FIELD(pcsLeak), PLANT_FIELD(scsLeak),
+        PLANT_FIELD(radiationLevel), PLANT_FIELD(radiationBase), PLANT_FIELD(radiationOutput),
+        PLANT_FIELD(damageSum), PLANT_FIELD(radiationExposure), PLANT_FIELD(targetOutput),
+        PLANT_FIELD(fuelMark), PLANT_FIELD(crewPoolShown), PLANT_FIELD(elapsedDays),
+        PLANT_FIELD(lastKeyTime), PLANT_FIELD(outputSum), PLANT_FIELD(averageOutput),
+        PLANT_FIELD(daysAtTarget), PLANT_FIELD(currentDaysAtTarget), PLANT_FIELD(hourlyValue),
+        PLANT_FIELD(powerValue), PLANT_FIELD(leaseCost), PLANT_FIELD(overheadCost),
+        PLANT_FIELD(laborCost), PLANT_FIELD(repairCost), PLANT_FIELD(damageControlCost),
+        PLANT_FIELD(profitDays), PLANT_FIELD(scorePoints), PLANT_FIELD(score),
+    };
+    return fields;
+}
+
+inline const std::vector<Int16Field>& FlagFields() {
+    static const std::vector<Int16Field> fields = {
+        PLANT_FIELD(prcpOn), PLANT_FIELD(srcpOn), PLANT_FIELD(pprvOpen), PLANT_FIELD(sprvOpen),
+        PLANT_FIELD(towerPumpOn), PLANT_FIELD(turbineTrip), PLANT_FIELD(steamValve1Open),
+        PLANT_FIELD(steamValve2Open), PLANT_FIELD(containmentLeak), PLANT_FIELD(shieldOn),
+        PLANT_FIELD(autoControl), PLANT_FIELD(autoStartPending), PLANT_FIELD(autoStarted),
+        PLANT_FIELD(autoShutdown), PLANT_FIELD(reactorOff), PLANT_FIELD(rampUp),
+        PLANT_FIELD(scram), PLANT_FIELD(emergencyPowerOn), PLANT_FIELD(demandChanges),
+        PLANT_FIELD(autoDamageControl), PLANT_FIELD(clockRunning), PLANT_FIELD(keysArmed),
+        PLANT_FIELD(auxPumpAuto), PLANT_FIELD(auxPumpAutoStarted),
+    };
+    return fields;
+}
+
+#undef PLANT_FIELD
+
+// Every way in which the plant is outside the ranges its fields promise; empty when sound.
+inline std::vector<std::string> RangeFaults(const plant::PlantState& p) {
+    std::vector<std::string> faults;
+    auto fault = [&faults](const std::string& what) { faults.push_back(what); };
+    for (const auto& f : FloatFields()) {
+        if (!std::isfinite(p.*f.field)) fault(std::string(f.name) + " not finite");
+    }
+    for (float v : p.crewAssigned) {
+        if (!std::isfinite(v) || v < 0 || v > 100) fault("crewAssigned outside 0..100");
+    }
+    for (float v : p.componentDamage) {
+        if (!std::isfinite(v) || v < 0) fault("componentDamage negative or not finite");
+    }
+    if (!std::isfinite(p.powerCost)) fault("powerCost not finite");
+    for (const auto& f : FlagFields()) {
+        const int16_t v = p.*f.field;
+        if (v != 0 && v != 1) fault(std::string(f.name) + " not a flag");
+    }
+    auto within = [&fault](const char* name, double v, double lo, double hi) {
+        if (!(v >= lo && v <= hi)) fault(std::string(name) + " = " + std::to_string(v));
+    };
+    within("pcsLevel", p.pcsLevel, 0, 200);
+    within("scsLevel", p.scsLevel, 0, 200);
+    within("rcsLevel", p.rcsLevel, -1e9, 300);  // may dip below 0 while the ACP runs
+    within("rodPosition", p.rodPosition, 0, 100);
+    within("pcpRate", p.pcpRate, 0, 100);
+    within("scpRate", p.scpRate, 0, 100);
+    within("acpRate", p.acpRate, 0, 100);
+    within("pcsLevelPct", p.pcsLevelPct, 0, 100);
+    within("scsLevelPct", p.scsLevelPct, 0, 100);
+    within("rcsLevelPct", p.rcsLevelPct, 0, 100);
+    within("coreTemp", p.coreTemp, 65, 1e30);
+    within("exchangerTemp", p.exchangerTemp, 62, 1e30);
+    within("condenserTemp", p.condenserTemp, 62, 1e30);
+    within("crewPool", p.crewPool, 0, 100);
+    within("fuelLevel", p.fuelLevel, -1e9, 100);
+    within("hour", p.hour, 0, 23);
+    within("alertLevel", p.alertLevel, 0, 3);
+    within("totalDamage", p.totalDamage, 0, 32767);
+    within("primaryQuality", p.primaryQuality, 1, 3);
+    within("secondaryQuality", p.secondaryQuality, 1, 3);
+    const float damages[] = {p.coreDamage,      p.pcsDamage,     p.exchangerDamage,
+                             p.scsDamage,       p.condenserDamage, p.turbineDamage,
+                             p.rcpDamage,       p.acpDamage,     p.rcsDamage};
+    for (float d : damages) {
+        if (d < 0) fault("a damage field is negative");
+    }
+    return faults;
+}
+
+}  // namespace planttest

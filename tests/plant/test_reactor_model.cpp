@@ -1,0 +1,295 @@
+// The reactor and coolant model of one hour: the cold plant at rest, reserve pumps and
+// release valves, the scram, fuel damage, the turbine threshold and trip, radiation with
+// the shield, and the exposure.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "PlantFixture.h"
+#include "plant/ReactorModel.h"
+
+namespace {
+
+using plant::PlantState;
+
+struct ReactorModel : ::testing::Test {
+    common::Random rng{42};
+    planttest::RecordingEvents events;
+    PlantState p = planttest::StartOfRun(rng);
+
+    void Hour(PlantState& q) { plant::SimulatePlant(q, rng, events); }
+};
+
+TEST_F(ReactorModel, ColdPlantAtRestStaysColdAndBurnsNothing) {
+    p.keysArmed = 1;
+    for (int hour = 0; hour < 48; ++hour) Hour(p);
+    EXPECT_EQ(p.heatGeneration, 0.0f);
+    EXPECT_EQ(p.coreTemp, 65.0f);
+    EXPECT_EQ(p.exchangerTemp, 62.0f);
+    EXPECT_EQ(p.condenserTemp, 62.0f);
+    EXPECT_EQ(p.towerTemp, 62.0f);
+    EXPECT_EQ(p.fuelLevel, 100.0f);
+    EXPECT_EQ(p.fuelBurned, 0.0f);
+    EXPECT_EQ(p.outputPct, 0.0f);
+    EXPECT_EQ(p.totalPower, 0);
+    EXPECT_EQ(p.pcsLevelPct, 100);
+    EXPECT_EQ(p.rcsLevelPct, 100);
+    EXPECT_FLOAT_EQ(p.radiationLevel, 0.011f);
+    EXPECT_EQ(p.alertLevel, 0);
+    // The hour's 0.011 mRad adds 0.000011 rads, kept to five decimals: 0.00001 an hour.
+    EXPECT_NEAR(p.radiationExposure, 0.00048, 1e-9);
+    EXPECT_TRUE(events.calls.empty());
+}
+
+TEST_F(ReactorModel, ExposureAccruesOnlyWhileTheKeysAreArmed) {
+    p.keysArmed = 0;
+    for (int hour = 0; hour < 10; ++hour) Hour(p);
+    EXPECT_EQ(p.radiationExposure, 0.0f);
+}
+
+struct ValveCase {
+    const char* name;
+    std::function<void(PlantState&)> setUp;
+    std::function<void(const PlantState&)> check;
+};
+
+TEST_F(ReactorModel, ReservePumpsAndReleaseValvesMoveCoolantAndStopThemselves) {
+    const ValveCase cases[] = {
+        {"primary reserve pump fills the loop and stops at full",
+         [](PlantState& q) { q.prcpOn = 1; q.pcsLevel = 199; },
+         [](const PlantState& q) {
+             EXPECT_EQ(q.pcsLevel, 200.0f);
+             EXPECT_EQ(q.prcpOn, 0);
+             EXPECT_FLOAT_EQ(q.rcsLevel, 298.0572f);
+         }},
+        {"primary reserve pump stops when the reserve is at 1",
+         [](PlantState& q) { q.prcpOn = 1; q.pcsLevel = 150; q.rcsLevel = 2.5f; },
+         [](const PlantState& q) {
+             EXPECT_EQ(q.pcsLevel, 151.0f);
+             EXPECT_EQ(q.prcpOn, 0);
+             EXPECT_FLOAT_EQ(q.rcsLevel, 0.5572f);
+         }},
+        {"secondary reserve pump takes 3 from the reserve for 1",
+         [](PlantState& q) { q.srcpOn = 1; q.scsLevel = 150; },
+         [](const PlantState& q) {
+             EXPECT_EQ(q.scsLevel, 151.0f);
+             EXPECT_EQ(q.srcpOn, 1);
+             EXPECT_FLOAT_EQ(q.rcsLevel, 297.0572f);
+         }},
+        {"primary release valve closes at 499 degrees",
+         [](PlantState& q) { q.pprvOpen = 1; q.coreTemp = 502; },
+         [](const PlantState& q) {
+             EXPECT_EQ(q.pprvOpen, 0);
+             EXPECT_FLOAT_EQ(q.pcsLevel, 198.65f);
+         }},
+        {"primary release valve stays open above 499 degrees",
+         [](PlantState& q) { q.pprvOpen = 1; q.coreTemp = 504; },
+         [](const PlantState& q) { EXPECT_EQ(q.pprvOpen, 1); }},
+        {"secondary release valve raises the exchanger and closes at 350",
+         [](PlantState& q) { q.sprvOpen = 1; q.exchangerTemp = 345; },
+         [](const PlantState& q) {
+             EXPECT_EQ(q.sprvOpen, 0);
+             EXPECT_FLOAT_EQ(q.prevExchangerTemp, 346.7f);
+             EXPECT_FLOAT_EQ(q.scsLevel, 198.9f);
+         }},
+        {"secondary release valve stays open above 350",
+         [](PlantState& q) { q.sprvOpen = 1; q.exchangerTemp = 349; },
+         [](const PlantState& q) { EXPECT_EQ(q.sprvOpen, 1); }},
+        {"an empty primary loop stops its pump",
+         [](PlantState& q) { q.pcsLevel = -3; q.pcpRate = 50; },
+         [](const PlantState& q) {
+             EXPECT_EQ(q.pcsLevel, 0.0f);
+             EXPECT_EQ(q.pcpRate, 0);
+             EXPECT_EQ(q.pcsLevelPct, 0);
+         }},
+        {"an overfull secondary loop is held at 200",
+         [](PlantState& q) { q.scsLevel = 250; },
+         [](const PlantState& q) { EXPECT_EQ(q.scsLevel, 200.0f); }},
+        {"the auxiliary pump takes the reserve below 0, whose gauge shows 0",
+         [](PlantState& q) { q.rcsLevel = 5; q.acpRate = 100; },
+         [](const PlantState& q) {
+             EXPECT_NEAR(q.rcsLevel, 5 - 100 / 1.89 + 0.0572, 1e-4);
+             EXPECT_EQ(q.rcsLevelPct, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlantState q = p;
+        c.setUp(q);
+        Hour(q);
+        c.check(q);
+    }
+}
+
+TEST_F(ReactorModel, ScramDrivesTheRodsInWithoutBurningFuelAndEndsWithTheSiren) {
+    p.rodPosition = 12;
+    p.scram = 1;
+    p.heatGeneration = 50;
+    const int expectedRods[] = {7, 2, 0};
+    for (int rods : expectedRods) {
+        Hour(p);
+        EXPECT_EQ(p.rodPosition, rods);
+        EXPECT_EQ(p.fuelBurned, 0.0f);
+        if (rods > 0) {
+            EXPECT_GT(p.heatGeneration, 0.0f);  // heat, yet nothing burns
+        }
+    }
+    EXPECT_EQ(p.scram, 0);
+    EXPECT_EQ(events.Count("Siren"), 1);
+}
+
+TEST_F(ReactorModel, ScramWithSoundOffIsSilentAndAScramAtRodsZeroStaysInForce) {
+    PlantState silent = p;
+    silent.soundOn = 0;
+    silent.rodPosition = 3;
+    silent.scram = 1;
+    Hour(silent);
+    EXPECT_EQ(silent.rodPosition, 0);
+    EXPECT_EQ(silent.scram, 0);
+    EXPECT_EQ(events.Count("Siren"), 0);
+
+    PlantState atZero = p;
+    atZero.scram = 1;
+    atZero.heatGeneration = 50;
+    Hour(atZero);
+    EXPECT_EQ(atZero.scram, 1);
+    EXPECT_GT(atZero.fuelBurned, 0.0f);
+}
+
+TEST_F(ReactorModel, FuelAtSevenOrLessDamagesTheCore) {
+    struct Case {
+        float fuelBurned;
+        float fuelLevel;
+        float coreDamage;
+    } cases[] = {{88, 7.6f, 0}, {89, 6.55f, 0.145f}, {95, 0.25f, 0.775f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fuelBurned);
+        PlantState q = p;
+        q.fuelBurned = c.fuelBurned;
+        Hour(q);
+        EXPECT_NEAR(q.fuelLevel, c.fuelLevel, 1e-5);
+        EXPECT_NEAR(q.coreDamage, c.coreDamage, 1e-5);
+    }
+}
+
+TEST_F(ReactorModel, TheTurbineRunsOnlyWithTheExchangerAbove221Degrees) {
+    // The exchanger moves by about half a degree per degree of core; a scan of the core
+    // temperature passes every exchanger temperature around the threshold.
+    std::set<int> seen;
+    for (int core = 200; core <= 420; ++core) {
+        PlantState q = p;
+        q.coreTemp = static_cast<float>(core);
+        q.pcpRate = 99;
+        q.scpRate = 89;
+        Hour(q);
+        seen.insert(static_cast<int>(q.exchangerTemp));
+        ASSERT_GT(q.scsHeatTransfer, 0.0f);
+        if (q.exchangerTemp <= 221) {
+            EXPECT_EQ(q.turbineOutput, 0.0f) << "exchanger " << q.exchangerTemp;
+        } else {
+            EXPECT_GT(q.turbineOutput, 0.0f) << "exchanger " << q.exchangerTemp;
+        }
+    }
+    EXPECT_TRUE(seen.count(221) && seen.count(222));
+}
+
+TEST_F(ReactorModel, ASecondaryLevelBelow100TripsTheTurbineUntilTheNextReset) {
+    PlantState q = planttest::PlantAtFullPower(rng, events);
+    ASSERT_EQ(q.outputPct, 100.0f);
+    q.scsLevel = 99;
+    Hour(q);
+    EXPECT_EQ(q.turbineTrip, 1);
+    EXPECT_EQ(q.steamValve1Open, 1);
+    EXPECT_EQ(q.steamValve2Open, 1);
+    EXPECT_EQ(q.mwOutput, 0.0f);
+    q.scsLevel = 200;
+    for (int hour = 0; hour < 5; ++hour) {
+        q.steamValve1Open = 0;  // the trip opens the valves again every hour
+        Hour(q);
+        EXPECT_GT(q.turbineOutput, 0.0f);
+        EXPECT_EQ(q.mwOutput, 0.0f);
+        EXPECT_EQ(q.outputPct, 0.0f);
+        EXPECT_EQ(q.steamValve1Open, 1);
+    }
+    plant::InitialiseRun(q, rng, 100.0f);
+    EXPECT_EQ(q.turbineTrip, 0);
+    EXPECT_EQ(q.steamValve1Open, 0);
+    EXPECT_EQ(q.steamValve2Open, 0);
+}
+
+TEST_F(ReactorModel, OneOpenBypassValveHalvesTheOutput) {
+    PlantState q = planttest::PlantAtFullPower(rng, events);
+    q.steamValve1Open = 1;
+    Hour(q);
+    EXPECT_EQ(q.turbineTrip, 0);
+    EXPECT_GT(q.turbineOutput, 0.0f);
+    EXPECT_FLOAT_EQ(q.mwOutput, q.turbineOutput / 2);
+    EXPECT_EQ(q.outputPct, std::floor(q.mwOutput * 100.0 / 3000 + 0.4));
+}
+
+TEST_F(ReactorModel, RadiationGrowsWithCoreDamageAndTheShieldTakesItToFourTenths) {
+    // A cold plant makes no output radiation, so the level is the damage term alone:
+    // 3.7 ^ damage / 1000 with the core at 5 % damage or more.
+    struct Case {
+        float coreDamage;
+        int16_t shieldOn;
+        int16_t containmentLeak;
+        float level;
+        int16_t alert;
+    } cases[] = {
+        {0, 0, 0, 0.011f, 0},     {5, 0, 0, 0.703f, 0},     {8, 0, 0, 35.134f, 1},
+        {9, 0, 0, 129.971f, 2},   {10, 0, 0, 480.868f, 3},  {10, 1, 0, 192.353f, 2},
+        {9, 1, 0, 51.994f, 1},    {0, 1, 0, 0.01f, 0},      {0, 0, 1, 0.011f, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "core damage " << c.coreDamage << " shield "
+                                        << c.shieldOn << " leak " << c.containmentLeak);
+        PlantState q = p;
+        q.coreDamage = c.coreDamage;
+        q.shieldOn = c.shieldOn;
+        q.containmentLeak = c.containmentLeak;
+        Hour(q);
+        EXPECT_FLOAT_EQ(q.radiationLevel, c.level);
+        EXPECT_EQ(q.alertLevel, c.alert);
+    }
+}
+
+TEST_F(ReactorModel, HugeDamageHoldsTheRadiationAtTheLargestFloat) {
+    PlantState q = p;
+    q.coreDamage = 1e6f;
+    q.pcsDamage = 1e6f;
+    q.totalDamage = 32767;
+    q.radiationExposure = FLT_MAX;
+    q.keysArmed = 1;
+    for (int hour = 0; hour < 3; ++hour) Hour(q);
+    EXPECT_EQ(q.radiationBase, FLT_MAX);
+    EXPECT_EQ(q.radiationLevel, FLT_MAX);
+    EXPECT_EQ(q.radiationExposure, FLT_MAX);
+    EXPECT_EQ(q.detectorBio, 32767);   // held at the 16-bit range
+    EXPECT_EQ(q.detectorCore, 32767);
+    EXPECT_EQ(q.alertLevel, 3);
+    EXPECT_TRUE(planttest::RangeFaults(q).empty()) << planttest::RangeFaults(q).front();
+}
+
+TEST_F(ReactorModel, DetectorsReadTheDamageAndTheExchangerOnlyWithThePrimaryPumpRunning) {
+    PlantState q = p;
+    q.pcsDamage = 10;
+    q.exchangerDamage = 6;
+    q.scsDamage = 5;
+    q.pcpRate = 10;
+    Hour(q);
+    EXPECT_EQ(q.detectorExchanger, 0);
+    // detectorPcs = INT(3r + 0 + 100 / 25 + 11), so 15..17.
+    EXPECT_GE(q.detectorPcs, 15);
+    EXPECT_LE(q.detectorPcs, 17);
+    PlantState r = p;
+    r.pcsDamage = 10;
+    r.exchangerDamage = 6;
+    r.pcpRate = 11;
+    Hour(r);
+    EXPECT_GE(r.detectorExchanger, 6 + 3);  // INT(2r + 6 + 0.2 detectorPcs)
+}
+
+}  // namespace
