@@ -105,6 +105,7 @@ struct RunSummary {
     int pretests = 0;
     float maxCore = 0;
     int16_t lastDay = 0;
+    int hoursAtPower = 0;  // output at 40 % or more
     std::string firstFault;
 };
 
@@ -133,6 +134,7 @@ RunSummary RunWholePlant(uint64_t seed) {
             MessageStagePlantEffects(p, room);
         }
         if (p.coreTemp > s.maxCore) s.maxCore = p.coreTemp;
+        if (p.outputPct >= 40) ++s.hoursAtPower;
         const auto faults = planttest::RangeFaults(p);
         if (!faults.empty() && s.firstFault.empty()) {
             s.firstFault = "hour " + std::to_string(s.hours) + " day " + std::to_string(p.day) +
@@ -165,6 +167,7 @@ TEST(LongRun, AutomaticPlantRunsToTheEndWithEveryFieldInRange) {
             ++finalShutdowns;
         }
         EXPECT_GE(s.pretests, 1);
+        EXPECT_GT(s.hoursAtPower, s.hours * 9 / 10);
         EXPECT_LT(s.maxCore, 1500.0f);
     }
     EXPECT_GE(finalShutdowns, 3);
