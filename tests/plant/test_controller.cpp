@@ -16,30 +16,30 @@ using plant::PlantState;
 
 // A hot plant under automatic control with the keys armed, a little below its demand:
 // nothing in it asks for a shutdown.
+PlantState HotPlant(common::Random& rng) {
+    PlantState q = planttest::StartOfRun(rng);
+    q.autoControl = 1;
+    q.autoStarted = 1;
+    q.autoStartPending = 0;
+    q.keysArmed = 1;
+    q.coreTemp = 600;
+    q.prevCoreTemp = 600;
+    q.exchangerTemp = 350;
+    q.condenserTemp = 150;
+    q.fuelLevel = 90;
+    q.outputPct = 95;
+    q.targetOutput = 100;
+    q.rampUp = 1;
+    q.rodPosition = 50;
+    q.pcpRate = 79;
+    q.scpRate = 89;
+    return q;
+}
+
 struct Controller : ::testing::Test {
     common::Random rng{7};
     planttest::RecordingEvents events;
-    PlantState p = HotPlant();
-
-    PlantState HotPlant() {
-        PlantState q = planttest::StartOfRun(rng);
-        q.autoControl = 1;
-        q.autoStarted = 1;
-        q.autoStartPending = 0;
-        q.keysArmed = 1;
-        q.coreTemp = 600;
-        q.prevCoreTemp = 600;
-        q.exchangerTemp = 350;
-        q.condenserTemp = 150;
-        q.fuelLevel = 90;
-        q.outputPct = 95;
-        q.targetOutput = 100;
-        q.rampUp = 1;
-        q.rodPosition = 50;
-        q.pcpRate = 79;
-        q.scpRate = 89;
-        return q;
-    }
+    PlantState p = HotPlant(rng);
 };
 
 TEST_F(Controller, PumpRatesFollowTheDemandFallingAtMostTwoPointsAnHour) {
@@ -97,6 +97,26 @@ struct RodCase {
     int16_t rodsAfter, rampUpAfter;
 };
 
+// One controller hour of the hot plant with the case's output, demand, temperatures, fuel
+// and rods; no case starts the auxiliary pump.
+void RunRodCase(const RodCase& c) {
+    SCOPED_TRACE(c.name);
+    common::Random rng(1);
+    planttest::RecordingEvents events;
+    PlantState q = HotPlant(rng);
+    q.outputPct = c.out;
+    q.targetOutput = c.target;
+    q.coreTemp = c.core;
+    q.prevCoreTemp = c.prev;
+    q.fuelLevel = c.fuel;
+    q.rampUp = c.rampUp;
+    q.rodPosition = c.rods;
+    plant::RunController(q, events);
+    EXPECT_EQ(q.rodPosition, c.rodsAfter);
+    EXPECT_EQ(q.rampUp, c.rampUpAfter);
+    EXPECT_EQ(q.acpRate, 0);
+}
+
 TEST_F(Controller, ColdStartChoosesTheRodsFromTheCoreTemperatureAndTheFuelUsed) {
     const RodCase cases[] = {
         {"cold core, fresh fuel", 0, 100, 300, 290, 100, 0, 0, 35, 0},
@@ -110,20 +130,7 @@ TEST_F(Controller, ColdStartChoosesTheRodsFromTheCoreTemperatureAndTheFuelUsed) 
         {"half to even: 25 x 0.9 = 22.5 gives 22", 0, 100, 600, 590, 75, 0, 0, 22, 0},
         {"stepping from a used core", 95, 100, 600, 590, 70, 0, 0, 20, 1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        PlantState q = p;
-        q.outputPct = c.out;
-        q.targetOutput = c.target;
-        q.coreTemp = c.core;
-        q.prevCoreTemp = c.prev;
-        q.fuelLevel = c.fuel;
-        q.rampUp = c.rampUp;
-        q.rodPosition = c.rods;
-        plant::RunController(q, events);
-        EXPECT_EQ(q.rodPosition, c.rodsAfter);
-        EXPECT_EQ(q.rampUp, c.rampUpAfter);
-    }
+    for (const auto& c : cases) RunRodCase(c);
 }
 
 TEST_F(Controller, TheTowerPumpStartsWithTheColdStartOnceTheCondenserIsAbove96) {
@@ -159,20 +166,7 @@ TEST_F(Controller, SteppingModeMovesTheRodsOneStepAnHour) {
         {"steady core above 697: in", 100, 100, 698, 698, 90, 1, 50, 49, 1},
         {"a step below 0 is repaired", 100, 100, 600, 590, 90, 1, 0, 0, 1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        PlantState q = p;
-        q.outputPct = c.out;
-        q.targetOutput = c.target;
-        q.coreTemp = c.core;
-        q.prevCoreTemp = c.prev;
-        q.fuelLevel = c.fuel;
-        q.rampUp = c.rampUp;
-        q.rodPosition = c.rods;
-        plant::RunController(q, events);
-        EXPECT_EQ(q.rodPosition, c.rodsAfter);
-        EXPECT_EQ(q.acpRate, 0);
-    }
+    for (const auto& c : cases) RunRodCase(c);
 }
 
 TEST_F(Controller, OvershootStartsTheAuxiliaryPumpAndTakesOneMoreStepOfRodsIn) {
