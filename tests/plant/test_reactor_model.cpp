@@ -273,6 +273,18 @@ TEST_F(ReactorModel, HugeDamageHoldsTheRadiationAtTheLargestFloat) {
     EXPECT_TRUE(planttest::RangeFaults(q).empty()) << planttest::RangeFaults(q).front();
 }
 
+TEST_F(ReactorModel, AHeatTransferOfMinusOneDoesNotDivideByZero) {
+    // Exchanger held at 62 below a condenser at 63 with the secondary pump at 6 and the loop
+    // at 100: the heat transfer is 7 x 100 x -1 x 50 / 35000 = -1 exactly.
+    p.scpRate = 6;
+    p.scsLevel = 100;
+    p.condenserTemp = 63;
+    Hour(p);
+    ASSERT_EQ(p.scsHeatTransfer, -1.0f);
+    EXPECT_EQ(p.condenserTemp, 62.0f);
+    EXPECT_EQ(p.towerTemp, 62.0f);
+}
+
 TEST_F(ReactorModel, DetectorsReadTheDamageAndTheExchangerOnlyWithThePrimaryPumpRunning) {
     PlantState q = p;
     q.pcsDamage = 10;
