@@ -11,14 +11,24 @@
 namespace common {
 
 // INT(x): the largest whole number not above x.
-inline double Int(double x) { return std::floor(x); }
+// Written out rather than std::floor, which is a library call on the baseline x86-64
+// target and a large share of the plant computation's time.
+inline double Int(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) return x;  // 2^52 and beyond are whole (or NaN)
+    double t = static_cast<double>(static_cast<int64_t>(x));
+    return t > x ? t - 1.0 : t;
+}
 // FIX(x): x truncated toward zero.
-inline double Fix(double x) { return std::trunc(x); }
+inline double Fix(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) return x;
+    return static_cast<double>(static_cast<int64_t>(x));
+}
 // [c]: 1 when the condition holds, else 0.
 inline double Flag(bool c) { return c ? 1.0 : 0.0; }
 
 // Round half to even, the rounding of a real stored into an integer field.
-inline double RoundEven(double x) { return std::nearbyint(x); }
+// std::rint rounds in the current mode (to nearest, halves to even) and is inlined.
+inline double RoundEven(double x) { return std::rint(x); }
 
 // Stores a real into an integer field of type T: rounded half to even, and held at the
 // field's range instead of wrapping (NaN stores as 0).
