@@ -63,11 +63,10 @@ std::string ScoreText(const Simulator& sim) {
 // Whole days simulated and today's day against the run length.
 std::string DaysSimulatedText(const plant::PlantState& p) {
     if (p.day < 2) return "0 (0%) ";
-    float percent = 0.0f;
-    if (p.runLength > 0)  // the run settings keep it 1..2000; a zero must not divide
-        percent = static_cast<float>(p.day) / static_cast<float>(p.runLength) * 100.0f;
+    // Exact like the other day percentages (a run length of 0 gives 0): in single precision
+    // day 53 of 100 would read 52 %.
     return common::NumberText(static_cast<int16_t>(p.day - 1)) + " (" +
-           common::Unsigned(common::NumberText(static_cast<float>(common::Int(percent)))) + "%)";
+           common::Unsigned(common::NumberText(common::WholePercent(p.day, p.runLength))) + "%)";
 }
 
 std::string DaysDownText(const plant::PlantState& p, int16_t days, int16_t count) {

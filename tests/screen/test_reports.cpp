@@ -142,7 +142,8 @@ TEST_F(ReportTest, DaysSimulatedPercentageIsTodayAgainstTheRunLength) {
         const char* text;
     };
     const std::vector<Case> cases = {
-        {2, 1000, "1 (0%)"}, {11, 1000, "10 (1%)"}, {29, 100, "28 (29%)"}, {100, 100, "99 (100%)"},
+        {2, 1000, "1 (0%)"}, {11, 1000, "10 (1%)"}, {29, 100, "28 (29%)"}, {53, 100, "52 (53%)"},
+        {118, 200, "117 (59%)"}, {21, 20, "20 (105%)"}, {100, 100, "99 (100%)"},
         {5, 0, "4 (0%)"},  // a run length of 0 never reaches here; it must not divide
     };
     for (const Case& c : cases) {
