@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "alarms/AlarmsFixture.h"
 #include "alarms/Annunciator.h"
@@ -130,6 +133,63 @@ INSTANTIATE_TEST_SUITE_P(Tiles, TileColour, ::testing::Combine(::testing::Values
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_Colour" : "_Mono");
                          });
+
+// Each plant quantity driven to its alarm colours only the tiles that show it; every other
+// tile of the panel stays normal. Catches a tile wired to the wrong quantity or drawn at
+// another tile's place.
+struct WiringCase {
+    const char* name;
+    std::function<void(plant::PlantState&)> set;
+    std::vector<std::pair<int, int>> tiles;  // (row, column) of the tiles that must change
+};
+
+class TileWiring : public AnnunciatorFixture, public ::testing::WithParamInterface<WiringCase> {};
+
+TEST_P(TileWiring, AQuantityColoursOnlyItsOwnTiles) {
+    const WiringCase& c = GetParam();
+    c.set(p);
+    FullRefresh();
+    for (int row = 1; row <= 5; ++row) {
+        for (int col = 5; col <= 65; col += 12) {
+            const bool own = std::find(c.tiles.begin(), c.tiles.end(), std::pair{row, col}) != c.tiles.end();
+            EXPECT_EQ(io.screen.AttrAt(row, col) != kNormal, own) << "tile at row " << row << " column " << col;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quantities, TileWiring,
+    ::testing::Values(
+        WiringCase{"CoreTemp", [](P p) { p.coreTemp = 800; }, {{1, 5}}},
+        WiringCase{"ExchangerTemp", [](P p) { p.exchangerTemp = 525; }, {{1, 41}}},
+        WiringCase{"CondenserTemp", [](P p) { p.condenserTemp = 375; }, {{3, 41}}},
+        WiringCase{"PcsLevel", [](P p) { p.pcsLevel = 100; }, {{3, 5}, {2, 17}}},
+        WiringCase{"PcsLeak", [](P p) { p.pcsLeak = 10; }, {{3, 17}}},
+        WiringCase{"ScsLevel", [](P p) { p.scsLevel = 100; }, {{2, 29}}},
+        WiringCase{"ScsLeak", [](P p) { p.scsLeak = 10; }, {{3, 29}}},
+        WiringCase{"CoreDamage", [](P p) { p.coreDamage = 25; }, {{2, 5}, {4, 5}}},
+        WiringCase{"FuelLevel", [](P p) { p.fuelLevel = 10; }, {{5, 5}}},
+        WiringCase{"PcsDamage", [](P p) { p.pcsDamage = 20; }, {{1, 17}}},
+        WiringCase{"PprvOpen", [](P p) { p.pprvOpen = 1; }, {{4, 17}}},
+        WiringCase{"PrcpOn", [](P p) { p.prcpOn = 1; }, {{5, 17}}},
+        WiringCase{"ScsDamage", [](P p) { p.scsDamage = 20; }, {{1, 29}}},
+        WiringCase{"SprvOpen", [](P p) { p.sprvOpen = 1; }, {{4, 29}}},
+        WiringCase{"SrcpOn", [](P p) { p.srcpOn = 1; }, {{5, 29}}},
+        WiringCase{"ExchangerDamage", [](P p) { p.exchangerDamage = 20; }, {{2, 41}}},
+        WiringCase{"CondenserDamage", [](P p) { p.condenserDamage = 20; }, {{4, 41}}},
+        WiringCase{"AcpRunning", [](P p) { p.acpRate = 10; }, {{5, 41}}},
+        WiringCase{"OutputPct", [](P p) { p.outputPct = 120; }, {{1, 53}}},
+        WiringCase{"TurbineDamage", [](P p) { p.turbineDamage = 20; }, {{2, 53}}},
+        WiringCase{"TurbineTrip", [](P p) { p.turbineTrip = 1; }, {{3, 53}}},
+        WiringCase{"SteamValve1", [](P p) { p.steamValve1Open = 1; }, {{4, 53}}},
+        WiringCase{"SteamValve2", [](P p) { p.steamValve2Open = 1; }, {{5, 53}}},
+        WiringCase{"RcpDamage", [](P p) { p.rcpDamage = 20; }, {{1, 65}}},
+        WiringCase{"AcpDamage", [](P p) { p.acpDamage = 20; }, {{2, 65}}},
+        WiringCase{"RcsLevel", [](P p) { p.rcsLevel = 9; }, {{3, 65}}},
+        WiringCase{"AlertLevel", [](P p) { p.alertLevel = 3; }, {{4, 65}}},
+        WiringCase{"CrewsOut", [](P p) { p.crewPool = 50; }, {{5, 65}}},
+        WiringCase{"QuietPlant", [](P) {}, {}}),
+    alarms_test::ByName());
 
 // Marks a tile's first cell so that a refresh that skips the tile leaves the mark.
 struct SkipCase {
