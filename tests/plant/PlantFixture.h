@@ -2,9 +2,12 @@
 // Shared pieces of the plant tests: a recording double of the plant's requests, a plant
 // at the start of a run, and the list of every numeric field for range checks.
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/Random.h"
@@ -94,6 +97,120 @@ inline plant::PlantState PlantAtFullPower(common::Random& rng, plant::PlantEvent
         hoursAtFull = p.outputPct == 100 ? hoursAtFull + 1 : 0;
     }
     return p;
+}
+
+// Answers the plant's requests without doing anything; the clock moves one tick a reading.
+struct QuietEvents : plant::PlantEvents {
+    float now = 36000.0f;
+    void Siren() override {}
+    void SuspendKeys() override {}
+    void ArmKeys() override {}
+    void RunPretest() override {}
+    void StartOutage() override {}
+    void EndRun() override {}
+    void StatusLineChanged() override {}
+    float TimeOfDay() override { return now += 1.0f / 18.2f; }
+};
+
+// The plant of the hour benchmark: brought to full power under automatic control, then run
+// with demand changes and automatic damage control, and put back to that full-power plant
+// every 1000 hours, before the fuel runs down far.
+struct FullPowerRun {
+    common::Random rng;
+    QuietEvents events;
+    plant::PlantState fullPower;
+    plant::PlantState p;
+    int hours = 0;
+
+    explicit FullPowerRun(uint64_t seed) : rng(seed) {
+        fullPower = PlantAtFullPower(rng, events);
+        fullPower.demandChanges = 1;
+        fullPower.autoDamageControl = 1;
+        p = fullPower;
+    }
+    plant::HourEnd Hour() {
+        if (++hours == 1000) {
+            hours = 0;
+            p = fullPower;
+        }
+        p.keysArmed = 1;
+        const plant::HourEnd end = plant::SimulatePlantHour(p, rng, events);
+        AuxPumpReport(p);
+        return end;
+    }
+};
+
+// A 64-bit FNV-1a digest of plant states, byte by byte of every field's value, so that two
+// runs agree only if every field of every digested state is bit for bit the same.
+struct Digest {
+    uint64_t value = 14695981039346656037ull;
+
+    void Bytes(const void* data, size_t size) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value = (value ^ b[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void Add(const T& v) {
+        static_assert(std::is_arithmetic_v<T>);
+        Bytes(&v, sizeof v);
+    }
+    void Add(const std::array<float, 8>& a) {
+        for (float v : a) Add(v);
+    }
+    void Add(const std::string& s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+};
+
+// Every field of PlantState, in the order of its declaration (a new field belongs here).
+inline void AddPlant(Digest& d, const plant::PlantState& p) {
+    d.Add(p.crewPool); d.Add(p.crewAssigned); d.Add(p.fuelLevel); d.Add(p.viewSelect);
+    d.Add(p.day); d.Add(p.soundOn); d.Add(p.runLength); d.Add(p.powerPrice); d.Add(p.speed);
+    d.Add(p.delay); d.Add(p.fuelLife); d.Add(p.fuelEnrichment); d.Add(p.bestScore);
+    d.Add(p.bestProfit); d.Add(p.bestOutput); d.Add(p.coreTemp); d.Add(p.exchangerTemp);
+    d.Add(p.condenserTemp); d.Add(p.towerTemp); d.Add(p.prevCoreTemp);
+    d.Add(p.prevExchangerTemp); d.Add(p.prevCondenserTemp); d.Add(p.prevTowerTemp);
+    d.Add(p.pcsLevel); d.Add(p.scsLevel); d.Add(p.rcsLevel); d.Add(p.pcsLevelPct);
+    d.Add(p.scsLevelPct); d.Add(p.rcsLevelPct); d.Add(p.rodPosition); d.Add(p.pcpRate);
+    d.Add(p.scpRate); d.Add(p.acpRate); d.Add(p.prcpOn); d.Add(p.srcpOn); d.Add(p.pprvOpen);
+    d.Add(p.sprvOpen); d.Add(p.towerPumpOn); d.Add(p.turbineTrip); d.Add(p.steamValve1Open);
+    d.Add(p.steamValve2Open); d.Add(p.heatGeneration); d.Add(p.fuelBurned);
+    d.Add(p.fuelRate); d.Add(p.thermalOutput); d.Add(p.pcsHeatRemoval);
+    d.Add(p.acpHeatRemoval); d.Add(p.scsHeatTransfer); d.Add(p.turbineOutput);
+    d.Add(p.prevTurbineOutput); d.Add(p.mwOutput); d.Add(p.outputPct); d.Add(p.totalPower);
+    d.Add(p.coreDamage); d.Add(p.pcsDamage); d.Add(p.exchangerDamage); d.Add(p.scsDamage);
+    d.Add(p.condenserDamage); d.Add(p.turbineDamage); d.Add(p.rcpDamage);
+    d.Add(p.acpDamage); d.Add(p.rcsDamage); d.Add(p.componentDamage); d.Add(p.totalDamage);
+    d.Add(p.repairFactor); d.Add(p.daysToRepair); d.Add(p.pcsLeak); d.Add(p.scsLeak);
+    d.Add(p.containmentLeak); d.Add(p.primaryQuality); d.Add(p.secondaryQuality);
+    d.Add(p.radiationLevel); d.Add(p.radiationBase); d.Add(p.radiationOutput);
+    d.Add(p.damageSum); d.Add(p.radiationExposure); d.Add(p.detectorCore);
+    d.Add(p.detectorPcs); d.Add(p.detectorExchanger); d.Add(p.detectorScs);
+    d.Add(p.detectorBio); d.Add(p.spentFuelStore); d.Add(p.alertLevel); d.Add(p.shieldOn);
+    d.Add(p.autoControl); d.Add(p.autoStartPending); d.Add(p.autoStarted);
+    d.Add(p.autoShutdown); d.Add(p.reactorOff); d.Add(p.shutdownWork); d.Add(p.rampUp);
+    d.Add(p.savedPcpRate); d.Add(p.savedScpRate); d.Add(p.scram); d.Add(p.emergencyPowerOn);
+    d.Add(p.emergencyPowerHours); d.Add(p.failureKind); d.Add(p.failedPump);
+    d.Add(p.accidentCode); d.Add(p.accidentSubcode); d.Add(p.accidentDay);
+    d.Add(p.targetOutput); d.Add(p.demandChanges); d.Add(p.nextDemandChangeDay);
+    d.Add(p.fuelMark); d.Add(p.autoDamageControl); d.Add(p.crewTargets);
+    d.Add(p.crewPoolShown); d.Add(p.hour); d.Add(p.daysSinceMaintenance);
+    d.Add(p.elapsedDays); d.Add(p.clockRunning); d.Add(p.keysArmed); d.Add(p.cyclePhase);
+    d.Add(p.refreshCounter); d.Add(p.fullRedraw); d.Add(p.lastKeyTime); d.Add(p.autoView);
+    d.Add(p.returnAfterView); d.Add(p.outputSum); d.Add(p.averageOutput);
+    d.Add(p.daysAtTarget); d.Add(p.currentDaysAtTarget); d.Add(p.bestDaysAtTarget);
+    d.Add(p.hourlyValue); d.Add(p.powerValue); d.Add(p.leaseCost); d.Add(p.overheadCost);
+    d.Add(p.laborCost); d.Add(p.repairCost); d.Add(p.damageControlCost); d.Add(p.powerCost);
+    d.Add(p.netProfit); d.Add(p.prevNetProfit); d.Add(p.hourlyProfit); d.Add(p.profitDays);
+    d.Add(p.profitDaysInt); d.Add(p.profitDaysText); d.Add(p.scorePoints); d.Add(p.score);
+    d.Add(p.nrcEvents); d.Add(p.nrcEmergencies); d.Add(p.daysDownMaintenance);
+    d.Add(p.maintenanceCount); d.Add(p.daysDownRefuel); d.Add(p.refuelCount);
+    d.Add(p.criticalWarning); d.Add(p.auxPumpAuto); d.Add(p.auxPumpAutoStarted);
+    d.Add(p.leakAlarmDone); d.Add(p.damageAlarmDone); d.Add(p.coolantAlarmDone);
+    d.Add(p.lowFuelAlarmDone); d.Add(p.heavyDamageAlarmDone);
+    d.Add(p.criticalFuelAlarmDone); d.Add(p.evacuating); d.Add(p.evacuationHours);
+    d.Add(p.meltdownCode); d.Add(p.runStartClock); d.Add(p.elapsedSeconds);
 }
 
 struct FloatField {

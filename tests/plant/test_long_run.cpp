@@ -109,7 +109,8 @@ struct RunSummary {
     std::string firstFault;
 };
 
-RunSummary RunWholePlant(uint64_t seed) {
+// With a digest, every hour's plant state is added to it.
+RunSummary RunWholePlant(uint64_t seed, planttest::Digest* digest = nullptr) {
     common::Random rng(seed);
     ControlRoom room;
     room.timeOfDay = 1000.0f + 997.0f * static_cast<float>(seed);
@@ -133,6 +134,7 @@ RunSummary RunWholePlant(uint64_t seed) {
             plant::CountNrcEvent(p);
             MessageStagePlantEffects(p, room);
         }
+        if (digest) planttest::AddPlant(*digest, p);
         if (p.coreTemp > s.maxCore) s.maxCore = p.coreTemp;
         if (p.outputPct >= 40) ++s.hoursAtPower;
         const auto faults = planttest::RangeFaults(p);
@@ -171,6 +173,34 @@ TEST(LongRun, AutomaticPlantRunsToTheEndWithEveryFieldInRange) {
         EXPECT_LT(s.maxCore, 1500.0f);
     }
     EXPECT_GE(finalShutdowns, 3);
+}
+
+// Seeded runs give the same plant, bit for bit in every field and every hour, as when the
+// digests were recorded; the plant computation may get faster but must not change a result.
+// A change of behaviour that is meant must record the new digests here.
+TEST(LongRun, SeededRunsKeepTheirRecordedDigests) {
+    const struct {
+        uint64_t seed;
+        uint64_t digest;
+    } runs[] = {
+        {1, 0x0b93c27b445ed907ull},
+        {2, 0x8acc1de4e2a03f35ull},
+        {3, 0x5e0402c7d2874384ull},
+        {7, 0xe188d904d12b97e7ull},
+    };
+    for (const auto& run : runs) {
+        planttest::Digest d;
+        RunWholePlant(run.seed, &d);
+        EXPECT_EQ(d.value, run.digest) << "seed " << run.seed;
+    }
+
+    planttest::FullPowerRun fullPower(20240601);
+    planttest::Digest d;
+    for (int hour = 0; hour < 20000; ++hour) {
+        fullPower.Hour();
+        planttest::AddPlant(d, fullPower.p);
+    }
+    EXPECT_EQ(d.value, 0xd7688fefd4dd1dceull) << "full power";
 }
 
 }  // namespace
