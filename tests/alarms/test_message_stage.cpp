@@ -373,6 +373,29 @@ TEST_F(StageFixture, AMovingTemperatureClicksBeforeTheAlarm) {
     EXPECT_EQ(Clicks(), 0);
 }
 
+TEST_F(StageFixture, TheAlarmsSoundAfterTheDelay) {
+    p.delay = 1;
+    p.coreTemp = 310;
+    p.containmentLeak = 1;
+    Stage();
+    ASSERT_FALSE(io.tones.empty());
+    EXPECT_EQ(io.tones[0].hz, 1300);
+    EXPECT_NEAR(io.tones[0].at, 18 / platform::kTicksPerSecond, 1e-9);
+}
+
+TEST_F(StageFixture, TheLatchesReArmWithTheSoundOff) {
+    p.soundOn = 0;
+    p.damageAlarmDone = p.coolantAlarmDone = p.heavyDamageAlarmDone = 1;
+    p.leakAlarmDone = p.lowFuelAlarmDone = p.criticalFuelAlarmDone = 1;
+    Stage();
+    EXPECT_EQ(p.damageAlarmDone, 0);
+    EXPECT_EQ(p.coolantAlarmDone, 0);
+    EXPECT_EQ(p.heavyDamageAlarmDone, 0);
+    EXPECT_EQ(p.leakAlarmDone, 1);
+    EXPECT_EQ(p.lowFuelAlarmDone, 1);
+    EXPECT_EQ(p.criticalFuelAlarmDone, 1);
+}
+
 TEST_F(StageFixture, WithTheSoundOffNoAlarmSoundsAndNothingLatches) {
     p.soundOn = 0;
     p.coreTemp = 310;
