@@ -10,7 +10,12 @@
 
 namespace screen {
 
-inline void ArmKeys(Simulator& sim) { sim.keysEnabled = true; }
+// A key pressed while the keys were suspended was typing for the action that ran then, or
+// for nobody: it never starts an action later, so arming discards what is still waiting.
+inline void ArmKeys(Simulator& sim) {
+    if (!sim.keysEnabled) sim.io.FlushKeyboard();
+    sim.keysEnabled = true;
+}
 inline void SuspendKeys(Simulator& sim) { sim.keysEnabled = false; }
 
 // Called between two steps of the cycle. May not return: a key action ends by resuming the

@@ -129,6 +129,24 @@ TEST_F(OperatorFixture, SuspendedKeysStayInTheBufferAtAStepBoundary) {
     EXPECT_EQ(sim.plant.viewSelect, 1);
 }
 
+TEST_F(OperatorFixture, AKeyPressedWhileSuspendedNeverStartsItsActionLater) {
+    sim.checkKeys = &op::PollKeys;
+    screen::SuspendKeys(sim);
+    io.PushKey(FunctionKey(9));
+    screen::ArmKeys(sim);
+    io.PushKey(FunctionKey(10), io.Now() + 0.001);  // pressed once the keys are armed
+    screen::StepBoundary(sim);
+    EXPECT_EQ(sim.plant.viewSelect, 1);
+    EXPECT_EQ(sim.keys.menuPage, 0);
+
+    // Arming keys that are already armed keeps what is waiting: F10 now starts its action.
+    io.Advance(0.01);
+    screen::ArmKeys(sim);
+    EXPECT_THROW(screen::StepBoundary(sim), screen::CycleJump);
+    EXPECT_EQ(sim.keys.menuPage, 1);
+    EXPECT_EQ(sim.plant.viewSelect, 1);
+}
+
 TEST_F(OperatorFixture, WaitSecondsCountsTicksAndIgnoresKeys) {
     const std::pair<int16_t, double> table[] = {{1, 18}, {4, 72}, {5, 91}, {10, 182}, {0, 0}};
     for (const auto& [n, ticks] : table) {
