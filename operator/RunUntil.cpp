@@ -1,0 +1,19 @@
+#include "operator/RunUntil.h"
+
+#include "common/Arithmetic.h"
+#include "common/NumberText.h"
+
+namespace op {
+
+void SetRunUntil(screen::Simulator& sim, std::string_view commandText) {
+    plant::PlantState& p = sim.plant;
+    constexpr size_t kWordLength = 9;  // "RUN UNTIL"
+    const std::string_view argument = commandText.size() > kWordLength ? commandText.substr(kWordLength) : "";
+    // Judged as a real first, so that a huge number cannot wrap into the range of the field.
+    const double n = common::Int(common::Val(argument));
+    if (n > 0 && n <= 2000 && p.day < n) p.runLength = static_cast<int16_t>(n);
+    sim.screen.messageText = "Run Until Day" + common::NumberText(p.runLength);
+    sim.screen.messagePause = 5;
+}
+
+}  // namespace op
