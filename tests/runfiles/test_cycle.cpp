@@ -125,6 +125,17 @@ TEST_F(CycleFixture, AKeyInTheWaitAfterADisplayedHourStartsItsActionAtOnce) {
     EXPECT_EQ(sim.plant.cyclePhase, 4);
 }
 
+TEST_F(CycleFixture, AKeyPressedDuringTheOpeningWindowOfAViewChangeIsLost) {
+    Start();
+    sim.plant.soundOn = 0;
+    io.PushKey(FunctionKey(9), 0.05);
+    io.PushKey(FunctionKey(10), 0.1);  // the keys are suspended until the next message stage
+    io.PushKey(FunctionKey(10), 0.3);  // armed again by then
+    Run(CycleEntry::DisplayPass, [&](CycleEntry) { return io.Now() > 0.5; });
+    EXPECT_EQ(sim.plant.viewSelect, 2);
+    EXPECT_EQ(sim.keys.menuPage, 1);  // only the second F10 started its action
+}
+
 struct IdleCase {
     int16_t day, autoView, shieldOn, viewFrom, viewTo;
     float lastKeyTime;  // the clock stands at 36000
