@@ -12,7 +12,9 @@
 #include <ctime>
 #include <curses.h>
 #include <deque>
+#include <csignal>
 #include <langinfo.h>
+#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -53,6 +55,14 @@ int TerminalFd() {
     if (::isatty(STDOUT_FILENO)) return STDOUT_FILENO;
     if (::isatty(STDIN_FILENO)) return STDIN_FILENO;
     return -1;
+}
+
+// A read that found nothing although the keyboard's input reports itself readable (or hung
+// up) means the input has ended: a real keyboard would have delivered the bytes.
+bool InputEnded() {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&fd, 1, 0) < 0) return false;
+    return (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 double WaitSeconds(double seconds) {
@@ -110,6 +120,7 @@ private:
     bool shownValid_ = false;
     int cursorShown_ = -1;  // what curs_set was last told; -1 unknown
     std::deque<Key> keys_;
+    int endedReads_ = 0;  // empty reads in a row with the input reporting itself ready
     terminal::ToneGenerator tones_;
 };
 
@@ -295,7 +306,17 @@ Input TerminalPlatform::ReadInput(int timeoutMs, Key& key) {
     wtimeout(stdscr, timeoutMs);
     wint_t ch = 0;
     int status = wget_wch(stdscr, &ch);
-    if (status == ERR) return Input::Timeout;
+    if (status == ERR) {
+        // Once the keyboard's input has ended every read fails at once; without this the
+        // waits would turn into a spinning loop. The program ends as on a hangup.
+        if (InputEnded()) {
+            if (++endedReads_ >= 3) std::raise(SIGHUP);
+        } else {
+            endedReads_ = 0;
+        }
+        return Input::Timeout;
+    }
+    endedReads_ = 0;
     bool functionKey = status == KEY_CODE_YES;
     if (functionKey && ch == KEY_RESIZE) {
         shownValid_ = false;
