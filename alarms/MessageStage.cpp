@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "alarms/ControlRoomEvents.h"
 #include "alarms/Sounds.h"
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
@@ -42,26 +43,10 @@ void ReportAuxPump(screen::Simulator& sim) {
     screen::RedrawGauge(sim, kAcpGauge);
 }
 
-// What the final shutdown asks of the control room: the siren and the suspended keys. It
-// starts no pretest and no outage; the run ends later, once the plant is cold, through the
-// controller of the hourly cycle.
-struct FinalShutdownEvents : plant::PlantEvents {
-    explicit FinalShutdownEvents(screen::Simulator& s) : sim(s) {}
-    void Siren() override { alarms::Siren(sim); }
-    void SuspendKeys() override { screen::SuspendKeys(sim); }
-    void ArmKeys() override { screen::ArmKeys(sim); }
-    void RunPretest() override {}
-    void StartOutage() override {}
-    void EndRun() override { throw screen::CycleJump{screen::CycleEntry::EndRun}; }
-    void StatusLineChanged() override { screen::DrawStatusLine(sim); }
-    float TimeOfDay() override { return sim.io.TimeOfDay(); }
-    screen::Simulator& sim;
-};
-
 // Reaching the last day of the run: the plant is shut down for good.
 void StartFinalShutdown(screen::Simulator& sim) {
     sim.plant.reactorOff = 1;
-    FinalShutdownEvents events(sim);
+    ControlRoomEvents events(sim);
     plant::ShutdownActions(sim.plant, events);
 }
 

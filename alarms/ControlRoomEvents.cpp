@@ -1,0 +1,17 @@
+#include "alarms/ControlRoomEvents.h"
+
+#include "alarms/Sounds.h"
+#include "screen/CycleJump.h"
+#include "screen/KeyTrap.h"
+#include "screen/Screen.h"
+
+namespace alarms {
+
+void ControlRoomEvents::Siren() { alarms::Siren(sim); }
+void ControlRoomEvents::SuspendKeys() { screen::SuspendKeys(sim); }
+void ControlRoomEvents::ArmKeys() { screen::ArmKeys(sim); }
+void ControlRoomEvents::EndRun() { throw screen::CycleJump{screen::CycleEntry::EndRun}; }
+void ControlRoomEvents::StatusLineChanged() { screen::DrawStatusLine(sim); }
+float ControlRoomEvents::TimeOfDay() { return sim.io.TimeOfDay(); }
+
+}  // namespace alarms
