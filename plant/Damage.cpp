@@ -46,6 +46,16 @@ constexpr WearPair kWearPairs[3][2] = {
     {{72, 0.9995}, {83, 0.995}},
     {{64, 0.9994}, {75, 0.995}},
 };
+// No pair wears a pump with a draw at or below this.
+constexpr double kLowestWearDraw = 0.995;
+static_assert([] {
+    for (const auto& pairs : kWearPairs) {
+        for (const WearPair& pair : pairs) {
+            if (pair.draw < kLowestWearDraw) return false;
+        }
+    }
+    return true;
+}());
 
 }  // namespace
 
@@ -57,8 +67,10 @@ void PumpWear(int16_t& quality, float& damage, int16_t& pumpRate, float draw,
         const double b = rng.Next();
         quality = W16(1 + Flag(a > 0.58) + Flag(b > 0.93));
     }
-    for (const WearPair& pair : kWearPairs[quality - 1]) {
-        if (pumpRate > pair.rate && draw > pair.draw) damage = F32(damage + 1.0 / draw);
+    if (draw > kLowestWearDraw) {  // rare: most hours wear nothing
+        for (const WearPair& pair : kWearPairs[quality - 1]) {
+            if (pumpRate > pair.rate && draw > pair.draw) damage = F32(damage + 1.0 / draw);
+        }
     }
     if (damage < 0) damage = 0;
     if (damage >= 5) {

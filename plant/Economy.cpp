@@ -61,23 +61,21 @@ void UpdateScore(PlantState& p) {
         return;
     }
     const bool atTarget = p.outputPct == p.targetOutput;
-    const bool conditions[] = {
-        p.targetOutput < 100 && atTarget && p.demandChanges == 1,
-        p.pcsLevel > 185 && p.scsLevel > 185,
-        p.netProfit > 0,
-        p.profitDays > 699,
-        p.totalDamage < 10,
-        atTarget,
-        p.mwOutput >= p.targetOutput * 30.0 && p.outputPct == 100,
-        p.runLength >= 1000,
-        p.runLength >= 1500,
-        p.runLength == 2000,
-        p.day >= 500,
-    };
-    // One addition per condition, each rounded to the field.
-    for (bool holds : conditions) {
-        if (holds) p.scorePoints = F32(p.scorePoints + 0.47);
-    }
+    const int holding = (p.targetOutput < 100 && atTarget && p.demandChanges == 1) +
+                        (p.pcsLevel > 185 && p.scsLevel > 185) +
+                        (p.netProfit > 0) +
+                        (p.profitDays > 699) +
+                        (p.totalDamage < 10) +
+                        atTarget +
+                        (p.mwOutput >= p.targetOutput * 30.0 && p.outputPct == 100) +
+                        (p.runLength >= 1000) +
+                        (p.runLength >= 1500) +
+                        (p.runLength == 2000) +
+                        (p.day >= 500);
+    // One addition per condition that holds, each rounded to the field.
+    float points = p.scorePoints;
+    for (int i = 0; i < holding; ++i) points = F32(points + 0.47);
+    p.scorePoints = points;
 }
 
 void ComputeScore(PlantState& p) {

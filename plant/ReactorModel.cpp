@@ -170,7 +170,9 @@ void Radiation(PlantState& p, common::Random& rng) {
                       p.totalDamage / 10);
     const double base = 2.7 + Flag(p.coreDamage >= 5) + Flag(p.pcsDamage >= 5) +
                         Flag(p.exchangerDamage >= 5) / 2 + Flag(p.scsDamage >= 5) / 2;
-    p.radiationBase = F32(std::pow(base, static_cast<double>(p.damageSum)) / 1000);
+    // No damage is the usual case; any base to the power 0 is exactly 1.
+    const double grown = p.damageSum == 0 ? 1.0 : std::pow(base, static_cast<double>(p.damageSum));
+    p.radiationBase = F32(grown / 1000);
     p.radiationOutput = F32((Int(10.0 * rng.Next()) / 1000 + 0.01) * p.outputPct / 4.75);
     const double shield = p.shieldOn == 1 ? 0.4 : 1.0;
     p.radiationLevel = F32(
