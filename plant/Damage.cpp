@@ -59,8 +59,11 @@ static_assert([] {
 
 }  // namespace
 
-void PumpWear(int16_t& quality, float& damage, int16_t& pumpRate, float draw,
-              common::Random& rng, PlantEvents& events) {
+namespace {
+
+// The body of PumpWear, inlined into the four wear steps of the hour.
+inline void WearPump(int16_t& quality, float& damage, int16_t& pumpRate, float draw,
+                     common::Random& rng, PlantEvents& events) {
     if (draw > 0.9 || draw < 0.1) rng.SeedFromTime(events.TimeOfDay());
     if (quality < 1 || quality > 3) {
         const double a = rng.Next();
@@ -79,6 +82,13 @@ void PumpWear(int16_t& quality, float& damage, int16_t& pumpRate, float draw,
     }
 }
 
+}  // namespace
+
+void PumpWear(int16_t& quality, float& damage, int16_t& pumpRate, float draw,
+              common::Random& rng, PlantEvents& events) {
+    WearPump(quality, damage, pumpRate, draw, rng, events);
+}
+
 namespace {
 
 void PrimarySide(PlantState& p, common::Random& rng, PlantEvents& events) {
@@ -86,14 +96,14 @@ void PrimarySide(PlantState& p, common::Random& rng, PlantEvents& events) {
     p.coreDamage = F32(p.coreDamage + Fix((201.0 - p.pcsLevel) / 121) +
                        Fix((p.coreTemp - 700.0) / 365));
     if (p.coreDamage < 0) p.coreDamage = 0;
-    PumpWear(p.primaryQuality, p.exchangerDamage, p.pcpRate, 1.0f - rng.Next(), rng, events);
-    PumpWear(p.primaryQuality, p.pcsDamage, p.pcpRate, rng.Next(), rng, events);
+    WearPump(p.primaryQuality, p.exchangerDamage, p.pcpRate, 1.0f - rng.Next(), rng, events);
+    WearPump(p.primaryQuality, p.pcsDamage, p.pcpRate, rng.Next(), rng, events);
 }
 
 void SecondarySide(PlantState& p, common::Random& rng, PlantEvents& events) {
     if (p.exchangerTemp < 220) return;
-    PumpWear(p.secondaryQuality, p.scsDamage, p.scpRate, 1.0f - rng.Next(), rng, events);
-    PumpWear(p.secondaryQuality, p.condenserDamage, p.scpRate, rng.Next(), rng, events);
+    WearPump(p.secondaryQuality, p.scsDamage, p.scpRate, 1.0f - rng.Next(), rng, events);
+    WearPump(p.secondaryQuality, p.condenserDamage, p.scpRate, rng.Next(), rng, events);
     if (p.outputPct >= 40) {
         const float d = rng.Next();
         if (d < 0.002) p.turbineDamage = F32(static_cast<double>(p.turbineDamage) + d);
@@ -139,9 +149,10 @@ void DamageTotals(PlantState& p) {
     p.componentDamage[kCondenser] = p.condenserDamage;
     p.componentDamage[kReservePumps] = p.rcsDamage;
     p.componentDamage[kTurbine] = p.turbineDamage;
-    p.totalDamage = W16(Int(Int(p.coreDamage) + Int(p.pcsDamage) + Int(p.exchangerDamage) +
-                            Int(p.scsDamage) + Int(p.turbineDamage) + Int(p.condenserDamage) +
-                            Int(p.rcsDamage) + 0.4));
+    // INT(sum + 0.4) of a sum of whole numbers is the sum itself.
+    p.totalDamage = W16(Int(p.coreDamage) + Int(p.pcsDamage) + Int(p.exchangerDamage) +
+                        Int(p.scsDamage) + Int(p.turbineDamage) + Int(p.condenserDamage) +
+                        Int(p.rcsDamage));
     if (p.totalDamage < 0) p.totalDamage = 0;
     p.repairFactor = F32(p.totalDamage / 5.0 + 4);
     p.daysToRepair = W16(Int(p.totalDamage * static_cast<double>(p.repairFactor)) *

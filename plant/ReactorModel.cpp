@@ -49,12 +49,16 @@ void LevelsAndPumps(PlantState& p) {
     p.scsLevel = ClampLoopLevel(p.scsLevel);
     if (p.pcpRate < 0 || p.pcsLevel < 1) p.pcpRate = 0;
     if (p.scpRate < 0 || p.scsLevel < 1) p.scpRate = 0;
-    p.pcsLevelPct = W16(Int(p.pcsLevel * 100.0 / 200 + 0.4));
-    p.scsLevelPct = W16(Int(p.scsLevel * 100.0 / 200 + 0.4));
+    // INT(level * 100 / 200 + 0.4): with the level clamped to 0..200 the value lies in
+    // 0.4..100.4, where truncating is the floor; level * 100 / 200 is exactly level / 2.
+    p.pcsLevelPct = static_cast<int16_t>(p.pcsLevel * 0.5 + 0.4);
+    p.scsLevelPct = static_cast<int16_t>(p.scsLevel * 0.5 + 0.4);
     if (p.acpRate > 0) p.rcsLevel = F32(p.rcsLevel - p.acpRate / 1.89);
     p.rcsLevel = F32(p.rcsLevel + 0.0572);  // slow make-up; no lower clamp
     if (p.rcsLevel > 300) p.rcsLevel = 300;
-    p.rcsLevelPct = W16(Int((p.rcsLevel * 100.0 / 300 + 0.4) * Flag(p.rcsLevel > 0)));
+    // Above 0 the reserve level is at most 300 here, so the value lies in 0.4..100.4; the
+    // quotient level * 100 / 300 is the correctly rounded level / 3.
+    p.rcsLevelPct = p.rcsLevel > 0 ? static_cast<int16_t>(p.rcsLevel / 3.0 + 0.4) : 0;
 }
 
 void ScramOrFuel(PlantState& p, PlantEvents& events) {
@@ -146,7 +150,7 @@ void ElectricalOutput(PlantState& p) {
         p.mwOutput = 0;
         p.condenserTemp = F32(p.condenserTemp + Int((p.exchangerTemp - 62.0) / 5));
     }
-    p.outputPct = F32(Int(p.mwOutput * 100.0 / 3000 + 0.4));
+    p.outputPct = F32(Int(p.mwOutput / 30.0 + 0.4));  // mwOutput * 100 / 3000, same rounding
     p.totalPower = W32(Fix(static_cast<double>(p.totalPower) + p.mwOutput));
 }
 
@@ -173,7 +177,8 @@ void Radiation(PlantState& p, common::Random& rng) {
     // No damage is the usual case; any base to the power 0 is exactly 1.
     const double grown = p.damageSum == 0 ? 1.0 : std::pow(base, static_cast<double>(p.damageSum));
     p.radiationBase = F32(grown / 1000);
-    p.radiationOutput = F32((Int(10.0 * rng.Next()) / 1000 + 0.01) * p.outputPct / 4.75);
+    const int tenths = static_cast<int>(10.0 * rng.Next());  // INT(10 r), 0..9
+    p.radiationOutput = F32((tenths / 1000.0 + 0.01) * p.outputPct / 4.75);
     const double shield = p.shieldOn == 1 ? 0.4 : 1.0;
     p.radiationLevel = F32(
         Int((static_cast<double>(p.radiationBase) + p.radiationOutput) * shield * 1000) / 1000 +
