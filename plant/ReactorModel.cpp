@@ -50,9 +50,9 @@ void LevelsAndPumps(PlantState& p) {
     if (p.pcpRate < 0 || p.pcsLevel < 1) p.pcpRate = 0;
     if (p.scpRate < 0 || p.scsLevel < 1) p.scpRate = 0;
     // INT(level * 100 / 200 + 0.4): with the level clamped to 0..200 the value lies in
-    // 0.4..100.4, where truncating is the floor; level * 100 / 200 is exactly level / 2.
-    p.pcsLevelPct = static_cast<int16_t>(p.pcsLevel * 0.5 + 0.4);
-    p.scsLevelPct = static_cast<int16_t>(p.scsLevel * 0.5 + 0.4);
+    // 0.4..100.4, where W16's truncation is the floor; level * 100 / 200 is exactly level / 2.
+    p.pcsLevelPct = W16(p.pcsLevel * 0.5 + 0.4);
+    p.scsLevelPct = W16(p.scsLevel * 0.5 + 0.4);
     if (p.acpRate > 0) p.rcsLevel = F32(p.rcsLevel - p.acpRate / 1.89);
     p.rcsLevel = F32(p.rcsLevel + 0.0572);  // slow make-up; no lower clamp
     if (p.rcsLevel > 300) p.rcsLevel = 300;

@@ -49,6 +49,33 @@ TEST_F(ReactorModel, ExposureAccruesOnlyWhileTheKeysAreArmed) {
     EXPECT_EQ(p.radiationExposure, 0.0f);
 }
 
+// The gauge percentages are INT(level * 100 / capacity + 0.4) of the level after its
+// clamp (and after the reserve make-up of 0.0572): rounding from .6 up, never from .5.
+TEST_F(ReactorModel, LevelPercentagesRoundUpFromSixTenths) {
+    const struct {
+        float pcs, scs, rcs;
+        int16_t pcsPct, scsPct, rcsPct;
+    } cases[] = {
+        {200, 200, 300, 100, 100, 100},
+        {250, -3, 400, 100, 0, 100},       // loop levels clamped to 0..200, reserve to 300
+        {199.2f, 199, 298.7f, 99, 99, 99}, // 99.6 (as stored, just below) + 0.4; 99.5 + 0.4
+        {1.2f, 0.5f, 0, 1, 0, 0},
+        {120.3f, 121.4f, 150, 60, 61, 50},
+        {100, 100, -4, 50, 50, 0},         // a reserve below 0 shows 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pcs << " " << c.scs << " " << c.rcs);
+        PlantState q = p;
+        q.pcsLevel = c.pcs;
+        q.scsLevel = c.scs;
+        q.rcsLevel = c.rcs;
+        Hour(q);
+        EXPECT_EQ(q.pcsLevelPct, c.pcsPct);
+        EXPECT_EQ(q.scsLevelPct, c.scsPct);
+        EXPECT_EQ(q.rcsLevelPct, c.rcsPct);
+    }
+}
+
 struct ValveCase {
     const char* name;
     std::function<void(PlantState&)> setUp;
