@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "screen/Screen.h"
+
 namespace alarms {
 
 namespace {
@@ -69,13 +71,7 @@ void DrawRadiationView(screen::Simulator& sim) {
     const bool mono = sim.screen.monoDisplay != 0;
     sim.plant.cyclePhase = 7;
 
-    if (mono) {
-        s.SetColour(0, 7);
-    } else {
-        s.SetColour(15, 1);
-    }
-    s.Locate(8, 17);
-    s.Print(" Radiation Detectors ");
+    screen::DrawViewTitle(sim, 17, " Radiation Detectors ");
 
     s.SetColour(sim.screen.textColour, 0);
     for (const Detector& d : kDetectors) DrawDetectorBar(sim, d.row, 2, sim.plant.*d.reading, d.label, d.bar);

@@ -16,16 +16,6 @@ bool Mono(const Simulator& sim) { return sim.screen.monoDisplay != 0; }
 
 void LabelColour(Simulator& sim) { sim.Screen().SetColour(sim.screen.textColour, 0); }
 
-// Title in 15 on 1 (0 on 7 on a monochrome display) at row 8, without a line end.
-void Title(Simulator& sim, int column, std::string_view title) {
-    if (Mono(sim))
-        sim.Screen().SetColour(0, 7);
-    else
-        sim.Screen().SetColour(15, 1);
-    sim.Screen().Locate(8, column);
-    sim.Screen().Print(title);
-}
-
 void Label(Simulator& sim, std::string_view label) { sim.Screen().Print(label); }
 
 // A labelled whole-number value: INT(value) + suffix cut to `width`, in bright white.
@@ -128,7 +118,7 @@ void LossColour(Simulator& sim) {
 void DrawDamageReport(Simulator& sim) {
     plant::PlantState& p = sim.plant;
     p.cyclePhase = 4;
-    Title(sim, 18, " Damage Assessment ");
+    DrawViewTitle(sim, 18, " Damage Assessment ");
     LabelColour(sim);
     FieldLine(sim, 10, 4, "TOTAL DAMAGE: ", p.totalDamage, 5, "%");
     FieldLine(sim, 10, 28, "Days to Repair: ", p.daysToRepair, 5);
@@ -150,7 +140,7 @@ void DrawPerformanceReport(Simulator& sim) {
     p.cyclePhase = 5;
     UpdateElapsedClock(sim);
     TextLine(sim, 8, 3, "", sim.screen.elapsedTimeText);
-    Title(sim, 17, " Performance Records ");
+    DrawViewTitle(sim, 17, " Performance Records ");
     LabelColour(sim);
 
     TextLine(sim, 10, 3, " Days Simulated: ", DaysSimulatedText(p));
@@ -193,7 +183,7 @@ void DrawFinancialReport(Simulator& sim) {
     platform::TextScreen& s = sim.Screen();
     const int text = sim.screen.textColour;
     p.cyclePhase = 6;
-    Title(sim, 18, " Financial Records ");
+    DrawViewTitle(sim, 18, " Financial Records ");
     LabelColour(sim);
 
     s.Locate(10, 17);

@@ -118,6 +118,16 @@ void ResetViewPanel(Simulator& sim) {
     if (sim.plant.viewSelect == 1) DrawGaugeFrame(sim);
 }
 
+void DrawViewTitle(Simulator& sim, int column, std::string_view title) {
+    platform::TextScreen& s = sim.Screen();
+    if (sim.screen.monoDisplay)
+        s.SetColour(0, 7);
+    else
+        s.SetColour(15, 1);
+    s.Locate(8, column);
+    s.Print(title);
+}
+
 void OpenWindowAnimation(Simulator& sim) {
     int a = 1, b = 1, c = 25;
     for (int top = 14; top >= 7; --top) {

@@ -27,6 +27,9 @@ void DrawBox(platform::TextScreen& screen, int16_t fillColour, int16_t style, in
 // updates the elapsed clock and, with the gauge view selected, draws the empty gauges.
 void ClearViewPanel(Simulator& sim);
 void ResetViewPanel(Simulator& sim);
+// A view's title on row 8 from `column`, 15 on 1 (0 on 7 on a monochrome display), without
+// a line end. The reports and the radiation view open with it.
+void DrawViewTitle(Simulator& sim, int column, std::string_view title);
 // Eight boxes growing from the middle of the view panel to its full size, each presented
 // and held about 15 ms.
 void OpenWindowAnimation(Simulator& sim);
