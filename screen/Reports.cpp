@@ -69,10 +69,7 @@ void MoneyLine(Simulator& sim, int row, std::string_view label, std::string amou
 
 // A cost item: red label on a colour display, the plain label colour on monochrome.
 void CostLine(Simulator& sim, int row, std::string_view label, float amount) {
-    if (Mono(sim))
-        sim.Screen().SetForeground(sim.screen.textColour);
-    else
-        sim.Screen().SetColour(4, 0);
+    LossColour(sim);
     MoneyLine(sim, row, label, common::NumberText(amount));
 }
 
