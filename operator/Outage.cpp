@@ -124,9 +124,6 @@ void RunOutage(screen::Simulator& sim) {
         CompletionNotice(sim, "Plant Refueling Complete");
     }
 
-    platform::TextScreen& s = sim.Screen();
-    s.SetColour(sim.screen.textColour, 0);
-    s.Clear();
     p.rampUp = 0;
     p.keysArmed = 0;
     p.viewSelect = 1;
