@@ -32,6 +32,12 @@ void UpdateLeaks(PlantState& p) {
     if (p.pcsLeak > 0 || p.pprvOpen == 1) p.containmentLeak = 1;  // until an outage repairs it
 }
 
+int16_t DrawConditionClass(common::Random& rng) {
+    const double a = rng.Next();
+    const double b = rng.Next();
+    return W16(1 + Flag(a > 0.58) + Flag(b > 0.93));
+}
+
 namespace {
 
 struct WearPair {
@@ -65,11 +71,7 @@ namespace {
 inline void WearPump(int16_t& quality, float& damage, int16_t& pumpRate, float draw,
                      common::Random& rng, PlantEvents& events) {
     if (draw > 0.9 || draw < 0.1) rng.SeedFromTime(events.TimeOfDay());
-    if (quality < 1 || quality > 3) {
-        const double a = rng.Next();
-        const double b = rng.Next();
-        quality = W16(1 + Flag(a > 0.58) + Flag(b > 0.93));
-    }
+    if (quality < 1 || quality > 3) quality = DrawConditionClass(rng);
     if (draw > kLowestWearDraw) {  // rare: most hours wear nothing
         for (const WearPair& pair : kWearPairs[quality - 1]) {
             if (pumpRate > pair.rate && draw > pair.draw) damage = F32(damage + 1.0 / draw);

@@ -19,6 +19,11 @@ void CheckAccident(PlantState& p, common::Random& rng);
 // produces that code.
 void UpdateLeaks(PlantState& p);
 
+// A loop's condition class from two draws of rng: 1 GOOD, one class worse for a first draw
+// above 0.58, one more for a second draw above 0.93. InitialiseRun draws both loops' classes;
+// the pump wear draws again for a class out of 1..3.
+int16_t DrawConditionClass(common::Random& rng);
+
 // Wear of one pump and its loop component while the pump works hard: quality is the
 // condition class (drawn again when out of 1..3), draw the hour's random number in [0, 1].
 // A draw above 0.9 or below 0.1 reseeds rng from the time of day.

@@ -1,6 +1,7 @@
 #include "plant/InitialiseRun.h"
 
 #include "common/Arithmetic.h"
+#include "plant/Damage.h"
 
 namespace plant {
 
@@ -65,13 +66,8 @@ void InitialiseRun(PlantState& p, common::Random& rng, float timeOfDay) {
     double r = rng.Next();
     p.accidentDay = common::Store<int16_t>(Fix(r * (p.runLength + 3200.0) + p.day + 30));
 
-    auto drawQuality = [&rng]() {
-        double a = rng.Next();
-        double b = rng.Next();
-        return static_cast<int16_t>(1 + (a > 0.58 ? 1 : 0) + (b > 0.93 ? 1 : 0));
-    };
-    p.primaryQuality = drawQuality();
-    p.secondaryQuality = drawQuality();
+    p.primaryQuality = DrawConditionClass(rng);
+    p.secondaryQuality = DrawConditionClass(rng);
 
     p.lastKeyTime = timeOfDay;
 }
