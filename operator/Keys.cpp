@@ -44,8 +44,6 @@ void PollKeys(screen::Simulator& sim) {
     while (auto key = sim.io.ReadKey()) HandleKey(sim, *key);
 }
 
-void FlushKeyboard(screen::Simulator& sim) { sim.io.FlushKeyboard(); }
-
 platform::Key WaitForKey(screen::Simulator& sim) {
     // A negative wait blocks until a key arrives.
     for (;;) {
@@ -57,7 +55,7 @@ void BeginKeyAction(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Screen();
     sim.keys.savedCursorRow = static_cast<int16_t>(s.row);
     sim.keys.savedCursorColumn = static_cast<int16_t>(s.column);
-    FlushKeyboard(sim);
+    sim.io.FlushKeyboard();
     screen::SuspendKeys(sim);
 }
 

@@ -34,8 +34,6 @@ void PollKeys(screen::Simulator& sim);
 // One key read while the keys are armed (at a step boundary or in the cycle's pacing wait).
 void HandleKey(screen::Simulator& sim, platform::Key key);
 
-// Discards the keys waiting in the type-ahead buffer.
-void FlushKeyboard(screen::Simulator& sim);
 // Blocks until a key arrives and returns it (an extended key has code 0 and its scan code).
 platform::Key WaitForKey(screen::Simulator& sim);
 
