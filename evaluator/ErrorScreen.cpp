@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/NumberText.h"
+#include "evaluator/TextBox.h"
 
 namespace evaluator {
 namespace {
@@ -108,17 +109,9 @@ void DrawErrorScreen(platform::TextScreen& screen, std::string message) {
     if (message.size() > 75) message.resize(75);
     const int length = static_cast<int>(message.size());
     const int column = 38 - length / 2;
-    const std::string edge(static_cast<size_t>(length + 2), '\xCD');
 
     screen.SetColour(kBoxColour, kErrorBackground);
-    screen.Locate(7, column);
-    screen.Print("\xC9" + edge + "\xBB");
-    for (int row = 8; row <= 14; ++row) {
-        screen.Locate(row, column);
-        screen.Print("\xBA" + std::string(static_cast<size_t>(length + 2), ' ') + "\xBA");
-    }
-    screen.Locate(15, column);
-    screen.Print("\xC8" + edge + "\xBC");
+    PrintBox(screen, 7, 15, column, length + 4, "\xC9\xBB\xC8\xBC", '\xCD', '\xBA');
 
     screen.SetColour(11, kErrorBackground);
     screen.Locate(10, 31);

@@ -3,6 +3,7 @@
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
 #include "evaluator/ErrorScreen.h"
+#include "evaluator/TextBox.h"
 
 namespace evaluator {
 namespace {
@@ -43,25 +44,6 @@ const RecordTexts& TextsOf(Record record) {
         case Record::Profit: break;
     }
     return kProfit;
-}
-
-void Edge(platform::TextScreen& screen, int row, int column, int inner, const char* corners, char edge) {
-    const std::string line(static_cast<size_t>(inner), edge);
-    screen.Locate(row, column);
-    screen.Print(std::string(1, corners[0]) + line + corners[1]);
-}
-
-// A box printed in the current colour, interior blanked: corners are top-left, top-right,
-// bottom-left, bottom-right.
-void PrintBox(platform::TextScreen& screen, int top, int bottom, int column, int width, const char* corners, char edge,
-              char side) {
-    const int inner = width - 2;
-    Edge(screen, top, column, inner, corners, edge);
-    for (int row = top + 1; row < bottom; ++row) {
-        screen.Locate(row, column);
-        screen.Print(std::string(1, side) + std::string(static_cast<size_t>(inner), ' ') + side);
-    }
-    Edge(screen, bottom, column, inner, corners + 2, edge);
 }
 
 void LabelledValue(platform::TextScreen& screen, int column, const char* label, const std::string& value,
