@@ -1,7 +1,7 @@
 #pragma once
 // A fresh, empty working directory for one test: the programs read and write their files
 // in the working directory, so a test that touches files runs inside one of these and
-// comes back (and removes it) when it ends. Also used by the evaluator tests.
+// comes back (and removes it) when it ends. Also used by the platform and evaluator tests.
 
 #include <cstdint>
 #include <filesystem>

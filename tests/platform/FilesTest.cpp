@@ -1,38 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
+#include "common/ScratchDirectory.h"
 #include "platform/Files.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_files::ReadBytes;
 
 // Each test runs in an empty working directory of its own.
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("talvern-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-    static std::vector<uint8_t> Contents(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     static size_t EntryCount() { return static_cast<size_t>(std::distance(fs::directory_iterator("."), fs::directory_iterator())); }
 
-    fs::path previous_, dir_;
+    testing_files::ScratchDirectory dir_;
 };
 
 TEST_F(FilesTest, ReadingAMissingFileWithoutCreateReportsNotFound) {
@@ -53,16 +37,16 @@ TEST_F(FilesTest, ReadingAMissingFileWithCreateMakesItEmpty) {
 TEST_F(FilesTest, WriteOverwritesFromTheStartAndKeepsALongerTail) {
     ASSERT_EQ(WriteFileBytes("F", {1, 2, 3, 4, 5, 6}), FileError::None);
     ASSERT_EQ(WriteFileBytes("F", {9, 9}), FileError::None);
-    EXPECT_EQ(Contents("F"), (std::vector<uint8_t>{9, 9, 3, 4, 5, 6}));
+    EXPECT_EQ(ReadBytes("F"), (std::vector<uint8_t>{9, 9, 3, 4, 5, 6}));
     std::vector<uint8_t> read;
     EXPECT_EQ(ReadFileBytes("F", read, false), FileError::None);
-    EXPECT_EQ(read, Contents("F"));
+    EXPECT_EQ(read, ReadBytes("F"));
 }
 
 TEST_F(FilesTest, ReplaceSwapsTheWholeFileAndLeavesNoTemporary) {
     ASSERT_EQ(WriteFileBytes("F", {1, 2, 3, 4, 5, 6}), FileError::None);
     ASSERT_EQ(ReplaceFileBytes("F", {7, 8}), FileError::None);
-    EXPECT_EQ(Contents("F"), (std::vector<uint8_t>{7, 8}));
+    EXPECT_EQ(ReadBytes("F"), (std::vector<uint8_t>{7, 8}));
     EXPECT_EQ(EntryCount(), 1u);
 }
 
