@@ -84,9 +84,14 @@ void Catch(int sig) {
     ::sigaction(sig, &action, nullptr);
 }
 
+// A string capability of the terminal's description; null when the terminal has none.
+const char* Capability(const char* name) {
+    char* text = tigetstr(const_cast<char*>(name));
+    return text == reinterpret_cast<char*>(-1) ? nullptr : text;
+}
+
 void Append(std::string& out, const char* capability) {
-    char* text = tigetstr(const_cast<char*>(capability));
-    if (text != nullptr && text != reinterpret_cast<char*>(-1)) out += text;
+    if (const char* text = Capability(capability)) out += text;
 }
 
 }  // namespace
@@ -101,15 +106,12 @@ std::string ComposeResetSequence() {
     Append(out, "sgr0");
     Append(out, "cnorm");
     Append(out, "rmkx");
-    char* leaveScreen = tigetstr(const_cast<char*>("rmcup"));
-    if (leaveScreen != nullptr && leaveScreen != reinterpret_cast<char*>(-1) && *leaveScreen) {
+    const char* leaveScreen = Capability("rmcup");
+    if (leaveScreen != nullptr && *leaveScreen) {
         out += leaveScreen;
     } else {
         // No alternate screen: leave the prompt below the last row, as endwin does.
-        char* move = tigetstr(const_cast<char*>("cup"));
-        if (move != nullptr && move != reinterpret_cast<char*>(-1)) {
-            out += tiparm(move, LINES - 1, 0);
-        }
+        if (const char* move = Capability("cup")) out += tiparm(move, LINES - 1, 0);
         out += "\r\n";
     }
     return out;
