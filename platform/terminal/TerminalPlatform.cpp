@@ -5,7 +5,6 @@
 #include <chrono>
 #include <climits>
 #include <clocale>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
