@@ -11,9 +11,9 @@
 #   e2e_capture_colour                   # the pane with its colour escapes (capture-pane -e)
 #   e2e_kill
 #
-# e2e_start_sized COLUMNS ROWS ... starts another size; e2e_start_shell DIR TERM starts a
-# plain bash (prompt "$ ") in which a test types its own command lines. Programs are started
-# from an argument vector, never through a shell string.
+# e2e_start_sized COLUMNS ROWS ... starts another size; e2e_start_shell DIR TERM [PROMPT]
+# starts a plain bash (prompt "$ " by default) in which a test types its own command lines.
+# Programs are started from an argument vector, never through a shell string.
 
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -57,11 +57,14 @@ e2e_start() {
     e2e_start_sized 80 25 "$@"
 }
 
-# A bash without start-up files, prompt "$ ", core dumps off, in DIR with TERM.
+# A bash without start-up files, core dumps off, in DIR with TERM; its prompt is PROMPT
+# ("$ " when none is given). Returns once the prompt shows on row 1.
 e2e_start_shell() {
-    local dir="$1" term="$2"
-    e2e_start "$dir" "$term" bash --norc --noprofile -c 'ulimit -c 0; PS1="\$ " exec bash --norc --noprofile'
-    e2e_wait_row 1 '^\$'
+    local dir="$1" term="$2" prompt="${3:-\$ }" shown
+    e2e_start "$dir" "$term" bash --norc --noprofile -c 'ulimit -c 0; PS1="$1" exec bash --norc --noprofile' bash "$prompt"
+    # tmux drops trailing blanks; the rest of the prompt is matched literally.
+    shown="$(sed 's/ *$//; s/[][\.*^$+?(){}|/]/\\&/g' <<<"$prompt")"
+    e2e_wait_row 1 "^$shown"
 }
 
 e2e_kill() {

@@ -37,10 +37,7 @@ check_case() {  # NAME PREPARE MESSAGE RUN_FILE_KEPT
     e2e_wait_text 'status=1'
 }
 
-e2e_start "$E2E_TMP" xterm-256color bash --norc --noprofile
-e2e_wait_text 'bash'
-e2e_type_line "PS1='shell> '"
-e2e_wait_text 'shell>'
+e2e_start_shell "$E2E_TMP" xterm-256color 'shell> '
 
 check_case unreadable 'mkdir TALVERN.DAT' 'Path/File Access Error, Error = 75 at Line 32.' yes
 check_case unwritable 'printf "\001\000\000\000" > TALVERN.DAT && mkdir TALVERN.DAT.new' \

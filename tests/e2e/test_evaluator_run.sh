@@ -33,10 +33,7 @@ assert len(data) == 82
 open(sys.argv[1], 'wb').write(data)
 PY
 
-e2e_start "$work" xterm-256color bash --norc --noprofile
-e2e_wait_text 'bash'
-e2e_type_line "PS1='shell> '"
-e2e_wait_text 'shell>'
+e2e_start_shell "$work" xterm-256color 'shell> '
 e2e_type_line "'$program'"
 
 e2e_wait_text 'Your SCORE is the new all time HIGH SCORE for this simulation.'
