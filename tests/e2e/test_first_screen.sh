@@ -14,10 +14,7 @@ columns() { python3 -c 'import sys; print(sys.argv[1][int(sys.argv[2]) - 1:int(s
 
 work="$E2E_TMP/run"
 mkdir "$work"
-e2e_start "$work" xterm-256color bash --norc --noprofile
-e2e_wait_text 'bash'
-e2e_type_line "PS1='shell> '"
-e2e_wait_text 'shell> '
+e2e_start_shell "$work" xterm-256color 'shell> '
 [[ "$(e2e_pane '#{pane_width}x#{pane_height}')" == "80x25" ]] || e2e_fail "the pane is not 80 x 25"
 
 e2e_type_line "'$program'"
