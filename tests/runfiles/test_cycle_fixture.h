@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "alarms/Annunciator.h"
+#include "common/ScratchDirectory.h"
 #include "common/RunFile.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
@@ -17,29 +18,8 @@
 #include "runfiles/StartUp.h"
 #include "screen/Simulator.h"
 
-// Makes an empty temporary folder the working directory for its lifetime.
-struct ScratchDirectory {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path dir;
-    explicit ScratchDirectory(const std::string& name)
-        : dir(std::filesystem::temp_directory_path() / ("talvern-" + name)) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-    }
-    ~ScratchDirectory() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
-    }
-};
-
-inline std::string CurrentTestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "-" + info->name();
-}
-
 struct CycleFixture : ::testing::Test {
-    ScratchDirectory scratch{CurrentTestName()};
+    testing_files::ScratchDirectory scratch;
     platform::TestPlatform io{true, 36000.0f};
     screen::Simulator sim{io};
 

@@ -16,7 +16,7 @@ namespace {
 
 // Runs the test in a fresh empty working directory.
 struct EndRunTest : ::testing::Test {
-    ScratchDirectory scratch{CurrentTestName()};
+    testing_files::ScratchDirectory scratch;
     platform::TestPlatform io{true, 50000.0f};
     screen::Simulator sim{io};
 

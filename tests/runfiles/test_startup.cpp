@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "common/HighScores.h"
+#include "common/ScratchDirectory.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
 #include "runfiles/StartUp.h"
@@ -19,20 +19,7 @@ using platform::MakeAttr;
 // Each test runs in a fresh empty working directory and returns to the previous one.
 class StartUpFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("talvern-startup-" + std::to_string(std::random_device{}()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-    fs::path previous_, dir_;
+    testing_files::ScratchDirectory scratch_;
 };
 
 TEST_F(StartUpFixture, FirstScreenInAnEmptyDirectory) {
