@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/terminal/TerminalPlatform.h"
-#include "runfiles/StartUp.h"
+#include "simulator/StartUp.h"
 #include "screen/Simulator.h"
 
 int main() {
@@ -13,7 +13,7 @@ int main() {
     {
         screen::Simulator sim(*io);
         sim.rng.SeedFromTime(io->TimeOfDay());
-        failure = runfiles::RunSimulator(sim);
+        failure = simulator::RunSimulator(sim);
     }
     // Only a run file that could not be written comes back here: the terminal is handed back
     // first, so that the line stays readable.

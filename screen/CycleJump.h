@@ -2,7 +2,7 @@
 // The one mechanism by which control-room code leaves what it is doing for another point
 // of the hourly cycle (an outage that ends in a new display pass, the end of a run, a key
 // action that resumes the cycle at the start of the interrupted section): a CycleJump is
-// thrown with the entry point to continue at, and only the cycle loop (runfiles::RunCycle)
+// thrown with the entry point to continue at, and only the cycle loop (simulator::RunCycle)
 // catches it.
 
 namespace screen {

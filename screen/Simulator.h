@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "alarms/AlarmState.h"
+#include "screen/AlarmState.h"
 #include "common/Random.h"
-#include "operator/OperatorState.h"
+#include "screen/OperatorState.h"
 #include "plant/PlantState.h"
 #include "platform/Platform.h"
 #include "screen/SchematicState.h"

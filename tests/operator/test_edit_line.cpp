@@ -4,7 +4,7 @@
 
 #include "OperatorFixture.h"
 #include "operator/EditLine.h"
-#include "operator/OperatorState.h"
+#include "screen/OperatorState.h"
 
 namespace {
 

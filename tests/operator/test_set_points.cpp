@@ -3,7 +3,7 @@
 #include <string>
 
 #include "OperatorFixture.h"
-#include "operator/OperatorState.h"
+#include "screen/OperatorState.h"
 #include "operator/SetPoints.h"
 
 namespace {

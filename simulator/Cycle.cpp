@@ -1,4 +1,4 @@
-#include "runfiles/Cycle.h"
+#include "simulator/Cycle.h"
 
 #include "alarms/Annunciator.h"
 #include "alarms/MessageStage.h"
@@ -7,14 +7,14 @@
 #include "operator/MenuBar.h"
 #include "plant/Economy.h"
 #include "plant/PlantHour.h"
-#include "runfiles/CycleEvents.h"
-#include "runfiles/EndRun.h"
+#include "simulator/CycleEvents.h"
+#include "simulator/EndRun.h"
 #include "screen/Gauges.h"
 #include "screen/KeyTrap.h"
 #include "screen/Reports.h"
 #include "screen/Screen.h"
 
-namespace runfiles {
+namespace simulator {
 namespace {
 
 using screen::CycleEntry;
@@ -158,4 +158,4 @@ std::string RunCycle(screen::Simulator& sim, CycleEntry from, const CycleWatch& 
     }
 }
 
-}  // namespace runfiles
+}  // namespace simulator

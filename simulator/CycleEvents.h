@@ -5,7 +5,7 @@
 
 #include "alarms/ControlRoomEvents.h"
 
-namespace runfiles {
+namespace simulator {
 
 struct CycleEvents final : alarms::ControlRoomEvents {
     using ControlRoomEvents::ControlRoomEvents;
@@ -17,4 +17,4 @@ struct CycleEvents final : alarms::ControlRoomEvents {
     void StepBoundary() override;
 };
 
-}  // namespace runfiles
+}  // namespace simulator

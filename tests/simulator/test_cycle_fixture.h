@@ -14,8 +14,8 @@
 #include "common/RunFile.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
-#include "runfiles/Cycle.h"
-#include "runfiles/StartUp.h"
+#include "simulator/Cycle.h"
+#include "simulator/StartUp.h"
 #include "screen/Simulator.h"
 
 struct CycleFixture : ::testing::Test {
@@ -31,16 +31,16 @@ struct CycleFixture : ::testing::Test {
 
     // The simulator's start-up up to the first screen.
     void Start() {
-        runfiles::StartUpHooks hooks;
+        simulator::StartUpHooks hooks;
         hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
-        runfiles::StartSimulator(sim, hooks);
+        simulator::StartSimulator(sim, hooks);
     }
 
     // Runs the cycle from `from` until `stop` holds before a section (or a generous limit of
     // sections has run, which fails the test). Returns what RunCycle returned.
     std::string Run(screen::CycleEntry from, const std::function<bool(screen::CycleEntry)>& stop) {
         visits.clear();
-        return runfiles::RunCycle(sim, from, [&](screen::CycleEntry next) {
+        return simulator::RunCycle(sim, from, [&](screen::CycleEntry next) {
             if (stop(next)) return false;
             if (visits.size() > 200000) {
                 ADD_FAILURE() << "the cycle did not reach the expected point";

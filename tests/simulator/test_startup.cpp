@@ -9,7 +9,7 @@
 #include "common/ScratchDirectory.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
-#include "runfiles/StartUp.h"
+#include "simulator/StartUp.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST_F(StartUpFixture, FirstScreenInAnEmptyDirectory) {
     platform::TestPlatform io(true, 45000.0f);
     screen::Simulator sim(io);
     io.screen.cursorVisible = true;
-    runfiles::StartSimulator(sim);
+    simulator::StartSimulator(sim);
 
     ASSERT_TRUE(fs::exists("TALVERN.DAT"));
     EXPECT_EQ(fs::file_size("TALVERN.DAT"), 0u);
@@ -75,7 +75,7 @@ TEST_F(StartUpFixture, BestValuesComeFromTheHighScoreFile) {
     ASSERT_EQ(common::WriteHighScores(common::HighScores{1234567, -5000, 88000}), platform::FileError::None);
     platform::TestPlatform io;
     screen::Simulator sim(io);
-    runfiles::StartSimulator(sim);
+    simulator::StartSimulator(sim);
     EXPECT_EQ(sim.plant.bestScore, 1234567);
     EXPECT_EQ(sim.plant.bestProfit, -5000);
     EXPECT_EQ(sim.plant.bestOutput, 88000);
@@ -87,7 +87,7 @@ TEST_F(StartUpFixture, ShortHighScoreFileLeavesTheRestAtZero) {
     std::ofstream("TALVERN.DAT", std::ios::binary).write("\x10\x27\x00\x00\x05", 5);
     platform::TestPlatform io;
     screen::Simulator sim(io);
-    runfiles::StartSimulator(sim);
+    simulator::StartSimulator(sim);
     EXPECT_EQ(sim.plant.bestScore, 10000);
     EXPECT_EQ(sim.plant.bestProfit, 0);
     EXPECT_EQ(sim.plant.bestOutput, 0);
@@ -97,7 +97,7 @@ TEST_F(StartUpFixture, ShortHighScoreFileLeavesTheRestAtZero) {
 TEST_F(StartUpFixture, MonochromeConsoleGetsTheMonochromeScheme) {
     platform::TestPlatform io(false);
     screen::Simulator sim(io);
-    runfiles::StartSimulator(sim);
+    simulator::StartSimulator(sim);
     EXPECT_EQ(sim.screen.monoDisplay, 1);
     EXPECT_EQ(sim.screen.textColour, 7);
     EXPECT_EQ(io.screen.AttrAt(6, 4), MakeAttr(7, 0));
@@ -109,7 +109,7 @@ TEST_F(StartUpFixture, RunSettingsAreDrawnFromTheClock) {
     auto start = [](float timeOfDay) {
         platform::TestPlatform io(true, timeOfDay);
         screen::Simulator sim(io, 99);
-        runfiles::StartSimulator(sim);
+        simulator::StartSimulator(sim);
         return sim.plant;
     };
     plant::PlantState a = start(30000.0f), b = start(30000.0f), c = start(30001.0f);
@@ -125,7 +125,7 @@ TEST_F(StartUpFixture, SettingsOfAPreviousRunDoNotSurviveAStart) {
     sim.plant.speed = 5;
     sim.plant.soundOn = 0;
     sim.screen.shownMessage = "stale";
-    runfiles::StartSimulator(sim);
+    simulator::StartSimulator(sim);
     EXPECT_EQ(sim.plant.viewSelect, 1);
     EXPECT_EQ(sim.plant.speed, 1);
     EXPECT_EQ(sim.plant.soundOn, 1);
@@ -137,14 +137,14 @@ TEST_F(StartUpFixture, LabelHookRunsBeforeTheRunIsReset) {
     static float coreTempSeen;
     calls = 0;
     coreTempSeen = -1;
-    runfiles::StartUpHooks hooks;
+    simulator::StartUpHooks hooks;
     hooks.fillAnnunciatorLabels = [](screen::Simulator& s) {
         ++calls;
         coreTempSeen = s.plant.coreTemp;
     };
     platform::TestPlatform io;
     screen::Simulator sim(io);
-    runfiles::StartSimulator(sim, hooks);
+    simulator::StartSimulator(sim, hooks);
     EXPECT_EQ(calls, 1);
     EXPECT_FLOAT_EQ(coreTempSeen, 0.0f);
 }

@@ -7,7 +7,7 @@
 #include "common/RunFile.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
-#include "runfiles/EndRun.h"
+#include "simulator/EndRun.h"
 #include "screen/Screen.h"
 #include "screen/Simulator.h"
 #include "test_cycle_fixture.h"
@@ -57,7 +57,7 @@ struct EndRunTest : ::testing::Test {
     // Runs EndRun; the program it was replaced with, or "" when it returned.
     std::string Run(std::string* failure = nullptr) {
         try {
-            std::string line = runfiles::EndRun(sim);
+            std::string line = simulator::EndRun(sim);
             if (failure) *failure = line;
         } catch (const platform::ProgramEnded& e) {
             EXPECT_EQ(e.kind, platform::ProgramEnded::Kind::Replaced);

@@ -11,7 +11,7 @@
 #include "plant/PlantState.h"
 #include "screen/Simulator.h"
 
-namespace runfiles {
+namespace simulator {
 
 // The 25 run-file fields as the plant record holds them at the end of the run.
 common::RunRecord MakeRunRecord(const plant::PlantState& p);
@@ -23,4 +23,4 @@ common::RunRecord MakeRunRecord(const plant::PlantState& p);
 // incomplete run to the evaluation.
 std::string EndRun(screen::Simulator& sim);
 
-}  // namespace runfiles
+}  // namespace simulator

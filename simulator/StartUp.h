@@ -7,7 +7,7 @@
 
 #include "screen/Simulator.h"
 
-namespace runfiles {
+namespace simulator {
 
 // Steps that belong to other parts of the control room, called at their place in the
 // sequence when set.
@@ -29,4 +29,4 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks = {});
 // when the run file could not be written.
 std::string RunSimulator(screen::Simulator& sim);
 
-}  // namespace runfiles
+}  // namespace simulator

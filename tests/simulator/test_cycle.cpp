@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/RunFile.h"
-#include "operator/OperatorState.h"
+#include "screen/OperatorState.h"
 #include "platform/Files.h"
 #include "test_cycle_fixture.h"
 
@@ -172,14 +172,14 @@ INSTANTIATE_TEST_SUITE_P(Table, IdleViews,
 TEST_F(CycleFixture, IdleViewCyclingGoesOnOverMidnight) {
     platform::TestPlatform late(true, 10.0f);
     screen::Simulator night(late);
-    runfiles::StartSimulator(night, {});
+    simulator::StartSimulator(night, {});
     night.plant.keysArmed = 1;
     night.keysEnabled = true;
     night.plant.day = 9;
     night.plant.autoView = 1;
     night.plant.lastKeyTime = 86390;  // 20 seconds ago, before midnight
     int sections = 0;
-    runfiles::RunCycle(night, CycleEntry::CheckIdle, [&](CycleEntry) { return ++sections <= 1; });
+    simulator::RunCycle(night, CycleEntry::CheckIdle, [&](CycleEntry) { return ++sections <= 1; });
     EXPECT_EQ(night.plant.viewSelect, 2);
 }
 

@@ -1,9 +1,9 @@
-#include "runfiles/EndRun.h"
+#include "simulator/EndRun.h"
 
 #include "platform/Files.h"
 #include "screen/Screen.h"
 
-namespace runfiles {
+namespace simulator {
 namespace {
 
 const char* FileErrorText(platform::FileError e) {
@@ -78,4 +78,4 @@ std::string EndRun(screen::Simulator& sim) {
            FileErrorText(e) + "); the run is not evaluated.";
 }
 
-}  // namespace runfiles
+}  // namespace simulator

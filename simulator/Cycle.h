@@ -21,7 +21,7 @@
 #include "screen/CycleJump.h"
 #include "screen/Simulator.h"
 
-namespace runfiles {
+namespace simulator {
 
 inline constexpr double kDisplayedHourSeconds = 0.1;
 
@@ -35,4 +35,4 @@ using CycleWatch = std::function<bool(screen::CycleEntry next)>;
 // file could not be written, or an empty text when the watch stopped it.
 std::string RunCycle(screen::Simulator& sim, screen::CycleEntry from, const CycleWatch& watch = {});
 
-}  // namespace runfiles
+}  // namespace simulator

@@ -1,15 +1,15 @@
-#include "runfiles/StartUp.h"
+#include "simulator/StartUp.h"
 
 #include "alarms/Annunciator.h"
 #include "common/DisplayAdapter.h"
 #include "common/HighScores.h"
 #include "common/NumberText.h"
 #include "plant/InitialiseRun.h"
-#include "runfiles/Cycle.h"
+#include "simulator/Cycle.h"
 #include "screen/KeyTrap.h"
 #include "screen/Screen.h"
 
-namespace runfiles {
+namespace simulator {
 
 void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     plant::PlantState& p = sim.plant;
@@ -53,4 +53,4 @@ std::string RunSimulator(screen::Simulator& sim) {
     return RunCycle(sim, screen::CycleEntry::DisplayPass);
 }
 
-}  // namespace runfiles
+}  // namespace simulator

@@ -1,11 +1,11 @@
-#include "runfiles/CycleEvents.h"
+#include "simulator/CycleEvents.h"
 
 #include "operator/Outage.h"
 #include "screen/KeyTrap.h"
 
-namespace runfiles {
+namespace simulator {
 
 void CycleEvents::StartOutage() { op::RunOutage(sim); }
 void CycleEvents::StepBoundary() { screen::StepBoundary(sim); }
 
-}  // namespace runfiles
+}  // namespace simulator
