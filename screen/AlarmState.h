@@ -1,6 +1,7 @@
 #pragma once
 // State kept by the annunciator, the message stage and the radiation detectors view
 // between hours (the message latches themselves live in PlantState).
+// It lives beside the simulator context that holds it, below the layers that use it.
 
 #include <array>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 // State of the operator's keys and entries: the menu page, the cursor saved by a key action,
 // the line editor's buffer and memory, and the set-point entry's value before the question.
+// It lives beside the simulator context that holds it, below the layers that use it.
 
 #include <cstdint>
 #include <string>
