@@ -30,6 +30,16 @@ FileError WriteFileBytes(const std::string& name, const std::vector<uint8_t>& by
 // interrupted write leaves the old contents in place.
 FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes);
 FileError DeleteFile(const std::string& name);
+
+// Reads a text file named by the operator (the page viewer's document): only a regular file
+// is opened, so a FIFO, a device or a directory is refused without being waited on, and at
+// most maxBytes are read. `truncated` tells that the file goes on past them.
+struct RegularFileRead {
+    FileError error = FileError::None;
+    bool notRegular = false;
+    bool truncated = false;
+};
+RegularFileRead ReadRegularFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& name);
 
 }  // namespace platform

@@ -29,6 +29,7 @@ namespace scan {
 inline constexpr uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
                          F9 = 67, F10 = 68;
 inline constexpr uint8_t Home = 71, Up = 72, Left = 75, Right = 77, Down = 80;
+inline constexpr uint8_t PageUp = 73, End = 79, PageDown = 81;
 }  // namespace scan
 
 inline constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8;

@@ -7,10 +7,9 @@
 namespace platform::terminal {
 namespace {
 
-// Scan codes of the keys past the fourteen the programs bind; they still count as a key
-// press (the evaluation program's "any key" screens).
-constexpr uint8_t kScanEnd = 79, kScanPageUp = 73, kScanPageDown = 81, kScanInsert = 82,
-                  kScanDelete = 83, kScanF11 = 133, kScanF12 = 134, kScanShiftTab = 15;
+// Scan codes of the keys no program binds; they still count as a key press (the evaluation
+// program's "any key" screens).
+constexpr uint8_t kScanInsert = 82, kScanDelete = 83, kScanF11 = 133, kScanF12 = 134, kScanShiftTab = 15;
 
 struct Sequence {
     const char* text;
@@ -52,11 +51,11 @@ std::optional<Key> TranslateKeyCode(uint32_t code) {
         case KEY_END:
         case KEY_C1:
         case KEY_SELECT:  // and the End key's ESC [ 4 ~ "select"
-            return ExtendedKey(kScanEnd);
+            return ExtendedKey(scan::End);
         case KEY_PPAGE:
-        case KEY_A3: return ExtendedKey(kScanPageUp);
+        case KEY_A3: return ExtendedKey(scan::PageUp);
         case KEY_NPAGE:
-        case KEY_C3: return ExtendedKey(kScanPageDown);
+        case KEY_C3: return ExtendedKey(scan::PageDown);
         case KEY_IC: return ExtendedKey(kScanInsert);
         case KEY_DC: return ExtendedKey(kScanDelete);
         case KEY_BTAB: return ExtendedKey(kScanShiftTab);
