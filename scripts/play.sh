@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the simulator in Release and starts it in run/, the working directory that keeps
-# TALVERN.DAT (the all-time records) between runs.
+# TALVERN.DAT (the all-time records) between runs. The text viewer and the help and manual
+# texts are put there fresh on every start, so that F1 and DOCS find them.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTALVERN_TESTS=OFF -DTALVERN_BENCHMARKS=OFF >/dev/null
 cmake --build "$root/build" -j"$(nproc)" >/dev/null
 mkdir -p "$root/run"
+# install replaces a file or link already there instead of writing through it.
+install -m 755 "$root/build/PAGEVIEW.EXE" "$root/run/PAGEVIEW.EXE"
+install -m 644 "$root/build/TALVERN.HLP" "$root/build/TALVERN.DOC" "$root/run/"
 cd "$root/run"
 exec "$root/build/TALVERN.001"
