@@ -1,5 +1,6 @@
 // The help text and the manual that ship with the simulator: every line fits the screen,
-// every help topic fits one screen, and the help names every command word.
+// every page (a help topic, a screen of the manual) fits one screen, and both name every
+// command word.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -62,21 +63,21 @@ TEST_P(ShippedText, EveryLineFitsEightyColumnsInPlainCharacters) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ShippedText, ::testing::Values("TALVERN.HLP", "TALVERN.DOC"));
-
-TEST(HelpText, EveryTopicFitsOneScreen) {
-    std::string text = ReadText("TALVERN.HLP");
-    std::vector<std::string> topics = Split(text, '\f');
-    EXPECT_GT(topics.size(), 10u);
-    for (size_t t = 0; t < topics.size(); ++t) {
-        std::string topic = topics[t];
-        if (!topic.empty() && topic.back() == '\n') topic.pop_back();
-        EXPECT_LE(Split(topic, '\n').size(), static_cast<size_t>(viewer::kPageRows)) << "topic " << t + 1;
+TEST_P(ShippedText, EveryPageFitsOneScreen) {
+    std::string text = ReadText(GetParam());
+    std::vector<std::string> pages = Split(text, '\f');
+    EXPECT_GT(pages.size(), 10u);
+    for (size_t t = 0; t < pages.size(); ++t) {
+        std::string page = pages[t];
+        if (!page.empty() && page.back() == '\n') page.pop_back();
+        EXPECT_LE(Split(page, '\n').size(), static_cast<size_t>(viewer::kPageRows)) << GetParam() << " page " << t + 1;
     }
-    // Laid out by the viewer, each topic is exactly one screen: Page Down goes topic by topic.
+    // Laid out by the viewer, each page is exactly one screen: Page Down goes page by page.
     viewer::Document doc = viewer::LayOutText(std::vector<uint8_t>(text.begin(), text.end()));
-    EXPECT_EQ(doc.lines.size(), topics.size() * viewer::kPageRows);
+    EXPECT_EQ(doc.lines.size(), pages.size() * viewer::kPageRows) << GetParam();
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, ShippedText, ::testing::Values("TALVERN.HLP", "TALVERN.DOC"));
 
 TEST(HelpText, NamesEveryCommandWord) {
     const char* words[] = {
