@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # When the keyboard's input ends (here: a terminal whose input is /dev/null), both programs
-# end as on a hangup instead of spinning in their waits.
+# and the page viewer (showing a file, and waiting for a key after a missing one) end as on
+# a hangup instead of spinning in their waits.
 set -u
 build="$1"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
-for program in TALVERN.001 TALVERN.002; do
+for program in TALVERN.001 TALVERN.002 "PAGEVIEW.EXE $build/TALVERN.HLP" "PAGEVIEW.EXE MISSING.HLP"; do
   start=$(date +%s)
   timeout 20 script -qec "$build/$program < /dev/null" /dev/null > /dev/null 2>&1
   status=$?
