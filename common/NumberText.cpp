@@ -1,6 +1,7 @@
 #include "common/NumberText.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -163,11 +164,14 @@ std::string MoneyText(double a) {
     if (magnitude > 999999) {
         double h = std::trunc(a / 100000.0);
         if (std::fabs(h) > 9999) {
-            std::string billions = NumberText(static_cast<float>(h / 10000.0));
+            const double count = h / 10000.0;
+            std::string billions = NumberText(static_cast<float>(count));
             // Beyond ten million billions the count of billions itself would be in exponent
-            // form ("-3.402823E+29 B", one character too many for the field): the amount is
-            // then shown in the exponent form every oversized figure takes.
-            if (billions.find('E') != std::string::npos) return FitText({Figure(ExponentText(a, 7))}, kMoneyField);
+            // form ("-3.402823E+29 B", one character too many for the field) or past the
+            // float range: the amount is then shown in the exponent form every oversized
+            // figure takes.
+            if (billions.find('E') != std::string::npos || std::fabs(count) > FLT_MAX)
+                return FitText({Figure(ExponentText(a, 7))}, kMoneyField);
             return billions + " B";
         }
         return NumberText(static_cast<float>(h / 10.0)) + " M";
