@@ -262,7 +262,8 @@ std::string FitText(const std::vector<Piece>& pieces, size_t width) {
             std::string shorter;
             if (p.figure) {
                 shorter = ExponentText(FigureValue(p.text), digits);
-                // A figure written without its sign position keeps that in exponent form.
+                // A figure shown without the blank of its sign position is shown so in
+                // exponent form too.
                 if (p.text.empty() || p.text.front() != ' ') shorter = Unsigned(shorter);
             }
             out += p.figure && shorter.size() < p.text.size() ? shorter : p.text;
