@@ -182,7 +182,8 @@ std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
     if (ChooseStatusMessage(sim) == MessageChoice::Meltdown) MeltdownSequence(sim);
     sim.Screen().SetColour(15, 0);
     sim.screen.messagePause = 0;
-    if (sim.screen.messageText != sim.screen.shownMessage) screen::ShowMessage(sim);
+    // An unchanged message is not printed again unless something else has written over it.
+    if (sim.screen.messageText != sim.screen.shownMessage || !screen::MessageShown(sim)) screen::ShowMessage(sim);
     if (p.evacuating != 0 && p.soundOn != 0) TripleBeep(sim);
     screen::ArmKeys(sim);
     if (p.delay > 0) screen::WaitSeconds(sim, p.delay);

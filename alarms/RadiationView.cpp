@@ -58,11 +58,9 @@ void DrawDetectorBar(screen::Simulator& sim, int16_t row, int16_t column, int16_
         if (i >= kFirstCaution) colour = mono ? 15 : 14;
         if (i >= kFirstDanger) colour = mono ? 7 : 4;
         s.SetForeground(colour);
-        if (v >= i) {
-            s.Print(std::string(1, static_cast<char>(barCharacter)));
-        } else if (i < kScalePositions) {
-            s.Print(" ");
-        }
+        // The last position is blanked like the others, so a bar that falls from the top of
+        // the scale leaves nothing behind.
+        s.Print(v >= i ? std::string(1, static_cast<char>(barCharacter)) : std::string(" "));
     }
 }
 

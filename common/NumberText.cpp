@@ -1,5 +1,7 @@
 #include "common/NumberText.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +55,16 @@ std::string RealText(double value, int digits, char letter) {
     out.push_back('.');
     out.append(mantissa, whole, std::string::npos);
     return out;
+}
+
+constexpr size_t kMoneyField = 14;
+
+// The value of a figure's text: its thousands commas are not part of the number.
+double FigureValue(std::string_view text) {
+    std::string digits;
+    for (char c : text)
+        if (c != ',') digits.push_back(c);
+    return Val(digits);
 }
 
 std::string RightAlign(std::string_view text, size_t width) {
@@ -151,7 +163,17 @@ std::string MoneyText(double a) {
     double magnitude = std::fabs(a);
     if (magnitude > 999999) {
         double h = std::trunc(a / 100000.0);
-        if (std::fabs(h) > 9999) return NumberText(static_cast<float>(h / 10000.0)) + " B";
+        if (std::fabs(h) > 9999) {
+            const double count = h / 10000.0;
+            std::string billions = NumberText(static_cast<float>(count));
+            // Beyond ten million billions the count of billions itself would be in exponent
+            // form ("-3.402823E+29 B", one character too many for the field) or past the
+            // float range: the amount is then shown in the exponent form every oversized
+            // figure takes.
+            if (billions.find('E') != std::string::npos || std::fabs(count) > FLT_MAX)
+                return FitText({Figure(ExponentText(a, 7))}, kMoneyField);
+            return billions + " B";
+        }
         return NumberText(static_cast<float>(h / 10.0)) + " M";
     }
     if (magnitude > 99999) return NumberText(std::trunc(a / 1000.0)) + " K";
@@ -169,7 +191,7 @@ void PrintMoneyLine(platform::TextScreen& screen, int row, int column, std::stri
     double a = std::trunc(Val(amountText));
     amountText = NumberText(a);
     std::string m = TrimLeft(MoneyText(a));
-    if (m.size() < 14) m += std::string(14 - m.size(), ' ');
+    if (m.size() < kMoneyField) m += std::string(kMoneyField - m.size(), ' ');
     screen.Print(m);
 }
 
@@ -189,9 +211,78 @@ void PrintFieldValue(platform::TextScreen& screen, std::string_view field, int t
     screen.SetForeground(textColour);
 }
 
-std::string RatioText(int16_t count, int16_t shown, int16_t part) {
-    if (count < 2) return "0 (0%) ";
-    return NumberText(shown) + " (" + Unsigned(NumberText(WholePercent(part, count - 1))) + "%)";
+void PrintInField(platform::TextScreen& screen, std::string_view text, int lastColumn) {
+    std::string shown(text);
+    shown.resize(static_cast<size_t>(std::max(0, lastColumn - screen.column + 1)), ' ');
+    screen.Print(shown);
+}
+
+void PrintFieldValue(platform::TextScreen& screen, std::string_view field, int textColour, int lastColumn) {
+    screen.SetColour(15, 0);
+    PrintInField(screen, TrimLeft(field), lastColumn);
+    screen.PrintLine("");
+    screen.SetForeground(textColour);
+}
+
+std::vector<Piece> RatioPieces(int16_t count, int16_t shown, int16_t part) {
+    if (count < 2) return {Literal("0 (0%) ")};
+    return {Figure(NumberText(shown)), Literal(" ("), Figure(Unsigned(NumberText(WholePercent(part, count - 1)))),
+            Literal("%)")};
+}
+
+std::string RatioText(int16_t count, int16_t shown, int16_t part) { return Joined(RatioPieces(count, shown, part)); }
+
+std::string Joined(const std::vector<Piece>& pieces) {
+    std::string out;
+    for (const Piece& p : pieces) out += p.text;
+    return out;
+}
+
+std::string ExponentText(double value, int digits) {
+    if (!std::isfinite(value)) value = 0.0;
+    if (value == 0.0) return " 0";
+    digits = std::clamp(digits, 1, 7);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, std::fabs(value));
+    std::string text(buffer);
+    const size_t e = text.find('E');
+    std::string mantissa = text.substr(0, e);
+    if (mantissa.find('.') != std::string::npos) {
+        while (mantissa.back() == '0') mantissa.pop_back();
+        if (mantissa.back() == '.') mantissa.pop_back();
+    }
+    return (value < 0 ? "-" : " ") + mantissa + text.substr(e);
+}
+
+std::string FitText(const std::vector<Piece>& pieces, size_t width) {
+    std::string out = Joined(pieces);
+    for (int digits = 7; digits >= 1 && out.size() > width; --digits) {
+        out.clear();
+        for (const Piece& p : pieces) {
+            std::string shorter;
+            if (p.figure) {
+                shorter = ExponentText(FigureValue(p.text), digits);
+                // A figure shown without the blank of its sign position is shown so in
+                // exponent form too.
+                if (p.text.empty() || p.text.front() != ' ') shorter = Unsigned(shorter);
+            }
+            out += p.figure && shorter.size() < p.text.size() ? shorter : p.text;
+        }
+    }
+    if (out.size() > width) out.resize(width);
+    return out;
+}
+
+void PrintFitted(platform::TextScreen& screen, const std::vector<Piece>& pieces, int lastColumn) {
+    PrintInField(screen, FitText(pieces, static_cast<size_t>(std::max(0, lastColumn - screen.column + 1))), lastColumn);
+}
+
+void PrintFittedValue(platform::TextScreen& screen, std::vector<Piece> pieces, int textColour, int lastColumn) {
+    if (!pieces.empty()) pieces.front().text = TrimLeft(pieces.front().text);
+    screen.SetColour(15, 0);
+    PrintFitted(screen, pieces, lastColumn);
+    screen.PrintLine("");
+    screen.SetForeground(textColour);
 }
 
 }  // namespace common

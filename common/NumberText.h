@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/TextScreen.h"
 
@@ -39,7 +40,9 @@ std::string FormatThousandsReal(double value);
 // dollar amount. The caller restores the colour.
 void PrintMoneyLine(platform::TextScreen& screen, int row, int column, std::string_view label,
                     std::string& amountText);
-// The amount text PrintMoneyLine shows for a whole-dollar amount, before padding.
+// The amount text PrintMoneyLine shows for a whole-dollar amount, before padding. An amount
+// whose count of billions would need exponent form is written in the exponent form of
+// FitText instead, so every amount fits the 14 characters.
 std::string MoneyText(double wholeDollars);
 
 // Report fields: PlaceField positions the cursor at (row, column) and returns the prepared
@@ -50,8 +53,42 @@ std::string PlaceField(platform::TextScreen& screen, int row, int column, float 
                        std::string_view valueText, std::string_view suffix);
 void PrintFieldValue(platform::TextScreen& screen, std::string_view field, int textColour);
 
+// Text placed in a field that owns every column from the cursor to lastColumn of the
+// cursor's row: printed in the current colour, cut at lastColumn and blanked up to it, so a
+// shorter value leaves nothing of a longer one and nothing reaches past the field. The
+// cursor ends after the field.
+void PrintInField(platform::TextScreen& screen, std::string_view text, int lastColumn);
+// PrintFieldValue in a field that ends at lastColumn (PrintInField instead of two blanks).
+void PrintFieldValue(platform::TextScreen& screen, std::string_view field, int textColour, int lastColumn);
+
 // shown followed by INT(part / (count - 1) * 100), computed exactly, as a percentage in
 // brackets; "0 (0%) " on day 1 (count < 2).
 std::string RatioText(int16_t count, int16_t shown, int16_t part);
+
+// Figures too large for their field. A value is composed of pieces: literal text and
+// figures (a number text, with or without thousands commas). When the whole is wider than
+// its field, every figure that is shorter so is written in exponent form with seven
+// significant digits, then six, and so on down to one, until the whole fits; only a text
+// that fits in no form is cut at the field's end. Money amounts and counts of every screen
+// of both programs get their oversized form here and nowhere else.
+struct Piece {
+    std::string text;
+    bool figure = false;
+};
+inline Piece Literal(std::string text) { return {std::move(text), false}; }
+inline Piece Figure(std::string text) { return {std::move(text), true}; }
+std::string FitText(const std::vector<Piece>& pieces, size_t width);
+// The exponent form of value with `digits` significant digits (1..7) and the sign position
+// of a number text: 2147483647 with 3 digits is " 2.15E+09".
+std::string ExponentText(double value, int digits);
+// The pieces fitted to the columns from the cursor to lastColumn and placed there with
+// PrintInField.
+void PrintFitted(platform::TextScreen& screen, const std::vector<Piece>& pieces, int lastColumn);
+// The same as a report value (PrintFieldValue): a leading blank of the first piece is not
+// shown, so it takes no room.
+void PrintFittedValue(platform::TextScreen& screen, std::vector<Piece> pieces, int textColour, int lastColumn);
+// The pieces of RatioText, whose figures FitText may shorten.
+std::vector<Piece> RatioPieces(int16_t count, int16_t shown, int16_t part);
+std::string Joined(const std::vector<Piece>& pieces);
 
 }  // namespace common

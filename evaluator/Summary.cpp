@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
@@ -9,14 +11,22 @@
 namespace evaluator {
 namespace {
 
+using common::Figure;
+using common::Literal;
+using common::Piece;
+
 constexpr int kFieldColumn = 14;  // rows 9 to 18
 constexpr int kMoneyColumn = 17;  // rows 19 to 22
+// Every row's value owns the rest of its row and stops at the screen's edge; a figure too
+// large for it takes its oversized form.
+constexpr int kRowEnd = platform::kColumns;
 
-void FieldRow(platform::TextScreen& screen, int row, std::string_view label, std::string_view value, int textColour) {
+void FieldRow(platform::TextScreen& screen, int row, std::string_view label, std::vector<Piece> value,
+              int textColour) {
     screen.Locate(row, kFieldColumn);
     screen.SetForeground(textColour);
     screen.Print(label);
-    common::PrintFieldValue(screen, value, textColour);
+    common::PrintFittedValue(screen, std::move(value), textColour, kRowEnd);
 }
 
 // A count in a 9-character report field, as the NRC rows show it.
@@ -24,20 +34,24 @@ void CountRow(platform::TextScreen& screen, int row, std::string_view label, int
     std::string field = common::PlaceField(screen, row, kFieldColumn, 9, common::NumberText(count), "");
     screen.SetForeground(textColour);
     screen.Print(label);
-    common::PrintFieldValue(screen, field, textColour);
+    common::PrintFieldValue(screen, field, textColour, kRowEnd);
 }
 
-void MoneyRow(platform::TextScreen& screen, int row, std::string_view label, std::string_view value, int textColour) {
+void MoneyRow(platform::TextScreen& screen, int row, std::string_view label, const std::vector<Piece>& value,
+              int textColour) {
     screen.Locate(row, kMoneyColumn);
     screen.SetForeground(textColour);
     screen.Print(label);
     screen.SetColour(15, 0);
-    screen.Print(value);
+    common::PrintFitted(screen, value, kRowEnd);
     screen.SetForeground(textColour);
 }
 
-std::string WithCount(std::string ratio, int16_t count) {
-    return ratio + " (" + common::Unsigned(common::NumberText(count)) + ")";
+std::vector<Piece> Dollars(std::string amount) { return {Literal("$ "), Figure(std::move(amount))}; }
+
+std::vector<Piece> WithCount(std::vector<Piece> ratio, int16_t count) {
+    ratio.insert(ratio.end(), {Literal(" ("), Figure(common::Unsigned(common::NumberText(count))), Literal(")")});
+    return ratio;
 }
 
 }  // namespace
@@ -47,30 +61,34 @@ void DrawSummary(platform::TextScreen& screen, const Evaluation& ev) {
     const int colour = ev.textColour;
     const int16_t daysAtTarget = common::Store<int16_t>(common::Int(r.daysAtTarget));
 
-    FieldRow(screen, 9, " Time Elapsed Since Starting: ", ev.elapsedText, colour);
+    FieldRow(screen, 9, " Time Elapsed Since Starting: ", {Literal(ev.elapsedText)}, colour);
     FieldRow(screen, 10, "              Days Simulated:",
-             common::NumberText(r.day) + " (" +
-                 common::Unsigned(common::NumberText(common::WholePercent(r.day, r.runLength))) + "%)  ",
+             {Figure(common::NumberText(r.day)), Literal(" ("),
+              Figure(common::Unsigned(common::NumberText(common::WholePercent(r.day, r.runLength)))), Literal("%)")},
              colour);
-    FieldRow(screen, 11, "          Days At Full Power: ", common::RatioText(r.day, daysAtTarget, daysAtTarget),
+    FieldRow(screen, 11, "          Days At Full Power: ", common::RatioPieces(r.day, daysAtTarget, daysAtTarget),
              colour);
     FieldRow(screen, 12, "  Days Down For Maintenanace: ",
-             WithCount(common::RatioText(r.day, r.daysDownMaintenance, r.daysDownMaintenance), r.maintenanceCount),
+             WithCount(common::RatioPieces(r.day, r.daysDownMaintenance, r.daysDownMaintenance), r.maintenanceCount),
              colour);
     FieldRow(screen, 13, "     Days Down For Refueling: ",
-             WithCount(common::RatioText(r.day, r.daysDownRefuel, r.daysDownRefuel), r.refuelCount), colour);
-    FieldRow(screen, 14, "Days Simulated With A Profit: ", ev.profitDaysText, colour);
-    FieldRow(screen, 15, "    Total Radiation Exposure: ", common::NumberText(r.radiationExposure) + " RADS", colour);
-    FieldRow(screen, 16, "       Total Power Generated: ", common::FormatThousands(r.totalPower) + " MW", colour);
+             WithCount(common::RatioPieces(r.day, r.daysDownRefuel, r.daysDownRefuel), r.refuelCount), colour);
+    FieldRow(screen, 14, "Days Simulated With A Profit: ", {Figure(ev.profitDaysText)}, colour);
+    FieldRow(screen, 15, "    Total Radiation Exposure: ",
+             {Figure(common::NumberText(r.radiationExposure)), Literal(" RADS")}, colour);
+    FieldRow(screen, 16, "       Total Power Generated: ", {Figure(common::FormatThousands(r.totalPower)), Literal(" MW")},
+             colour);
     CountRow(screen, 17, "             NRC Emergencies: ", r.nrcEmergencies, colour);
     CountRow(screen, 18, "                  NRC Events: ", r.nrcEvents, colour);
 
-    MoneyRow(screen, 19, "  Total Income From Power: ", "$ " + common::FormatThousandsReal(r.powerValue), colour);
-    MoneyRow(screen, 20, " Cost of Plant Operations: ", "$ " + common::FormatThousandsReal(r.powerCost), colour);
+    MoneyRow(screen, 19, "  Total Income From Power: ", Dollars(common::FormatThousandsReal(r.powerValue)), colour);
+    MoneyRow(screen, 20, " Cost of Plant Operations: ", Dollars(common::FormatThousandsReal(r.powerCost)), colour);
     MoneyRow(screen, 21, r.netProfit > 0 ? "               Net Profit: " : "                 Net Loss: ",
-             "$ " + common::FormatThousands(r.netProfit), colour);
+             Dollars(common::FormatThousands(r.netProfit)), colour);
     MoneyRow(screen, 22, "              Final Score:",
-             " " + common::FormatThousandsReal(r.score) + " Points  (High = " + ev.highScoreText + ")", colour);
+             {Literal(" "), Figure(common::FormatThousandsReal(r.score)), Literal(" Points  (High = "),
+              Figure(ev.highScoreText), Literal(")")},
+             colour);
 }
 
 void DrawExitPrompt(platform::TextScreen& screen, int textColour) {

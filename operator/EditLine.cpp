@@ -1,6 +1,8 @@
 #include "operator/EditLine.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "common/NumberText.h"
 #include "operator/Keys.h"
@@ -53,6 +55,9 @@ void EditLine(screen::Simulator& sim) {
         s.Locate(row, c);
         s.Print(" ");
     };
+    // The field shows at most maxLength characters of the entry; a longer recalled entry
+    // keeps its whole text (its value is what counts) but shows only what fits the field.
+    auto shownLength = [&] { return IsMark(k.entryText) ? size_t{0} : std::min(k.entryText.size(), maxLength); };
 
     for (bool drawCursor = true;;) {
         if (drawCursor) {
@@ -74,10 +79,13 @@ void EditLine(screen::Simulator& sim) {
             (key.Extended() && key.scan == platform::scan::Left)) {
             if (markInField) {
                 k.entryText.clear();
-            } else if (column > first) {
-                blankAt(column);
-                --column;
+            } else if (!k.entryText.empty()) {
                 k.entryText.pop_back();
+                const int end = first + static_cast<int>(shownLength());
+                if (end < column) {
+                    blankAt(column);
+                    column = end;
+                }
             }
             continue;
         }
@@ -91,8 +99,8 @@ void EditLine(screen::Simulator& sim) {
             s.Locate(row, first);
             s.Print(emptyField);
             s.Locate(row, first);
-            if (!IsMark(k.lastEntry)) s.Print(k.lastEntry);
-            column = first + (IsMark(k.lastEntry) ? 0 : static_cast<int>(k.lastEntry.size()));
+            s.Print(std::string_view(k.entryText).substr(0, shownLength()));
+            column = first + static_cast<int>(shownLength());
             continue;
         }
         const char c = Accepted(key, k.digitsOnly != 0);

@@ -1,6 +1,7 @@
 #include "plant/Economy.h"
 
 #include <cmath>
+#include <limits>
 
 #include "common/NumberText.h"
 #include "plant/FieldStore.h"
@@ -9,12 +10,22 @@ namespace plant {
 
 using common::Int;
 
-void BookHourlyCosts(PlantState& p) {
-    p.leaseCost = F32(p.leaseCost - (std::pow(1.4, static_cast<double>(p.radiationLevel)) + 27985));
-    p.overheadCost = F32(p.overheadCost - (Int(p.outputPct * 199.0) + 1000));
-    p.laborCost = F32(p.laborCost - (p.radiationLevel + 14000.0));
+namespace {
+bool AtLimit(int32_t total) {
+    return total == std::numeric_limits<int32_t>::min() || total == std::numeric_limits<int32_t>::max();
+}
+}  // namespace
+
+double BookHourlyCosts(PlantState& p) {
+    const double lease = std::pow(1.4, static_cast<double>(p.radiationLevel)) + 27985;
+    const double overhead = Int(p.outputPct * 199.0) + 1000;
+    const double labor = p.radiationLevel + 14000.0;
+    p.leaseCost = F32(p.leaseCost - lease);
+    p.overheadCost = F32(p.overheadCost - overhead);
+    p.laborCost = F32(p.laborCost - labor);
     p.powerCost = common::HoldFiniteDouble(static_cast<double>(p.laborCost) + p.leaseCost +
                                            p.overheadCost + p.repairCost + p.damageControlCost);
+    return lease + overhead + labor;
 }
 
 void UpdateEconomy(PlantState& p) {
@@ -41,11 +52,15 @@ void UpdateEconomy(PlantState& p) {
                              395)));
     p.powerValue = F32(static_cast<double>(p.powerValue) + p.hourlyValue);
 
-    if (p.scram == 0 && p.fuelLevel < 100) BookHourlyCosts(p);
+    const double charged = p.scram == 0 && p.fuelLevel < 100 ? BookHourlyCosts(p) : 0.0;
 
     p.prevNetProfit = p.netProfit;
     p.netProfit = I32(p.powerValue + p.powerCost);
     p.hourlyProfit = W32(static_cast<double>(p.netProfit) - p.prevNetProfit);
+    // A net profit held at the 32-bit limit no longer moves with the money, so the difference
+    // would read 0 (a profit) while the plant loses millions an hour: the hour's result is
+    // then its income less its running costs.
+    if (AtLimit(p.netProfit) || AtLimit(p.prevNetProfit)) p.hourlyProfit = I32(p.hourlyValue - charged);
     if (p.netProfit > 0) p.profitDays = F32(static_cast<double>(p.profitDays) + kHourOfDay);
 
     const int16_t profitDaysInt = W16(Int(p.profitDays));

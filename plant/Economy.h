@@ -15,8 +15,9 @@ void UpdateEconomy(PlantState& p);
 // overhead (199 per percent of output + 1000), labor (radiationLevel + 14000), then
 // powerCost as the sum of the five cost totals in double precision. Used by UpdateEconomy
 // and by the pretest, which books its hours without the scram and fuel condition. A total
-// that outgrows a 32-bit real is held at the largest finite value.
-void BookHourlyCosts(PlantState& p);
+// that outgrows a 32-bit real is held at the largest finite value. Returns the hour's charge
+// as computed, before any total was held.
+double BookHourlyCosts(PlantState& p);
 
 // Step 10 of the hour: 0.47 points for each good-operation condition that holds, when the
 // output is between 1 and 100 %, damage at most 25, radiation at most 20 and the shield off.

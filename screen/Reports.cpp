@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
@@ -11,6 +12,14 @@
 
 namespace screen {
 namespace {
+
+using common::Figure;
+using common::Literal;
+using common::Piece;
+
+// Every report line ends left of the view panel's frame at column 50; a value owns the
+// columns from its start to there, or to the next label on its row.
+constexpr int kLineEnd = 49;
 
 bool Mono(const Simulator& sim) { return sim.screen.monoDisplay != 0; }
 
@@ -20,17 +29,19 @@ void Label(Simulator& sim, std::string_view label) { sim.Screen().Print(label); 
 
 // A labelled whole-number value: INT(value) + suffix cut to `width`, in bright white.
 void FieldLine(Simulator& sim, int row, int column, std::string_view label, float value, float width,
-               std::string_view suffix = "") {
+               std::string_view suffix = "", int lastColumn = kLineEnd) {
     std::string field = common::PlaceField(sim.Screen(), row, column, width, common::NumberText(value), suffix);
     Label(sim, label);
-    common::PrintFieldValue(sim.Screen(), field, sim.screen.textColour);
+    common::PrintFieldValue(sim.Screen(), field, sim.screen.textColour, lastColumn);
 }
 
-// A labelled text in bright white followed by two blanks.
-void TextLine(Simulator& sim, int row, int column, std::string_view label, std::string_view text) {
+// A labelled text in bright white, blanked to the end of its field; its figures take their
+// oversized form when the text is too wide for the field.
+void TextLine(Simulator& sim, int row, int column, std::string_view label, std::vector<Piece> text,
+              int lastColumn = kLineEnd) {
     sim.Screen().Locate(row, column);
     Label(sim, label);
-    common::PrintFieldValue(sim.Screen(), text, sim.screen.textColour);
+    common::PrintFittedValue(sim.Screen(), std::move(text), sim.screen.textColour, lastColumn);
 }
 
 // A leak in gallons a minute: "25 (Gal/Min)" while leaking; "0" and blanks that wipe an
@@ -41,7 +52,7 @@ void LeakLine(Simulator& sim, int row, std::string_view label, float leak) {
     std::string field = text.size() >= 14 ? text.substr(0, 14) : std::string(14 - text.size(), ' ') + text;
     sim.Screen().Locate(row, 9);
     Label(sim, label);
-    common::PrintFieldValue(sim.Screen(), field, sim.screen.textColour);
+    common::PrintFieldValue(sim.Screen(), field, sim.screen.textColour, kLineEnd);
 }
 
 int16_t IntDays(float days) { return common::Store<int16_t>(common::Int(days)); }
@@ -51,16 +62,18 @@ std::string ScoreText(const Simulator& sim) {
 }
 
 // Whole days simulated and today's day against the run length.
-std::string DaysSimulatedText(const plant::PlantState& p) {
-    if (p.day < 2) return "0 (0%) ";
+std::vector<Piece> DaysSimulatedText(const plant::PlantState& p) {
+    if (p.day < 2) return {Literal("0 (0%) ")};
     // Exact like the other day percentages (a run length of 0 gives 0): in single precision
     // day 53 of 100 would read 52 %.
-    return common::NumberText(static_cast<int16_t>(p.day - 1)) + " (" +
-           common::Unsigned(common::NumberText(common::WholePercent(p.day, p.runLength))) + "%)";
+    return {Figure(common::NumberText(static_cast<int16_t>(p.day - 1))), Literal(" ("),
+            Figure(common::Unsigned(common::NumberText(common::WholePercent(p.day, p.runLength)))), Literal("%)")};
 }
 
-std::string DaysDownText(const plant::PlantState& p, int16_t days, int16_t count) {
-    return common::RatioText(p.day, days, days) + " (" + common::Unsigned(common::NumberText(count)) + ")";
+std::vector<Piece> DaysDownText(const plant::PlantState& p, int16_t days, int16_t count) {
+    std::vector<Piece> text = common::RatioPieces(p.day, days, days);
+    text.insert(text.end(), {Literal(" ("), Figure(common::Unsigned(common::NumberText(count))), Literal(")")});
+    return text;
 }
 
 void MoneyLine(Simulator& sim, int row, std::string_view label, std::string amountText) {
@@ -93,7 +106,8 @@ void ProfitLine(Simulator& sim, int row, int32_t amount, int blanks, std::string
     sim.Screen().Print(std::string(static_cast<size_t>(blanks), ' '));
     sim.Screen().Print(amount >= 0 ? profitLabel : lossLabel);
     sim.Screen().SetForeground(15);
-    sim.Screen().PrintLine("$ " + common::FormatThousands(amount) + "   ");
+    common::PrintInField(sim.Screen(), "$ " + common::FormatThousands(amount), kLineEnd);
+    sim.Screen().PrintLine("");
 }
 
 }  // namespace
@@ -117,7 +131,7 @@ void DrawDamageReport(Simulator& sim) {
     p.cyclePhase = 4;
     DrawViewTitle(sim, 18, " Damage Assessment ");
     LabelColour(sim);
-    FieldLine(sim, 10, 4, "TOTAL DAMAGE: ", p.totalDamage, 5, "%");
+    FieldLine(sim, 10, 4, "TOTAL DAMAGE: ", p.totalDamage, 5, "%", 27);
     FieldLine(sim, 10, 28, "Days to Repair: ", p.daysToRepair, 5);
     FieldLine(sim, 12, 9, "     Reactor Core Damage: ", p.coreDamage, 5, "%");
     FieldLine(sim, 13, 9, "              PCS Damage: ", p.pcsDamage, 5, "%");
@@ -136,23 +150,23 @@ void DrawPerformanceReport(Simulator& sim) {
     platform::TextScreen& s = sim.Screen();
     p.cyclePhase = 5;
     UpdateElapsedClock(sim);
-    TextLine(sim, 8, 3, "", sim.screen.elapsedTimeText);
+    TextLine(sim, 8, 3, "", {Literal(sim.screen.elapsedTimeText)}, 16);
     DrawViewTitle(sim, 17, " Performance Records ");
     LabelColour(sim);
 
-    TextLine(sim, 10, 3, " Days Simulated: ", DaysSimulatedText(p));
+    TextLine(sim, 10, 3, " Days Simulated: ", DaysSimulatedText(p), 31);
     s.Locate(10, 32);
     Label(sim, "  Hours: ");
     s.SetForeground(15);
-    s.Print(common::NumberText(p.hour) + "  ");
+    common::PrintInField(s, common::NumberText(p.hour), kLineEnd);
     s.SetForeground(sim.screen.textColour);
 
     int16_t atTarget = IntDays(p.daysAtTarget);
-    TextLine(sim, 11, 3, "       Days At Target Output: ", common::RatioText(p.day, atTarget, atTarget));
+    TextLine(sim, 11, 3, "       Days At Target Output: ", common::RatioPieces(p.day, atTarget, atTarget));
     TextLine(sim, 12, 3, "   Days Down For Maintenance: ",
              DaysDownText(p, p.daysDownMaintenance, p.maintenanceCount));
     TextLine(sim, 13, 3, "     Days Down For Refueling: ", DaysDownText(p, p.daysDownRefuel, p.refuelCount));
-    TextLine(sim, 14, 3, "  Days Simulated With Profit: ", p.profitDaysText);
+    TextLine(sim, 14, 3, "  Days Simulated With Profit: ", {Figure(p.profitDaysText)});
     FieldLine(sim, 15, 3, " Days Since Last Maintenance: ", p.daysSinceMaintenance, 5);
 
     // Both counts are cut to five characters like any field; the best one is prepared
@@ -160,17 +174,14 @@ void DrawPerformanceReport(Simulator& sim) {
     std::string best = common::PlaceField(s, 16, 3, 5, common::NumberText(p.bestDaysAtTarget), "");
     std::string current = common::PlaceField(s, 16, 2, 5, common::NumberText(p.currentDaysAtTarget), "");
     Label(sim, "Current Days At Target Output: ");
-    s.SetColour(15, 0);
-    s.PrintLine(common::TrimLeft(current) + " (" + common::TrimLeft(best) + ")  ");
-    s.SetForeground(sim.screen.textColour);
+    common::PrintFieldValue(s, common::TrimLeft(current) + " (" + common::TrimLeft(best) + ")", sim.screen.textColour,
+                            kLineEnd);
 
-    TextLine(sim, 17, 3, "    Total Radiation Exposure: ", common::NumberText(p.radiationExposure) + " RADS ");
-    TextLine(sim, 18, 3, "       Total Power Generated: ", common::FormatThousands(p.totalPower) + " MW");
-    s.Locate(19, 3);
-    Label(sim, "                       Score: ");
-    s.SetForeground(15);
-    s.PrintLine(ScoreText(sim) + " Points   ");
-    s.SetForeground(sim.screen.textColour);
+    TextLine(sim, 17, 3, "    Total Radiation Exposure: ",
+             {Figure(common::NumberText(p.radiationExposure)), Literal(" RADS")});
+    TextLine(sim, 18, 3, "       Total Power Generated: ",
+             {Figure(common::FormatThousands(p.totalPower)), Literal(" MW")});
+    TextLine(sim, 19, 3, "                       Score: ", {Figure(ScoreText(sim)), Literal(" Points")});
     FieldLine(sim, 20, 3, "             NRC Emergencies: ", p.nrcEmergencies, 9);
     FieldLine(sim, 21, 3, "                  NRC Events: ", p.nrcEvents, 9);
 }
@@ -191,7 +202,7 @@ void DrawFinancialReport(Simulator& sim) {
     s.SetForeground(15);
     s.Print(common::NumberText(p.hour));
     s.SetForeground(text);
-    s.Print(" Hours    ");
+    common::PrintInField(s, " Hours", kLineEnd);
 
     CostLine(sim, 11, "     Lease/Materials Cost: ", p.leaseCost);
     CostLine(sim, 12, "            Overhead Cost: ", p.overheadCost);
@@ -205,11 +216,9 @@ void DrawFinancialReport(Simulator& sim) {
     ProfitLine(sim, 20, p.netProfit, 18, "Net Profit: ", "  Net Loss: ");
 
     s.SetForeground(text);
-    s.Locate(21, 2);
-    Label(sim, "     Current Score = ");
-    s.SetForeground(15);
-    s.PrintLine(ScoreText(sim) + " Points  (" + common::TrimLeft(sim.screen.bestScoreText) + ")  ");
-    s.SetForeground(text);
+    TextLine(sim, 21, 2, "     Current Score = ",
+             {Figure(ScoreText(sim)), Literal(" Points  ("), Figure(common::TrimLeft(sim.screen.bestScoreText)),
+              Literal(")")});
 }
 
 void DrawSelectedReport(Simulator& sim) {

@@ -57,6 +57,12 @@ void Indicator(platform::TextScreen& s, const ScreenState& st, int column, const
     s.Print(text);
 }
 
+// Where a message of that length starts on the message line: centred in 56 columns.
+int MessageColumn(std::string_view text) {
+    int column = static_cast<int>(std::floor((56.0 - static_cast<double>(text.size())) / 2.0));
+    return std::max(column, 1);
+}
+
 }  // namespace
 
 void ChooseColourScheme(Simulator& sim, bool colour) {
@@ -157,8 +163,7 @@ void ShowMessage(Simulator& sim) {
 
     platform::TextScreen& s = sim.Screen();
     s.SetForeground(st.monoDisplay ? 15 : 14);
-    int column = static_cast<int>(std::floor((56.0 - static_cast<double>(st.messageText.size())) / 2.0));
-    s.Locate(23, std::max(column, 1));
+    s.Locate(23, MessageColumn(st.messageText));
     s.Print(st.messageText);
 
     // The pause ends early on a key; that key is used up by the pause and does not reach
@@ -166,6 +171,11 @@ void ShowMessage(Simulator& sim) {
     if (st.messagePause > 0) sim.io.WaitKey(st.messagePause);
     st.messagePause = 0;
     st.messageText.clear();
+}
+
+bool MessageShown(Simulator& sim) {
+    const std::string& shown = sim.screen.shownMessage;
+    return sim.Screen().Text(23, MessageColumn(shown), static_cast<int>(shown.size())) == shown;
 }
 
 void ClearCommandArea(Simulator& sim) {

@@ -38,6 +38,10 @@ void OpenWindowAnimation(Simulator& sim);
 // when its length differs from the message shown. With messagePause > 0 it then waits that
 // many seconds or until a key, which the wait uses up. Empties messageText.
 void ShowMessage(Simulator& sim);
+// Whether the message line still shows shownMessage where ShowMessage put it. Prompts,
+// entries, answers and notices write over row 23 without telling anyone; the message stage
+// asks this so that a message someone else wiped comes back.
+bool MessageShown(Simulator& sim);
 // Empties shownMessage and blanks columns 1-54 of rows 23 and 24.
 void ClearCommandArea(Simulator& sim);
 // Prints text on the cursor's row starting at column INT((80 - length) / 2), then a line end.

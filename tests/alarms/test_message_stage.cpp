@@ -62,9 +62,11 @@ TEST_F(StageFixture, ANormalStageShowsTheMessageAndReArmsTheKeys) {
 TEST_F(StageFixture, TheSameMessageIsNotRedrawn) {
     p.scram = 1;
     Stage();
-    io.screen.Put(23, 10, '#', 0x07);
+    // The message still stands on the line (only a colour was changed under it): nothing
+    // is printed again.
+    io.screen.Put(23, 10, '>', 0x70);
     Stage();
-    EXPECT_EQ(io.screen.At(23, 10).ch, '#');
+    EXPECT_EQ(io.screen.AttrAt(23, 10), 0x70);
     p.scram = 0;
     p.pprvOpen = 1;
     Stage();

@@ -105,12 +105,13 @@ TEST_F(RadiationFixture, SixDetectorsWithTheirLabelsAndBarCharacters) {
     EXPECT_EQ(p.cyclePhase, 7);
 }
 
-TEST_F(RadiationFixture, AReadingBelowFortyOneLeavesTheLastPositionAsItWas) {
-    p.detectorScs = 41;
+TEST_F(RadiationFixture, ABarFallingFromTheTopOfTheScaleLeavesNothingBehind) {
+    p.detectorScs = 45;
     Draw();
-    p.detectorScs = 10;
+    p.detectorScs = 30;
     alarms::DrawRadiationView(sim);
-    EXPECT_EQ(Bar(16), std::string(10, ')') + std::string(30, ' ') + ")");
+    EXPECT_EQ(Bar(16), std::string(30, ')') + std::string(11, ' '));
+    EXPECT_EQ(io.screen.At(16, 47).ch, ' ');
 }
 
 struct FrameCase {

@@ -136,6 +136,12 @@ TEST(PrintMoneyLine, ShortensLargeAmountsIntoAFourteenCharacterField) {
         {"1.234568E+07", "12.3 M", " 12345680"},
         {"1000000000", "1 B", " 1000000000"},
         {"1234567890", "1.2345 B", " 1234567890"},
+        {"9999999000000000", "9999999 B", " 9999999000000000"},
+        // Beyond that the count of billions would need exponent form (one character too
+        // many with a sign): the amount takes the exponent form of oversized figures.
+        {"-3.402823E+38", "-3.402823E+38", "-3.402823D+38"},
+        {"3.402823E+38", "3.402823E+38", " 3.402823D+38"},
+        {"-1.797693D+308", "-1.797693E+308", "-1.797693D+308"},
     };
     for (const auto& c : cases) {
         TextScreen screen;
@@ -187,6 +193,66 @@ TEST(PlaceField, RightAlignsAndCutsToTheWidthBeforeTrimming) {
         EXPECT_EQ(screen.row, 8);
         EXPECT_EQ(screen.column, 1);
         EXPECT_EQ(screen.Foreground(), 11);
+    }
+}
+
+// A composed value wider than its field: its figures go into exponent form, as few digits
+// shed as will do, and only what fits in no form is cut.
+TEST(FitText, FiguresTooWideForTheFieldTakeTheShortestExponentFormThatFits) {
+    using common::Figure;
+    using common::Literal;
+    const struct {
+        std::vector<common::Piece> pieces;
+        size_t width;
+        const char* text;
+    } cases[] = {
+        // Fits: unchanged, whatever the figures.
+        {{Figure("2,147,483,647"), Literal(" Points")}, 20, "2,147,483,647 Points"},
+        {{Figure(" 12.5"), Literal(" RADS")}, 10, " 12.5 RADS"},
+        // One figure shortened until the whole fits; the sign position is kept.
+        {{Figure("2,147,483,647"), Literal(" Points")}, 17, "2.1475E+09 Points"},
+        {{Figure("-3.402823E+38"), Literal(" RADS")}, 17, "-3.40282E+38 RADS"},
+        {{Figure(" 3.402823E+38")}, 8, " 3.4E+38"},
+        {{Figure("-2,147,483,648")}, 14, "-2,147,483,648"},
+        // Only the figures that get shorter change; the others keep their text.
+        {{Figure("2,147,483,647"), Literal(" Points  ("), Figure("1,234"), Literal(")")}, 27,
+         "2.14748E+09 Points  (1,234)"},
+        {{Figure("2,147,483,647"), Literal(" Points  ("), Figure("2,147,483,647"), Literal(")")}, 27,
+         "2.15E+09 Points  (2.15E+09)"},
+        // Rounding may carry into the exponent.
+        {{Figure("9,999,999,999")}, 5, "1E+10"},
+        // Nothing fits: the shortest form, cut at the field's end.
+        {{Figure("32766"), Literal(" ("), Figure("3276600"), Literal("%)")}, 12, "32766 (3E+06"},
+    };
+    for (const auto& c : cases) {
+        std::string text = common::FitText(c.pieces, c.width);
+        EXPECT_EQ(text, c.text) << common::Joined(c.pieces) << " in " << c.width;
+        EXPECT_LE(text.size(), c.width);
+    }
+}
+
+// The field printer with an end column: the value is blanked up to it and never passes it.
+TEST(PrintFieldValue, AFieldEndingAtAColumnIsBlankedToItAndCutThere) {
+    const struct {
+        const char* before;
+        const char* after;
+        const char* shown;  // columns 10 to 20
+    } cases[] = {
+        {"1,234,567", "500", "500        "},
+        {"500", "1,234,567", "1,234,567  "},
+        {"5", "123456789012345", "12345678901"},
+    };
+    for (const auto& c : cases) {
+        TextScreen screen;
+        screen.Put(1, 21, '|', 0x07);
+        for (const char* value : {c.before, c.after}) {
+            screen.Locate(1, 10);
+            common::PrintFieldValue(screen, value, 11, 20);
+        }
+        EXPECT_EQ(screen.Text(1, 10, 12), std::string(c.shown) + "|") << c.after;
+        EXPECT_EQ(screen.AttrAt(1, 20), MakeAttr(15, 0));
+        EXPECT_EQ(screen.row, 2);
+        EXPECT_EQ(screen.column, 1);
     }
 }
 

@@ -127,6 +127,29 @@ TEST_F(EditLineTest, TheLastEntryIsSharedBetweenCommandAndNumberFields) {
     EXPECT_EQ(Edit(3, 1), "INSPECTION");  // recalled whole, even into a shorter field
 }
 
+// A longer recalled entry keeps its whole text but shows only what fits the field; Backspace
+// takes characters off its end, and the field shrinks once the rest fits.
+TEST_F(EditLineTest, ARecalledEntryLongerThanTheFieldShowsOnlyWhatFits) {
+    sim.Screen().Put(23, 12, '#', 0x07);  // the first cell past a 3-character field
+    const struct {
+        const char* typed;
+        const char* entry;
+        const char* field;  // columns 8 to 12 once the entry has ended
+    } cases[] = {
+        {"", "DAMAGE CONTROL OFF", "DAM #"},
+        {"", "DAM", "DAM #"},
+        {"", "DA", "DA  #"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        sim.keys.lastEntry = "DAMAGE CONTROL OFF";
+        Key(FunctionKey(1));
+        Type(std::string(c.typed) + "\r");
+        EXPECT_EQ(Edit(3, 1), c.entry);
+        EXPECT_EQ(Field(5), c.field);
+    }
+}
+
 TEST_F(EditLineTest, TheFinishRemovesTheBlockAndRestoresTheTextColour) {
     Type("ab\r");
     Edit();

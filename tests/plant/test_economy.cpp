@@ -151,11 +151,47 @@ TEST_F(Economy, ARadiationLevelBeyondTheFloatRangeHoldsTheCostsFinite) {
     EXPECT_EQ(p.leaseCost, -FLT_MAX);
     EXPECT_TRUE(std::isfinite(p.powerCost));
     EXPECT_EQ(p.netProfit, INT32_MIN);
-    EXPECT_EQ(p.hourlyProfit, 0);
+    // The held totals no longer move; the hour still loses more than 32 bits hold.
+    EXPECT_EQ(p.hourlyProfit, INT32_MIN);
     p.radiationLevel = FLT_MAX;
     plant::UpdateEconomy(p);
     EXPECT_EQ(p.laborCost, -FLT_MAX);
     EXPECT_TRUE(planttest::RangeFaults(p).empty());
+}
+
+// With the net profit held at a 32-bit limit the hour's result is its income less its
+// running costs, so its sign follows the money; below the limits it is the difference of
+// the totals, as always.
+TEST_F(Economy, HourlyProfitAtTheLimitsOfTheNetProfit) {
+    const struct {
+        int32_t netBefore;
+        float powerValue;
+        double powerCost;
+        int16_t scram;
+        int32_t hourly;
+    } cases[] = {
+        // Held high, an earning hour: 64469 of income, 42986 of costs at 0 output.
+        {INT32_MAX, 3e9f, -5e8, 0, 64469 - 42986},
+        // Held high, a scram hour books no costs: the income alone.
+        {INT32_MAX, 3e9f, -5e8, 1, 64469},
+        // Held low and the plant earns: a profit, not a loss.
+        {INT32_MIN, 0.0f, -3e9, 1, 64469},
+        // Below the limits: the difference of the totals.
+        {1000, 0.0f, 0.0, 1, 64469 - 1000},
+    };
+    for (const auto& c : cases) {
+        PlantState q = planttest::StartOfRun(rng);
+        q.mwOutput = 3000;
+        q.outputPct = 0;
+        q.targetOutput = 100;
+        q.fuelLevel = 50;
+        q.scram = c.scram;
+        q.netProfit = c.netBefore;
+        q.powerValue = c.powerValue;
+        q.powerCost = c.powerCost;
+        plant::UpdateEconomy(q);
+        EXPECT_EQ(q.hourlyProfit, c.hourly) << c.netBefore << " " << c.scram;
+    }
 }
 
 TEST_F(Economy, BookHourlyCostsChargesRegardlessOfScramAndFuel) {

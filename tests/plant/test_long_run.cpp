@@ -184,7 +184,9 @@ TEST(LongRun, SeededRunsKeepTheirRecordedDigests) {
         uint64_t digest;
     } runs[] = {
         {1, 0x0b93c27b445ed907ull},
-        {2, 0x8acc1de4e2a03f35ull},
+        // Seed 2 ends in a lethal dose with the net profit held at its limit; its hourly
+        // profit since then is the hour's result, not 0.
+        {2, 0xe2a19802935874abull},
         {3, 0x5e0402c7d2874384ull},
         {7, 0xe188d904d12b97e7ull},
     };
