@@ -41,5 +41,8 @@ struct RegularFileRead {
 };
 RegularFileRead ReadRegularFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& name);
+// True when `name` is a regular file (a link is followed); false for a directory, a device,
+// a FIFO or nothing at all. The simulator looks for the help viewer with it.
+bool IsRegularFile(const std::string& name);
 
 }  // namespace platform
