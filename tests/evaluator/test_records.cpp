@@ -83,6 +83,7 @@ TEST(Records, OnlyStrictlyBetterResultsAreRecords) {
         ev.run.totalPower = c.totalPower;
         ev.run.netProfit = c.netProfit;
         run.AnyKeys(3);
+        evaluator::SaveRecords(run.io, ev);
         evaluator::CheckRecords(run.io, ev);
         EXPECT_EQ(ev.scoreRecordShown, c.scoreShown) << c.name;
         EXPECT_EQ(ev.outputRecordShown, c.outputShown) << c.name;
