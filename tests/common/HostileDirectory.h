@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/FileSizeLimit.h"
 #include "common/ScratchDirectory.h"
 
 namespace testing_files {
@@ -37,6 +39,7 @@ enum class Setup {
     ReadOnlyDirectory,  // the working directory is 0555
     PlantedTemporary,   // "<name>.new" a link to a file outside
     StaleTemporary,     // "<name>.new" left by someone else, read-only
+    FullDisk,           // a regular file, and no file may grow past 4 bytes
 };
 
 // Whether the case only means something to a user whom permissions bind; such cases run in
@@ -109,7 +112,8 @@ public:
         namespace fs = std::filesystem;
         const std::string temp = name + ".new";
         switch (s) {
-            case Setup::Regular: WriteBytes(name, Pattern(size)); break;
+            case Setup::Regular:
+            case Setup::FullDisk: WriteBytes(name, Pattern(size)); break;
             case Setup::Absent: break;
             case Setup::Empty: WriteBytes(name, {}); break;
             case Setup::Short: WriteBytes(name, Pattern(5)); break;
@@ -152,7 +156,10 @@ public:
     int Run(Setup s, const std::function<int()>& body) {
         if (!(NeedsPermissions(s) && ::geteuid() == 0)) {
             if (readOnlyHere_) ::chmod(dir_.Path().c_str(), 0555);
+            std::optional<FileSizeLimit> full;
+            if (s == Setup::FullDisk) full.emplace(4);
             const int result = body();
+            full.reset();
             if (readOnlyHere_) ::chmod(dir_.Path().c_str(), 0755);
             return result;
         }

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "common/FileSizeLimit.h"
 #include "common/HostileDirectory.h"
 #include "common/ScratchDirectory.h"
 #include "platform/Files.h"
@@ -71,6 +70,7 @@ TEST(Files, EveryKindOfNameIsReadAndReplacedOnlyWhenItIsARegularFile) {
          Changed::Nothing},
         {"planted temporary link", Setup::PlantedTemporary, FileError::None, 12, FileError::None, Changed::Here},
         {"stale temporary", Setup::StaleTemporary, FileError::None, 12, FileError::None, Changed::Here},
+        {"full disk", Setup::FullDisk, FileError::None, 12, FileError::DiskFull, Changed::Nothing},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,19 +108,6 @@ TEST(Files, EveryKindOfNameIsReadAndReplacedOnlyWhenItIsARegularFile) {
         EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
         EXPECT_EQ(testing_files::Take(dir.Outside()), outsideExpected) << "outside";
     }
-}
-
-TEST(Files, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
-    HostileDirectory dir;
-    dir.Prepare(Setup::Long, kName, kSize);
-    const Snapshot before = testing_files::Take(dir.Here());
-    FileError e;
-    {
-        testing_files::FileSizeLimit full(4);
-        e = ReplaceFileBytes(kName, kNew);
-    }
-    EXPECT_EQ(e, FileError::DiskFull);
-    EXPECT_EQ(testing_files::Take(dir.Here()), before);
 }
 
 struct Stop {};
