@@ -170,6 +170,9 @@ void InstallExitHandlers(void (*handBack)()) {
     if (g_state.installed) return;
     g_state.installed = true;
     for (int sig : kEndingSignals) Catch(sig);
+    // A file that outgrows the user's file-size limit is a full disk to the programs (the
+    // write fails and is reported), not a kill that would leave a temporary file behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::atexit(OnExit);
 }
 
