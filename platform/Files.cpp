@@ -247,8 +247,7 @@ FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& 
         if (::fchmod(temp.Fd(), st.st_mode & 07777) != 0) return FromErrno(errno);
         // Kept where the user may (root, or a group the user is in); otherwise the new file is
         // the user's, as a file the user wrote anew would be.
-        if (::fchown(temp.Fd(), st.st_uid, st.st_gid) != 0) {
-        }
+        [[maybe_unused]] const int kept = ::fchown(temp.Fd(), st.st_uid, st.st_gid);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);

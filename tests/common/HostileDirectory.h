@@ -144,7 +144,8 @@ public:
                 WriteBytes(name, Pattern(size));
                 WriteBytes(temp, Pattern(2));
                 ::chmod(temp.c_str(), 0400);
-                if (::geteuid() == 0 && ::chown(temp.c_str(), 65534, 65534) != 0) {
+                if (::geteuid() == 0) {  // another user's, where the tests may make it so
+                    [[maybe_unused]] const int given = ::chown(temp.c_str(), 65534, 65534);
                 }
                 break;
         }
