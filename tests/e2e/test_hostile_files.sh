@@ -108,6 +108,13 @@ e2e_wait_text 'ended=130'
 [[ -L "$work/TALVERN.DAT" && "$(listing "$work" | wc -l)" == 1 ]] || e2e_fail "simulator: $(listing "$work")"
 [[ "$(listing "$outside")" == "$outside_before" ]] || e2e_fail "the folder outside was touched"
 
+# A signal in the first moments, before or while the terminal is taken, ends the program with
+# the signal's own status.
+e2e_type_line "clear; for d in 0.0001 0.001 0.002 0.005 0.01 0.02 0.05; do timeout --foreground --preserve-status -s TERM \$d '$simulator'; echo -n \"s=\$? \"; done; echo done"
+e2e_wait_text 'done'
+[[ "$(e2e_capture_joined | grep -o 's=[0-9]*' | sort -u)" == "s=143" ]] ||
+    e2e_fail "an early signal ended with: $(e2e_capture_joined | grep -o 's=[0-9]*' | tr '\n' ' ')"
+
 # A signal exit on a terminal whose reset strings carry padding: none of it shows as text.
 e2e_type_line "clear && TERM=vt100 '$simulator'; echo killed=\$?"
 e2e_wait_text "<F1>=Help"

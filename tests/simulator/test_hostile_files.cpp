@@ -144,3 +144,23 @@ TEST(HostileFiles, EndOfRunWithTheRunFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// With no room on the disk the run file is not there at all afterwards, rather than empty
+// or cut short, so the next evaluation never judges a run that was not written.
+TEST(HostileFiles, AFullDiskLeavesNoRunFile) {
+    testing_files::ScratchDirectory dir;
+    platform::TestPlatform io;
+    screen::Simulator sim(io);
+    screen::ChooseColourScheme(sim, true);
+    std::string line;
+    {
+        testing_files::FileSizeLimit full(40);
+        line = simulator::EndRun(sim);
+    }
+    EXPECT_NE(line.find("(disk full)"), std::string::npos) << line;
+    EXPECT_TRUE(testing_files::Take(dir.Path()).empty());
+}
+
+}  // namespace
