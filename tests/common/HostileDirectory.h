@@ -78,6 +78,26 @@ inline Snapshot Take(const std::filesystem::path& folder) {
     return out;
 }
 
+// The mode a file the programs create gets: 0644 less the umask.
+inline unsigned NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0644u & ~mask;
+}
+
+// What replacing `name` with `record` makes of the two snapshots: the file (for a link to a
+// file elsewhere, that file) holds the record and whatever the old file held past it; a
+// name that was not there becomes a new file.
+inline void ExpectReplaced(Snapshot& here, Snapshot& outside, Setup s, const std::string& name,
+                           const std::vector<uint8_t>& record) {
+    Entry& file = s == Setup::LinkElsewhere ? outside["elsewhere"] : here[name];
+    std::vector<uint8_t> bytes = record;
+    if (file.bytes.size() > bytes.size())
+        bytes.insert(bytes.end(), file.bytes.begin() + static_cast<long>(record.size()), file.bytes.end());
+    if (file.kind == '?') file = Entry{'f', {}, NewFileMode(), ""};
+    file.bytes = bytes;
+}
+
 // The bytes a prepared file holds: 0xA0, 0xA1, ... so that any byte kept or moved shows.
 inline std::vector<uint8_t> Pattern(size_t n) {
     std::vector<uint8_t> bytes(n);
@@ -104,7 +124,7 @@ public:
 
     const std::filesystem::path& Here() const { return dir_.Path(); }
     const std::filesystem::path& Outside() const { return outside_; }
-    std::string OutsideFile() const { return (outside_ / "elsewhere").string(); }
+    std::string OutsideFile() const { return (outside_ / "elsewhere").string(); }  // see ExpectReplaced
 
     // Prepares `name` (the format is `size` bytes long) and, for the temporary-name cases, a
     // regular file of the format's size under `name`.

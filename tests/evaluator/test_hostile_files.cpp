@@ -20,6 +20,7 @@ namespace {
 
 using testing_files::Entry;
 using testing_files::HostileDirectory;
+using testing_files::NewFileMode;
 using testing_files::Pattern;
 using testing_files::Setup;
 using testing_files::Snapshot;
@@ -42,12 +43,6 @@ std::vector<uint8_t> BestsBytes(const common::HighScores& b) {
             static_cast<uint8_t>(b.bestProfit >> 16), static_cast<uint8_t>(b.bestProfit >> 24),
             static_cast<uint8_t>(b.bestOutput), static_cast<uint8_t>(b.bestOutput >> 8),
             static_cast<uint8_t>(b.bestOutput >> 16), static_cast<uint8_t>(b.bestOutput >> 24)};
-}
-
-unsigned NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0644u & ~mask;
 }
 
 // The evaluation on the test backend with `keys` keys for the record screens. 0: it waits
@@ -114,12 +109,8 @@ TEST(HostileFiles, HighScoreFile) {
         Snapshot outsideExpected = outsideBefore;
         if (c.after == After::Evaluated) {
             expected.erase(common::kRunFile);
-            // The new bests and whatever the old file held past them, in the file itself.
-            Entry& file = c.setup == Setup::LinkElsewhere ? outsideExpected["elsewhere"] : expected[common::kHighScoreFile];
-            std::vector<uint8_t> bytes = BestsBytes(kAllBroken);
-            if (file.bytes.size() > bytes.size()) bytes.insert(bytes.end(), file.bytes.begin() + 12, file.bytes.end());
-            if (file.kind == '?') file = Entry{'f', {}, NewFileMode(), ""};
-            file.bytes = bytes;
+            testing_files::ExpectReplaced(expected, outsideExpected, c.setup, common::kHighScoreFile,
+                                          BestsBytes(kAllBroken));
         }
         EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
         EXPECT_EQ(testing_files::Take(dir.Outside()), outsideExpected) << "outside";

@@ -27,27 +27,13 @@ constexpr size_t kSize = 12;
 const char* const kName = "TALVERN.DAT";
 const std::vector<uint8_t> kNew = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
-unsigned NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0644u & ~mask;
-}
-
-std::vector<uint8_t> NewWithTailOf(const std::vector<uint8_t>& old) {
-    std::vector<uint8_t> out = kNew;
-    if (old.size() > out.size()) out.insert(out.end(), old.begin() + static_cast<long>(out.size()), old.end());
-    return out;
-}
-
-enum class Changed { Nothing, Here, Outside };
-
 struct FileCase {
     const char* name;
     Setup setup;
     FileError read;
     size_t readBytes;  // how many of the pattern's bytes the read gives
     FileError replace;
-    Changed changed;
+    bool changed;  // the file, or the file its link names, holds the new bytes
 };
 
 // Every way the working directory may hold the name: what a read and a following
@@ -55,22 +41,22 @@ struct FileCase {
 // changed, in either folder.
 TEST(Files, EveryKindOfNameIsReadAndReplacedOnlyWhenItIsARegularFile) {
     const FileCase cases[] = {
-        {"regular", Setup::Regular, FileError::None, 12, FileError::None, Changed::Here},
-        {"absent", Setup::Absent, FileError::None, 0, FileError::None, Changed::Here},
-        {"empty", Setup::Empty, FileError::None, 0, FileError::None, Changed::Here},
-        {"short", Setup::Short, FileError::None, 5, FileError::None, Changed::Here},
-        {"long: read to its limit, tail kept", Setup::Long, FileError::None, 12, FileError::None, Changed::Here},
-        {"directory", Setup::Directory, FileError::AccessDenied, 0, FileError::AccessDenied, Changed::Nothing},
-        {"FIFO", Setup::Fifo, FileError::NotRegular, 0, FileError::NotRegular, Changed::Nothing},
-        {"link to a device", Setup::DeviceLink, FileError::NotRegular, 0, FileError::NotRegular, Changed::Nothing},
-        {"dangling link", Setup::DanglingLink, FileError::NotRegular, 0, FileError::NotRegular, Changed::Nothing},
-        {"link to a file elsewhere", Setup::LinkElsewhere, FileError::None, 12, FileError::None, Changed::Outside},
-        {"read-only file", Setup::ReadOnlyFile, FileError::None, 12, FileError::AccessDenied, Changed::Nothing},
+        {"regular", Setup::Regular, FileError::None, 12, FileError::None, true},
+        {"absent", Setup::Absent, FileError::None, 0, FileError::None, true},
+        {"empty", Setup::Empty, FileError::None, 0, FileError::None, true},
+        {"short", Setup::Short, FileError::None, 5, FileError::None, true},
+        {"long: read to its limit, tail kept", Setup::Long, FileError::None, 12, FileError::None, true},
+        {"directory", Setup::Directory, FileError::AccessDenied, 0, FileError::AccessDenied, false},
+        {"FIFO", Setup::Fifo, FileError::NotRegular, 0, FileError::NotRegular, false},
+        {"link to a device", Setup::DeviceLink, FileError::NotRegular, 0, FileError::NotRegular, false},
+        {"dangling link", Setup::DanglingLink, FileError::NotRegular, 0, FileError::NotRegular, false},
+        {"link to a file elsewhere", Setup::LinkElsewhere, FileError::None, 12, FileError::None, true},
+        {"read-only file", Setup::ReadOnlyFile, FileError::None, 12, FileError::AccessDenied, false},
         {"read-only directory", Setup::ReadOnlyDirectory, FileError::None, 12, FileError::AccessDenied,
-         Changed::Nothing},
-        {"planted temporary link", Setup::PlantedTemporary, FileError::None, 12, FileError::None, Changed::Here},
-        {"stale temporary", Setup::StaleTemporary, FileError::None, 12, FileError::None, Changed::Here},
-        {"full disk", Setup::FullDisk, FileError::None, 12, FileError::DiskFull, Changed::Nothing},
+         false},
+        {"planted temporary link", Setup::PlantedTemporary, FileError::None, 12, FileError::None, true},
+        {"stale temporary", Setup::StaleTemporary, FileError::None, 12, FileError::None, true},
+        {"full disk", Setup::FullDisk, FileError::None, 12, FileError::DiskFull, false},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,16 +81,7 @@ TEST(Files, EveryKindOfNameIsReadAndReplacedOnlyWhenItIsARegularFile) {
 
         Snapshot expected = before;
         Snapshot outsideExpected = outsideBefore;
-        if (c.changed == Changed::Here) {
-            testing_files::Entry& e = expected[kName];
-            const bool created = e.kind == '?';
-            e.kind = 'f';
-            e.bytes = NewWithTailOf(e.bytes);
-            if (created) e.mode = NewFileMode();
-        } else if (c.changed == Changed::Outside) {
-            testing_files::Entry& e = outsideExpected["elsewhere"];
-            e.bytes = NewWithTailOf(e.bytes);
-        }
+        if (c.changed) testing_files::ExpectReplaced(expected, outsideExpected, c.setup, kName, kNew);
         EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
         EXPECT_EQ(testing_files::Take(dir.Outside()), outsideExpected) << "outside";
     }
@@ -123,7 +100,8 @@ TEST(Files, AReplacementInterruptedAtAnyStepLeavesTheOldOrTheNewFileAndNothingEl
                          if (steps++ == step) throw Stop{};
                      }),
                      Stop);
-        if (step == 2) expected[kName].bytes = NewWithTailOf(Pattern(20));  // already renamed
+        Snapshot outside;
+        if (step == 2) testing_files::ExpectReplaced(expected, outside, Setup::Long, kName, kNew);  // renamed
         EXPECT_EQ(testing_files::Take(dir.Here()), expected);
     }
 }

@@ -21,14 +21,9 @@ namespace {
 
 using testing_files::Entry;
 using testing_files::HostileDirectory;
+using testing_files::NewFileMode;
 using testing_files::Setup;
 using testing_files::Snapshot;
-
-unsigned NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0644u & ~mask;
-}
 
 struct StartCase {
     const char* name;
@@ -132,11 +127,8 @@ TEST(HostileFiles, EndOfRunWithTheRunFile) {
         Snapshot outsideExpected = outsideBefore;
         if (why.empty()) {
             sim.plant.elapsedSeconds = 120.0f;  // as EndRun computed it (in a child it could not tell)
-            Entry& file = c.setup == Setup::LinkElsewhere ? outsideExpected["elsewhere"] : expected[common::kRunFile];
-            std::vector<uint8_t> bytes = common::EncodeRunRecord(simulator::MakeRunRecord(sim.plant));
-            if (file.bytes.size() > bytes.size()) bytes.insert(bytes.end(), file.bytes.begin() + 82, file.bytes.end());
-            if (file.kind == '?') file = Entry{'f', {}, NewFileMode(), ""};
-            file.bytes = bytes;
+            testing_files::ExpectReplaced(expected, outsideExpected, c.setup, common::kRunFile,
+                                          common::EncodeRunRecord(simulator::MakeRunRecord(sim.plant)));
         }
         EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
         EXPECT_EQ(testing_files::Take(dir.Outside()), outsideExpected) << "outside";
