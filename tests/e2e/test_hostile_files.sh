@@ -116,9 +116,9 @@ e2e_wait_text 'done'
     e2e_fail "an early signal ended with: $(e2e_capture_joined | grep -o 's=[0-9]*' | tr '\n' ' ')"
 
 # A signal exit on a terminal whose reset strings carry padding: none of it shows as text.
-e2e_type_line "clear && TERM=vt100 '$simulator'; echo killed=\$?"
+e2e_type_line "clear && bash -c 'echo \$\$ > \"\$1\"; TERM=vt100 exec \"\$2\"' - '$E2E_TMP/pid' '$simulator'; echo killed=\$?"
 e2e_wait_text "<F1>=Help"
-kill -TERM "$(pgrep -P "$(e2e_pane '#{pane_pid}')")"
+kill -TERM "$(cat "$E2E_TMP/pid")"
 e2e_wait_text 'killed=143'
 if grep -qF '$<' <<<"$(e2e_capture_all)"; then e2e_fail "raw padding was written: $(e2e_capture_all | grep -F '$<')"; fi
 
