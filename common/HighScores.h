@@ -9,6 +9,7 @@
 namespace common {
 
 inline constexpr const char* kHighScoreFile = "TALVERN.DAT";
+inline constexpr int kHighScoreFileSize = 12;
 
 struct HighScores {
     int32_t bestScore = 0;
@@ -17,10 +18,11 @@ struct HighScores {
     bool operator==(const HighScores&) const = default;
 };
 
-// Opens the file read/write (creating it empty when absent), reads what is there.
+// Reads what the first 12 bytes hold (the file is created empty when absent).
 platform::FileError ReadHighScores(HighScores& scores);
-// Writes all three values. The new 12 bytes are written beside the file and renamed over
-// it, so a failed write keeps the previous records.
-platform::FileError WriteHighScores(const HighScores& scores);
+// Writes all three values. The new 12 bytes (and any bytes the old file held past them)
+// go into a temporary file renamed over it, so a failed write keeps the previous records;
+// `step` is called between the steps of that replacement.
+platform::FileError WriteHighScores(const HighScores& scores, const platform::FileStep& step = {});
 
 }  // namespace common

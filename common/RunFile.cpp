@@ -68,12 +68,12 @@ RunRecord DecodeRunRecord(const std::vector<uint8_t>& bytes) {
 }
 
 platform::FileError WriteRunFile(const RunRecord& run) {
-    return platform::WriteFileBytes(kRunFile, EncodeRunRecord(run));
+    return platform::ReplaceFileBytes(kRunFile, EncodeRunRecord(run));
 }
 
 platform::FileError ReadRunFile(RunRecord& run) {
     std::vector<uint8_t> bytes;
-    platform::FileError e = platform::ReadFileBytes(kRunFile, bytes, true);
+    platform::FileError e = platform::ReadFileBytes(kRunFile, bytes, true, kRunFileSize);
     run = DecodeRunRecord(bytes);
     return e;
 }

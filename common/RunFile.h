@@ -45,9 +45,11 @@ std::vector<uint8_t> EncodeRunRecord(const RunRecord& run);
 // Fields past the end of the bytes read as 0; bytes past 82 are ignored.
 RunRecord DecodeRunRecord(const std::vector<uint8_t>& bytes);
 
-// Opens the file read/write (created if absent) and writes the 25 fields from offset 0.
+// Puts the 25 fields at the start of the file (created if absent) through a temporary file
+// renamed over it, so that no one ever finds a partial run file.
 platform::FileError WriteRunFile(const RunRecord& run);
-// Opens the file read/write (created empty if absent) and reads the fields from offset 0.
+// Reads the fields from offset 0 (the file is created empty if absent); at most 82 bytes
+// are read, and only from a regular file.
 platform::FileError ReadRunFile(RunRecord& run);
 platform::FileError DeleteRunFile();
 

@@ -78,8 +78,10 @@ int ErrorCodeFor(platform::FileError error) {
         case FileError::None: return 0;
         case FileError::NotFound: return kFileNotFound;
         case FileError::PathNotFound: return kPathNotFound;
-        // Permission, a directory in the file's place, a locked file: the access error.
-        case FileError::AccessDenied: return kPathFileAccessError;
+        // Permission, a directory in the file's place, a locked file: the access error; and
+        // so is a name that is no file to use (a device, a FIFO, a link leading nowhere).
+        case FileError::AccessDenied:
+        case FileError::NotRegular: return kPathFileAccessError;
         case FileError::WriteProtected: return kWriteProtected;
         case FileError::DiskFull: return kDiskFull;
         case FileError::DeviceIO:

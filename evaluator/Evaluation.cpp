@@ -75,11 +75,16 @@ std::string ElapsedText(float e) {
 void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
     io.screen.cursorVisible = false;
     CheckFile(common::ReadRunFile(ev.run), kAtReadRunFile);
+    io.FileStep();
     ev.best = common::HighScores{};
     CheckFile(common::ReadHighScores(ev.best), kAtReadHighScores);
-    // Deleted only now that both files have been read: a failure up to here leaves the run
-    // file for the next start.
+    io.FileStep();
+    // Every record the run breaks is saved before the run file goes, and the run file goes
+    // before the first record screen: ended at any moment, the program leaves either the run
+    // file to be judged again or all its records saved.
+    SaveRecords(io, ev);
     CheckFile(common::DeleteRunFile(), kAtDeleteRunFile);
+    io.FileStep();
     ev.profitDaysText = common::NumberText(ev.run.profitDaysInt);
     ev.elapsedText = ElapsedText(ev.run.elapsedSeconds);
     ChooseColours(io, ev);

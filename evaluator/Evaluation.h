@@ -39,8 +39,9 @@ struct Evaluation {
 // "hh:mm:ss": each part at least two digits; hours of three or more digits in full.
 std::string ElapsedText(float elapsedSeconds);
 
-// Reads the run file and the high-score file, deletes the run file and makes the texts and
-// colours (the flow up to the first screen).
+// Reads the run file and the high-score file, saves the records the run breaks, deletes the
+// run file and makes the texts and colours (the flow up to the first screen). ev.best keeps
+// the bests as read; the record screens take the new ones.
 void LoadEvaluation(platform::Platform& io, Evaluation& ev);
 
 // The whole program, called by its main. Never returns: it ends with Esc, replaces itself

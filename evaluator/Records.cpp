@@ -57,12 +57,12 @@ void LabelledValue(platform::TextScreen& screen, int column, const char* label, 
     screen.Print(unit);
 }
 
-// Shows the screen, keeps the new best, saves all three bests and waits for a key.
+// Shows the screen, keeps the new best and waits for a key. The new bests are already on
+// disk (SaveRecords), so an interruption while the screen waits loses nothing.
 void Celebrate(platform::Platform& io, Evaluation& ev, Record record, const std::string& oldValue,
-               const std::string& newValue, int16_t& shown, int32_t location) {
+               const std::string& newValue, int16_t& shown) {
     io.screen.SetColour(ev.boxColour, 0);
     DrawRecordScreen(io.screen, ev, record, oldValue, newValue);
-    CheckFile(common::WriteHighScores(ev.best), location);
     shown = 1;
     io.screen.Locate(18, 22);
     io.screen.SetForeground(ev.textColour);
@@ -90,25 +90,43 @@ void DrawRecordScreen(platform::TextScreen& screen, const Evaluation& ev, Record
     LabelledValue(screen, 42, texts.newLabel, newValue, texts.unit, ev.textColour);
 }
 
+BrokenRecords FindBrokenRecords(const common::RunRecord& r, const common::HighScores& best) {
+    BrokenRecords broken;
+    broken.score = static_cast<double>(r.score) > static_cast<double>(best.bestScore);
+    broken.output = r.totalPower > best.bestOutput;
+    broken.profit = r.netProfit > best.bestProfit;
+    broken.after = best;
+    if (broken.score) broken.after.bestScore = common::Store<int32_t>(r.score);
+    if (broken.output) broken.after.bestOutput = r.totalPower;
+    if (broken.profit) broken.after.bestProfit = r.netProfit;
+    return broken;
+}
+
+void SaveRecords(platform::Platform& io, const Evaluation& ev) {
+    const BrokenRecords broken = FindBrokenRecords(ev.run, ev.best);
+    if (!broken.score && !broken.output && !broken.profit) return;
+    const int32_t location = broken.score ? kAtWriteScoreRecord : broken.output ? kAtWriteOutputRecord
+                                                                                : kAtWriteProfitRecord;
+    CheckFile(common::WriteHighScores(broken.after, [&io] { io.FileStep(); }), location);
+}
+
 void CheckRecords(platform::Platform& io, Evaluation& ev) {
     const common::RunRecord& r = ev.run;
-    if (static_cast<double>(r.score) > static_cast<double>(ev.best.bestScore)) {
+    const BrokenRecords broken = FindBrokenRecords(r, ev.best);
+    if (broken.score) {
         const std::string old = common::FormatThousands(ev.best.bestScore);
-        ev.best.bestScore = common::Store<int32_t>(r.score);
-        Celebrate(io, ev, Record::Score, old, common::FormatThousandsReal(r.score), ev.scoreRecordShown,
-                  kAtWriteScoreRecord);
+        ev.best.bestScore = broken.after.bestScore;
+        Celebrate(io, ev, Record::Score, old, common::FormatThousandsReal(r.score), ev.scoreRecordShown);
     }
-    if (r.totalPower > ev.best.bestOutput) {
+    if (broken.output) {
         const std::string old = common::FormatThousands(ev.best.bestOutput);
-        ev.best.bestOutput = r.totalPower;
-        Celebrate(io, ev, Record::Output, old, common::FormatThousands(r.totalPower), ev.outputRecordShown,
-                  kAtWriteOutputRecord);
+        ev.best.bestOutput = broken.after.bestOutput;
+        Celebrate(io, ev, Record::Output, old, common::FormatThousands(r.totalPower), ev.outputRecordShown);
     }
-    if (r.netProfit > ev.best.bestProfit) {
+    if (broken.profit) {
         const std::string old = common::FormatThousands(ev.best.bestProfit);
-        ev.best.bestProfit = r.netProfit;
-        Celebrate(io, ev, Record::Profit, old, common::FormatThousands(r.netProfit), ev.profitRecordShown,
-                  kAtWriteProfitRecord);
+        ev.best.bestProfit = broken.after.bestProfit;
+        Celebrate(io, ev, Record::Profit, old, common::FormatThousands(r.netProfit), ev.profitRecordShown);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The three all-time records (score, output, profit): each one the run beats strictly is
-// celebrated on a screen of its own, saved at once in the high-score file, and waits for a
-// key before the next check.
+// celebrated on a screen of its own that waits for a key before the next check. All of them
+// are saved in the high-score file in one write before the first screen and before the run
+// file is deleted, so that a program ended on any screen has lost no record.
 
 #include <string>
 
@@ -17,7 +18,20 @@ enum class Record { Score, Output, Profit };
 void DrawRecordScreen(platform::TextScreen& screen, const Evaluation& ev, Record record, const std::string& oldValue,
                       const std::string& newValue);
 
-// The three checks in order. A failed write of the high-score file throws EvaluationError.
+// Which records the run breaks (strictly greater; the score compared as a real), and the
+// bests once they are all taken.
+struct BrokenRecords {
+    bool score = false, output = false, profit = false;
+    common::HighScores after;
+};
+BrokenRecords FindBrokenRecords(const common::RunRecord& run, const common::HighScores& best);
+
+// Writes the bests with every record the run breaks (nothing when it breaks none). A failed
+// write throws EvaluationError at the location of the first broken record.
+void SaveRecords(platform::Platform& io, const Evaluation& ev);
+
+// The three checks in order, each broken record shown on its screen; ev.best takes the new
+// values one by one.
 void CheckRecords(platform::Platform& io, Evaluation& ev);
 
 }  // namespace evaluator

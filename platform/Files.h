@@ -1,8 +1,15 @@
 #pragma once
 // Files in the working directory, opened, used and closed inside one call. Both programs
 // encode and decode the bytes field by field themselves (common/Bytes.h).
+//
+// The working directory is outside input: a name there may be a link, a device, a FIFO or
+// another user's file. Only regular files (or links that lead to one) are read, never more
+// than the caller's limit, and files are only ever replaced through a temporary file of a
+// fresh name, created exclusively beside the file's real location and renamed over it.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,17 +25,25 @@ enum class FileError {
     DiskFull,
     DeviceIO,
     Other,
+    NotRegular,      // a device, FIFO or socket, or a link that leads to none of our files
 };
 
-// Reads the whole file. With createIfMissing an absent file is created empty (and reads as
-// no bytes), as the programs' read/write opens do.
-FileError ReadFileBytes(const std::string& name, std::vector<uint8_t>& bytes, bool createIfMissing);
-// Opens the file for read/write (creating it), writes bytes from offset 0 and closes it.
-// Bytes beyond the written length stay as they were.
-FileError WriteFileBytes(const std::string& name, const std::vector<uint8_t>& bytes);
-// Writes bytes into a new file beside `name`, then renames it over `name`: a failed or
-// interrupted write leaves the old contents in place.
-FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes);
+// Reads at most `limit` bytes from the start of the file. With createIfMissing an absent
+// name is created empty (and reads as no bytes), as the programs' read/write opens do; a
+// link that leads nowhere is refused rather than having its target created.
+FileError ReadFileBytes(const std::string& name, std::vector<uint8_t>& bytes, bool createIfMissing,
+                        size_t limit);
+
+// Called after each step of a replacement (temporary created, written and flushed,
+// renamed); the tests interrupt a replacement there by throwing.
+using FileStep = std::function<void()>;
+
+// Puts `bytes` at the start of the file: they and whatever the old file held beyond them
+// go into a new temporary file beside the file's real location (a link is followed to the
+// file it names), which is flushed and renamed over it, so a failed or interrupted write
+// leaves the old contents in place. An existing file keeps its permissions and must be one
+// the user may write.
+FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step = {});
 FileError DeleteFile(const std::string& name);
 
 // Reads a text file named by the operator (the page viewer's document): only a regular file
@@ -44,5 +59,9 @@ bool FileExists(const std::string& name);
 // True when `name` is a regular file (a link is followed); false for a directory, a device,
 // a FIFO or nothing at all. The simulator looks for the help viewer with it.
 bool IsRegularFile(const std::string& name);
+
+// Removes the temporary file of a replacement in progress, if there is one. Safe to call
+// from a signal handler; the terminal backend's handlers call it before the program ends.
+void RemovePendingTemporaryFile();
 
 }  // namespace platform

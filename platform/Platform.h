@@ -81,6 +81,11 @@ public:
     virtual int RunChild(const std::vector<std::string>& argv) = 0;
     // The operator's interactive command interpreter, for the SHELL command.
     virtual std::string ShellProgram() const = 0;
+
+    // Marks the boundary between two steps of a program's file work (after a file is read,
+    // written or deleted, and between the steps of a replacement). Nothing happens there on
+    // a terminal; the test backend can end the program at any one of them, as a signal could.
+    virtual void FileStep() {}
 };
 
 }  // namespace platform

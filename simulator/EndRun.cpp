@@ -15,6 +15,7 @@ const char* FileErrorText(platform::FileError e) {
         case platform::FileError::WriteProtected: return "write protected";
         case platform::FileError::DiskFull: return "disk full";
         case platform::FileError::DeviceIO: return "device error";
+        case platform::FileError::NotRegular: return "not a regular file";
         case platform::FileError::Other: break;
     }
     return "input/output error";

@@ -1,5 +1,7 @@
 #include "simulator/StartUp.h"
 
+#include "platform/Files.h"
+
 #include "alarms/Annunciator.h"
 #include "common/DisplayAdapter.h"
 #include "common/HighScores.h"
@@ -19,9 +21,13 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     p.keysArmed = 0;
     screen::SuspendKeys(sim);
 
-    // A missing file is created empty and reads as zeros; read problems are not reported.
+    // A missing file is created empty and reads as zeros, and so does one that cannot be
+    // created. A name that is there but is no file to read (a device, a FIFO, a directory, a
+    // link to nothing) reads as zeros too, and the operator is told once the screen is up.
     common::HighScores best;
-    common::ReadHighScores(best);
+    const platform::FileError readError = common::ReadHighScores(best);
+    const bool refused = readError == platform::FileError::NotRegular ||
+                         (readError != platform::FileError::None && platform::FileExists(common::kHighScoreFile));
     p.bestScore = best.bestScore;
     p.bestProfit = best.bestProfit;
     p.bestOutput = best.bestOutput;
@@ -44,6 +50,11 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     p.runStartClock = io.TimeOfDay();
     plant::InitialiseRun(p, sim.rng, io.TimeOfDay());
     screen::RebuildScreen(sim);
+    if (refused) {
+        sim.screen.messageText = kHighScoresRefused;
+        sim.screen.messagePause = 5;
+        screen::ShowMessage(sim);
+    }
 }
 
 std::string RunSimulator(screen::Simulator& sim) {

@@ -17,6 +17,10 @@ struct StartUpHooks {
     void (*fillAnnunciatorLabels)(screen::Simulator&) = nullptr;
 };
 
+// The message shown for 5 seconds (or until a key) on the first screen when TALVERN.DAT is
+// there but cannot be read; the run then starts with zero bests.
+inline constexpr const char* kHighScoresRefused = "TALVERN.DAT is not a readable file; no records read";
+
 // Hides the cursor, reads the high scores, chooses the colour scheme, gives the run settings
 // their start values, seeds the generator, resets the plant and draws the first screen with
 // RebuildScreen (fullRedraw set). The caller then enters the hourly cycle at its display

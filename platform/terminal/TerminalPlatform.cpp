@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <curses.h>
+#include <term.h>
 #include <deque>
 #include <csignal>
 #include <langinfo.h>
@@ -127,8 +128,32 @@ void HandBackAtExit() {
     if (g_active != nullptr) g_active->HandBack();
 }
 
+// Ends the program with one line on standard error, before anything is drawn.
+[[noreturn]] void RefuseTerminal(const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n", terminal::BaseName(terminal::ExecutablePath()).c_str(), why.c_str());
+    std::exit(1);
+}
+
+// The programs draw a full screen by cursor addressing; standard output must be a terminal
+// that can do it. Checked before curses writes anything.
+void CheckTerminal() {
+    if (!::isatty(STDOUT_FILENO)) RefuseTerminal("standard output is not a terminal");
+    const char* term = std::getenv("TERM");
+    const std::string named = std::string("TERM=") + (term ? term : "");
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) RefuseTerminal("cannot use this terminal (" + named + ")");
+    char* cup = tigetstr(const_cast<char*>("cup"));
+    const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    if (!addressable) RefuseTerminal("this terminal cannot place the cursor (" + named + ")");
+}
+
 TerminalPlatform::TerminalPlatform() {
+    // The program's own handlers come first: a signal from here on ends it with the signal's
+    // status, and curses, finding them, installs none of its own.
+    terminal::InstallExitHandlers(HandBackAtExit);
     ChooseCharacterSet();
+    CheckTerminal();
     int fd = TerminalFd();
     terminal::RememberTerminal(fd);
     terminal::QuietStderr();
@@ -136,9 +161,7 @@ TerminalPlatform::TerminalPlatform() {
     if (terminal_ == nullptr) {
         terminal::RestoreStderr();
         const char* term = std::getenv("TERM");
-        std::fprintf(stderr, "%s: cannot use this terminal (TERM=%s)\n",
-                     terminal::BaseName(terminal::ExecutablePath()).c_str(), term ? term : "");
-        std::exit(1);
+        RefuseTerminal(std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")");
     }
     set_term(terminal_);
     taken_ = true;
@@ -151,12 +174,13 @@ TerminalPlatform::TerminalPlatform() {
     meta(stdscr, TRUE);
     scrollok(stdscr, FALSE);
     idlok(stdscr, FALSE);
+    terminal::FlowControlOff(fd);
+    def_prog_mode();  // curses takes the terminal back with these modes after a child
     SetUpColours();
     terminal::DefineAlternativeKeySequences();
     terminal::SetResetSequence(terminal::ComposeResetSequence());
     terminal::SetTerminalTaken(true);
     g_active = this;
-    terminal::InstallExitHandlers(HandBackAtExit);
 }
 
 TerminalPlatform::~TerminalPlatform() {

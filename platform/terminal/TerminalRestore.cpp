@@ -1,5 +1,7 @@
 #include "platform/terminal/TerminalRestore.h"
 
+#include "platform/Files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -64,6 +66,7 @@ void RestoreFromSignal() {
 
 void OnEndingSignal(int sig) {
     int savedErrno = errno;
+    RemovePendingTemporaryFile();
     RestoreFromSignal();
     // SA_RESETHAND has put the default action back; the signal is blocked inside the handler,
     // so it takes effect the moment the handler returns (a fault re-executes and faults again).
@@ -91,7 +94,7 @@ const char* Capability(const char* name) {
 }
 
 void Append(std::string& out, const char* capability) {
-    if (const char* text = Capability(capability)) out += text;
+    if (const char* text = Capability(capability)) out += WithoutPadding(text);
 }
 
 }  // namespace
@@ -101,6 +104,29 @@ void RememberTerminal(int fd) {
     g_state.haveModes = fd >= 0 && ::tcgetattr(fd, &g_state.modes) == 0;
 }
 
+void FlowControlOff(int fd) {
+    termios modes{};
+    if (fd < 0 || ::tcgetattr(fd, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    ::tcsetattr(fd, TCSANOW, &modes);
+}
+
+std::string WithoutPadding(const std::string& capability) {
+    std::string out;
+    for (size_t i = 0; i < capability.size(); ++i) {
+        if (capability[i] == '$' && i + 1 < capability.size() && capability[i + 1] == '<') {
+            const size_t end = capability.find('>', i + 2);
+            if (end != std::string::npos &&
+                capability.find_first_not_of("0123456789.*/", i + 2) == end) {
+                i = end;
+                continue;
+            }
+        }
+        out += capability[i];
+    }
+    return out;
+}
+
 std::string ComposeResetSequence() {
     std::string out;
     Append(out, "sgr0");
@@ -108,10 +134,10 @@ std::string ComposeResetSequence() {
     Append(out, "rmkx");
     const char* leaveScreen = Capability("rmcup");
     if (leaveScreen != nullptr && *leaveScreen) {
-        out += leaveScreen;
+        out += WithoutPadding(leaveScreen);
     } else {
         // No alternate screen: leave the prompt below the last row, as endwin does.
-        if (const char* move = Capability("cup")) out += tiparm(move, LINES - 1, 0);
+        if (const char* move = Capability("cup")) out += WithoutPadding(tiparm(move, LINES - 1, 0));
         out += "\r\n";
     }
     return out;
@@ -144,6 +170,9 @@ void InstallExitHandlers(void (*handBack)()) {
     if (g_state.installed) return;
     g_state.installed = true;
     for (int sig : kEndingSignals) Catch(sig);
+    // A file that outgrows the user's file-size limit is a full disk to the programs (the
+    // write fails and is reported), not a kill that would leave a temporary file behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::atexit(OnExit);
 }
 

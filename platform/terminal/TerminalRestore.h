@@ -11,6 +11,14 @@ namespace platform::terminal {
 
 // Before curses starts: remembers the modes of the terminal on `fd` (-1: no terminal).
 void RememberTerminal(int fd);
+// Ctrl-S and Ctrl-Q are keys like any other while the program runs, not the terminal's
+// output flow control (a frozen screen would look like a hang).
+void FlowControlOff(int fd);
+
+// A terminfo string without its "$<n>" padding, which only tputs may interpret: written raw
+// it would show as text.
+std::string WithoutPadding(const std::string& capability);
+
 // After curses starts: the escape sequence that undoes what curses set up on this terminal
 // (attributes, cursor, keypad mode, alternate screen), written by the signal handlers.
 std::string ComposeResetSequence();
@@ -24,8 +32,9 @@ void SetTerminalTaken(bool taken);
 void QuietStderr();
 void RestoreStderr();
 
-// Installs the signal handlers and the exit hook once; `handBack` is called at std::exit
-// while the terminal is still taken (ordinary, not signal, context).
+// Installs the signal handlers and the exit hook once, before the terminal is taken;
+// `handBack` is called at std::exit while the terminal is taken (ordinary, not signal,
+// context). The handlers also remove the temporary file of a file replacement in progress.
 void InstallExitHandlers(void (*handBack)());
 
 // Around a child process that shares the terminal: Ctrl-C and Ctrl-\ then belong to the child,

@@ -61,6 +61,10 @@ void TestPlatform::Restart() { throw ProgramEnded(ProgramEnded::Kind::Restarted,
 
 void TestPlatform::Exit(int status) { throw ProgramEnded(ProgramEnded::Kind::Exited, "", status); }
 
+void TestPlatform::FileStep() {
+    if (fileSteps++ == interruptAtFileStep) throw Interrupted();
+}
+
 int TestPlatform::RunChild(const std::vector<std::string>& argv) {
     children.push_back(argv);
     return childStatus;

@@ -28,6 +28,12 @@ struct OutOfKeys : std::runtime_error {
     OutOfKeys() : std::runtime_error("waiting for a key with none scripted") {}
 };
 
+// Thrown at the file step the test chose (TestPlatform::interruptAtFileStep), standing for
+// a signal that ends the program there.
+struct Interrupted : std::runtime_error {
+    Interrupted() : std::runtime_error("interrupted at a file step") {}
+};
+
 struct ToneRecord {
     double hz;
     double ticks;
@@ -58,6 +64,8 @@ public:
     int presents = 0;
     std::vector<std::vector<std::string>> children;  // argv of every RunChild
     int childStatus = 0;                              // what RunChild answers
+    int fileSteps = 0;                                // file steps passed so far
+    int interruptAtFileStep = -1;                     // throws Interrupted at that step (0 = first)
 
     // Platform.
     bool ColourDisplay() const override { return colour_; }
@@ -74,6 +82,7 @@ public:
     [[noreturn]] void Exit(int status) override;
     int RunChild(const std::vector<std::string>& argv) override;
     std::string ShellProgram() const override { return "/bin/sh"; }
+    void FileStep() override;
 
 private:
     bool colour_;

@@ -8,6 +8,7 @@
 
 #include "common/HighScores.h"
 #include "common/RunFile.h"
+#include "common/FileSizeLimit.h"
 #include "common/ScratchDirectory.h"
 
 namespace {
@@ -48,11 +49,11 @@ TEST(HighScores, ShortFileLeavesTheMissingValuesAtZero) {
 
 TEST(HighScores, WriteGivesTwelveLittleEndianBytesAndReadsBack) {
     ScratchDirectory dir;
-    WriteBytes("TALVERN.DAT", std::vector<uint8_t>(20, 0xAA));  // a longer old file
+    WriteBytes("TALVERN.DAT", std::vector<uint8_t>(14, 0xAA));  // a longer old file: its tail stays
     common::HighScores scores{1234567, -2, 0x01020304};
     ASSERT_EQ(common::WriteHighScores(scores), FileError::None);
-    EXPECT_EQ(ReadBytes("TALVERN.DAT"),
-              (std::vector<uint8_t>{0x87, 0xD6, 0x12, 0x00, 0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01}));
+    EXPECT_EQ(ReadBytes("TALVERN.DAT"), (std::vector<uint8_t>{0x87, 0xD6, 0x12, 0x00, 0xFE, 0xFF, 0xFF, 0xFF, 0x04,
+                                                              0x03, 0x02, 0x01, 0xAA, 0xAA}));
     common::HighScores back;
     EXPECT_EQ(common::ReadHighScores(back), FileError::None);
     EXPECT_EQ(back, scores);
@@ -63,9 +64,10 @@ TEST(HighScores, FailedWriteKeepsTheOldRecords) {
     ScratchDirectory dir;
     ASSERT_EQ(common::WriteHighScores({10, 20, 30}), FileError::None);
     const std::vector<uint8_t> old = ReadBytes("TALVERN.DAT");
-    // The new bytes cannot be written beside the file.
-    std::filesystem::create_directory("TALVERN.DAT.new");
-    EXPECT_NE(common::WriteHighScores({11, 21, 31}), FileError::None);
+    {
+        testing_files::FileSizeLimit full(4);  // the new bytes do not fit on the disk
+        EXPECT_EQ(common::WriteHighScores({11, 21, 31}), FileError::DiskFull);
+    }
     EXPECT_EQ(ReadBytes("TALVERN.DAT"), old);
     common::HighScores scores;
     EXPECT_EQ(common::ReadHighScores(scores), FileError::None);

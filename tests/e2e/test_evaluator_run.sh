@@ -42,7 +42,9 @@ expect_at 14 11 'Old HIGH SCORE = 0'
 expect_at 14 42 'New HIGH SCORE = 4,321'
 expect_at 18 22 'Press any key for final evaluation...'
 [[ ! -e "$work/TALVERNS.COR" ]] || e2e_fail "the run file is still there after it was read"
-[[ "$(high_scores)" == "4322 0 0" ]] || e2e_fail "after the score record TALVERN.DAT holds '$(high_scores)'"
+# Every record of the run is saved before the first screen, so none is lost if the program
+# ends while a screen waits.
+[[ "$(high_scores)" == "4322 750000 2500000" ]] || e2e_fail "at the score record TALVERN.DAT holds '$(high_scores)'"
 
 e2e_send_text ' '
 e2e_wait_text 'Your OUTPUT is the new all time HIGH OUTPUT for this simulation.'

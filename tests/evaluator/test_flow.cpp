@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EvaluatorRun.h"
+#include "common/FileSizeLimit.h"
 #include "common/HighScores.h"
 
 namespace {
@@ -138,8 +139,6 @@ TEST(EvaluationFlow, FileFailuresEndOnTheErrorScreen) {
          "Path/File Access Error, Error = 75 at Line 32. ", true},
         {"run file is a directory", [] { std::filesystem::create_directory("TALVERNS.COR"); },
          "Path/File Access Error, Error = 75 at Line 31. ", true},
-        {"score record cannot be written", [] { std::filesystem::create_directory("TALVERN.DAT.new"); },
-         "Path/File Access Error, Error = 75 at Line 81. ", false},
     };
     for (const FailureCase& c : cases) {
         EvaluatorRun run;
@@ -156,17 +155,21 @@ TEST(EvaluationFlow, FileFailuresEndOnTheErrorScreen) {
     }
 }
 
-TEST(EvaluationFlow, FailedRecordWriteKeepsTheOldRecords) {
+TEST(EvaluationFlow, FailedRecordWriteKeepsTheOldRecordsAndTheRunFile) {
     EvaluatorRun run;
     run.WriteRun(CompletedRun());
     ASSERT_EQ(common::WriteHighScores({10, 20, 30}), platform::FileError::None);
-    std::filesystem::create_directory("TALVERN.DAT.new");
-    Outcome outcome = run.Run();
+    Outcome outcome;
+    {
+        testing_files::FileSizeLimit full(4);
+        outcome = run.Run();
+    }
     ASSERT_TRUE(outcome.ended.has_value());
     common::HighScores best;
     common::ReadHighScores(best);
     EXPECT_EQ(best, (common::HighScores{10, 20, 30}));
-    EXPECT_EQ(run.Row(12, 17, 47), "Path/File Access Error, Error = 75 at Line 81. ");
+    EXPECT_EQ(run.Row(12, 24, 33), "Disk Full, Error = 61 at Line 81.");
+    EXPECT_TRUE(std::filesystem::exists("TALVERNS.COR")) << "the run is judged again next time";
 }
 
 }  // namespace

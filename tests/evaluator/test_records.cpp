@@ -1,5 +1,5 @@
 // The record checks: which records a run breaks, what each screen shows, and what the
-// high-score file holds after every write.
+// high-score file holds when they show.
 
 #include <gtest/gtest.h>
 
@@ -32,16 +32,17 @@ common::HighScores FileScores() {
     return s;
 }
 
-// Stops at each record screen in turn (no key left to leave it): the file then holds the
-// records written so far, the screen the latest record.
-TEST(Records, FreshFileBrokenThreeTimesOneWriteAtATime) {
+// Stops at each record screen in turn (no key left to leave it): the screen shows the
+// latest record, and the file already holds all three, saved in one write before the
+// first screen, so that a program ended on any screen has lost none of them.
+TEST(Records, FreshFileBrokenThreeTimesAllSavedBeforeTheFirstScreen) {
     const struct {
         int keys;
         common::HighScores file;
         const char* line10;
     } steps[] = {
-        {0, {4322, 0, 0}, "Your SCORE is the new all time HIGH SCORE for this simulation."},
-        {1, {4322, 0, 2500000}, "Your OUTPUT is the new all time HIGH OUTPUT for this simulation."},
+        {0, {4322, 750000, 2500000}, "Your SCORE is the new all time HIGH SCORE for this simulation."},
+        {1, {4322, 750000, 2500000}, "Your OUTPUT is the new all time HIGH OUTPUT for this simulation."},
         {2, {4322, 750000, 2500000}, "Your PROFIT is the new all time HIGH PROFIT for this simulation."},
     };
     for (const auto& step : steps) {
@@ -83,6 +84,7 @@ TEST(Records, OnlyStrictlyBetterResultsAreRecords) {
         ev.run.totalPower = c.totalPower;
         ev.run.netProfit = c.netProfit;
         run.AnyKeys(3);
+        evaluator::SaveRecords(run.io, ev);
         evaluator::CheckRecords(run.io, ev);
         EXPECT_EQ(ev.scoreRecordShown, c.scoreShown) << c.name;
         EXPECT_EQ(ev.outputRecordShown, c.outputShown) << c.name;

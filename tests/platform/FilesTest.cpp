@@ -1,83 +1,178 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
+#include <utility>
+
+#include "common/HostileDirectory.h"
 #include "common/ScratchDirectory.h"
 #include "platform/Files.h"
+#include "platform/terminal/TerminalRestore.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_files::HostileDirectory;
+using testing_files::Pattern;
 using testing_files::ReadBytes;
+using testing_files::Setup;
+using testing_files::Snapshot;
 
-// Each test runs in an empty working directory of its own.
-class FilesTest : public ::testing::Test {
-protected:
-    static size_t EntryCount() { return static_cast<size_t>(std::distance(fs::directory_iterator("."), fs::directory_iterator())); }
+constexpr size_t kSize = 12;
+const char* const kName = "TALVERN.DAT";
+const std::vector<uint8_t> kNew = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
-    testing_files::ScratchDirectory dir_;
+struct FileCase {
+    const char* name;
+    Setup setup;
+    FileError read;
+    size_t readBytes;  // how many of the pattern's bytes the read gives
+    FileError replace;
+    bool changed;  // the file, or the file its link names, holds the new bytes
 };
 
-TEST_F(FilesTest, ReadingAMissingFileWithoutCreateReportsNotFound) {
-    std::vector<uint8_t> bytes{1, 2, 3};
-    EXPECT_EQ(ReadFileBytes("TALVERN.DAT", bytes, false), FileError::NotFound);
-    EXPECT_TRUE(bytes.empty());
-    EXPECT_FALSE(FileExists("TALVERN.DAT"));
+// Every way the working directory may hold the name: what a read and a following
+// replacement report, and that nothing but the named file (or the file its link names)
+// changed, in either folder.
+TEST(Files, EveryKindOfNameIsReadAndReplacedOnlyWhenItIsARegularFile) {
+    const FileCase cases[] = {
+        {"regular", Setup::Regular, FileError::None, 12, FileError::None, true},
+        {"absent", Setup::Absent, FileError::None, 0, FileError::None, true},
+        {"empty", Setup::Empty, FileError::None, 0, FileError::None, true},
+        {"short", Setup::Short, FileError::None, 5, FileError::None, true},
+        {"long: read to its limit, tail kept", Setup::Long, FileError::None, 12, FileError::None, true},
+        {"directory", Setup::Directory, FileError::AccessDenied, 0, FileError::AccessDenied, false},
+        {"FIFO", Setup::Fifo, FileError::NotRegular, 0, FileError::NotRegular, false},
+        {"link to a device", Setup::DeviceLink, FileError::NotRegular, 0, FileError::NotRegular, false},
+        {"dangling link", Setup::DanglingLink, FileError::NotRegular, 0, FileError::NotRegular, false},
+        {"link to a file elsewhere", Setup::LinkElsewhere, FileError::None, 12, FileError::None, true},
+        {"read-only file", Setup::ReadOnlyFile, FileError::None, 12, FileError::AccessDenied, false},
+        {"read-only directory", Setup::ReadOnlyDirectory, FileError::None, 12, FileError::AccessDenied,
+         false},
+        {"planted temporary link", Setup::PlantedTemporary, FileError::None, 12, FileError::None, true},
+        {"stale temporary", Setup::StaleTemporary, FileError::None, 12, FileError::None, true},
+        {"full disk", Setup::FullDisk, FileError::None, 12, FileError::DiskFull, false},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileDirectory dir;
+        dir.Prepare(c.setup, kName, kSize);
+        const Snapshot before = testing_files::Take(dir.Here());
+        const Snapshot outsideBefore = testing_files::Take(dir.Outside());
+
+        std::vector<uint8_t> bytes{9, 9};
+        const int result = dir.Run(c.setup, [&] {
+            const FileError read = ReadFileBytes(kName, bytes, true, kSize);
+            const FileError replace = ReplaceFileBytes(kName, kNew);
+            return static_cast<int>(read) * 16 + static_cast<int>(replace);
+        });
+        EXPECT_EQ(result / 16, static_cast<int>(c.read)) << "read";
+        EXPECT_EQ(result % 16, static_cast<int>(c.replace)) << "replace";
+        if (!testing_files::NeedsPermissions(c.setup) || ::geteuid() != 0) {
+            const std::vector<uint8_t> source =
+                c.setup == Setup::LinkElsewhere ? Pattern(kSize + 3) : Pattern(c.setup == Setup::Long ? 20 : 12);
+            EXPECT_EQ(bytes, std::vector<uint8_t>(source.begin(), source.begin() + static_cast<long>(c.readBytes)));
+        }
+
+        Snapshot expected = before;
+        Snapshot outsideExpected = outsideBefore;
+        if (c.changed) testing_files::ExpectReplaced(expected, outsideExpected, c.setup, kName, kNew);
+        EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
+        EXPECT_EQ(testing_files::Take(dir.Outside()), outsideExpected) << "outside";
+    }
 }
 
-TEST_F(FilesTest, ReadingAMissingFileWithCreateMakesItEmpty) {
-    std::vector<uint8_t> bytes{1, 2, 3};
-    EXPECT_EQ(ReadFileBytes("TALVERN.DAT", bytes, true), FileError::None);
-    EXPECT_TRUE(bytes.empty());
-    ASSERT_TRUE(FileExists("TALVERN.DAT"));
-    EXPECT_EQ(fs::file_size("TALVERN.DAT"), 0u);
+struct Stop {};
+
+TEST(Files, AReplacementInterruptedAtAnyStepLeavesTheOldOrTheNewFileAndNothingElse) {
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        HostileDirectory dir;
+        dir.Prepare(Setup::Long, kName, kSize);
+        Snapshot expected = testing_files::Take(dir.Here());
+        int steps = 0;
+        EXPECT_THROW(ReplaceFileBytes(kName, kNew, [&] {
+                         if (steps++ == step) throw Stop{};
+                     }),
+                     Stop);
+        Snapshot outside;
+        if (step == 2) testing_files::ExpectReplaced(expected, outside, Setup::Long, kName, kNew);  // renamed
+        EXPECT_EQ(testing_files::Take(dir.Here()), expected);
+    }
 }
 
-TEST_F(FilesTest, WriteOverwritesFromTheStartAndKeepsALongerTail) {
-    ASSERT_EQ(WriteFileBytes("F", {1, 2, 3, 4, 5, 6}), FileError::None);
-    ASSERT_EQ(WriteFileBytes("F", {9, 9}), FileError::None);
-    EXPECT_EQ(ReadBytes("F"), (std::vector<uint8_t>{9, 9, 3, 4, 5, 6}));
-    std::vector<uint8_t> read;
-    EXPECT_EQ(ReadFileBytes("F", read, false), FileError::None);
-    EXPECT_EQ(read, ReadBytes("F"));
+// The real thing: a signal arriving while the temporary file exists ends the program with
+// the signal's status, and the terminal backend's handler has removed the temporary file.
+TEST(Files, ASignalDuringAReplacementRemovesTheTemporaryFile) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sig);
+        HostileDirectory dir;
+        dir.Prepare(Setup::Regular, kName, kSize);
+        const Snapshot before = testing_files::Take(dir.Here());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            terminal::InstallExitHandlers(nullptr);
+            ReplaceFileBytes(kName, kNew, [sig] { ::raise(sig); });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), sig);
+        EXPECT_EQ(testing_files::Take(dir.Here()), before);
+    }
 }
 
-TEST_F(FilesTest, ReplaceSwapsTheWholeFileAndLeavesNoTemporary) {
-    ASSERT_EQ(WriteFileBytes("F", {1, 2, 3, 4, 5, 6}), FileError::None);
-    ASSERT_EQ(ReplaceFileBytes("F", {7, 8}), FileError::None);
-    EXPECT_EQ(ReadBytes("F"), (std::vector<uint8_t>{7, 8}));
-    EXPECT_EQ(EntryCount(), 1u);
+TEST(Files, EveryReplacementUsesAFreshTemporaryName) {
+    HostileDirectory dir;
+    dir.Prepare(Setup::Regular, kName, kSize);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        bool first = true;
+        ASSERT_EQ(ReplaceFileBytes(kName, kNew, [&] {
+                      if (!std::exchange(first, false)) return;
+                      for (const auto& item : fs::directory_iterator("."))
+                          if (item.path().filename() != kName) seen.push_back(item.path().filename());
+                  }),
+                  FileError::None);
+    }
+    ASSERT_EQ(seen.size(), 3u);  // seen once each, after the temporary was created
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_NE(seen[1], seen[2]);
+    EXPECT_EQ(seen[0].rfind("TALVERN.DAT.", 0), 0u) << "beside the file, named after it";
 }
 
-TEST_F(FilesTest, ReplaceOverADirectoryIsRefusedAndLeavesNoTemporary) {
-    fs::create_directory("F");
-    EXPECT_EQ(ReplaceFileBytes("F", {1, 2, 3}), FileError::AccessDenied);
-    EXPECT_TRUE(fs::is_directory("F"));
-    EXPECT_EQ(EntryCount(), 1u);
-}
-
-TEST_F(FilesTest, ReadingADirectoryIsAccessDenied) {
-    fs::create_directory("D");
+TEST(Files, AFileOnTheWayOfAPathIsPathNotFound) {
+    testing_files::ScratchDirectory dir;
+    testing_files::WriteBytes("plain", {1});
     std::vector<uint8_t> bytes;
-    EXPECT_EQ(ReadFileBytes("D", bytes, true), FileError::AccessDenied);
+    EXPECT_EQ(ReadFileBytes("plain/inside", bytes, true, 12), FileError::PathNotFound);
 }
 
-TEST_F(FilesTest, AFileOnTheWayOfAPathIsPathNotFound) {
-    ASSERT_EQ(WriteFileBytes("plain", {1}), FileError::None);
-    std::vector<uint8_t> bytes;
-    EXPECT_EQ(ReadFileBytes("plain/inside", bytes, true), FileError::PathNotFound);
-}
-
-TEST_F(FilesTest, DeleteRemovesAndReportsAMissingFile) {
-    ASSERT_EQ(WriteFileBytes("TALVERNS.COR", {1}), FileError::None);
+TEST(Files, DeleteRemovesAndReportsAMissingFile) {
+    testing_files::ScratchDirectory dir;
+    testing_files::WriteBytes("TALVERNS.COR", {1});
     EXPECT_EQ(DeleteFile("TALVERNS.COR"), FileError::None);
     EXPECT_FALSE(FileExists("TALVERNS.COR"));
     EXPECT_EQ(DeleteFile("TALVERNS.COR"), FileError::NotFound);
 }
 
-TEST_F(FilesTest, OnlyARegularFileOrALinkToOneCountsAsRegular) {
-    ASSERT_EQ(WriteFileBytes("VIEWER", {1}), FileError::None);
+TEST(Files, ReadingAMissingFileWithoutCreateReportsNotFound) {
+    testing_files::ScratchDirectory dir;
+    std::vector<uint8_t> bytes{1, 2, 3};
+    EXPECT_EQ(ReadFileBytes("TALVERN.DAT", bytes, false, 12), FileError::NotFound);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(FileExists("TALVERN.DAT"));
+}
+
+TEST(Files, OnlyARegularFileOrALinkToOneCountsAsRegular) {
+    testing_files::ScratchDirectory dir;
+    testing_files::WriteBytes("VIEWER", {1});
     fs::create_directory("FOLDER");
     fs::create_symlink("VIEWER", "LINK");
     fs::create_symlink("NOWHERE", "DANGLING");

@@ -1,4 +1,4 @@
-// The terminal backend's colour and character decisions that need no terminal.
+// The terminal backend's colour, character and reset decisions that need no terminal.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,6 +6,7 @@
 
 #include "platform/terminal/TerminalColours.h"
 #include "platform/terminal/TerminalKeys.h"
+#include "platform/terminal/TerminalRestore.h"
 
 namespace platform::terminal {
 namespace {
@@ -98,3 +99,24 @@ TEST(TerminalKeys, TypedCharactersBecomePcKeys) {
 
 }  // namespace
 }  // namespace platform::terminal
+
+namespace {
+
+// The reset the signal handlers write is made of terminfo strings; their "$<n>" delays are
+// for tputs only and would show as text when written raw (vt100's sgr0 and cup carry them).
+TEST(TerminalReset, PaddingIsTakenOutOfTerminfoStrings) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"\033[m\017$<2>", "\033[m\017"},
+        {"\033[24;1H$<5>", "\033[24;1H"},
+        {"$<1.5*/>\033[?25h", "\033[?25h"},
+        {"\033[?1049l", "\033[?1049l"},
+        {"cost $<x> stays", "cost $<x> stays"},  // not a delay
+        {"ends in $<", "ends in $<"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::terminal::WithoutPadding(c.in), c.out) << c.in;
+}
+
+}  // namespace

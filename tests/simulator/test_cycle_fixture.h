@@ -76,7 +76,7 @@ struct CycleFixture : ::testing::Test {
         }
         EXPECT_EQ(visits.back().entry, screen::CycleEntry::EndRun);
         std::vector<uint8_t> bytes;
-        EXPECT_EQ(platform::ReadFileBytes(common::kRunFile, bytes, false), platform::FileError::None);
+        EXPECT_EQ(platform::ReadFileBytes(common::kRunFile, bytes, false, 4096), platform::FileError::None);
         EXPECT_EQ(bytes.size(), static_cast<size_t>(common::kRunFileSize));
         return common::DecodeRunRecord(bytes);
     }

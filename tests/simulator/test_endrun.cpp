@@ -81,7 +81,7 @@ TEST_F(EndRunTest, AMeltdownWritesTheGoldenRunFileWithScoreZeroAndHandsOver) {
     EXPECT_EQ(Run(), "TALVERN.002");
 
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(platform::ReadFileBytes(common::kRunFile, bytes, false), platform::FileError::None);
+    ASSERT_EQ(platform::ReadFileBytes(common::kRunFile, bytes, false, 4096), platform::FileError::None);
     EXPECT_EQ(bytes, kGoldenRunFile);
     EXPECT_EQ(sim.plant.score, 0.0f);
     EXPECT_FLOAT_EQ(sim.plant.elapsedSeconds, 120.0f);

@@ -1,0 +1,226 @@
+// The evaluation program in working directories left as a careless or hostile user may
+// leave them, and the evaluation ended at every step of its file work: it either reaches
+// its exit prompt with the records saved, or ends on the error screen with nothing
+// changed; nothing outside the working directory is ever touched; and whenever it stops,
+// the run file is still there or every record it broke is saved.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/HighScores.h"
+#include "common/HostileDirectory.h"
+#include "common/RunFile.h"
+#include "evaluator/Evaluation.h"
+#include "platform/testing/TestPlatform.h"
+
+namespace {
+
+using testing_files::Entry;
+using testing_files::HostileDirectory;
+using testing_files::NewFileMode;
+using testing_files::Pattern;
+using testing_files::Setup;
+using testing_files::Snapshot;
+
+// A run that breaks all three records against any file of negative or small bests.
+common::RunRecord RecordRun() {
+    common::RunRecord r;
+    r.day = 1000;
+    r.runLength = 1000;
+    r.score = 150000.0f;
+    r.totalPower = 9000000;
+    r.netProfit = 2000000;
+    return r;
+}
+
+std::vector<uint8_t> BestsBytes(const common::HighScores& b) {
+    return {static_cast<uint8_t>(b.bestScore), static_cast<uint8_t>(b.bestScore >> 8),
+            static_cast<uint8_t>(b.bestScore >> 16), static_cast<uint8_t>(b.bestScore >> 24),
+            static_cast<uint8_t>(b.bestProfit), static_cast<uint8_t>(b.bestProfit >> 8),
+            static_cast<uint8_t>(b.bestProfit >> 16), static_cast<uint8_t>(b.bestProfit >> 24),
+            static_cast<uint8_t>(b.bestOutput), static_cast<uint8_t>(b.bestOutput >> 8),
+            static_cast<uint8_t>(b.bestOutput >> 16), static_cast<uint8_t>(b.bestOutput >> 24)};
+}
+
+// The evaluation on the test backend with `keys` keys for the record screens. 0: it waits
+// at its exit prompt with every key used; 1: it ended with status 1 on the error screen
+// showing `message`; anything else: neither.
+int Evaluate(int keys, const std::string& message) {
+    platform::TestPlatform io;
+    for (int i = 0; i < keys; ++i) io.PushKey(platform::CharKey(' '), 1.0 + i);
+    try {
+        evaluator::RunEvaluation(io);
+    } catch (const platform::ProgramEnded& e) {
+        const bool shown = io.screen.Text(10, 31, 18) == "***** ERROR! *****" &&
+                           io.screen.Text(12, 1, 80).find(message) != std::string::npos;
+        return !message.empty() && e.kind == platform::ProgramEnded::Kind::Exited && e.status == 1 && shown ? 1 : 2;
+    } catch (const platform::OutOfKeys&) {
+        return message.empty() && io.PendingKeys() == 0 && io.screen.Text(24, 7, 11) == "Press <ESC>" ? 0 : 3;
+    }
+    return 4;
+}
+
+enum class After { Unchanged, Evaluated };
+
+struct HostileCase {
+    const char* name;
+    Setup setup;
+    const char* message;  // "" when the evaluation goes through
+    After after;
+};
+
+const char* const kAccess32 = "Path/File Access Error, Error = 75 at Line 32.";
+const char* const kAccess31 = "Path/File Access Error, Error = 75 at Line 31.";
+
+TEST(HostileFiles, HighScoreFile) {
+    const common::HighScores kAllBroken{150000, 2000000, 9000000};
+    const HostileCase cases[] = {
+        {"regular", Setup::Regular, "", After::Evaluated},
+        {"absent", Setup::Absent, "", After::Evaluated},
+        {"empty", Setup::Empty, "", After::Evaluated},
+        {"short", Setup::Short, "", After::Evaluated},
+        {"long", Setup::Long, "", After::Evaluated},
+        {"directory", Setup::Directory, kAccess32, After::Unchanged},
+        {"FIFO", Setup::Fifo, kAccess32, After::Unchanged},
+        {"link to a device", Setup::DeviceLink, kAccess32, After::Unchanged},
+        {"dangling link", Setup::DanglingLink, kAccess32, After::Unchanged},
+        {"link to a file elsewhere", Setup::LinkElsewhere, "", After::Evaluated},
+        {"read-only file", Setup::ReadOnlyFile, "Path/File Access Error, Error = 75 at Line 81.", After::Unchanged},
+        {"read-only directory", Setup::ReadOnlyDirectory, "Path/File Access Error, Error = 75 at Line 81.",
+         After::Unchanged},
+        {"planted temporary link", Setup::PlantedTemporary, "", After::Evaluated},
+        {"stale temporary", Setup::StaleTemporary, "", After::Evaluated},
+        {"full disk", Setup::FullDisk, "Disk Full, Error = 61 at Line 81.", After::Unchanged},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileDirectory dir;
+        dir.Prepare(c.setup, common::kHighScoreFile, common::kHighScoreFileSize);
+        ASSERT_EQ(common::WriteRunFile(RecordRun()), platform::FileError::None);
+        const Snapshot before = testing_files::Take(dir.Here());
+        const Snapshot outsideBefore = testing_files::Take(dir.Outside());
+
+        EXPECT_EQ(dir.Run(c.setup, [&] { return Evaluate(3, c.message); }), *c.message ? 1 : 0);
+
+        Snapshot expected = before;
+        Snapshot outsideExpected = outsideBefore;
+        if (c.after == After::Evaluated) {
+            expected.erase(common::kRunFile);
+            testing_files::ExpectReplaced(expected, outsideExpected, c.setup, common::kHighScoreFile,
+                                          BestsBytes(kAllBroken));
+        }
+        EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
+        EXPECT_EQ(testing_files::Take(dir.Outside()), outsideExpected) << "outside";
+    }
+}
+
+TEST(HostileFiles, RunFile) {
+    // The prepared bytes 0xA0, 0xA1, ... read as a run of negative results (and five of
+    // them as no whole result past the first field): no record is broken, so the
+    // high-score file is only created, empty.
+    const HostileCase cases[] = {
+        {"regular", Setup::Regular, "", After::Evaluated},
+        {"absent", Setup::Absent, "", After::Evaluated},
+        {"empty", Setup::Empty, "", After::Evaluated},
+        {"short", Setup::Short, "", After::Evaluated},
+        {"long", Setup::Long, "", After::Evaluated},
+        {"directory", Setup::Directory, kAccess31, After::Unchanged},
+        {"FIFO", Setup::Fifo, kAccess31, After::Unchanged},
+        {"link to a device", Setup::DeviceLink, kAccess31, After::Unchanged},
+        {"dangling link", Setup::DanglingLink, kAccess31, After::Unchanged},
+        {"link to a file elsewhere", Setup::LinkElsewhere, "", After::Evaluated},
+        {"read-only file", Setup::ReadOnlyFile, "", After::Evaluated},
+        // The high-score file cannot be created there.
+        {"read-only directory", Setup::ReadOnlyDirectory, kAccess32, After::Unchanged},
+        {"planted temporary link", Setup::PlantedTemporary, "", After::Evaluated},
+        {"stale temporary", Setup::StaleTemporary, "", After::Evaluated},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileDirectory dir;
+        dir.Prepare(c.setup, common::kRunFile, common::kRunFileSize);
+        const Snapshot before = testing_files::Take(dir.Here());
+        const Snapshot outsideBefore = testing_files::Take(dir.Outside());
+
+        EXPECT_EQ(dir.Run(c.setup, [&] { return Evaluate(0, c.message); }), *c.message ? 1 : 0);
+
+        Snapshot expected = before;
+        if (c.after == After::Evaluated) {
+            expected.erase(common::kRunFile);  // a link goes, the file it named stays
+            expected[common::kHighScoreFile] = Entry{'f', {}, NewFileMode(), ""};
+        }
+        EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
+        EXPECT_EQ(testing_files::Take(dir.Outside()), outsideBefore) << "outside";
+    }
+}
+
+// Ended at every file step of its flow (after each read, inside and after the one write
+// of the records, after the deletion) and at every record screen: afterwards either the
+// run file is still there, or the high-score file holds every record the run broke. An
+// evaluation started again then ends with the same records.
+TEST(HostileFiles, AnInterruptionAtAnyStepLosesNoRecord) {
+    const common::HighScores kOld{10, 20, 30};
+    const common::HighScores kAllBroken{150000, 2000000, 9000000};
+    for (int stop = 0;; ++stop) {
+        SCOPED_TRACE(stop);
+        testing_files::ScratchDirectory dir;
+        ASSERT_EQ(common::WriteRunFile(RecordRun()), platform::FileError::None);
+        ASSERT_EQ(common::WriteHighScores(kOld), platform::FileError::None);
+
+        platform::TestPlatform io;
+        io.interruptAtFileStep = stop;
+        bool finished = false;
+        for (int i = 0; i < 3; ++i) io.PushKey(platform::CharKey(' '), 1.0 + i);
+        try {
+            evaluator::RunEvaluation(io);
+        } catch (const platform::Interrupted&) {
+        } catch (const platform::OutOfKeys&) {
+            finished = true;  // every file step passed: at the exit prompt
+        }
+
+        common::HighScores best;
+        ASSERT_EQ(common::ReadHighScores(best), platform::FileError::None);
+        const bool runFileKept = std::filesystem::exists(common::kRunFile);
+        EXPECT_TRUE(runFileKept || best == kAllBroken) << "a record was lost";
+        EXPECT_TRUE(best == kOld || best == kAllBroken) << "a half-saved set of records";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
+                  runFileKept ? 2 : 1)
+            << "no temporary file is left";
+
+        if (runFileKept) {
+            // Judged again from the start, the run breaks what it had not yet saved.
+            platform::TestPlatform again;
+            for (int i = 0; i < 3; ++i) again.PushKey(platform::CharKey(' '), 1.0 + i);
+            EXPECT_THROW(evaluator::RunEvaluation(again), platform::OutOfKeys);
+            ASSERT_EQ(common::ReadHighScores(best), platform::FileError::None);
+            EXPECT_EQ(best, kAllBroken);
+        }
+        if (finished) {
+            EXPECT_GE(stop, 6) << "two reads, three steps of the write, the deletion";
+            break;
+        }
+    }
+}
+
+// The record screens are the last thing to fail: a program ended while one of them waits
+// for its key has already saved every record and deleted the run file.
+TEST(HostileFiles, EndedAtARecordScreenTheRecordsAreSavedAndTheRunFileIsGone) {
+    for (int keys = 0; keys < 3; ++keys) {
+        SCOPED_TRACE(keys);
+        testing_files::ScratchDirectory dir;
+        ASSERT_EQ(common::WriteRunFile(RecordRun()), platform::FileError::None);
+        platform::TestPlatform io;
+        for (int i = 0; i < keys; ++i) io.PushKey(platform::CharKey(' '), 1.0 + i);
+        EXPECT_THROW(evaluator::RunEvaluation(io), platform::OutOfKeys);
+        EXPECT_EQ(io.screen.Text(7, 32, 15), "CONGRATULATIONS");
+        EXPECT_FALSE(std::filesystem::exists(common::kRunFile));
+        common::HighScores best;
+        ASSERT_EQ(common::ReadHighScores(best), platform::FileError::None);
+        EXPECT_EQ(best, (common::HighScores{150000, 2000000, 9000000}));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The simulator in working directories left as a careless or hostile user may leave them:
+// at start-up a high-score file that is no file to read gives one line on the message line
+// and zero bests, and at the end of a run a run file that cannot be written gives the
+// program's one closing line and no hand-over. Nothing but the named file (or the file its
+// link names) changes, and nothing outside the working directory.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/HighScores.h"
+#include "common/HostileDirectory.h"
+#include "common/RunFile.h"
+#include "platform/testing/TestPlatform.h"
+#include "screen/Screen.h"
+#include "screen/Simulator.h"
+#include "simulator/EndRun.h"
+#include "simulator/StartUp.h"
+
+namespace {
+
+using testing_files::Entry;
+using testing_files::HostileDirectory;
+using testing_files::NewFileMode;
+using testing_files::Setup;
+using testing_files::Snapshot;
+
+struct StartCase {
+    const char* name;
+    Setup setup;
+    bool refused;
+};
+
+TEST(HostileFiles, StartUpWithTheHighScoreFile) {
+    const StartCase cases[] = {
+        {"regular", Setup::Regular, false},
+        {"absent", Setup::Absent, false},
+        {"short", Setup::Short, false},
+        {"long", Setup::Long, false},
+        {"directory", Setup::Directory, true},
+        {"FIFO", Setup::Fifo, true},
+        {"link to a device", Setup::DeviceLink, true},
+        {"dangling link", Setup::DanglingLink, true},
+        {"link to a file elsewhere", Setup::LinkElsewhere, false},
+        {"read-only file", Setup::ReadOnlyFile, false},
+    };
+    const std::string refusal = simulator::kHighScoresRefused;
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileDirectory dir;
+        dir.Prepare(c.setup, common::kHighScoreFile, common::kHighScoreFileSize);
+        const Snapshot before = testing_files::Take(dir.Here());
+        const Snapshot outsideBefore = testing_files::Take(dir.Outside());
+
+        platform::TestPlatform io;
+        screen::Simulator sim(io);
+        simulator::StartSimulator(sim);
+        const std::string row23 = io.screen.Text(23, 1, 80);
+        EXPECT_EQ(row23.find(refusal) != std::string::npos, c.refused) << row23;
+        if (c.refused) {
+            EXPECT_EQ(sim.plant.bestScore, 0);
+            EXPECT_EQ(sim.screen.bestScoreText, "0");
+            EXPECT_GE(io.Now(), 5.0) << "the line stays for five seconds";
+        }
+
+        Snapshot expected = before;
+        if (c.setup == Setup::Absent) expected[common::kHighScoreFile] = Entry{'f', {}, NewFileMode(), ""};
+        EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
+        EXPECT_EQ(testing_files::Take(dir.Outside()), outsideBefore) << "outside";
+    }
+}
+
+struct EndCase {
+    const char* name;
+    Setup setup;
+    const char* why;  // in the closing line; "" when the run is handed over
+};
+
+TEST(HostileFiles, EndOfRunWithTheRunFile) {
+    const EndCase cases[] = {
+        {"regular", Setup::Regular, ""},
+        {"absent", Setup::Absent, ""},
+        {"empty", Setup::Empty, ""},
+        {"short", Setup::Short, ""},
+        {"long: its tail stays", Setup::Long, ""},
+        {"directory", Setup::Directory, "(access denied)"},
+        {"FIFO", Setup::Fifo, "(not a regular file)"},
+        {"link to a device", Setup::DeviceLink, "(not a regular file)"},
+        {"dangling link", Setup::DanglingLink, "(not a regular file)"},
+        {"link to a file elsewhere", Setup::LinkElsewhere, ""},
+        {"read-only file", Setup::ReadOnlyFile, "(access denied)"},
+        {"read-only directory", Setup::ReadOnlyDirectory, "(access denied)"},
+        {"planted temporary link", Setup::PlantedTemporary, ""},
+        {"stale temporary", Setup::StaleTemporary, ""},
+        {"full disk", Setup::FullDisk, "(disk full)"},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileDirectory dir;
+        dir.Prepare(c.setup, common::kRunFile, common::kRunFileSize);
+        const Snapshot before = testing_files::Take(dir.Here());
+        const Snapshot outsideBefore = testing_files::Take(dir.Outside());
+
+        platform::TestPlatform io{true, 50000.0f};
+        screen::Simulator sim(io);
+        screen::ChooseColourScheme(sim, true);
+        sim.plant.totalPower = 123456;
+        sim.plant.day = 12;
+        sim.plant.clockRunning = 1;
+        sim.plant.runStartClock = 50000.0f - 120.0f;
+        const std::string why = c.why;
+        // 0: handed over to the evaluation; 1: ended with the one line naming the file and why.
+        const int result = dir.Run(c.setup, [&] {
+            try {
+                const std::string line = simulator::EndRun(sim);
+                return line.find(common::kRunFile) != std::string::npos && line.find('\n') == std::string::npos &&
+                               !why.empty() && line.find(why) != std::string::npos
+                           ? 1
+                           : 2;
+            } catch (const platform::ProgramEnded& e) {
+                return e.program == "TALVERN.002" && why.empty() ? 0 : 3;
+            }
+        });
+        EXPECT_EQ(result, why.empty() ? 0 : 1);
+
+        Snapshot expected = before;
+        Snapshot outsideExpected = outsideBefore;
+        if (why.empty()) {
+            sim.plant.elapsedSeconds = 120.0f;  // as EndRun computed it (in a child it could not tell)
+            testing_files::ExpectReplaced(expected, outsideExpected, c.setup, common::kRunFile,
+                                          common::EncodeRunRecord(simulator::MakeRunRecord(sim.plant)));
+        }
+        EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
+        EXPECT_EQ(testing_files::Take(dir.Outside()), outsideExpected) << "outside";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With no room on the disk the run file is not there at all afterwards, rather than empty
+// or cut short, so the next evaluation never judges a run that was not written.
+TEST(HostileFiles, AFullDiskLeavesNoRunFile) {
+    testing_files::ScratchDirectory dir;
+    platform::TestPlatform io;
+    screen::Simulator sim(io);
+    screen::ChooseColourScheme(sim, true);
+    std::string line;
+    {
+        testing_files::FileSizeLimit full(40);
+        line = simulator::EndRun(sim);
+    }
+    EXPECT_NE(line.find("(disk full)"), std::string::npos) << line;
+    EXPECT_TRUE(testing_files::Take(dir.Path()).empty());
+}
+
+}  // namespace
