@@ -300,49 +300,21 @@ FileError DeleteFile(const std::string& name) {
 }
 
 RegularFileRead ReadRegularFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& bytes) {
-    bytes.clear();
     RegularFileRead result;
-    // The name is looked at before it is opened (opening a device can have effects of its
-    // own), and the open file is looked at again in case the name changed in between.
     struct stat st {};
-    if (::stat(name.c_str(), &st) != 0) {
-        result.error = FromErrno(errno);
-        return result;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        result.notRegular = true;
-        return result;
-    }
-    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        result.error = FromErrno(errno);
-        return result;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        bytes.clear();
         result.notRegular = true;
         return result;
     }
     // One byte past the bound tells whether the file goes on.
-    bytes.resize(maxBytes + 1);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.error = FromErrno(errno);
-            break;
-        }
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
+    result.error = ReadFileBytes(name, bytes, false, maxBytes + 1);
+    if (result.error == FileError::NotRegular) {
+        result.error = FileError::None;
+        result.notRegular = true;
     }
-    ::close(fd);
-    if (result.error != FileError::None) {
-        bytes.clear();
-        return result;
-    }
-    result.truncated = done > maxBytes;
-    bytes.resize(result.truncated ? maxBytes : done);
+    result.truncated = bytes.size() > maxBytes;
+    if (result.truncated) bytes.resize(maxBytes);
     return result;
 }
 
