@@ -1,0 +1,72 @@
+#include "platform/LogFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::string Reason(int e) {
+    if (e == ELOOP) return "it is a symbolic link";
+    return std::strerror(e);
+}
+
+}  // namespace
+
+std::string LogFile::Open(const std::string& name) {
+    Close();
+    if (name.empty()) return std::strerror(ENOENT);
+    // A new file first; an existing one is opened without creating or emptying it, so that
+    // what it is can be checked before anything is changed. Non-blocking, so that a FIFO
+    // does not hang the open. Tried twice in case the file goes away in between.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            fd_ = fd;
+            return {};
+        }
+        if (errno != EEXIST) return Reason(errno);
+        fd = ::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            if (errno == ENOENT) continue;
+            return Reason(errno);
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return "it is not a regular file";
+        }
+        if (::ftruncate(fd, 0) != 0) {
+            const int e = errno;
+            ::close(fd);
+            return Reason(e);
+        }
+        fd_ = fd;
+        return {};
+    }
+    return Reason(ENOENT);
+}
+
+std::string LogFile::Write(const std::string& text) {
+    if (fd_ < 0) return std::strerror(EBADF);
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Reason(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return {};
+}
+
+void LogFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace platform
