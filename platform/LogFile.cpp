@@ -32,6 +32,7 @@ std::string LogFile::Open(const std::string& name) {
         fd = ::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             if (errno == ENOENT) continue;
+            if (errno == ENXIO) return "it is not a regular file";  // a FIFO with no reader
             return Reason(errno);
         }
         struct stat st {};
