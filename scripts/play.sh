@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the simulator in Release and starts it in run/, the working directory that keeps
-# TALVERN.DAT (the all-time records) between runs.
+# TALVERN.DAT (the all-time records) between runs. Its arguments go to the simulator.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -8,4 +8,4 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTALVERN_TESTS=OFF
 cmake --build "$root/build" -j"$(nproc)" >/dev/null
 mkdir -p "$root/run"
 cd "$root/run"
-exec "$root/build/TALVERN.001"
+exec "$root/build/TALVERN.001" "$@"
