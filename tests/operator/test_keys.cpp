@@ -97,11 +97,9 @@ TEST_F(OperatorFixture, ResumePutsTheCursorBackAndNotesTheTimeOfTheAction) {
     EXPECT_FLOAT_EQ(sim.plant.lastKeyTime, io.TimeOfDay());
 }
 
-TEST_F(OperatorFixture, FOneFSevenAndFEightStartNothingYet) {
-    for (int n : {1, 7, 8}) {
-        EXPECT_EQ(op::BoundAction(FunctionKey(n)), nullptr);
-        EXPECT_EQ(Press(FunctionKey(n)), std::nullopt);
-    }
+TEST_F(OperatorFixture, FEightStartsNothingYet) {
+    EXPECT_EQ(op::BoundAction(FunctionKey(8)), nullptr);
+    EXPECT_EQ(Press(FunctionKey(8)), std::nullopt);
     EXPECT_EQ(op::BoundAction(platform::CharKey('a')), nullptr);
 }
 
