@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/NumberText.h"
 #include "platform/Files.h"
 #include "simulator/Launch.h"
 #include "simulator/Options.h"
@@ -424,6 +425,17 @@ struct FailureRun : CycleFixture {
         });
     }
 
+    // Runs from the hour's computation until the virtual clock has passed `seconds`.
+    void RunUntil(double seconds) {
+        Run(CycleEntry::SimulateHour, [&](CycleEntry next) { return next == CycleEntry::SimulateHour && io.Now() >= seconds; });
+    }
+    // A command typed into command mode at `at` seconds, and the Esc that ends command mode
+    // after its answer.
+    void Command(const std::string& line, double at) {
+        KeyAndLine(7, at, line + "\r");
+        io.PushKey(platform::CharKey(platform::kEsc), at + 2.5);
+    }
+
     std::string MessageLine() { return sim.Screen().Text(23, 1, 56); }
     bool Shows(const std::string& text) { return MessageLine().find(text) != std::string::npos; }
 };
@@ -499,6 +511,68 @@ TEST_F(FailureRun, ALossOfCoolantLeaksMoreEveryHour) {
         Hours(1);
         EXPECT_LT(p.pcsLevel, level);
         level = p.pcsLevel;
+    }
+}
+
+TEST_F(FailureRun, ACCIDENTStrikesAsAPowerLossAndEMERGENCYPOWERIsThenAccepted) {
+    StartFor(1, true);
+    plant::PlantState& p = sim.plant;
+    p.rodPosition = 0;  // so that the hours without pumps do not overheat the core
+    p.accidentDay = static_cast<int16_t>(p.day + 500);
+    KeyAndLine(7, 0.0, "ACCIDENT\r");  // the command resumes the cycle by itself
+    RunUntil(0.6);
+    EXPECT_EQ(p.failureKind, 1);
+    EXPECT_EQ(p.pcpRate, 0);
+    EXPECT_EQ(p.scpRate, 0);
+    EXPECT_TRUE(Shows("WARNING! - Primary and Secondary Coolant Pump Failure!")) << MessageLine();
+
+    // Emergency power, and the pumps set again.
+    const double at = io.Now() + 0.05;
+    Command("EMERGENCY POWER", at);
+    KeyAndLine(3, at + 3.0, "79\r");
+    KeyAndLine(4, at + 3.5, "89\r");
+    RunUntil(at + 4.5);
+    EXPECT_EQ(p.emergencyPowerOn, 1);
+    EXPECT_EQ(p.pcpRate, 79);
+    EXPECT_EQ(p.scpRate, 89);
+    EXPECT_LT(p.emergencyPowerHours, 72);
+    EXPECT_GT(p.emergencyPowerHours, 0);
+    EXPECT_TRUE(Shows("Emergency Power Activated, " + common::NumberText(p.emergencyPowerHours) + "Hours Remain"))
+        << MessageLine();
+}
+
+TEST_F(FailureRun, EMERGENCYPOWERIsRefusedWithoutAPowerFailure) {
+    for (const auto& [form, failures] : {std::pair{2, true}, std::pair{1, false}}) {
+        SCOPED_TRACE(form);
+        StartFor(form, failures);
+        RunUntil(io.Now() + 0.5);
+        plant::PlantState& p = sim.plant;
+        ASSERT_NE(p.accidentCode, 0);
+        ASSERT_NE(p.failureKind, 1);
+        const int16_t pcp = p.pcpRate, scp = p.scpRate;
+        const double at = io.Now() + 0.05;
+        // Answered as an invalid command (5 seconds); Esc at the prompt after it.
+        KeyAndLine(7, at, "EMERGENCY POWER\r");
+        io.PushKey(platform::CharKey(platform::kEsc), at + 7.0);
+        RunUntil(at + 8.0);
+        EXPECT_EQ(p.emergencyPowerOn, 0);
+        EXPECT_EQ(p.pcpRate, pcp);
+        EXPECT_EQ(p.scpRate, scp);
+    }
+}
+
+TEST_F(FailureRun, RESTARTStartsTheProgramAgainWithItsOptions) {
+    Start();
+    const Options options{true, 9, "run.csv"};
+    simulator::ApplyOptions(sim, options);
+    ArmedAndRunning();
+    KeyAndLine(7, 0.0, "RESTART\r");
+    try {
+        RunUntil(5.0);
+        ADD_FAILURE() << "RESTART did not restart";
+    } catch (const platform::ProgramEnded& e) {
+        EXPECT_EQ(e.kind, platform::ProgramEnded::Kind::Restarted);
+        EXPECT_EQ(e.arguments, (std::vector<std::string>{"--failures", "--seed", "9", "--log=run.csv"}));
     }
 }
 
