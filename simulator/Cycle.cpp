@@ -88,7 +88,15 @@ struct Cycle {
         plant::PlantState& p = sim.plant;
         p.cyclePhase = 1;
         PaceWait();
-        switch (plant::SimulatePlantHour(p, sim.rng, events, sim.training)) {
+        plant::HourEnd end = plant::HourEnd::Continue;
+        try {
+            end = plant::SimulatePlantHour(p, sim.rng, events, sim.training);
+        } catch (const screen::CycleJump& jump) {
+            // The hour that completes the final shutdown ends the run; it has its line.
+            if (jump.to == CycleEntry::EndRun) hourToLog = true;
+            throw;
+        }
+        switch (end) {
             case plant::HourEnd::Continue: break;
             case plant::HourEnd::OutageStarted: return CycleEntry::DisplayPass;
             case plant::HourEnd::RunEnded: hourToLog = true; return CycleEntry::EndRun;

@@ -315,6 +315,18 @@ TEST_F(LoggedRun, AFailedWriteStopsTheLogWithANoticeAndTheRunGoesOn) {
     EXPECT_EQ(written.size(), 6u);
 }
 
+TEST_F(LoggedRun, TheHourThatEndsTheRunHasItsLine) {
+    Start();
+    OpenLog();
+    ArmedAndRunning();
+    sim.plant.reactorOff = 1;
+    sim.plant.day = 30;
+    sim.plant.hour = 7;
+    EXPECT_THROW(RunLogged(CycleEntry::SimulateHour, [](CycleEntry) { return false; }), platform::ProgramEnded);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_TRUE(written[1].starts_with("30,7,")) << written[1];
+}
+
 TEST(RunLogFile, TheLogIsOnDiskAsEachLineIsWritten) {
     testing_files::ScratchDirectory scratch;
     {
