@@ -2,7 +2,8 @@
 # The simulator's training options in a real terminal: an unknown option and a bad seed are
 # refused with one line and status 2 without touching the screen, a log file in a missing
 # folder with one line and status 1; a run with --seed 1 --log keeps one CSV line per hour,
-# and the temperatures, rods and pumps the gauges show at an hour are those of its line.
+# and the temperatures, rods and pumps the gauges show at an hour are those of its line; the
+# options go to the evaluation with the run and come back with R.
 # Usage: test_training_options.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -91,5 +92,23 @@ hours = [(int(r[0]) - 1) * 24 + int(r[1]) for r in rows]
 running = [h for h in hours if h > 0]
 assert running and running == list(range(running[0], running[0] + len(running))), hours
 PY
+
+# The options go with the run to the evaluation and come back with R: the pane's process
+# (replaced in place, so one process id) shows them, and the new run's log starts afresh.
+cmdline() { tr '\0' ' ' < "/proc/$(e2e_pane '#{pane_pid}')/cmdline"; }
+e2e_send F7
+e2e_wait_text "Enter Simulator Command: "
+e2e_send_text "QUIT"
+e2e_send Enter
+e2e_wait_text "Press <ESC> to Return to DOS"
+[[ "$(cmdline)" == "$E2E_BUILD/TALVERN.002 --seed 1 --log=run.csv " ]] || e2e_fail "the evaluation runs as '$(cmdline)'"
+e2e_send_text "R"
+e2e_wait_text "<F1>=Help"
+[[ "$(cmdline)" == "$E2E_BUILD/TALVERN.001 --seed 1 --log=run.csv " ]] || e2e_fail "the new run runs as '$(cmdline)'"
+end=$((SECONDS + E2E_TIMEOUT))
+until [[ "$(sed -n 2p "$work/run.csv" | cut -d, -f1-4)" == "1,0,100,0" ]]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the new run's log does not start at day 1: $(sed -n 2p "$work/run.csv")"
+    sleep 0.1
+done
 
 echo "PASS: training options"
