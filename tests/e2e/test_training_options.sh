@@ -34,6 +34,13 @@ refused 2 "TALVERN.001: unknown option '--bogus' (see --help)" --bogus
 refused 2 "TALVERN.001: --seed needs a whole number from 0 to 18446744073709551615, not 'x' (see --help)" --seed x
 refused 1 "TALVERN.001: cannot open the log file 'nowhere/run.csv': No such file or directory" --log nowhere/run.csv
 [[ ! -e "$work/TALVERN.DAT" ]] || e2e_fail "a refused start read the high-score file"
+# Nothing but the line is written anywhere: no terminal set-up on stdout, one line on stderr.
+for args in "--bogus" "--seed x" "--log nowhere/run.csv"; do
+    # shellcheck disable=SC2086
+    (cd "$work" && TERM=xterm-256color "$program" $args < /dev/null > "$E2E_TMP/out" 2> "$E2E_TMP/err") && e2e_fail "$args started"
+    [[ ! -s "$E2E_TMP/out" ]] || e2e_fail "$args wrote to stdout: $(od -c "$E2E_TMP/out" | head -3)"
+    [[ "$(wc -l < "$E2E_TMP/err")" == 1 ]] || e2e_fail "$args wrote to stderr: $(cat "$E2E_TMP/err")"
+done
 e2e_type_line "clear; '$program' --help | head -1; echo status=\${PIPESTATUS[0]}"
 e2e_wait_text "status=0"
 e2e_assert_contains "$(e2e_capture)" "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE]"
