@@ -1,6 +1,7 @@
 #include "platform/LogFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +20,9 @@ std::string Reason(int e) {
 std::string LogFile::Open(const std::string& name) {
     Close();
     if (name.empty()) return std::strerror(ENOENT);
+    // A write past the file-size limit then fails like one on a full disk instead of ending
+    // the program with the terminal still set up. Children get the default back.
+    std::signal(SIGXFSZ, SIG_IGN);
     // A new file first; an existing one is opened without creating or emptying it, so that
     // what it is can be checked before anything is changed. Non-blocking, so that a FIFO
     // does not hang the open. Tried twice in case the file goes away in between.
@@ -53,12 +57,16 @@ std::string LogFile::Open(const std::string& name) {
 
 std::string LogFile::Write(const std::string& text) {
     if (fd_ < 0) return std::strerror(EBADF);
+    const off_t start = ::lseek(fd_, 0, SEEK_CUR);
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return Reason(errno);
+            const int e = errno;
+            // The part that went in is taken out again, so the file ends with a whole text.
+            if (done > 0 && start >= 0 && ::ftruncate(fd_, start) == 0) ::lseek(fd_, start, SEEK_SET);
+            return Reason(e);
         }
         done += static_cast<size_t>(n);
     }

@@ -16,9 +16,11 @@ public:
 
     // Creates `name` (folders on the way must exist), or empties it when it is an existing
     // regular file. A symbolic link as the last part of the name is not followed, and a
-    // device, FIFO or folder is not touched. Returns "" when open, else why not.
+    // device, FIFO or folder is not touched. Returns "" when open, else why not. From then
+    // on a write past the process's file-size limit fails (SIGXFSZ is ignored).
     std::string Open(const std::string& name);
-    // Writes all of `text`; returns "" when written, else why not (the file stays open).
+    // Writes all of `text`; returns "" when written, else why not: the file then ends as it
+    // did before (no part of the text stays) and stays open.
     std::string Write(const std::string& text);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }

@@ -64,6 +64,7 @@ int RunAndWait(const std::vector<std::string>& argv) {
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGQUIT);
+    sigaddset(&defaults, SIGXFSZ);  // ignored while a run log is open
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     sigset_t mask;
     sigemptyset(&mask);

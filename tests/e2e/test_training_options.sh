@@ -45,6 +45,19 @@ e2e_type_line "clear; '$program' --help | head -1; echo status=\${PIPESTATUS[0]}
 e2e_wait_text "status=0"
 e2e_assert_contains "$(e2e_capture)" "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE]"
 
+# A log that cannot take more (the file-size limit, as a full disk would) stops with a
+# notice on the message line; the run goes on.
+e2e_type_line "clear; ulimit -f 1; '$program' --log full.csv; echo status=\$?"
+e2e_wait_row 23 "Run Log Stopped: File too large"
+# A key during the notice's pause only ends the pause; F2 is pressed until its prompt shows.
+end=$((SECONDS + E2E_TIMEOUT))
+until grep -qF "Enter The New Control Rod Setting: " <<<"$(e2e_capture)"; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the run did not go on after the notice"
+    e2e_send F2
+    sleep 0.5
+done
+[[ "$(tail -c 1 "$work/full.csv" | od -An -c | tr -d ' ')" == '\n' ]] || e2e_fail "the full log ends inside a line"
+
 # A logged run from seed 1 with three set points.
 cells() {  # ROW C1 C2 of a captured SCREEN (in $screen), trimmed
     python3 -c 'import sys; r = sys.argv[1].split("\n")[int(sys.argv[2]) - 1].ljust(80); print(r[int(sys.argv[3]) - 1:int(sys.argv[4])].strip().rstrip("°%"))' \

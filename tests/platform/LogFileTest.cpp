@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "common/ScratchDirectory.h"
@@ -71,6 +72,27 @@ TEST_F(LogFileTest, LinksDevicesFifosAndFoldersAreRefusedUntouched) {
     }
     EXPECT_EQ(ReadBytes("target"), Bytes("keep me"));
     EXPECT_FALSE(fs::exists("absent"));
+}
+
+// A write that does not fit (here past the file-size limit, as on a full disk) fails
+// without ending the program, and leaves no part of its text in the file.
+TEST_F(LogFileTest, AWriteThatDoesNotFitFailsAndLeavesTheFileWhole) {
+    ASSERT_EQ(log.Open("run.csv"), "");
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string line(60, 'a');
+    const std::string first = log.Write(line);
+    const std::string second = log.Write(line);
+    const std::string third = log.Write(line);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(second, "File too large");
+    EXPECT_EQ(third, "File too large");
+    EXPECT_TRUE(log.IsOpen());
+    EXPECT_EQ(ReadBytes("run.csv"), Bytes(line));
 }
 
 TEST_F(LogFileTest, AClosedLogRefusesToWrite) {
