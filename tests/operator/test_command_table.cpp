@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "CommandFixture.h"
 #include "operator/CommandMode.h"
 #include "operator/CommandTable.h"
+#include "operator/Document.h"
 #include "plant/PlantState.h"
 
 namespace {
@@ -293,6 +295,18 @@ TEST_F(CommandTableTest, HelpIsFoundAnywhereInALineThatMatchedNoEarlierRow) {
         Key(platform::CharKey(' '));  // ends the not-found notice
         EXPECT_EQ(Execute({line, nullptr, "", 1, Left::Rebuild, nullptr}), Left::Rebuild);
         EXPECT_EQ(sim.Screen().Text(12, 31, 21), "\xBA  THE PAGEVIEW.EXE \xBA");
+        EXPECT_EQ(sim.plant.keysArmed, 0);
+    }
+}
+
+TEST_F(CommandTableTest, BothSpellingsOfTheManualStartTheViewerWithItsFile) {
+    for (const char* line : {"DOCS", "DOCUMENTATION"}) {
+        SCOPED_TRACE(line);
+        Fresh();
+        testing_files::WriteBytes(op::kViewerProgram, {'#', '!'});
+        EXPECT_EQ(Execute({line, nullptr, "", 1, Left::Rebuild, nullptr}), Left::Rebuild);
+        ASSERT_EQ(io.children.size(), 1u);
+        EXPECT_EQ(io.children[0], (std::vector<std::string>{"./PAGEVIEW.EXE", "TALVERN.DOC"}));
         EXPECT_EQ(sim.plant.keysArmed, 0);
     }
 }
