@@ -75,6 +75,16 @@ MessageChoice ChooseStatusMessage(screen::Simulator& sim) {
         text = "WARNING! - Serious Coolant Leak Detected!";
     } else if (p.reactorOff != 0 || p.autoShutdown != 0) {
         text = "Initiating Auto-Shutdown Procedures";
+    } else if (p.failureKind == 1 && p.emergencyPowerOn == 1 && p.emergencyPowerHours <= 0) {
+        text = "WARNING! - Emergency Power Failure!";
+    } else if (p.failureKind == 1 && p.emergencyPowerOn == 1) {
+        text = "Emergency Power Activated, " + common::NumberText(p.emergencyPowerHours) + "Hours Remain";
+    } else if (p.failureKind == 2 && p.failedPump == 1) {
+        text = "WARNING! - Primary Coolant Pump Failure!";
+    } else if (p.failureKind == 2 && p.failedPump == 2) {
+        text = "WARNING! - Secondary Coolant Pump Failure!";
+    } else if (p.failureKind == 1) {
+        text = "WARNING! - Primary and Secondary Coolant Pump Failure!";
     } else if (p.fuelLevel < 11) {
         text = ">>>>>>>> Fuel Level Critical <<<<<<<<";
     } else if (p.auxPumpAuto != 0) {

@@ -1,15 +1,19 @@
-// TALVERN.002, the evaluation program: started by the simulator at the end of a run.
+// TALVERN.002, the evaluation program: started by the simulator at the end of a run, with
+// the simulator's options, which it hands back when it starts the simulator again.
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "evaluator/ErrorScreen.h"
 #include "evaluator/Evaluation.h"
 #include "platform/terminal/TerminalPlatform.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const std::vector<std::string> simulatorOptions(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::unique_ptr<platform::Platform> io = platform::CreateTerminalPlatform();
     try {
-        evaluator::RunEvaluation(*io);
+        evaluator::RunEvaluation(*io, simulatorOptions);
     } catch (const std::exception&) {
         // Whatever the flow did not foresee still ends on the error screen.
         evaluator::ShowErrorScreen(*io, evaluator::kInternalError, 0);

@@ -1,6 +1,6 @@
 #pragma once
 // The one random generator of a program: uniform in [0, 1), seeded from the time of day in
-// the programs and from a fixed seed in tests.
+// the programs and from a fixed seed in tests and in a run started with a seed.
 
 #include <cstdint>
 
@@ -10,6 +10,9 @@ class Random {
 public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
+    // A run that goes the same way every time: seeded once from `seed`, after which every
+    // seeding from the time of day is ignored and the draws go on along the one sequence.
+    void FixSequence(uint64_t seed);
     // Seeding from a time of day in seconds; the same time gives the same sequence.
     void SeedFromTime(float secondsSinceMidnight);
     // The next draw, uniform in [0, 1), as the 32-bit real the plant formulas use.
@@ -17,6 +20,7 @@ public:
 
 private:
     uint64_t state_ = 0;
+    bool fixed_ = false;
 };
 
 }  // namespace common

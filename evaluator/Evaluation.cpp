@@ -30,7 +30,8 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
 }
 
 // The flow after loading: the record screens, the verdict and summary, the exit choice.
-[[noreturn]] void Evaluate(platform::Platform& io, Evaluation& ev) {
+[[noreturn]] void Evaluate(platform::Platform& io, Evaluation& ev,
+                           const std::vector<std::string>& simulatorOptions) {
     platform::TextScreen& screen = io.screen;
     LoadEvaluation(io, ev);
     screen.SetColour(7, 0);
@@ -58,7 +59,7 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
         }
         if (c == 'R') {
             screen.Clear();
-            io.ReplaceWith("TALVERN.001");
+            io.ReplaceWith("TALVERN.001", simulatorOptions);
         }
     }
 }
@@ -90,10 +91,10 @@ void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
     ChooseColours(io, ev);
 }
 
-void RunEvaluation(platform::Platform& io) {
+void RunEvaluation(platform::Platform& io, const std::vector<std::string>& simulatorOptions) {
     Evaluation ev;
     try {
-        Evaluate(io, ev);
+        Evaluate(io, ev, simulatorOptions);
     } catch (const EvaluationError& e) {
         ShowErrorScreen(io, e.code, e.location);
     } catch (const std::bad_alloc&) {

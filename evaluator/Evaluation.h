@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/HighScores.h"
 #include "common/RunFile.h"
@@ -45,7 +46,9 @@ std::string ElapsedText(float elapsedSeconds);
 void LoadEvaluation(platform::Platform& io, Evaluation& ev);
 
 // The whole program, called by its main. Never returns: it ends with Esc, replaces itself
-// with TALVERN.001 on R, or ends on the error screen after any failure.
-[[noreturn]] void RunEvaluation(platform::Platform& io);
+// with TALVERN.001 on R, or ends on the error screen after any failure. The simulator
+// passes its options when it hands over; R starts it again with them.
+[[noreturn]] void RunEvaluation(platform::Platform& io,
+                                const std::vector<std::string>& simulatorOptions = {});
 
 }  // namespace evaluator

@@ -36,7 +36,8 @@ void ShellCommand(screen::Simulator& sim) {
     if (status == -1) ShowNotice(sim, " THE SHELL PROGRAM ", " CANNOT BE STARTED ");
 }
 
-void RestartProgram(screen::Simulator& sim) { sim.io.Restart(); }
+// The program starts afresh with the options it was started with.
+void RestartProgram(screen::Simulator& sim) { sim.io.Restart(sim.programOptions); }
 
 void ExitProgram(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Screen();

@@ -97,6 +97,9 @@ void AutomaticControl(PlantState& p, PlantEvents& events) {
     if (p.scram == 1) return;  // pumps are set, rods and triggers wait for the scram
 
     StepRods(p);
+    // The controller's only part in a failure; a power failure (kind 1) waits for the
+    // operator's EMERGENCY POWER.
+    if (p.failureKind > 1) p.emergencyPowerOn = 1;
 
     const float out = p.outputPct;
     const float tgt = p.targetOutput;

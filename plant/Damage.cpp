@@ -9,12 +9,32 @@ using common::Fix;
 using common::Flag;
 using common::Int;
 
-void CheckAccident(PlantState& p, common::Random& rng) {
+namespace {
+
+// The form of a training accident, drawn after its code so that the draws of the code stay
+// those of a run without failures.
+void DrawFailure(PlantState& p, common::Random& rng) {
+    switch (static_cast<int>(Int(4.0 * rng.Next()))) {
+        case 1: p.failureKind = 1; break;
+        case 2:
+            p.failureKind = 2;
+            p.failedPump = W16(1 + Int(2.0 * rng.Next()));
+            break;
+        case 3: p.accidentCode = 3; break;
+        default: break;  // the code alone
+    }
+}
+
+}  // namespace
+
+void CheckAccident(PlantState& p, common::Random& rng, const TrainingOptions& training) {
     if (p.accidentCode != 0 || p.accidentDay != p.day) return;
     p.accidentCode = W16(1 + Int(2.0 * rng.Next()));
     p.accidentSubcode = W16(1 + Int(rng.Next()));  // always 1
     CountNrcEmergency(p);
-    // A failure selector above 3 would add to the loop damage; nothing sets one.
+    if (training.failures) DrawFailure(p, rng);
+    // A failure selector above 3 would add to the loop damage; the failures drawn above are
+    // 1 and 2 only.
     if (p.failureKind > 3) p.pcsDamage = F32(p.pcsDamage + 6.0 * p.failureKind);
 }
 
@@ -23,7 +43,7 @@ void UpdateLeaks(PlantState& p) {
                     (p.exchangerDamage * 0.2 + p.pcsDamage * 0.1) * Flag(p.exchangerDamage >= 10));
     p.scsLeak = F32((p.scsDamage * 0.2 + p.condenserDamage * 0.1) * Flag(p.scsDamage >= 7) +
                     (p.condenserDamage * 0.2 + p.scsDamage * 0.1) * Flag(p.condenserDamage >= 10));
-    if (p.accidentCode == 3) {  // loss of coolant; no accident produces code 3
+    if (p.accidentCode == 3) {  // the loss-of-coolant accident
         p.pcsDamage = F32(p.pcsDamage + 0.28);
         p.pcsLeak = F32(p.pcsLeak * 35.0 + 10);
     }

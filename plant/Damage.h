@@ -7,16 +7,20 @@
 #include "common/Random.h"
 #include "plant/PlantEvents.h"
 #include "plant/PlantState.h"
+#include "plant/TrainingOptions.h"
 
 namespace plant {
 
 // The random accident of the operating period: strikes once, on accidentDay, with code 1
-// or 2 and one NRC emergency. Step 5 of the hour.
-void CheckAccident(PlantState& p, common::Random& rng);
+// or 2 and one NRC emergency. Step 5 of the hour. With training failures it then draws its
+// form, each a quarter of the time: the code alone, a total loss of pump power
+// (failureKind 1), one failed pump (failureKind 2, failedPump 1 or 2 alike) or a
+// loss-of-coolant accident (accidentCode 3).
+void CheckAccident(PlantState& p, common::Random& rng, const TrainingOptions& training = {});
 
 // Leak rates from the loop damage, the coolant they lose, the containment leak. Step 6 of
-// the hour. The loss-of-coolant branch (accidentCode 3) is kept, though no accident
-// produces that code.
+// the hour. After a loss-of-coolant accident (accidentCode 3, only with training failures)
+// the primary loop's damage and leak grow every hour.
 void UpdateLeaks(PlantState& p);
 
 // A loop's condition class from two draws of rng: 1 GOOD, one class worse for a first draw

@@ -52,6 +52,10 @@ void InitialiseRun(PlantState& p, common::Random& rng, float timeOfDay) {
 
     p.turbineTrip = 0;
     p.accidentCode = 0;
+    // The failure of the accident goes with it: every outage ends here, and its crews have
+    // the pumps and their power back before the plant starts again.
+    p.failureKind = 0;
+    p.failedPump = 0;
     p.returnAfterView = 0;
     p.autoShutdown = 0;
     p.shieldOn = 0;

@@ -36,7 +36,8 @@ void UpdateDemand(PlantState& p, common::Random& rng) {
     }
 }
 
-HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& events) {
+HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& events,
+                          const TrainingOptions& training) {
     p.cyclePhase = 1;
     if (p.refreshCounter < p.speed) {
         p.refreshCounter = W16(p.refreshCounter + 1.0);
@@ -44,7 +45,7 @@ HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& event
         p.refreshCounter = 1;
     }
     events.StepBoundary();
-    CheckAccident(p, rng);
+    CheckAccident(p, rng, training);
     events.StepBoundary();
     UpdateLeaks(p);
     events.StepBoundary();

@@ -6,6 +6,7 @@
 #include "plant/Controller.h"
 #include "plant/PlantEvents.h"
 #include "plant/PlantState.h"
+#include "plant/TrainingOptions.h"
 
 namespace plant {
 
@@ -18,7 +19,8 @@ namespace plant {
 // When the controller has asked for the outage or the end of the run and the request
 // returned, the hour stops there and the result says which; the display decision (NRC
 // event, speed) is left to the cycle.
-HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& events);
+HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& events,
+                          const TrainingOptions& training = {});
 
 // The clock: one hour on, unless a scram is in progress or the fuel is untouched; the day
 // turns after hour 23 (day and daysSinceMaintenance + 1). Sets clockRunning.

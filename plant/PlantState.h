@@ -125,7 +125,8 @@ struct PlantState {
     int16_t scram = 0;
     int16_t emergencyPowerOn = 0;
     int16_t emergencyPowerHours = 0;
-    int16_t failureKind = 0;  // nothing sets the failure selectors: they stay 0
+    // Set only by the accident of a run with training failures; InitialiseRun clears them.
+    int16_t failureKind = 0;
     int16_t failedPump = 0;
     int16_t accidentCode = 0;
     int16_t accidentSubcode = 0;

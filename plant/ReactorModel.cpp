@@ -44,11 +44,25 @@ float ClampLoopLevel(float level) {
     return level;
 }
 
+// A power failure on emergency power uses up one of its hours and stops no pump; without
+// it (or once it is used up) a power failure stops both pumps and a pump failure its pump.
+// The stops of a negative rate or an empty loop apply in every case: a rate below 0 would
+// make the heat the loops carry negative.
+void FailedPumps(PlantState& p) {
+    if (p.failureKind == 1 && p.emergencyPowerOn == 1 && p.emergencyPowerHours > 0) {
+        p.emergencyPowerHours = W16(p.emergencyPowerHours - 1.0);
+        return;
+    }
+    if (p.failureKind == 1 || (p.failureKind == 2 && p.failedPump == 1)) p.pcpRate = 0;
+    if (p.failureKind == 1 || (p.failureKind == 2 && p.failedPump == 2)) p.scpRate = 0;
+}
+
 void LevelsAndPumps(PlantState& p) {
     p.pcsLevel = ClampLoopLevel(p.pcsLevel);
     p.scsLevel = ClampLoopLevel(p.scsLevel);
     if (p.pcpRate < 0 || p.pcsLevel < 1) p.pcpRate = 0;
     if (p.scpRate < 0 || p.scsLevel < 1) p.scpRate = 0;
+    if (p.failureKind != 0) FailedPumps(p);
     // INT(level * 100 / 200 + 0.4): with the level clamped to 0..200 the value lies in
     // 0.4..100.4, where W16's truncation is the floor; level * 100 / 200 is exactly level / 2.
     p.pcsLevelPct = W16(p.pcsLevel * 0.5 + 0.4);

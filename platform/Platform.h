@@ -70,10 +70,13 @@ public:
 
     // Processes. ReplaceWith exchanges the running program for its sibling `program` found
     // in the folder of the running executable; Restart starts the running program afresh;
-    // Exit ends it. None returns: the terminal is handed back first. If the replacement
-    // cannot start, the program ends with the terminal restored and one line saying why.
-    [[noreturn]] virtual void ReplaceWith(const std::string& program) = 0;
-    [[noreturn]] virtual void Restart() = 0;
+    // Exit ends it. `arguments` are the new program's arguments after its name (passed as
+    // they are, no shell). None returns: the terminal is handed back first. If the
+    // replacement cannot start, the program ends with the terminal restored and one line
+    // saying why.
+    [[noreturn]] virtual void ReplaceWith(const std::string& program,
+                                          const std::vector<std::string>& arguments = {}) = 0;
+    [[noreturn]] virtual void Restart(const std::vector<std::string>& arguments = {}) = 0;
     [[noreturn]] virtual void Exit(int status) = 0;
     // Runs a child program (argv[0] is a path, no shell involved) with the terminal handed
     // over, waits for it and takes the terminal back. Returns its exit status, or -1 when it

@@ -4,11 +4,14 @@
 // of the screen, alarm, operator and start-up code take it by reference.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "screen/AlarmState.h"
 #include "common/Random.h"
 #include "screen/OperatorState.h"
 #include "plant/PlantState.h"
+#include "plant/TrainingOptions.h"
 #include "platform/Platform.h"
 #include "screen/SchematicState.h"
 #include "screen/ScreenState.h"
@@ -25,6 +28,11 @@ struct Simulator {
     alarms::AlarmState alarms;
     op::OperatorState keys;
     common::Random rng;
+    plant::TrainingOptions training;
+    // The options the program was started with, in the form it reads them: passed on to
+    // the evaluation at the hand-over and to the program itself on RESTART, so that the next
+    // run is set up the same way.
+    std::vector<std::string> programOptions;
 
     // Whether the fourteen operator keys start their actions now (armed) or not
     // (suspended). Keys are polled at the step boundaries of the hourly cycle: while they

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the simulator in Release and starts it in run/, the working directory that keeps
 # TALVERN.DAT (the all-time records) between runs. The text viewer and the help and manual
-# texts are put there fresh on every start, so that F1 and DOCS find them.
+# texts are put there fresh on every start, so that F1 and DOCS find them. Its arguments go
+# to the simulator.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -12,4 +13,4 @@ mkdir -p "$root/run"
 install -m 755 "$root/build/PAGEVIEW.EXE" "$root/run/PAGEVIEW.EXE"
 install -m 644 "$root/build/TALVERN.HLP" "$root/build/TALVERN.DOC" "$root/run/"
 cd "$root/run"
-exec "$root/build/TALVERN.001"
+exec "$root/build/TALVERN.001" "$@"

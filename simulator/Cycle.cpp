@@ -28,9 +28,17 @@ double SecondsSince(screen::Simulator& sim, double since) {
 
 struct Cycle {
     screen::Simulator& sim;
+    RunLog* log = nullptr;
     CycleEvents events{sim};
     bool pacePending = false;
     double paceStart = 0;
+    bool hourToLog = false;
+
+    void LogHour() {
+        if (!hourToLog) return;
+        hourToLog = false;
+        if (log) log->WriteHour(sim);
+    }
 
     // Step 1, after a screen rebuild.
     CycleEntry BeginHour() {
@@ -80,14 +88,26 @@ struct Cycle {
         plant::PlantState& p = sim.plant;
         p.cyclePhase = 1;
         PaceWait();
-        switch (plant::SimulatePlantHour(p, sim.rng, events)) {
+        plant::HourEnd end = plant::HourEnd::Continue;
+        try {
+            end = plant::SimulatePlantHour(p, sim.rng, events, sim.training);
+        } catch (const screen::CycleJump& jump) {
+            // The hour that completes the final shutdown ends the run; it has its line.
+            if (jump.to == CycleEntry::EndRun) hourToLog = true;
+            throw;
+        }
+        switch (end) {
             case plant::HourEnd::Continue: break;
             case plant::HourEnd::OutageStarted: return CycleEntry::DisplayPass;
-            case plant::HourEnd::RunEnded: return CycleEntry::EndRun;
+            case plant::HourEnd::RunEnded: hourToLog = true; return CycleEntry::EndRun;
         }
+        hourToLog = true;
         if (p.coreTemp < 100) return CycleEntry::DisplayPass;
         plant::CountNrcEvent(p);
-        if (p.refreshCounter < p.speed && p.scram == 0) return CycleEntry::SimulateHour;
+        if (p.refreshCounter < p.speed && p.scram == 0) {
+            LogHour();
+            return CycleEntry::SimulateHour;
+        }
         return CycleEntry::DisplayPass;
     }
 
@@ -105,14 +125,18 @@ struct Cycle {
 
     // Step 24. A returnAfterView left over from an action ends the stage at once; the cycle
     // then simply goes on with the next hour.
-    CycleEntry MessageStage() { return alarms::RunMessageStage(sim).value_or(CycleEntry::CheckIdle); }
+    CycleEntry MessageStage() {
+        const CycleEntry next = alarms::RunMessageStage(sim).value_or(CycleEntry::CheckIdle);
+        LogHour();
+        return next;
+    }
 };
 
 }  // namespace
 
-std::string RunCycle(screen::Simulator& sim, CycleEntry from, const CycleWatch& watch) {
+std::string RunCycle(screen::Simulator& sim, CycleEntry from, const CycleWatch& watch, RunLog* log) {
     sim.checkKeys = &op::PollKeys;
-    Cycle cycle{sim};
+    Cycle cycle{sim, log};
     CycleEntry next = from;
     for (;;) {
         if (watch && !watch(next)) return {};
@@ -124,7 +148,7 @@ std::string RunCycle(screen::Simulator& sim, CycleEntry from, const CycleWatch& 
                 case CycleEntry::DisplayPass: next = cycle.DisplayPass(); break;
                 case CycleEntry::ViewPass: next = cycle.ViewPass(); break;
                 case CycleEntry::MessageStage: next = cycle.MessageStage(); break;
-                case CycleEntry::EndRun: return EndRun(sim);
+                case CycleEntry::EndRun: cycle.LogHour(); return EndRun(sim);
             }
         } catch (const screen::CycleJump& jump) {
             next = jump.to;

@@ -20,6 +20,7 @@
 
 #include "screen/CycleJump.h"
 #include "screen/Simulator.h"
+#include "simulator/RunLog.h"
 
 namespace simulator {
 
@@ -33,6 +34,11 @@ using CycleWatch = std::function<bool(screen::CycleEntry next)>;
 // dispatcher in sim.checkKeys. The run ends in EndRun, which hands over to the evaluation
 // and does not come back; RunCycle returns only the line the program ends with when the run
 // file could not be written, or an empty text when the watch stopped it.
-std::string RunCycle(screen::Simulator& sim, screen::CycleEntry from, const CycleWatch& watch = {});
+//
+// With a log, every simulated hour that completes gets its line once its message is
+// settled: an hour that is not displayed at once, a displayed one after its message stage,
+// the last one before the end of the run. An hour that ends in an outage has no line.
+std::string RunCycle(screen::Simulator& sim, screen::CycleEntry from, const CycleWatch& watch = {},
+                     RunLog* log = nullptr);
 
 }  // namespace simulator

@@ -74,7 +74,7 @@ std::string EndRun(screen::Simulator& sim) {
 
     screen::UpdateElapsedClock(sim);
     const platform::FileError e = common::WriteRunFile(MakeRunRecord(p));
-    if (e == platform::FileError::None) sim.io.ReplaceWith("TALVERN.002");
+    if (e == platform::FileError::None) sim.io.ReplaceWith("TALVERN.002", sim.programOptions);
     return std::string("TALVERN.001: the run file ") + common::kRunFile + " could not be written (" +
            FileErrorText(e) + "); the run is not evaluated.";
 }

@@ -57,11 +57,11 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     }
 }
 
-std::string RunSimulator(screen::Simulator& sim) {
+std::string RunSimulator(screen::Simulator& sim, RunLog* log) {
     StartUpHooks hooks;
     hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
     StartSimulator(sim, hooks);
-    return RunCycle(sim, screen::CycleEntry::DisplayPass);
+    return RunCycle(sim, screen::CycleEntry::DisplayPass, {}, log);
 }
 
 }  // namespace simulator

@@ -91,8 +91,9 @@ public:
     void WaitTicks(double ticks) override;
     void Tone(double hz, double ticks) override;
     void Bell() override { beep(); }
-    [[noreturn]] void ReplaceWith(const std::string& program) override;
-    [[noreturn]] void Restart() override;
+    [[noreturn]] void ReplaceWith(const std::string& program,
+                                  const std::vector<std::string>& arguments) override;
+    [[noreturn]] void Restart(const std::vector<std::string>& arguments) override;
     [[noreturn]] void Exit(int status) override;
     int RunChild(const std::vector<std::string>& argv) override;
     std::string ShellProgram() const override { return terminal::ShellFromEnvironment(); }
@@ -110,7 +111,7 @@ private:
     Input ReadInput(int timeoutMs, Key& key);
     void Pump(std::optional<Clock::time_point> deadline, bool untilKey);
     void Queue(Key key);
-    [[noreturn]] void Replace(const std::string& path);
+    [[noreturn]] void Replace(const std::string& path, const std::vector<std::string>& arguments);
 
     SCREEN* terminal_ = nullptr;
     bool taken_ = false;
@@ -438,23 +439,23 @@ void TerminalPlatform::Tone(double hz, double ticks) {
     Pump(After(seconds), false);
 }
 
-void TerminalPlatform::Replace(const std::string& path) {
+void TerminalPlatform::Replace(const std::string& path, const std::vector<std::string>& arguments) {
     tones_.Close();
     HandBack();
     std::fflush(nullptr);
-    int error = terminal::ExecProgram(path);
+    int error = terminal::ExecProgram(path, arguments);
     std::fprintf(stderr, "%s: cannot start %s: %s\n", terminal::BaseName(terminal::ExecutablePath()).c_str(),
                  path.c_str(), std::strerror(error));
     std::exit(1);
 }
 
-void TerminalPlatform::ReplaceWith(const std::string& program) {
-    Replace(terminal::SiblingPath(terminal::ExecutablePath(), program));
+void TerminalPlatform::ReplaceWith(const std::string& program, const std::vector<std::string>& arguments) {
+    Replace(terminal::SiblingPath(terminal::ExecutablePath(), program), arguments);
 }
 
-void TerminalPlatform::Restart() {
+void TerminalPlatform::Restart(const std::vector<std::string>& arguments) {
     std::string self = terminal::ExecutablePath();
-    Replace(self.empty() ? std::string("/proc/self/exe") : self);
+    Replace(self.empty() ? std::string("/proc/self/exe") : self, arguments);
 }
 
 void TerminalPlatform::Exit(int status) {

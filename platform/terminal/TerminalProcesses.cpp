@@ -46,8 +46,10 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int ExecProgram(const std::string& path) {
-    std::vector<char*> argv = ArgumentVector({path});
+int ExecProgram(const std::string& path, const std::vector<std::string>& arguments) {
+    std::vector<std::string> all{path};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv = ArgumentVector(all);
     ::execv(path.c_str(), argv.data());
     return errno;
 }
@@ -62,6 +64,7 @@ int RunAndWait(const std::vector<std::string>& argv) {
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGQUIT);
+    sigaddset(&defaults, SIGXFSZ);  // ignored while a run log is open
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     sigset_t mask;
     sigemptyset(&mask);

@@ -16,9 +16,9 @@ std::string SiblingPath(const std::string& executable, const std::string& progra
 // The last part of a path, for messages that name the program.
 std::string BaseName(const std::string& path);
 
-// Replaces the process image with `path` (argv[0] = path, environment kept). Returns only
-// when that failed, with the errno of the failure.
-int ExecProgram(const std::string& path);
+// Replaces the process image with `path` (argv[0] = path, then `arguments`, environment
+// kept). Returns only when that failed, with the errno of the failure.
+int ExecProgram(const std::string& path, const std::vector<std::string>& arguments = {});
 
 // Runs argv[0] (a path, no shell and no PATH search) with `argv`, waits for it and gives its
 // exit status: 128 + the signal number when a signal ended it, -1 when it could not start.

@@ -53,11 +53,13 @@ void TestPlatform::Tone(double hz, double ticks) {
     if (ticks > 0) now_ += ticks / kTicksPerSecond;
 }
 
-void TestPlatform::ReplaceWith(const std::string& program) {
-    throw ProgramEnded(ProgramEnded::Kind::Replaced, program, 0);
+void TestPlatform::ReplaceWith(const std::string& program, const std::vector<std::string>& arguments) {
+    throw ProgramEnded(ProgramEnded::Kind::Replaced, program, 0, arguments);
 }
 
-void TestPlatform::Restart() { throw ProgramEnded(ProgramEnded::Kind::Restarted, "", 0); }
+void TestPlatform::Restart(const std::vector<std::string>& arguments) {
+    throw ProgramEnded(ProgramEnded::Kind::Restarted, "", 0, arguments);
+}
 
 void TestPlatform::Exit(int status) { throw ProgramEnded(ProgramEnded::Kind::Exited, "", status); }
 

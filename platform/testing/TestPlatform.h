@@ -18,8 +18,10 @@ struct ProgramEnded : std::runtime_error {
     enum class Kind { Replaced, Restarted, Exited } kind;
     std::string program;
     int status = 0;
-    ProgramEnded(Kind k, std::string p, int s)
-        : std::runtime_error("program ended"), kind(k), program(std::move(p)), status(s) {}
+    std::vector<std::string> arguments;  // of the program replacing or restarting this one
+    ProgramEnded(Kind k, std::string p, int s, std::vector<std::string> a = {})
+        : std::runtime_error("program ended"), kind(k), program(std::move(p)), status(s),
+          arguments(std::move(a)) {}
 };
 
 // Thrown when the program waits for ever for a key and the script has none left: a test
@@ -77,8 +79,9 @@ public:
     void WaitTicks(double ticks) override;
     void Tone(double hz, double ticks) override;
     void Bell() override { ++bells; }
-    [[noreturn]] void ReplaceWith(const std::string& program) override;
-    [[noreturn]] void Restart() override;
+    [[noreturn]] void ReplaceWith(const std::string& program,
+                                  const std::vector<std::string>& arguments = {}) override;
+    [[noreturn]] void Restart(const std::vector<std::string>& arguments = {}) override;
     [[noreturn]] void Exit(int status) override;
     int RunChild(const std::vector<std::string>& argv) override;
     std::string ShellProgram() const override { return "/bin/sh"; }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/RunFile.h"
 #include "common/ScratchDirectory.h"
@@ -33,10 +34,13 @@ public:
         for (int i = 0; i < count; ++i) io.PushKey(platform::CharKey(' '), nextKeyAt_++);
     }
 
+    // The options the simulator handed over with (R passes them back).
+    std::vector<std::string> simulatorOptions;
+
     Outcome Run() {
         Outcome outcome;
         try {
-            evaluator::RunEvaluation(io);
+            evaluator::RunEvaluation(io, simulatorOptions);
         } catch (const platform::ProgramEnded& e) {
             outcome.ended = e;
         } catch (const platform::OutOfKeys&) {

@@ -111,6 +111,20 @@ TEST(EvaluationFlow, ExitChoice) {
     }
 }
 
+TEST(EvaluationFlow, RStartsTheSimulatorWithTheOptionsItHandedOverWith) {
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"--failures", "--seed", "12", "--log=day one.csv"}}) {
+        EvaluatorRun run;
+        run.simulatorOptions = options;
+        run.Keys({CharKey('R')});
+        Outcome outcome = run.Run();
+        ASSERT_TRUE(outcome.ended.has_value());
+        EXPECT_EQ(outcome.ended->kind, ProgramEnded::Kind::Replaced);
+        EXPECT_EQ(outcome.ended->program, "TALVERN.001");
+        EXPECT_EQ(outcome.ended->arguments, options);
+    }
+}
+
 TEST(EvaluationFlow, KeysTypedBeforeThePromptAreDiscarded) {
     EvaluatorRun run;
     run.io.PushKey(CharKey('R'));  // already in the buffer when the program starts

@@ -1,0 +1,32 @@
+#pragma once
+// A file the program writes line by line while it runs (the simulator's run log): opened
+// once by a name the operator gave, kept open, and written straight through to the system
+// so that every line is in the file as soon as it is written.
+
+#include <string>
+
+namespace platform {
+
+class LogFile {
+public:
+    LogFile() = default;
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    ~LogFile() { Close(); }
+
+    // Creates `name` (folders on the way must exist), or empties it when it is an existing
+    // regular file. A symbolic link as the last part of the name is not followed, and a
+    // device, FIFO or folder is not touched. Returns "" when open, else why not. From then
+    // on a write past the process's file-size limit fails (SIGXFSZ is ignored).
+    std::string Open(const std::string& name);
+    // Writes all of `text`; returns "" when written, else why not: the file then ends as it
+    // did before (no part of the text stays) and stays open.
+    std::string Write(const std::string& text);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "simulator/Launch.h"
+
+#include <cstdio>
+
+#include "simulator/RunLog.h"
+#include "simulator/StartUp.h"
+
+namespace simulator {
+
+void ApplyOptions(screen::Simulator& sim, const Options& options) {
+    if (options.seed) {
+        sim.rng.FixSequence(*options.seed);
+    } else {
+        sim.rng.SeedFromTime(sim.io.TimeOfDay());
+    }
+    sim.training.failures = options.failures;
+    sim.programOptions = OptionArguments(options);
+}
+
+int SimulatorMain(const std::vector<std::string>& arguments,
+                  std::unique_ptr<platform::Platform> (*createPlatform)()) {
+    const ParsedOptions parsed = ParseOptions(arguments);
+    switch (parsed.outcome) {
+        case ParsedOptions::Outcome::Help: std::fputs(HelpText().c_str(), stdout); return 0;
+        case ParsedOptions::Outcome::Refused: std::fprintf(stderr, "%s\n", parsed.refusal.c_str()); return 2;
+        case ParsedOptions::Outcome::Run: break;
+    }
+    RunLog log;
+    if (!parsed.options.logFile.empty()) {
+        const std::string failure = log.Open(parsed.options.logFile);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "%s\n", failure.c_str());
+            return 1;
+        }
+    }
+
+    std::unique_ptr<platform::Platform> io = createPlatform();
+    std::string failure;
+    {
+        screen::Simulator sim(*io);
+        ApplyOptions(sim, parsed.options);
+        failure = RunSimulator(sim, log.Active() ? &log : nullptr);
+    }
+    // Only a run file that could not be written comes back here: the terminal is handed back
+    // first, so that the line stays readable.
+    io.reset();
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return 1;
+}
+
+}  // namespace simulator

@@ -1,0 +1,40 @@
+#pragma once
+// The simulator's command-line options, for a trainer who wants the same plant for every
+// trainee, malfunctions to handle and a record of the run to look at afterwards:
+//   --failures    the random accident may fail the pump power or a pump or lose coolant
+//   --seed N      the run's random sequence comes from N instead of the clock
+//   --log FILE    one CSV line per simulated hour goes to FILE
+//   --help        prints the options and ends
+// Parsed before the terminal is touched; the program carries them along when it starts
+// itself again (RESTART, and the evaluation's R).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace simulator {
+
+struct Options {
+    bool failures = false;
+    std::optional<uint64_t> seed;
+    std::string logFile;  // empty: no log
+};
+
+struct ParsedOptions {
+    enum class Outcome { Run, Help, Refused } outcome = Outcome::Run;
+    Options options;
+    std::string refusal;  // for Refused: the one line naming the option
+};
+
+// `arguments` are the program's arguments after its name. Each option may be given once;
+// values follow as the next argument or after "=" (--seed=7, --log=run.csv).
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
+
+// The options as arguments that ParseOptions reads back to the same options.
+std::vector<std::string> OptionArguments(const Options& options);
+
+// What --help prints.
+std::string HelpText();
+
+}  // namespace simulator
