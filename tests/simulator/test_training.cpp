@@ -366,7 +366,7 @@ std::vector<uint8_t> MeltdownRunFile(float startTimeOfDay, const Options& option
         EXPECT_EQ(e.arguments, simulator::OptionArguments(options));
     }
     std::vector<uint8_t> bytes;
-    EXPECT_EQ(platform::ReadFileBytes(common::kRunFile, bytes, false), platform::FileError::None);
+    EXPECT_EQ(platform::ReadFileBytes(common::kRunFile, bytes, false, 4096), platform::FileError::None);
     return bytes;
 }
 
