@@ -64,7 +64,7 @@ int RunAndWait(const std::vector<std::string>& argv) {
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGQUIT);
-    sigaddset(&defaults, SIGXFSZ);  // ignored while a run log is open
+    sigaddset(&defaults, SIGXFSZ);  // ignored by the programs: an outgrown file-size limit is a full disk to them
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     sigset_t mask;
     sigemptyset(&mask);
