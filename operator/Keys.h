@@ -15,8 +15,8 @@ namespace op {
 
 using KeyAction = void (*)(screen::Simulator&);
 
-// Key numbers 1 to 10 are F1 to F10, 11 to 14 cursor up, left, right and down. F1 (help),
-// F7 (command mode) and F8 (damage control) have no action yet: they start nothing.
+// Key numbers 1 to 10 are F1 to F10, 11 to 14 cursor up, left, right and down. F1 (help)
+// and F7 (command mode) have no action yet: they start nothing.
 struct KeyBinding {
     int16_t number;
     platform::Key key;

@@ -1,6 +1,7 @@
 #pragma once
 // State of the operator's keys and entries: the menu page, the cursor saved by a key action,
-// the line editor's buffer and memory, and the set-point entry's value before the question.
+// the line editor's buffer and memory, the set-point entry's value before the question, and
+// the damage control screen's choice and the outage's repair bill.
 // It lives beside the simulator context that holds it, below the layers that use it.
 
 #include <cstdint>
@@ -25,6 +26,9 @@ struct OperatorState {
     std::string lastEntry;       // the previous EditLine result, recalled by F1 to F3
 
     int16_t setPointBefore = 0;  // the setting as it was when the question was first asked
+
+    float selectedComponent = 0;  // k of the component last chosen on the damage control screen
+    float repairBill = 0;         // dollars charged by the repair phase of the running outage
 };
 
 }  // namespace op

@@ -97,8 +97,8 @@ TEST_F(OperatorFixture, ResumePutsTheCursorBackAndNotesTheTimeOfTheAction) {
     EXPECT_FLOAT_EQ(sim.plant.lastKeyTime, io.TimeOfDay());
 }
 
-TEST_F(OperatorFixture, FOneFSevenAndFEightStartNothingYet) {
-    for (int n : {1, 7, 8}) {
+TEST_F(OperatorFixture, FOneAndFSevenStartNothingYet) {
+    for (int n : {1, 7}) {
         EXPECT_EQ(op::BoundAction(FunctionKey(n)), nullptr);
         EXPECT_EQ(Press(FunctionKey(n)), std::nullopt);
     }
