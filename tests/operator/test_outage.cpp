@@ -272,6 +272,19 @@ TEST_F(OutageTest, TheCrewsStayAssignedAndGoBackToThePoolInTheNextHour) {
     EXPECT_EQ(p.crewPool, 100.0f);
 }
 
+TEST_F(OutageTest, TheCalendarStopsAtItsLastDay) {
+    plant::PlantState& p = sim.plant;
+    p.shutdownWork = 3;
+    p.day = 32760;
+    p.daysToRepair = 20;
+    p.daysDownMaintenance = 32750;
+    p.fuelLevel = 15;
+    ASSERT_TRUE(Outage());
+    EXPECT_EQ(p.day, 32767);
+    EXPECT_EQ(p.daysDownMaintenance, 32767);
+    EXPECT_EQ(p.daysDownRefuel, 28);
+}
+
 TEST_F(OutageTest, TheOutageEndsInAFreshOperatingPeriodOnARebuiltScreen) {
     plant::PlantState& p = sim.plant;
     p.shutdownWork = 3;
