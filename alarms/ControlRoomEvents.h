@@ -15,9 +15,8 @@ struct ControlRoomEvents : plant::PlantEvents {
     void Siren() override;
     void SuspendKeys() override;
     void ArmKeys() override;
-    // The pretest of the automatic start-up is not part of the control room yet: the
-    // controller's start-up goes on at once with a plant that was not pre-heated, and no
-    // pretest hours or costs are booked.
+    // Only the hourly cycle's controller starts the plant up (CycleEvents runs the pretest);
+    // the shutdowns that use these answers never ask for it.
     void RunPretest() override {}
     // Only the hourly cycle can run an outage; the final shutdown never asks for one.
     void StartOutage() override {}

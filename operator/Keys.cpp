@@ -1,6 +1,8 @@
 #include "operator/Keys.h"
 
+#include "operator/CommandMode.h"
 #include "operator/DamageControl.h"
+#include "operator/Document.h"
 #include "operator/MenuBar.h"
 #include "operator/SetPoints.h"
 #include "screen/CycleJump.h"
@@ -14,13 +16,13 @@ using platform::FunctionKey;
 namespace scan = platform::scan;
 
 const std::array<KeyBinding, 14> KeyActionTable = {{
-    {1, FunctionKey(1), nullptr},
+    {1, FunctionKey(1), &HelpAction},
     {2, FunctionKey(2), &RodSetPointAction},
     {3, FunctionKey(3), &PrimaryPumpSetPointAction},
     {4, FunctionKey(4), &SecondaryPumpSetPointAction},
     {5, FunctionKey(5), &AuxiliaryPumpSetPointAction},
     {6, FunctionKey(6), &ReturnToGaugesAction},
-    {7, FunctionKey(7), nullptr},
+    {7, FunctionKey(7), &RunCommandMode},
     {8, FunctionKey(8), &DamageControlScreen},
     {9, FunctionKey(9), &NextViewAction},
     {10, FunctionKey(10), &ToggleMenuPage},
@@ -82,6 +84,11 @@ void ResumeCycle(screen::Simulator& sim) {
         case 9: throw screen::CycleJump{CycleEntry::MessageStage};
         default: return;
     }
+}
+
+void ContinueWithRebuild(screen::Simulator& sim) {
+    screen::RebuildScreen(sim);
+    throw screen::CycleJump{screen::CycleEntry::DisplayPass};
 }
 
 void ToggleMenuPage(screen::Simulator& sim) {

@@ -15,8 +15,7 @@ namespace op {
 
 using KeyAction = void (*)(screen::Simulator&);
 
-// Key numbers 1 to 10 are F1 to F10, 11 to 14 cursor up, left, right and down. F1 (help)
-// and F7 (command mode) have no action yet: they start nothing.
+// Key numbers 1 to 10 are F1 to F10, 11 to 14 cursor up, left, right and down.
 struct KeyBinding {
     int16_t number;
     platform::Key key;
@@ -47,6 +46,11 @@ void BeginKeyAction(screen::Simulator& sim);
 // display pass, 3 to 7 the selected view, 9 the message stage). For any other cyclePhase it
 // returns into the interrupted code.
 void ResumeCycle(screen::Simulator& sim);
+
+// The end of a key action that needs the whole screen back: RebuildScreen, then a CycleJump
+// to the display pass (which redraws the status line and, with the gauges selected, the
+// gauges; the next hour starts at BeginHour with the menu bar).
+[[noreturn]] void ContinueWithRebuild(screen::Simulator& sim);
 
 // F10: the other menu page, shown by ResumeCycle's menu bar.
 void ToggleMenuPage(screen::Simulator& sim);

@@ -103,4 +103,9 @@ bool FileExists(const std::string& name) {
     return ::stat(name.c_str(), &st) == 0;
 }
 
+bool IsRegularFile(const std::string& name) {
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace platform

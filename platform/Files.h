@@ -31,5 +31,8 @@ FileError WriteFileBytes(const std::string& name, const std::vector<uint8_t>& by
 FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes);
 FileError DeleteFile(const std::string& name);
 bool FileExists(const std::string& name);
+// True when `name` is a regular file (a link is followed); false for a directory, a device,
+// a FIFO or nothing at all. The simulator looks for the help viewer with it.
+bool IsRegularFile(const std::string& name);
 
 }  // namespace platform

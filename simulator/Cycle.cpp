@@ -1,17 +1,14 @@
 #include "simulator/Cycle.h"
 
-#include "alarms/Annunciator.h"
+#include "alarms/DisplayPass.h"
 #include "alarms/MessageStage.h"
-#include "alarms/RadiationView.h"
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
 #include "plant/Economy.h"
 #include "plant/PlantHour.h"
 #include "simulator/CycleEvents.h"
 #include "simulator/EndRun.h"
-#include "screen/Gauges.h"
 #include "screen/KeyTrap.h"
-#include "screen/Reports.h"
 #include "screen/Screen.h"
 
 namespace simulator {
@@ -94,38 +91,15 @@ struct Cycle {
         return CycleEntry::DisplayPass;
     }
 
-    // Steps 19 to 21: the annunciator (which computes tempsUnchanged and sets cyclePhase 2)
-    // and, after a rebuild, the status line; a report is not drawn in that pass.
+    // Steps 19 to 22: the display pass, paced from its start.
     CycleEntry DisplayPass() {
-        plant::PlantState& p = sim.plant;
         pacePending = true;
         paceStart = sim.io.TimeOfDay();
-        alarms::RefreshAnnunciator(sim);
-        screen::StepBoundary(sim);
-        if (p.fullRedraw == 1) {
-            screen::DrawStatusLine(sim);
-            screen::StepBoundary(sim);
-            if (p.viewSelect > 1) return CycleEntry::MessageStage;
-        }
-        return CycleEntry::ViewPass;
+        return alarms::DisplayPassStart(sim);
     }
 
-    // Step 22: the selected view; it runs with cyclePhase at the view's resume point.
     CycleEntry ViewPass() {
-        plant::PlantState& p = sim.plant;
-        p.cyclePhase = static_cast<int16_t>(p.viewSelect + 2);
-        switch (p.viewSelect) {
-            case 1:
-                p.cyclePhase = 3;
-                screen::DrawGaugeValues(sim);
-                break;
-            case 2:
-            case 3:
-            case 4: screen::DrawSelectedReport(sim); break;
-            case 5: alarms::DrawRadiationView(sim); break;
-            default: break;
-        }
-        screen::StepBoundary(sim);
+        alarms::DrawSelectedView(sim);
         return CycleEntry::MessageStage;
     }
 

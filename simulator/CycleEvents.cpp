@@ -1,10 +1,16 @@
 #include "simulator/CycleEvents.h"
 
 #include "operator/Outage.h"
+#include "operator/Pretest.h"
 #include "screen/KeyTrap.h"
 
 namespace simulator {
 
+void CycleEvents::RunPretest() {
+    const int16_t phase = sim.plant.cyclePhase;
+    op::RunPretest(sim);
+    sim.plant.cyclePhase = phase;
+}
 void CycleEvents::StartOutage() { op::RunOutage(sim); }
 void CycleEvents::StepBoundary() { screen::StepBoundary(sim); }
 

@@ -97,11 +97,8 @@ TEST_F(OperatorFixture, ResumePutsTheCursorBackAndNotesTheTimeOfTheAction) {
     EXPECT_FLOAT_EQ(sim.plant.lastKeyTime, io.TimeOfDay());
 }
 
-TEST_F(OperatorFixture, FOneAndFSevenStartNothingYet) {
-    for (int n : {1, 7}) {
-        EXPECT_EQ(op::BoundAction(FunctionKey(n)), nullptr);
-        EXPECT_EQ(Press(FunctionKey(n)), std::nullopt);
-    }
+TEST_F(OperatorFixture, EveryOneOfTheFourteenKeysHasItsActionAndNoOtherKeyHasOne) {
+    for (const op::KeyBinding& b : op::KeyActionTable) EXPECT_NE(b.action, nullptr) << b.number;
     EXPECT_EQ(op::BoundAction(platform::CharKey('a')), nullptr);
 }
 

@@ -76,5 +76,18 @@ TEST_F(FilesTest, DeleteRemovesAndReportsAMissingFile) {
     EXPECT_EQ(DeleteFile("TALVERNS.COR"), FileError::NotFound);
 }
 
+TEST_F(FilesTest, OnlyARegularFileOrALinkToOneCountsAsRegular) {
+    ASSERT_EQ(WriteFileBytes("VIEWER", {1}), FileError::None);
+    fs::create_directory("FOLDER");
+    fs::create_symlink("VIEWER", "LINK");
+    fs::create_symlink("NOWHERE", "DANGLING");
+    EXPECT_TRUE(IsRegularFile("VIEWER"));
+    EXPECT_TRUE(IsRegularFile("LINK"));
+    EXPECT_FALSE(IsRegularFile("FOLDER"));
+    EXPECT_FALSE(IsRegularFile("DANGLING"));
+    EXPECT_FALSE(IsRegularFile("MISSING"));
+    EXPECT_FALSE(IsRegularFile("/dev/null"));
+}
+
 }  // namespace
 }  // namespace platform

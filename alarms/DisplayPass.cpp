@@ -1,0 +1,48 @@
+#include "alarms/DisplayPass.h"
+
+#include "alarms/Annunciator.h"
+#include "alarms/MessageStage.h"
+#include "alarms/RadiationView.h"
+#include "screen/Gauges.h"
+#include "screen/KeyTrap.h"
+#include "screen/Reports.h"
+#include "screen/Screen.h"
+
+namespace alarms {
+
+screen::CycleEntry DisplayPassStart(screen::Simulator& sim) {
+    plant::PlantState& p = sim.plant;
+    RefreshAnnunciator(sim);
+    screen::StepBoundary(sim);
+    if (p.fullRedraw == 1) {
+        screen::DrawStatusLine(sim);
+        screen::StepBoundary(sim);
+        if (p.viewSelect > 1) return screen::CycleEntry::MessageStage;
+    }
+    return screen::CycleEntry::ViewPass;
+}
+
+void DrawSelectedView(screen::Simulator& sim) {
+    plant::PlantState& p = sim.plant;
+    p.cyclePhase = static_cast<int16_t>(p.viewSelect + 2);
+    switch (p.viewSelect) {
+        case 1:
+            p.cyclePhase = 3;
+            screen::DrawGaugeValues(sim);
+            break;
+        case 2:
+        case 3:
+        case 4: screen::DrawSelectedReport(sim); break;
+        case 5: DrawRadiationView(sim); break;
+        default: break;
+    }
+    screen::StepBoundary(sim);
+}
+
+void RedrawForAction(screen::Simulator& sim) {
+    sim.plant.returnAfterView = 1;
+    if (DisplayPassStart(sim) == screen::CycleEntry::ViewPass) DrawSelectedView(sim);
+    RunMessageStage(sim);
+}
+
+}  // namespace alarms

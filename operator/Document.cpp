@@ -1,0 +1,72 @@
+#include "operator/Document.h"
+
+#include <string>
+
+#include "operator/Keys.h"
+#include "platform/Files.h"
+
+namespace op {
+namespace {
+
+constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC';
+constexpr char kHorizontal = '\xCD', kVertical = '\xBA';
+
+void BoxColour(screen::Simulator& sim) {
+    if (sim.screen.monoDisplay) {
+        sim.Screen().SetColour(0, 7);
+    } else {
+        sim.Screen().SetColour(15, 1);
+    }
+}
+
+// A double-framed box of `lines` (all the same width) from (top, column).
+void DrawFramed(screen::Simulator& sim, int top, int column, std::initializer_list<std::string> lines) {
+    platform::TextScreen& s = sim.Screen();
+    const size_t width = lines.begin()->size();
+    int row = top;
+    auto line = [&](const std::string& text) {
+        s.Locate(row++, column);
+        s.Print(text);
+    };
+    line(kTopLeft + std::string(width, kHorizontal) + kTopRight);
+    for (const std::string& text : lines) line(kVertical + text + kVertical);
+    line(kBottomLeft + std::string(width, kHorizontal) + kBottomRight);
+}
+
+// "  THE " + the name padded to 12 + " ".
+std::string NameLine(const std::string& name) {
+    std::string padded = name.substr(0, 12);
+    padded.resize(12, ' ');
+    return "  THE " + padded + " ";
+}
+
+}  // namespace
+
+void ShowNotice(screen::Simulator& sim, const std::string& title, const std::string& line) {
+    BoxColour(sim);
+    DrawFramed(sim, 11, 31, {title, line, "  (PRESS ANY KEY)  "});
+    WaitForKey(sim);
+}
+
+void ShowDocument(screen::Simulator& sim, const std::string& file) {
+    BoxColour(sim);
+    DrawFramed(sim, 12, 32, {"     STANDBY     "});
+    if (platform::IsRegularFile(kViewerProgram)) {
+        sim.io.Present();
+        const int status = sim.io.RunChild({std::string("./") + kViewerProgram, file});
+        sim.Screen().SetColour(sim.screen.textColour, 0);
+        if (status == -1) ShowNotice(sim, NameLine(kViewerProgram), " CANNOT BE STARTED ");
+    } else {
+        ShowNotice(sim, NameLine(kViewerProgram), " FILE IS NOT FOUND ");
+    }
+    sim.Screen().SetColour(sim.screen.textColour, 0);
+}
+
+void HelpAction(screen::Simulator& sim) {
+    BeginKeyAction(sim);
+    ShowDocument(sim, kHelpFile);
+    sim.plant.keysArmed = 0;
+    ContinueWithRebuild(sim);
+}
+
+}  // namespace op

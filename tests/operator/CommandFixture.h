@@ -1,0 +1,53 @@
+#pragma once
+// A control room at the start of a run on the test platform, in a scratch working directory
+// (the help viewer is looked for there), for the command interpreter and the pretest.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "alarms/Annunciator.h"
+#include "common/ScratchDirectory.h"
+#include "plant/InitialiseRun.h"
+#include "platform/testing/TestPlatform.h"
+#include "screen/CycleJump.h"
+#include "screen/Screen.h"
+#include "screen/Simulator.h"
+
+struct CommandFixture : ::testing::Test {
+    testing_files::ScratchDirectory scratch;
+    platform::TestPlatform io;
+    screen::Simulator sim{io};
+
+    void SetUp() override {
+        screen::ChooseColourScheme(sim, true);
+        alarms::FillAnnunciatorLabels(sim);
+        plant::SetRunSettingsToStart(sim.plant, sim.rng);
+        plant::InitialiseRun(sim.plant, sim.rng, io.TimeOfDay());
+        screen::RebuildScreen(sim);
+        // Between two hours with the keys armed, as the message stage leaves the cycle.
+        sim.plant.fullRedraw = 0;
+        sim.plant.keysArmed = 1;
+        sim.plant.cyclePhase = 9;
+    }
+
+    // Keys typed a moment from now, after the flush that starts a key action.
+    void Type(const std::string& text) {
+        for (char c : text) Key(platform::CharKey(static_cast<uint8_t>(c)));
+    }
+    void Key(platform::Key k) { io.PushKey(k, io.Now() + 0.001); }
+
+    // Runs `action` until it leaves: the entry the cycle would continue at, or nullopt when
+    // it returned or the keys ran out.
+    template <typename F>
+    std::optional<screen::CycleEntry> Leave(F action) {
+        try {
+            action();
+        } catch (const screen::CycleJump& jump) {
+            return jump.to;
+        } catch (const platform::OutOfKeys&) {
+        }
+        return std::nullopt;
+    }
+};

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CommandFixture.h"
+#include "operator/Document.h"
+#include "operator/Keys.h"
+
+namespace {
+
+using platform::AttrBackground;
+using platform::AttrForeground;
+
+// Keeps the screen as it was when the viewer was started.
+struct ViewerPlatform : platform::TestPlatform {
+    std::vector<std::string> rowsAtStart;
+    int RunChild(const std::vector<std::string>& argv) override {
+        for (int r = 11; r <= 15; ++r) rowsAtStart.push_back(screen.Text(r, 31, 21));
+        return TestPlatform::RunChild(argv);
+    }
+};
+
+struct DocumentTest : CommandFixture {
+    void InstallViewer() { testing_files::WriteBytes(op::kViewerProgram, {'#', '!'}); }
+};
+
+TEST_F(DocumentTest, TheViewerIsStartedWithTheFileAfterTheStandbyBox) {
+    ViewerPlatform viewer;
+    screen::Simulator s{viewer};
+    screen::ChooseColourScheme(s, true);
+    InstallViewer();
+    op::ShowDocument(s, op::kManualFile);
+    ASSERT_EQ(viewer.children.size(), 1u);
+    EXPECT_EQ(viewer.children[0], (std::vector<std::string>{"./PAGEVIEW.EXE", "TALVERN.DOC"}));
+    // Rows 12 to 14 from column 32: the 19-wide STANDBY box, nothing else drawn.
+    EXPECT_EQ(viewer.rowsAtStart[1], " \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB ");
+    EXPECT_EQ(viewer.rowsAtStart[2], " \xBA     STANDBY     \xBA ");
+    EXPECT_EQ(viewer.rowsAtStart[3], " \xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC ");
+    EXPECT_EQ(viewer.rowsAtStart[0], std::string(21, ' '));
+    const uint8_t attr = viewer.screen.AttrAt(13, 40);
+    EXPECT_EQ(AttrForeground(attr), 15);
+    EXPECT_EQ(AttrBackground(attr), 1);
+    EXPECT_EQ(viewer.screen.Foreground(), s.screen.textColour);
+    EXPECT_EQ(viewer.screen.Background(), 0);
+    EXPECT_EQ(viewer.PendingKeys(), 0u);
+}
+
+TEST_F(DocumentTest, AMissingViewerGivesTheNoticeUntilAKey) {
+    // Present only as a directory of that name, or nowhere: not found either way.
+    for (bool directory : {false, true}) {
+        SCOPED_TRACE(directory);
+        if (directory) std::filesystem::create_directory(op::kViewerProgram);
+        io.children.clear();
+        Key(platform::CharKey('x'));
+        op::ShowDocument(sim, op::kHelpFile);
+        EXPECT_TRUE(io.children.empty());
+        EXPECT_EQ(io.PendingKeys(), 0u);
+        const std::string frame(19, '\xCD');
+        EXPECT_EQ(sim.Screen().Text(11, 31, 21), "\xC9" + frame + "\xBB");
+        EXPECT_EQ(sim.Screen().Text(12, 31, 21), "\xBA  THE PAGEVIEW.EXE \xBA");
+        EXPECT_EQ(sim.Screen().Text(13, 31, 21), "\xBA FILE IS NOT FOUND \xBA");
+        EXPECT_EQ(sim.Screen().Text(14, 31, 21), "\xBA  (PRESS ANY KEY)  \xBA");
+        EXPECT_EQ(sim.Screen().Text(15, 31, 21), "\xC8" + frame + "\xBC");
+        EXPECT_EQ(AttrBackground(sim.Screen().AttrAt(13, 35)), 1);
+    }
+}
+
+TEST_F(DocumentTest, AViewerThatCannotStartIsSaidSoAndWaitsForAKey) {
+    InstallViewer();
+    io.childStatus = -1;
+    Key(platform::CharKey('x'));
+    op::ShowDocument(sim, op::kHelpFile);
+    EXPECT_EQ(io.children.size(), 1u);
+    EXPECT_EQ(sim.Screen().Text(13, 31, 21), "\xBA CANNOT BE STARTED \xBA");
+    EXPECT_EQ(io.PendingKeys(), 0u);
+}
+
+TEST_F(DocumentTest, MonochromeBoxesAreBlackOnGrey) {
+    screen::ChooseColourScheme(sim, false);
+    Key(platform::CharKey('x'));
+    op::ShowDocument(sim, op::kHelpFile);
+    const uint8_t attr = sim.Screen().AttrAt(13, 35);
+    EXPECT_EQ(AttrForeground(attr), 0);
+    EXPECT_EQ(AttrBackground(attr), 7);
+}
+
+TEST_F(DocumentTest, FOneShowsHelpAndRebuildsTheControlRoom) {
+    InstallViewer();
+    sim.keys.savedCursorRow = 1;
+    sim.keysEnabled = true;
+    io.PushText("zz");  // typed before F1: discarded by the action
+    const auto to = Leave([&] { op::HandleKey(sim, platform::FunctionKey(1)); });
+    EXPECT_EQ(to, screen::CycleEntry::DisplayPass);
+    EXPECT_EQ(io.children.at(0), (std::vector<std::string>{"./PAGEVIEW.EXE", "TALVERN.HLP"}));
+    EXPECT_EQ(io.PendingKeys(), 0u);
+    EXPECT_EQ(sim.plant.keysArmed, 0);
+    EXPECT_EQ(sim.plant.fullRedraw, 1);
+    EXPECT_FALSE(sim.keysEnabled);
+    EXPECT_EQ(sim.Screen().Text(13).find("STANDBY"), std::string::npos);  // the box is gone
+}
+
+}  // namespace
