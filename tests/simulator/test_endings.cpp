@@ -1,6 +1,6 @@
-// Every way a run ends, through the hourly cycle to the hand-over: each writes the whole
-// run file, says goodbye on the message line and replaces the simulator with the
-// evaluation program.
+// Every way a run ends, through the hourly cycle to the hand-over, the commands among them
+// typed at the command prompt: each writes the whole run file, says goodbye on the message
+// line and replaces the simulator with the evaluation program.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,8 @@
 #include <string>
 
 #include "common/RunFile.h"
-#include "plant/Controller.h"
+#include "platform/Platform.h"
 #include "screen/CycleJump.h"
-#include "simulator/CycleEvents.h"
 #include "test_cycle_fixture.h"
 
 namespace {
@@ -36,6 +35,7 @@ struct Ending {
     const char* name;
     CycleEntry from;
     std::function<void(screen::Simulator&)> set;
+    const char* command;  // typed at F7 once the plant runs (Esc closes the prompt), or none
     const char* goodbye;
     int16_t meltdownCode;
     // What shows that the run ended the way it was meant to.
@@ -50,6 +50,10 @@ TEST_P(Endings, WriteTheRunFileAndHandOver) {
     ArmedAndRunning();
     sim.plant.soundOn = 0;
     e.set(sim);
+    if (e.command) {
+        KeyAndLine(7, 0.3, std::string(e.command) + "\r");
+        io.PushKey(platform::CharKey(platform::kEsc), 3.0);
+    }
     const int16_t dayBefore = sim.plant.day;
     const common::RunRecord r = RunToHandOver(e.from);
     EXPECT_EQ(sim.screen.shownMessage, e.goodbye);
@@ -62,7 +66,6 @@ TEST_P(Endings, WriteTheRunFileAndHandOver) {
     }
 }
 
-// The commands' part is what AUTO OFF, EVACUATE and QUIT do to the plant and the cycle.
 INSTANTIATE_TEST_SUITE_P(
     All, Endings,
     ::testing::Values(
@@ -71,26 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
                    AtPower(sim.plant);
                    sim.plant.runLength = 40;
                },
-               "End Simulation", 0,
+               nullptr, "End Simulation", 0,
                [](const plant::PlantState& p) {
                    EXPECT_EQ(p.reactorOff, 1);
                    EXPECT_LE(p.coreTemp, 65.0f);
                }},
-        Ending{"AutoOff", CycleEntry::SimulateHour,
-               [](screen::Simulator& sim) {
-                   AtPower(sim.plant);
-                   sim.plant.reactorOff = 1;
-                   simulator::CycleEvents events(sim);
-                   plant::ShutdownActions(sim.plant, events);
-                   sim.keysEnabled = true;
-               },
+        Ending{"AutoOff", CycleEntry::SimulateHour, [](screen::Simulator& sim) { AtPower(sim.plant); }, "AUTO OFF",
                "End Simulation", 0, [](const plant::PlantState& p) { EXPECT_LE(p.exchangerTemp, 65.0f); }},
-        Ending{"Evacuation", CycleEntry::SimulateHour,
-               [](screen::Simulator& sim) {
-                   AtPower(sim.plant);
-                   sim.plant.reactorOff = 1;
-                   sim.plant.evacuating = 1;
-               },
+        Ending{"Evacuation", CycleEntry::SimulateHour, [](screen::Simulator& sim) { AtPower(sim.plant); }, "EVACUATE",
                "Plant Evacuation Complete - End Simulation", 0,
                [](const plant::PlantState& p) {
                    EXPECT_EQ(p.evacuationHours, 12);
@@ -104,14 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
                    sim.plant.pcpRate = 0;
                    sim.plant.score = 1234;
                },
-               "End Simulation", 1},
+               nullptr, "End Simulation", 1},
         Ending{"LethalDose", CycleEntry::SimulateHour,
                [](screen::Simulator& sim) {
                    AtPower(sim.plant);
                    sim.plant.radiationExposure = 600;
                },
-               "End Simulation", 0, [](const plant::PlantState& p) { EXPECT_EQ(p.day, 40); }},
-        Ending{"QuitOnTheFirstDay", CycleEntry::EndRun, [](screen::Simulator&) {}, "End Simulation", 0,
+               nullptr, "End Simulation", 0, [](const plant::PlantState& p) { EXPECT_EQ(p.day, 40); }},
+        Ending{"QuitOnTheFirstDay", CycleEntry::SimulateHour, [](screen::Simulator&) {}, "QUIT", "End Simulation", 0,
                [](const plant::PlantState& p) { EXPECT_EQ(p.day, 1); }}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 

@@ -1,7 +1,7 @@
 // Whole runs of the simulator on the test platform, its virtual clock passing every wait at
-// once: a demonstration from the cold start, with a last day set, through the automatic
-// outages to the end of the run, the run file, the evaluation's verdict and, on R, the next
-// run. Every field stays in range at every hour.
+// once: a demonstration typed at the command prompt on the cold start, with a last day set,
+// through the pretest and the automatic outages to the end of the run, the run file, the
+// evaluation's verdict and, on R, the next run. Every field stays in range at every hour.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include "common/ScratchDirectory.h"
 #include "evaluator/Evaluation.h"
 #include "evaluator/Verdict.h"
-#include "operator/RunUntil.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
 #include "plant/PlantFixture.h"
@@ -27,25 +26,6 @@ namespace {
 
 using screen::CycleEntry;
 
-// What the DEMO command sets on a cold plant: automatic control with demand changes and
-// damage control, no delay, every hour shown, the views cycling, the start-up pending.
-void StartDemonstration(screen::Simulator& sim) {
-    plant::PlantState& p = sim.plant;
-    p.autoControl = 1;
-    p.demandChanges = 1;
-    p.delay = 0;
-    p.speed = 1;
-    p.autoDamageControl = 1;
-    p.autoView = 1;
-    if (p.coreTemp < 69) {
-        p.autoStartPending = 1;
-        p.cyclePhase = 2;
-    }
-    p.coreTemp += 1;
-    screen::DrawStatusLine(sim);
-    p.clockRunning = 1;
-}
-
 // Keeps the screen as it stood at the last wait for a key (the evaluation's exit prompt,
 // before R clears it).
 struct LastWaitPlatform : platform::TestPlatform {
@@ -56,24 +36,45 @@ struct LastWaitPlatform : platform::TestPlatform {
     }
 };
 
+// Counts the pretests of a run: the times the message line comes to show the pre-heating.
+struct PretestCountingPlatform : platform::TestPlatform {
+    using TestPlatform::TestPlatform;
+    int preheats = 0;
+    bool shown = false;
+    void WaitTicks(double ticks) override {
+        const bool now = screen.Text(23, 1, 54).find("PRE-HEATING REACTOR CORE") != std::string::npos;
+        if (now && !shown) ++preheats;
+        shown = now;
+        TestPlatform::WaitTicks(ticks);
+    }
+};
+
 struct RunResult {
     common::RunRecord record;
     int hours = 0;
     int outageStarts = 0;  // display passes entered from an hour's computation
+    int pretests = 0;      // hours in which the pretest's pre-heating began
     std::string firstFault;
     bool handedOver = false;
 };
 
+// Characters typed at `at` virtual seconds.
+void Type(platform::TestPlatform& io, const std::string& text, double at) {
+    for (char c : text) io.PushKey(platform::CharKey(static_cast<uint8_t>(c)), at);
+}
+
 // One simulator run from its start-up, the clock starting at `timeOfDay` (which seeds the
-// generator), as a demonstration until day `lastDay`.
+// generator): on the first screen the operator presses F7 and types RUN UNTIL with
+// `lastDay` and, once its answer has stood its five seconds, DEMO.
 RunResult RunDemonstration(float timeOfDay, int lastDay) {
-    platform::TestPlatform io{true, timeOfDay};
+    PretestCountingPlatform io{true, timeOfDay};
     screen::Simulator sim{io};
     simulator::StartUpHooks hooks;
     hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
     simulator::StartSimulator(sim, hooks);
-    StartDemonstration(sim);
-    op::SetRunUntil(sim, "RUN UNTIL " + std::to_string(lastDay));
+    io.PushKey(platform::FunctionKey(7), 0.3);
+    Type(io, "RUN UNTIL " + std::to_string(lastDay) + "\r", 0.4);
+    Type(io, "DEMO\r", 7.0);
 
     RunResult r;
     CycleEntry previous = CycleEntry::DisplayPass;
@@ -96,6 +97,7 @@ RunResult RunDemonstration(float timeOfDay, int lastDay) {
         r.handedOver = e.kind == platform::ProgramEnded::Kind::Replaced && e.program == "TALVERN.002";
     }
     common::ReadRunFile(r.record);
+    r.pretests = io.preheats;
     return r;
 }
 
@@ -103,7 +105,7 @@ TEST(WholeRun, ADemonstrationRunsThroughItsOutagesToTheEvaluationAndANewRun) {
     int finalShutdowns = 0;
     for (float timeOfDay : {1000.0f, 20000.0f, 43210.5f, 70000.0f}) {
         testing_files::ScratchDirectory dir;
-        const int lastDay = 1000;
+        const int lastDay = 900;  // not the default 1000: RUN UNTIL set it
         const RunResult r = RunDemonstration(timeOfDay, lastDay);
         const common::RunRecord& run = r.record;
         SCOPED_TRACE("start " + std::to_string(timeOfDay) + ": " + std::to_string(r.hours) + " hours, day " +
@@ -115,6 +117,7 @@ TEST(WholeRun, ADemonstrationRunsThroughItsOutagesToTheEvaluationAndANewRun) {
         EXPECT_EQ(run.meltdownCode, 0);
         EXPECT_GE(run.maintenanceCount + run.refuelCount, 1);
         EXPECT_EQ(run.maintenanceCount + run.refuelCount, r.outageStarts);
+        EXPECT_GE(r.pretests, 1);
         EXPECT_GT(run.totalPower, 0);
         if (run.day >= lastDay) ++finalShutdowns;
 
