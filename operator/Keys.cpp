@@ -1,6 +1,7 @@
 #include "operator/Keys.h"
 
 #include "operator/CommandMode.h"
+#include "operator/DamageControl.h"
 #include "operator/Document.h"
 #include "operator/MenuBar.h"
 #include "operator/SetPoints.h"
@@ -22,7 +23,7 @@ const std::array<KeyBinding, 14> KeyActionTable = {{
     {5, FunctionKey(5), &AuxiliaryPumpSetPointAction},
     {6, FunctionKey(6), &ReturnToGaugesAction},
     {7, FunctionKey(7), &RunCommandMode},
-    {8, FunctionKey(8), nullptr},
+    {8, FunctionKey(8), &DamageControlScreen},
     {9, FunctionKey(9), &NextViewAction},
     {10, FunctionKey(10), &ToggleMenuPage},
     {11, ExtendedKey(scan::Up), &PreviousViewAction},

@@ -15,8 +15,7 @@ namespace op {
 
 using KeyAction = void (*)(screen::Simulator&);
 
-// Key numbers 1 to 10 are F1 to F10, 11 to 14 cursor up, left, right and down. F8 (damage
-// control) has no action yet: it starts nothing.
+// Key numbers 1 to 10 are F1 to F10, 11 to 14 cursor up, left, right and down.
 struct KeyBinding {
     int16_t number;
     platform::Key key;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/Arithmetic.h"
+#include "operator/ComponentTable.h"
 #include "operator/Keys.h"
 #include "plant/InitialiseRun.h"
 #include "screen/CycleJump.h"
@@ -14,17 +15,14 @@ namespace op {
 
 using plant::PlantState;
 
-const RepairableComponent RepairOrder[7] = {
-    {&PlantState::coreDamage, 0.07f, 35750},     {&PlantState::pcsDamage, 0.12f, 34250},
-    {&PlantState::exchangerDamage, 0.17f, 31750}, {&PlantState::scsDamage, 0.21f, 28250},
-    {&PlantState::condenserDamage, 0.26f, 27000}, {&PlantState::turbineDamage, 0.32f, 22000},
-    {&PlantState::rcsDamage, 0.19f, 19500},
-};
-
 namespace {
 
+// The repair phase charges the components in this order (k - 1): the turbine before the
+// reserve pumps.
+constexpr std::array<int, 7> kRepairOrder = {0, 1, 2, 3, 4, 6, 5};
+
 // A fresh outage screen: cleared, the banner on row 10, the text centred on row 12.
-void OutageScreen(screen::Simulator& sim, const char* text) {
+void OutageScreen(screen::Simulator& sim, const std::string& text) {
     platform::TextScreen& s = sim.Screen();
     s.SetColour(sim.screen.textColour, 0);
     s.Clear();
@@ -39,14 +37,15 @@ void ShowPercent(screen::Simulator& sim, int percent) {
     screen::CentreText(sim, "Percent Complete: " + value + "%");
 }
 
-// Two seconds under automatic control, else until a key is pressed.
+// Two seconds under automatic control, else until a key is pressed. Keys typed during the
+// progress are dropped first, so the notice is always seen.
 void CompletionNotice(screen::Simulator& sim, const char* what) {
     const bool automatic = sim.plant.autoControl == 1;
-    const std::string text = std::string(what) + (automatic ? "" : "...Press Any Key To Continue");
-    OutageScreen(sim, text.c_str());
+    OutageScreen(sim, std::string(what) + (automatic ? "" : "...Press Any Key To Continue"));
     if (automatic) {
         screen::WaitSeconds(sim, 2);
     } else {
+        sim.io.FlushKeyboard();
         WaitForKey(sim);
     }
 }
@@ -57,11 +56,12 @@ void RepairPhase(screen::Simulator& sim) {
     PlantState& p = sim.plant;
     OutageScreen(sim, "Plant Repairs Underway...Please Standby");
 
-    float repairBill = 0;
-    for (const RepairableComponent& c : RepairOrder) {
+    float& bill = sim.keys.repairBill;
+    bill = 0;
+    for (int i : kRepairOrder) {
+        const RepairableComponent& c = ComponentTable[static_cast<size_t>(i)];
         float& damage = p.*c.damage;
-        repairBill = common::HoldFinite(static_cast<double>(repairBill) +
-                                        static_cast<double>(damage) / c.divisor * c.price);
+        bill = common::HoldFinite(static_cast<double>(bill) + static_cast<double>(damage) / c.divisor * c.price);
         damage = 0;
     }
     p.rcpDamage = 0;
@@ -78,7 +78,7 @@ void RepairPhase(screen::Simulator& sim) {
     p.daysToRepair = 0;
     p.pcsLeak = 0;
     p.scsLeak = 0;
-    p.repairCost = common::HoldFinite(static_cast<double>(p.repairCost) - repairBill);
+    p.repairCost = common::HoldFinite(static_cast<double>(p.repairCost) - bill);
     p.totalDamage = 0;
     p.containmentLeak = 0;
     CompletionNotice(sim, "Plant Repairs Complete");
@@ -113,12 +113,13 @@ void RefuelPhase(screen::Simulator& sim) {
 
 void RunOutage(screen::Simulator& sim) {
     PlantState& p = sim.plant;
+    screen::SuspendKeys(sim);
     if (p.shutdownWork > 1) {
         p.refuelCount = common::StoreSum(p.refuelCount, 1);
     } else {
         p.maintenanceCount = common::StoreSum(p.maintenanceCount, 1);
     }
-    if (p.shutdownWork != 2) RepairPhase(sim);
+    RepairPhase(sim);
     if (p.shutdownWork != 1) {
         if (p.shutdownWork >= 2) RefuelPhase(sim);
         CompletionNotice(sim, "Plant Refueling Complete");

@@ -1,7 +1,8 @@
 #pragma once
 // State of the operator's keys and entries: the menu page, the cursor saved by a key action,
 // the line editor's buffer and memory, the set-point entry's value before the question, and
-// the command interpreter's and the pretest's flags.
+// the command interpreter's and the pretest's flags, the damage control screen's choice and
+// the outage's repair bill.
 // It lives beside the simulator context that holds it, below the layers that use it.
 
 #include <cstdint>
@@ -31,6 +32,9 @@ struct OperatorState {
     int16_t shieldRebuild = 0;    // the shield went on: command mode ends with a rebuild
     int16_t demoMode = 0;         // set by DEMO, never cleared
     int16_t alarmStepPending = 0;  // the pretest's next test step plays the alarm test
+
+    float selectedComponent = 0;  // k of the component last chosen on the damage control screen
+    float repairBill = 0;         // dollars charged by the repair phase of the running outage
 };
 
 }  // namespace op

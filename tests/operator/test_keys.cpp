@@ -97,9 +97,8 @@ TEST_F(OperatorFixture, ResumePutsTheCursorBackAndNotesTheTimeOfTheAction) {
     EXPECT_FLOAT_EQ(sim.plant.lastKeyTime, io.TimeOfDay());
 }
 
-TEST_F(OperatorFixture, FEightStartsNothingYet) {
-    EXPECT_EQ(op::BoundAction(FunctionKey(8)), nullptr);
-    EXPECT_EQ(Press(FunctionKey(8)), std::nullopt);
+TEST_F(OperatorFixture, EveryOneOfTheFourteenKeysHasItsActionAndNoOtherKeyHasOne) {
+    for (const op::KeyBinding& b : op::KeyActionTable) EXPECT_NE(b.action, nullptr) << b.number;
     EXPECT_EQ(op::BoundAction(platform::CharKey('a')), nullptr);
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/NumberText.h"
 #include "operator/Outage.h"
+#include "plant/Damage.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/CycleJump.h"
 #include "screen/Screen.h"
@@ -156,7 +157,7 @@ TEST_F(OutageTest, WhatEachOutageShowsAndCounts) {
     const Case cases[] = {
         {0, " REPAIRS ", {"Plant Repairs Complete", "Plant Refueling Complete"}, 1, 0},
         {1, " REPAIRS ", {"Plant Repairs Complete"}, 1, 0},
-        {2, " REFUELING ", {"Plant Refueling Complete"}, 0, 1},
+        {2, " REFUELING ", {"Plant Repairs Complete", "Plant Refueling Complete"}, 0, 1},
         {3, " REPAIRS/REFUELING ", {"Plant Repairs Complete", "Plant Refueling Complete"}, 0, 1},
     };
     for (const Case& c : cases) {
@@ -181,15 +182,107 @@ TEST_F(OutageTest, WhatEachOutageShowsAndCounts) {
     }
 }
 
-TEST_F(OutageTest, UnderManualControlEachNoticeWaitsForAKey) {
+TEST_F(OutageTest, UnderManualControlEachNoticeWaitsForAKeyTypedAfterIt) {
     sim.plant.autoControl = 0;
-    sim.plant.shutdownWork = 1;
-    io.PushKey(platform::CharKey('x'), 5.0);
+    sim.plant.shutdownWork = 3;
+    sim.plant.daysToRepair = 12;  // three seconds of progress
+    sim.plant.fuelLevel = 97;     // one second of refuelling
+    io.PushKey(platform::CharKey('x'), 0.5);  // typed during the repair progress: dropped
+    io.PushKey(platform::CharKey('y'), 10.0);
+    io.PushKey(platform::CharKey('z'), 20.0);
     ASSERT_TRUE(Outage());
-    EXPECT_NEAR(io.Now(), 5.0, 1e-9);
-    EXPECT_EQ(io.notices.back().substr(0, 22), "Plant Repairs Complete");
-    EXPECT_NE(std::find(io.notices.begin(), io.notices.end(), "Plant Repairs Complete...Press Any Key To Continue"),
-              io.notices.end());
+    EXPECT_NEAR(io.Now(), 20.0, 1e-9);
+    std::vector<std::string> waited;
+    for (const std::string& n : io.notices) {
+        if (n.find("Press Any Key") != std::string::npos) waited.push_back(n);
+    }
+    EXPECT_EQ(waited, (std::vector<std::string>{"Plant Repairs Complete...Press Any Key To Continue",
+                                                "Plant Refueling Complete...Press Any Key To Continue"}));
+}
+
+TEST_F(OutageTest, UnderAutomaticControlEachNoticeStaysTwoSeconds) {
+    sim.plant.shutdownWork = 3;
+    sim.plant.daysToRepair = 0;
+    sim.plant.fuelLevel = 97;
+    io.PushKey(platform::CharKey('x'), 0.1);  // no key shortens or ends anything
+    ASSERT_TRUE(Outage());
+    EXPECT_NEAR(io.Now(), (2 * 36 + 18) / platform::kTicksPerSecond, 1e-9);
+}
+
+TEST_F(OutageTest, ARefuellingOutageRepairsTheDamagedPlantFirst) {
+    plant::PlantState& p = sim.plant;
+    p.shutdownWork = 2;
+    p.fuelLevel = 60;
+    p.day = 100;
+    p.exchangerDamage = 8;
+    p.rcpDamage = 1;
+    p.rcsDamage = 1;
+    p.totalDamage = 9;
+    p.daysToRepair = 11;
+    p.pcsLeak = 1;
+    p.containmentLeak = 1;
+    ASSERT_TRUE(Outage());
+    EXPECT_EQ(p.exchangerDamage + p.rcpDamage + p.rcsDamage, 0.0f);
+    EXPECT_EQ(p.containmentLeak, 0);
+    EXPECT_EQ(p.pcsLeak, 0.0f);
+    EXPECT_NEAR(p.repairCost, -(8 / 0.17 * 31750 + 1 / 0.19 * 19500), 1.0);
+    EXPECT_EQ(p.daysDownMaintenance, 11);
+    EXPECT_EQ(p.daysDownRefuel, 13);  // 60, 63.1, ... 97.2
+    EXPECT_EQ(p.day, 100 + 11 + 13);
+    EXPECT_EQ(p.refuelCount, 1);
+    EXPECT_EQ(p.maintenanceCount, 0);
+    EXPECT_EQ(p.fuelLevel, 100.0f);
+}
+
+TEST_F(OutageTest, AnOutageWithNothingAskedChargesTheSmallDamageAndLeavesTheFuel) {
+    plant::PlantState& p = sim.plant;
+    p.shutdownWork = 0;
+    p.fuelLevel = 50;
+    p.fuelBurned = 50;
+    p.coreDamage = 0.5f;
+    p.turbineDamage = 0.9f;
+    p.totalDamage = 0;
+    p.day = 100;
+    p.leaseCost = -5000;
+    ASSERT_TRUE(Outage());
+    EXPECT_NEAR(p.repairCost, -(0.5 / 0.07 * 35750 + 0.9 / 0.32 * 22000), 1.0);
+    EXPECT_NEAR(sim.keys.repairBill, 0.5 / 0.07 * 35750 + 0.9 / 0.32 * 22000, 1.0);
+    EXPECT_EQ(p.coreDamage + p.turbineDamage, 0.0f);
+    EXPECT_EQ(p.fuelLevel, 50.0f);
+    EXPECT_EQ(p.fuelBurned, 50.0f);
+    EXPECT_EQ(p.leaseCost, -5000.0f);
+    EXPECT_EQ(p.day, 100);
+    EXPECT_EQ(p.daysDownRefuel, 0);
+}
+
+TEST_F(OutageTest, TheCrewsStayAssignedAndGoBackToThePoolInTheNextHour) {
+    plant::PlantState& p = sim.plant;
+    p.shutdownWork = 1;
+    p.coreDamage = 9;
+    p.componentDamage[1] = 9;
+    p.totalDamage = 9;
+    p.crewAssigned[1] = 25;
+    p.crewPool = 75;
+    p.crewPoolShown = 75;
+    ASSERT_TRUE(Outage());
+    EXPECT_EQ(p.crewAssigned[1], 25.0f);
+    EXPECT_EQ(p.crewPool, 75.0f);
+    plant::RepairByCrews(p);
+    EXPECT_EQ(p.crewAssigned[1], 0.0f);
+    EXPECT_EQ(p.crewPool, 100.0f);
+}
+
+TEST_F(OutageTest, TheCalendarStopsAtItsLastDay) {
+    plant::PlantState& p = sim.plant;
+    p.shutdownWork = 3;
+    p.day = 32760;
+    p.daysToRepair = 20;
+    p.daysDownMaintenance = 32750;
+    p.fuelLevel = 15;
+    ASSERT_TRUE(Outage());
+    EXPECT_EQ(p.day, 32767);
+    EXPECT_EQ(p.daysDownMaintenance, 32767);
+    EXPECT_EQ(p.daysDownRefuel, 28);
 }
 
 TEST_F(OutageTest, TheOutageEndsInAFreshOperatingPeriodOnARebuiltScreen) {

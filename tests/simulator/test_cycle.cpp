@@ -194,7 +194,8 @@ TEST_F(CycleFixture, TheOutageOfACooledShutdownStartsAFreshPeriodAtTheDisplayPas
     p.fuelLevel = 60;
     p.day = 40;
     p.viewSelect = 3;
-    io.PushKey(platform::CharKey(' '), 10);  // the repair notice waits for a key under manual control
+    io.PushKey(FunctionKey(9), 1);           // during the repair progress: starts nothing
+    io.PushKey(platform::CharKey(' '), 20);  // the repair notice waits for a key under manual control
     Run(CycleEntry::SimulateHour, [&](CycleEntry) { return visits.size() == 2; });
     EXPECT_EQ(visits[1].entry, CycleEntry::DisplayPass);
     EXPECT_EQ(p.day, 52);
@@ -205,6 +206,12 @@ TEST_F(CycleFixture, TheOutageOfACooledShutdownStartsAFreshPeriodAtTheDisplayPas
     EXPECT_EQ(p.viewSelect, 1);
     EXPECT_EQ(p.fullRedraw, 1);
     EXPECT_EQ(sim.Screen().Text(9, 6, 7), "CORE TP");  // the rebuilt control room
+    EXPECT_FALSE(sim.keysEnabled);
+
+    // The first message stage of the new period arms the keys; the F9 of the outage is gone.
+    RunHours(CycleEntry::DisplayPass, 3);
+    EXPECT_EQ(p.viewSelect, 1);
+    EXPECT_EQ(io.PendingKeys(), 0u);
 }
 
 TEST_F(CycleFixture, AColdPlantUnderReactorOffEndsTheRun) {

@@ -1,0 +1,138 @@
+#include "operator/DamageControl.h"
+
+#include <string>
+
+#include "common/Arithmetic.h"
+#include "common/NumberText.h"
+#include "operator/ComponentTable.h"
+#include "operator/EditLine.h"
+#include "operator/Keys.h"
+#include "screen/Screen.h"
+
+namespace op {
+namespace {
+
+// Column 50 is the right edge of the window the list is drawn in (the single-line frame of
+// the opening window). A line is blanked from its end to the edge, so a shorter marker
+// leaves nothing of a longer one, and the edge is drawn again where a longer line (a
+// three-digit force beside two-digit damage) had written over it.
+constexpr int kWindowEdge = 50;
+constexpr uint8_t kEdgeCharacter = 179;
+constexpr uint8_t kEdgeAttribute = platform::MakeAttr(15, 0);
+constexpr float kShownDamage = 5;  // from here a component is bright and can be chosen
+
+std::string FieldOfFive(std::string text) {
+    if (text.size() >= 5) return text.substr(0, 5);
+    return std::string(5 - text.size(), ' ') + text;
+}
+
+void Prompt(screen::Simulator& sim) {
+    platform::TextScreen& s = sim.Screen();
+    const int text = sim.screen.textColour;
+    screen::ClearCommandArea(sim);
+    s.Locate(23, 2);
+    s.SetColour(text, 0);
+    s.Print("Enter The Reference # To Repair Or <");
+    s.SetForeground(15);
+    s.Print("CR");
+    s.SetForeground(text);
+    s.Print("> To Abort ");
+}
+
+}  // namespace
+
+void DrawDamageList(screen::Simulator& sim, const std::string& totalText) {
+    platform::TextScreen& s = sim.Screen();
+    plant::PlantState& p = sim.plant;
+    const int text = sim.screen.textColour;
+    s.SetColour(text, 0);
+    sim.keys.savedCursorRow = static_cast<int16_t>(s.row);
+    sim.keys.savedCursorColumn = static_cast<int16_t>(s.column);
+    sim.io.FlushKeyboard();
+
+    screen::DrawViewTitle(sim, 19, " Damage Control ");
+    s.SetColour(text, 0);
+    const std::string total = common::TrimLeft(totalText);
+    for (size_t k = 1; k <= ComponentTable.size(); ++k) {
+        const RepairableComponent& c = ComponentTable[k - 1];
+        const float damage = p.*c.damage;
+        const int row = 7 + 2 * static_cast<int>(k);
+        const std::string damageText = common::PlaceField(s, row, 4, 5, common::NumberText(damage), "%");
+        s.SetForeground(damage >= kShownDamage ? 15 : text);
+        s.Print(std::string(c.label) + common::TrimLeft(damageText) + " of " + total + "%");
+        if (p.crewAssigned[k] > 0 && damage > 0) {
+            s.SetForeground(2);
+            s.Print(" <-REPAIRS (" + common::Unsigned(common::NumberText(p.crewAssigned[k])) + ")");
+            s.SetForeground(text);
+        }
+        if (s.row == row && s.column <= kWindowEdge) {
+            s.Print(std::string(static_cast<size_t>(kWindowEdge - s.column), ' '));
+            s.Put(row, kWindowEdge, kEdgeCharacter, kEdgeAttribute);
+        }
+    }
+}
+
+void AssignRepairForce(screen::Simulator& sim, int k) {
+    plant::PlantState& p = sim.plant;
+    OperatorState& keys = sim.keys;
+    platform::TextScreen& s = sim.Screen();
+    float& assigned = p.crewAssigned[static_cast<size_t>(k)];
+    for (;;) {
+        screen::ClearCommandArea(sim);
+        const float available = assigned + p.crewPoolShown;
+        s.Locate(23, 2);
+        keys.entryText = "Enter The % Of Repair Force To Use (" + common::Unsigned(common::NumberText(available)) + ") ";
+        keys.entryMaxLength = 3;
+        keys.digitsOnly = 1;
+        EditLine(sim);
+        // Enter and Esc on an empty field take the crew off, as 0 does.
+        const float v = IsMark(keys.entryText) ? 0.0f : static_cast<float>(common::Val(keys.entryText));
+        if (v < 0 || v > available) continue;
+        if (v > assigned + p.crewPool) {
+            screen::ClearCommandArea(sim);
+            s.Locate(23, 6);
+            s.Print("Not Enough Manpower Available");
+            sim.io.WaitKey(3.0);
+            continue;
+        }
+        if (v > assigned) {
+            p.crewPool = static_cast<float>(p.crewPool - common::Int(static_cast<double>(v) - assigned));
+        } else {
+            p.crewPool = static_cast<float>(p.crewPool + common::Int(static_cast<double>(assigned) - v));
+        }
+        assigned = v;
+        p.crewPoolShown = p.crewPool;
+        return;
+    }
+}
+
+void DamageControlScreen(screen::Simulator& sim) {
+    plant::PlantState& p = sim.plant;
+    BeginKeyAction(sim);
+    sim.keys.entryText.clear();
+    // The total is taken once: it stands while the screen is open.
+    const std::string totalText = FieldOfFive(common::NumberText(p.totalDamage));
+    screen::OpenWindowAnimation(sim);
+    for (;;) {
+        DrawDamageList(sim, totalText);
+        int k = 0;
+        do {
+            Prompt(sim);
+            const platform::Key key = WaitForKey(sim);
+            if (key.code == platform::kEnter || key.code == platform::kEsc) {
+                screen::ClearViewPanel(sim);
+                screen::ClearCommandArea(sim);
+                screen::ResetViewPanel(sim);
+                p.keysArmed = 0;
+                sim.screen.viewChanged = 1;
+                ResumeCycle(sim);
+                return;
+            }
+            k = key.code >= '0' && key.code <= '9' ? key.code - '0' : 0;
+        } while (k < 1 || k > 7 || p.componentDamage[static_cast<size_t>(k)] < kShownDamage);
+        sim.keys.selectedComponent = static_cast<float>(k);
+        AssignRepairForce(sim, k);
+    }
+}
+
+}  // namespace op
