@@ -11,19 +11,6 @@ namespace {
 using platform::FunctionKey;
 using screen::CycleEntry;
 
-void HotPlant(plant::PlantState& p) {
-    p.coreTemp = p.prevCoreTemp = 520;
-    p.exchangerTemp = p.prevExchangerTemp = 410;
-    p.condenserTemp = p.prevCondenserTemp = 150;
-    p.towerTemp = p.prevTowerTemp = 90;
-    p.rodPosition = 40;
-    p.pcpRate = 79;
-    p.scpRate = 89;
-    p.towerPumpOn = 1;
-    p.fuelBurned = 9.5f;
-    p.fuelLevel = 90;
-}
-
 struct CommandCycleTest : CycleFixture {
     struct Seen {
         CycleEntry entry;

@@ -14,21 +14,6 @@ namespace {
 using platform::FunctionKey;
 using screen::CycleEntry;
 
-// A plant at power under manual control, hot enough that every hour comes to the display
-// decision.
-void HotPlant(plant::PlantState& p) {
-    p.coreTemp = p.prevCoreTemp = 520;
-    p.exchangerTemp = p.prevExchangerTemp = 410;
-    p.condenserTemp = p.prevCondenserTemp = 150;
-    p.towerTemp = p.prevTowerTemp = 90;
-    p.rodPosition = 40;
-    p.pcpRate = 79;
-    p.scpRate = 89;
-    p.towerPumpOn = 1;
-    p.fuelBurned = 9.5f;
-    p.fuelLevel = 90;
-}
-
 TEST_F(CycleFixture, TheFirstPassArmsTheKeysAndBeginsTheHourWithoutAMessage) {
     Start();
     Run(CycleEntry::DisplayPass, [](CycleEntry next) { return next == CycleEntry::SimulateHour; });

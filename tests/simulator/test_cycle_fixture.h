@@ -18,6 +18,21 @@
 #include "simulator/StartUp.h"
 #include "screen/Simulator.h"
 
+// A plant at power under manual control, hot enough that every hour comes to the display
+// decision.
+inline void HotPlant(plant::PlantState& p) {
+    p.coreTemp = p.prevCoreTemp = 520;
+    p.exchangerTemp = p.prevExchangerTemp = 410;
+    p.condenserTemp = p.prevCondenserTemp = 150;
+    p.towerTemp = p.prevTowerTemp = 90;
+    p.rodPosition = 40;
+    p.pcpRate = 79;
+    p.scpRate = 89;
+    p.towerPumpOn = 1;
+    p.fuelBurned = 9.5f;
+    p.fuelLevel = 90;
+}
+
 struct CycleFixture : ::testing::Test {
     testing_files::ScratchDirectory scratch;
     platform::TestPlatform io{true, 36000.0f};

@@ -16,16 +16,11 @@ namespace {
 
 using screen::CycleEntry;
 
-// A plant at power under manual control.
+// A plant at power under manual control, hotter and further into its run than HotPlant.
 void AtPower(plant::PlantState& p) {
+    HotPlant(p);
     p.coreTemp = p.prevCoreTemp = 600;
     p.exchangerTemp = p.prevExchangerTemp = 450;
-    p.condenserTemp = p.prevCondenserTemp = 150;
-    p.towerTemp = p.prevTowerTemp = 90;
-    p.rodPosition = 40;
-    p.pcpRate = 79;
-    p.scpRate = 89;
-    p.towerPumpOn = 1;
     p.fuelBurned = 20;
     p.fuelLevel = 80;
     p.day = 40;
