@@ -16,6 +16,17 @@
 
 namespace evaluator_testing {
 
+// A run that breaks all three records against any file of negative or small bests.
+inline common::RunRecord RecordRun() {
+    common::RunRecord r;
+    r.day = 1000;
+    r.runLength = 1000;
+    r.score = 150000.0f;
+    r.totalPower = 9000000;
+    r.netProfit = 2000000;
+    return r;
+}
+
 struct Outcome {
     bool outOfKeys = false;
     std::optional<platform::ProgramEnded> ended;

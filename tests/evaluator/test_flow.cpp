@@ -18,13 +18,9 @@ using platform::CharKey;
 using platform::MakeAttr;
 using platform::ProgramEnded;
 
+// A record-breaking run, completed with the figures its summary screens show.
 common::RunRecord CompletedRun() {
-    common::RunRecord r;
-    r.day = 1000;
-    r.runLength = 1000;
-    r.score = 150000.0f;
-    r.totalPower = 9000000;
-    r.netProfit = 2000000;
+    common::RunRecord r = evaluator_testing::RecordRun();
     r.radiationExposure = 1.5f;
     r.elapsedSeconds = 5400.0f;
     r.profitDaysInt = 800;

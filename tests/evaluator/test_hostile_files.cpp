@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "EvaluatorRun.h"
 #include "common/HighScores.h"
 #include "common/HostileDirectory.h"
 #include "common/RunFile.h"
@@ -18,23 +20,13 @@
 
 namespace {
 
+using evaluator_testing::RecordRun;
 using testing_files::Entry;
 using testing_files::HostileDirectory;
 using testing_files::NewFileMode;
 using testing_files::Pattern;
 using testing_files::Setup;
 using testing_files::Snapshot;
-
-// A run that breaks all three records against any file of negative or small bests.
-common::RunRecord RecordRun() {
-    common::RunRecord r;
-    r.day = 1000;
-    r.runLength = 1000;
-    r.score = 150000.0f;
-    r.totalPower = 9000000;
-    r.netProfit = 2000000;
-    return r;
-}
 
 std::vector<uint8_t> BestsBytes(const common::HighScores& b) {
     return {static_cast<uint8_t>(b.bestScore), static_cast<uint8_t>(b.bestScore >> 8),
@@ -75,26 +67,36 @@ struct HostileCase {
 const char* const kAccess32 = "Path/File Access Error, Error = 75 at Line 32.";
 const char* const kAccess31 = "Path/File Access Error, Error = 75 at Line 31.";
 
-TEST(HostileFiles, HighScoreFile) {
-    const common::HighScores kAllBroken{150000, 2000000, 9000000};
-    const HostileCase cases[] = {
+// The setups both files meet alike: the evaluation goes through wherever the name can be
+// read as a regular file (or a link to one elsewhere) and a planted or stale temporary is
+// in the way, and ends with `unopenable` where it cannot. The cases that depend on what the
+// program does with the file follow in each test.
+std::vector<HostileCase> CasesOfEveryFile(const char* unopenable) {
+    return {
         {"regular", Setup::Regular, "", After::Evaluated},
         {"absent", Setup::Absent, "", After::Evaluated},
         {"empty", Setup::Empty, "", After::Evaluated},
         {"short", Setup::Short, "", After::Evaluated},
         {"long", Setup::Long, "", After::Evaluated},
-        {"directory", Setup::Directory, kAccess32, After::Unchanged},
-        {"FIFO", Setup::Fifo, kAccess32, After::Unchanged},
-        {"link to a device", Setup::DeviceLink, kAccess32, After::Unchanged},
-        {"dangling link", Setup::DanglingLink, kAccess32, After::Unchanged},
+        {"directory", Setup::Directory, unopenable, After::Unchanged},
+        {"FIFO", Setup::Fifo, unopenable, After::Unchanged},
+        {"link to a device", Setup::DeviceLink, unopenable, After::Unchanged},
+        {"dangling link", Setup::DanglingLink, unopenable, After::Unchanged},
         {"link to a file elsewhere", Setup::LinkElsewhere, "", After::Evaluated},
+        {"planted temporary link", Setup::PlantedTemporary, "", After::Evaluated},
+        {"stale temporary", Setup::StaleTemporary, "", After::Evaluated},
+    };
+}
+
+TEST(HostileFiles, HighScoreFile) {
+    const common::HighScores kAllBroken{150000, 2000000, 9000000};
+    std::vector<HostileCase> cases = CasesOfEveryFile(kAccess32);
+    cases.insert(cases.end(), {
         {"read-only file", Setup::ReadOnlyFile, "Path/File Access Error, Error = 75 at Line 81.", After::Unchanged},
         {"read-only directory", Setup::ReadOnlyDirectory, "Path/File Access Error, Error = 75 at Line 81.",
          After::Unchanged},
-        {"planted temporary link", Setup::PlantedTemporary, "", After::Evaluated},
-        {"stale temporary", Setup::StaleTemporary, "", After::Evaluated},
         {"full disk", Setup::FullDisk, "Disk Full, Error = 61 at Line 81.", After::Unchanged},
-    };
+    });
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
         HostileDirectory dir;
@@ -121,23 +123,12 @@ TEST(HostileFiles, RunFile) {
     // The prepared bytes 0xA0, 0xA1, ... read as a run of negative results (and five of
     // them as no whole result past the first field): no record is broken, so the
     // high-score file is only created, empty.
-    const HostileCase cases[] = {
-        {"regular", Setup::Regular, "", After::Evaluated},
-        {"absent", Setup::Absent, "", After::Evaluated},
-        {"empty", Setup::Empty, "", After::Evaluated},
-        {"short", Setup::Short, "", After::Evaluated},
-        {"long", Setup::Long, "", After::Evaluated},
-        {"directory", Setup::Directory, kAccess31, After::Unchanged},
-        {"FIFO", Setup::Fifo, kAccess31, After::Unchanged},
-        {"link to a device", Setup::DeviceLink, kAccess31, After::Unchanged},
-        {"dangling link", Setup::DanglingLink, kAccess31, After::Unchanged},
-        {"link to a file elsewhere", Setup::LinkElsewhere, "", After::Evaluated},
+    std::vector<HostileCase> cases = CasesOfEveryFile(kAccess31);
+    cases.insert(cases.end(), {
         {"read-only file", Setup::ReadOnlyFile, "", After::Evaluated},
         // The high-score file cannot be created there.
         {"read-only directory", Setup::ReadOnlyDirectory, kAccess32, After::Unchanged},
-        {"planted temporary link", Setup::PlantedTemporary, "", After::Evaluated},
-        {"stale temporary", Setup::StaleTemporary, "", After::Evaluated},
-    };
+    });
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
         HostileDirectory dir;
