@@ -11,6 +11,11 @@
 #   e2e_capture_colour                   # the pane with its colour escapes (capture-pane -e)
 #   e2e_kill
 #
+# For the simulator's control room: e2e_start_simulator DIR [ARG...] starts it in a new
+# working directory and waits for its first screen; e2e_cells ROW C1 C2 and
+# e2e_wait_cells ROW C1 C2 TEXT read cells counted in characters; e2e_set_point KEY PROMPT
+# VALUE answers a set-point question.
+#
 # e2e_start_sized COLUMNS ROWS ... starts another size; e2e_start_shell DIR TERM [PROMPT]
 # starts a plain bash (prompt "$ " by default) in which a test types its own command lines.
 # Programs are started from an argument vector, never through a shell string.
@@ -131,3 +136,37 @@ e2e_assert_row() {
 
 # The pane with wrapped lines joined, for long messages such as paths.
 e2e_capture_joined() { e2e_tmux capture-pane -p -J -t "$E2E_SESSION"; }
+
+# Characters C1..C2 (1-based, inclusive) of row N, counted in characters, not bytes; tmux
+# drops the blanks at the end of a row, so the row is first filled to 80 columns.
+e2e_cells() {
+    python3 -c 'import sys; print(sys.argv[1].ljust(80)[int(sys.argv[2]) - 1:int(sys.argv[3])])' "$(e2e_row "$1")" "$2" "$3"
+}
+
+# Waits until cells C1..C2 of row N read TEXT, or fails.
+e2e_wait_cells() {
+    local row="$1" c1="$2" c2="$3" text="$4" end=$((SECONDS + E2E_TIMEOUT))
+    until [[ "$(e2e_cells "$row" "$c1" "$c2")" == "$text" ]]; do
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "row $row columns $c1-$c2 read '$(e2e_cells "$row" "$c1" "$c2")', expected '$text'"
+        sleep 0.05
+    done
+}
+
+# e2e_start_simulator DIR [ARG...]: makes the working directory DIR (which must not exist yet),
+# starts the simulator of the build there with the arguments, and returns once its first
+# control room shows.
+e2e_start_simulator() {
+    local dir="$1"
+    shift
+    mkdir "$dir"
+    e2e_start "$dir" xterm-256color "$E2E_BUILD/TALVERN.001" "$@"
+    e2e_wait_text "<F1>=Help"
+}
+
+# e2e_set_point KEY PROMPT VALUE: a control-room key whose question is answered with VALUE.
+e2e_set_point() {
+    e2e_send "$1"
+    e2e_wait_text "$2"
+    e2e_send_text "$3"
+    e2e_send Enter
+}

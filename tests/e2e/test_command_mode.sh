@@ -11,9 +11,6 @@ e2e_init "$1"
 program="$E2E_BUILD/TALVERN.001"
 [[ -x "$program" ]] || e2e_fail "$program has not been built"
 
-cells() {
-    python3 -c 'import sys; print(sys.argv[1].ljust(80)[int(sys.argv[2]) - 1:int(sys.argv[3])])' "$(e2e_row "$1")" "$2" "$3"
-}
 # F7, the line, Enter. After a rebuild the keys are armed again only at the next message
 # stage, and an F7 pressed before it is discarded, as on the real console: F7 is pressed
 # again until the prompt shows.
@@ -60,7 +57,7 @@ e2e_wait_row 23 'Reactor Off-Line'
 # Help without the viewer: the notice until a key, then the control room again.
 e2e_send F1
 e2e_wait_text "FILE IS NOT FOUND"
-[[ "$(cells 12 31 51)" == "║  THE PAGEVIEW.EXE ║" ]] || e2e_fail "the notice reads '$(cells 12 31 51)'"
+[[ "$(e2e_cells 12 31 51)" == "║  THE PAGEVIEW.EXE ║" ]] || e2e_fail "the notice reads '$(e2e_cells 12 31 51)'"
 e2e_send_text x
 control_room_back
 e2e_assert_row 13 'ROD OUT  PCP OUT  SCP OUT  ACP OUT'

@@ -9,50 +9,28 @@ e2e_init "$1"
 program="$E2E_BUILD/TALVERN.001"
 [[ -x "$program" ]] || e2e_fail "$program has not been built"
 
-# Characters c1..c2 (1-based, inclusive) of row N, counted in characters, not bytes; tmux
-# drops the blanks at the end of a row, so the row is first filled to 80 columns.
-cells() {
-    python3 -c 'import sys; print(sys.argv[1].ljust(80)[int(sys.argv[2]) - 1:int(sys.argv[3])])' "$(e2e_row "$1")" "$2" "$3"
-}
-# Waits until cells c1..c2 of row N read TEXT.
-wait_cells() {
-    local row="$1" c1="$2" c2="$3" text="$4" end=$((SECONDS + E2E_TIMEOUT))
-    until [[ "$(cells "$row" "$c1" "$c2")" == "$text" ]]; do
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "row $row columns $c1-$c2 read '$(cells "$row" "$c1" "$c2")', expected '$text'"
-        sleep 0.05
-    done
-}
-set_point() {  # KEY PROMPT VALUE
-    e2e_send "$1"
-    e2e_wait_text "$2"
-    e2e_send_text "$3"
-    e2e_send Enter
-}
-
 work="$E2E_TMP/run"
-mkdir "$work"
-e2e_start "$work" xterm-256color "$program"
-e2e_wait_text "<F1>=Help"
-[[ "$(cells 25 1 80)" == "  <F1>=Help    <F2>=Control Rods   <F3>=PCP   <F4>=SCP   <F5>=ECP   <F10>=More  " ]] ||
-    e2e_fail "the menu bar reads '$(cells 25 1 80)'"
-[[ "$(cells 8 7 11)" == " 65° " ]] || e2e_fail "the core does not start at 65 degrees: '$(cells 8 7 11)'"
+e2e_start_simulator "$work"
+[[ "$(e2e_cells 25 1 80)" == "  <F1>=Help    <F2>=Control Rods   <F3>=PCP   <F4>=SCP   <F5>=ECP   <F10>=More  " ]] ||
+    e2e_fail "the menu bar reads '$(e2e_cells 25 1 80)'"
+[[ "$(e2e_cells 8 7 11)" == " 65° " ]] || e2e_fail "the core does not start at 65 degrees: '$(e2e_cells 8 7 11)'"
 
-set_point F2 "Enter The New Control Rod Setting: " 14
-wait_cells 12 7 11 " 14% "
-set_point F3 "Enter The New Primary Pump Rate: " 79
-wait_cells 12 16 20 " 79% "
-set_point F4 "Enter The New Secondary Pump Rate: " 89
-wait_cells 12 25 29 " 89% "
+e2e_set_point F2 "Enter The New Control Rod Setting: " 14
+e2e_wait_cells 12 7 11 " 14% "
+e2e_set_point F3 "Enter The New Primary Pump Rate: " 79
+e2e_wait_cells 12 16 20 " 79% "
+e2e_set_point F4 "Enter The New Secondary Pump Rate: " 89
+e2e_wait_cells 12 25 29 " 89% "
 
 # The core warms and the clock runs: the HOURS gauge moves on.
 end=$((SECONDS + E2E_TIMEOUT))
-until [[ "$(cells 8 7 11)" != " 65° " ]]; do
+until [[ "$(e2e_cells 8 7 11)" != " 65° " ]]; do
     [ "$SECONDS" -lt "$end" ] || e2e_fail "the core temperature did not move"
     sleep 0.1
 done
-first_hour="$(cells 16 43 47)"
+first_hour="$(e2e_cells 16 43 47)"
 sleep 1
-[[ "$(cells 16 43 47)" != "$first_hour" ]] || e2e_fail "the hour did not advance from '$first_hour'"
+[[ "$(e2e_cells 16 43 47)" != "$first_hour" ]] || e2e_fail "the hour did not advance from '$first_hour'"
 
 # Views: F9 from the gauges to the damage assessment, cursor up to the radiation detectors,
 # cursor right to the damage assessment again, cursor down to the performance records,
@@ -72,8 +50,8 @@ e2e_wait_row 9 "CORE TP"
 
 # The menu page switch.
 e2e_send F10
-wait_cells 25 1 80 "  <F6>=Ctl Panel   <F7>=Command   <F8>=Damage Control   <F9>=View   <F10>=Back  "
+e2e_wait_cells 25 1 80 "  <F6>=Ctl Panel   <F7>=Command   <F8>=Damage Control   <F9>=View   <F10>=Back  "
 e2e_send F10
-wait_cells 25 1 80 "  <F1>=Help    <F2>=Control Rods   <F3>=PCP   <F4>=SCP   <F5>=ECP   <F10>=More  "
+e2e_wait_cells 25 1 80 "  <F1>=Help    <F2>=Control Rods   <F3>=PCP   <F4>=SCP   <F5>=ECP   <F10>=More  "
 
 echo "PASS: control room"

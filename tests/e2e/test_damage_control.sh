@@ -10,41 +10,27 @@ e2e_init "$1"
 program="$E2E_BUILD/TALVERN.001"
 [[ -x "$program" ]] || e2e_fail "$program has not been built"
 
-# Characters c1..c2 (1-based, inclusive) of row N, counted in characters; tmux drops the
-# blanks at the end of a row, so the row is first filled to 80 columns.
-cells() {
-    python3 -c 'import sys; print(sys.argv[1].ljust(80)[int(sys.argv[2]) - 1:int(sys.argv[3])])' "$(e2e_row "$1")" "$2" "$3"
-}
-set_point() {  # KEY PROMPT VALUE
-    e2e_send "$1"
-    e2e_wait_text "$2"
-    e2e_send_text "$3"
-    e2e_send Enter
-}
-
 work="$E2E_TMP/run"
-mkdir "$work"
-e2e_start "$work" xterm-256color "$program"
-e2e_wait_text "<F1>=Help"
-set_point F3 "Enter The New Primary Pump Rate: " 100
-set_point F4 "Enter The New Secondary Pump Rate: " 100
-set_point F2 "Enter The New Control Rod Setting: " 25
+e2e_start_simulator "$work"
+e2e_set_point F3 "Enter The New Primary Pump Rate: " 100
+e2e_set_point F4 "Enter The New Secondary Pump Rate: " 100
+e2e_set_point F2 "Enter The New Control Rod Setting: " 25
 
 # The % DAMGE gauge (row 20, columns 34-37) reaches 5: the rods come out at once, and the
 # F2 question holds the plant while it is open.
 end=$((SECONDS + 60))
-until damage="$(cells 20 34 37 | tr -dc 0-9)"; [[ -n "$damage" && "$damage" -ge 5 ]]; do
+until damage="$(e2e_cells 20 34 37 | tr -dc 0-9)"; [[ -n "$damage" && "$damage" -ge 5 ]]; do
     [ "$SECONDS" -lt "$end" ] || e2e_fail "the core never reached 5 % damage"
     sleep 0.05
 done
-set_point F2 "Enter The New Control Rod Setting: " 0
+e2e_set_point F2 "Enter The New Control Rod Setting: " 0
 e2e_wait_row 12 '^ {8}0% '
 
 e2e_send F8
 e2e_wait_text " Damage Control "
 e2e_wait_text "Enter The Reference # To Repair Or <CR> To Abort"
-[[ "$(cells 9 4 24)" == "1) Core Damage:      " ]] || e2e_fail "row 9 reads '$(cells 9 4 40)'"
-[[ "$(cells 21 4 24)" == "7) Turbine Damage:   " ]] || e2e_fail "row 21 reads '$(cells 21 4 40)'"
+[[ "$(e2e_cells 9 4 24)" == "1) Core Damage:      " ]] || e2e_fail "row 9 reads '$(e2e_cells 9 4 40)'"
+[[ "$(e2e_cells 21 4 24)" == "7) Turbine Damage:   " ]] || e2e_fail "row 21 reads '$(e2e_cells 21 4 40)'"
 e2e_assert_row 9 '1\) Core Damage: +[0-9]+% of [0-9]+%'
 
 e2e_send_text 1

@@ -11,19 +11,6 @@ e2e_init "$1"
 
 [[ -x "$E2E_BUILD/TALVERN.001" && -x "$E2E_BUILD/TALVERN.002" ]] || e2e_fail "the programs have not been built"
 
-# Characters c1..c2 (1-based, inclusive) of row N, counted in characters; tmux drops the
-# blanks at the end of a row, so the row is first filled to 80 columns.
-cells() {
-    python3 -c 'import sys; print(sys.argv[1].ljust(80)[int(sys.argv[2]) - 1:int(sys.argv[3])])' "$(e2e_row "$1")" "$2" "$3"
-}
-# Waits until cells c1..c2 of row N read TEXT.
-wait_cells() {
-    local row="$1" c1="$2" c2="$3" text="$4" end=$((SECONDS + E2E_TIMEOUT))
-    until [[ "$(cells "$row" "$c1" "$c2")" == "$text" ]]; do
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "row $row columns $c1-$c2 read '$(cells "$row" "$c1" "$c2")', expected '$text'"
-        sleep 0.05
-    done
-}
 command_line() {  # one line typed at the command prompt
     e2e_wait_text "Enter Simulator Command:"
     e2e_send_text "$1"
@@ -31,22 +18,20 @@ command_line() {  # one line typed at the command prompt
 }
 
 work="$E2E_TMP/run"
-mkdir "$work"
-e2e_start "$work" xterm-256color "$E2E_BUILD/TALVERN.001"
-e2e_wait_text "<F1>=Help"
-wait_cells 16 34 38 "  1  "
+e2e_start_simulator "$work"
+e2e_wait_cells 16 34 38 "  1  "
 
 e2e_send F7
 command_line "REFUEL"
-wait_cells 10 34 44 " REFUELING "
+e2e_wait_cells 10 34 44 " REFUELING "
 e2e_wait_row 12 "Plant Repairs Complete\.\.\.Press Any Key To Continue"
 e2e_send Space
 e2e_wait_row 12 "Plant Refueling Complete\.\.\.Press Any Key To Continue"
 e2e_send Space
 e2e_wait_row 9 "CORE TP"
 # One day of refuelling a full core: the calendar is on day 2, the core cold and full.
-wait_cells 16 34 38 "  2  "
-[[ "$(cells 8 7 11)" == " 65° " ]] || e2e_fail "the core is not cold after the outage: '$(cells 8 7 11)'"
+e2e_wait_cells 16 34 38 "  2  "
+[[ "$(e2e_cells 8 7 11)" == " 65° " ]] || e2e_fail "the core is not cold after the outage: '$(e2e_cells 8 7 11)'"
 
 e2e_send F7
 command_line "RUN UNTIL 4"
@@ -69,6 +54,6 @@ e2e_assert_contains "$(e2e_capture)" "Days Simulated:" "the summary"
 
 e2e_send_text r
 e2e_wait_text "<F1>=Help"
-wait_cells 16 34 38 "  1  "
+e2e_wait_cells 16 34 38 "  1  "
 
 echo "PASS: outage and demonstration"

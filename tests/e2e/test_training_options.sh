@@ -63,18 +63,12 @@ cells() {  # ROW C1 C2 of a captured SCREEN (in $screen), trimmed
     python3 -c 'import sys; r = sys.argv[1].split("\n")[int(sys.argv[2]) - 1].ljust(80); print(r[int(sys.argv[3]) - 1:int(sys.argv[4])].strip().rstrip("°%"))' \
         "$screen" "$1" "$2" "$3"
 }
-set_point() {  # KEY PROMPT VALUE
-    e2e_send "$1"
-    e2e_wait_text "$2"
-    e2e_send_text "$3"
-    e2e_send Enter
-}
 
 e2e_start "$work" xterm-256color "$program" --seed 1 --log run.csv
 e2e_wait_text "<F1>=Help"
-set_point F2 "Enter The New Control Rod Setting: " 14
-set_point F3 "Enter The New Primary Pump Rate: " 79
-set_point F4 "Enter The New Secondary Pump Rate: " 89
+e2e_set_point F2 "Enter The New Control Rod Setting: " 14
+e2e_set_point F3 "Enter The New Primary Pump Rate: " 79
+e2e_set_point F4 "Enter The New Secondary Pump Rate: " 89
 [[ "$(head -1 "$work/run.csv")" == "day,hour,demand_pct,rods_pct,pcp_pct,scp_pct,acp_pct,core_temp,exchanger_temp,condenser_temp,tower_temp,output_mw,output_pct,fuel_pct,total_damage,radiation_mrad_per_hour,exposure_rad,net_profit,score,message" ]] ||
     e2e_fail "the log's header reads '$(head -1 "$work/run.csv")'"
 
