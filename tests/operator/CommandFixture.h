@@ -15,27 +15,32 @@
 #include "screen/Screen.h"
 #include "screen/Simulator.h"
 
+// The control room of `sim` (running on `io`) at the start of a run, between two hours with
+// the keys armed, as the message stage leaves the cycle.
+inline void StartControlRoom(screen::Simulator& sim, platform::TestPlatform& io) {
+    screen::ChooseColourScheme(sim, true);
+    alarms::FillAnnunciatorLabels(sim);
+    plant::SetRunSettingsToStart(sim.plant, sim.rng);
+    plant::InitialiseRun(sim.plant, sim.rng, io.TimeOfDay());
+    screen::RebuildScreen(sim);
+    sim.plant.fullRedraw = 0;
+    sim.plant.keysArmed = 1;
+    sim.plant.cyclePhase = 9;
+}
+
+// Keys typed on `io` a moment from now, after the flush that starts a key action.
+inline void TypeOn(platform::TestPlatform& io, const std::string& text) {
+    for (char c : text) io.PushKey(platform::CharKey(static_cast<uint8_t>(c)), io.Now() + 0.001);
+}
+
 struct CommandFixture : ::testing::Test {
     testing_files::ScratchDirectory scratch;
     platform::TestPlatform io;
     screen::Simulator sim{io};
 
-    void SetUp() override {
-        screen::ChooseColourScheme(sim, true);
-        alarms::FillAnnunciatorLabels(sim);
-        plant::SetRunSettingsToStart(sim.plant, sim.rng);
-        plant::InitialiseRun(sim.plant, sim.rng, io.TimeOfDay());
-        screen::RebuildScreen(sim);
-        // Between two hours with the keys armed, as the message stage leaves the cycle.
-        sim.plant.fullRedraw = 0;
-        sim.plant.keysArmed = 1;
-        sim.plant.cyclePhase = 9;
-    }
+    void SetUp() override { StartControlRoom(sim, io); }
 
-    // Keys typed a moment from now, after the flush that starts a key action.
-    void Type(const std::string& text) {
-        for (char c : text) Key(platform::CharKey(static_cast<uint8_t>(c)));
-    }
+    void Type(const std::string& text) { TypeOn(io, text); }
     void Key(platform::Key k) { io.PushKey(k, io.Now() + 0.001); }
 
     // Runs `action` until it leaves: the entry the cycle would continue at, or nullopt when

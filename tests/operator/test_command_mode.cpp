@@ -42,17 +42,9 @@ struct CommandModeTest : CommandFixture {
 
     void SetUp() override {
         CommandFixture::SetUp();
-        screen::ChooseColourScheme(csim, true);
-        plant::SetRunSettingsToStart(csim.plant, csim.rng);
-        plant::InitialiseRun(csim.plant, csim.rng, rows.TimeOfDay());
-        screen::RebuildScreen(csim);
-        csim.plant.fullRedraw = 0;
-        csim.plant.keysArmed = 1;
-        csim.plant.cyclePhase = 9;
+        StartControlRoom(csim, rows);
     }
-    void Typed(const std::string& text) {
-        for (char c : text) rows.PushKey(platform::CharKey(static_cast<uint8_t>(c)), rows.Now() + 0.001);
-    }
+    void Typed(const std::string& text) { TypeOn(rows, text); }
     std::optional<CycleEntry> F7() {
         return Leave([&] { op::RunCommandMode(csim); });
     }
