@@ -154,10 +154,11 @@ e2e_wait_cells() {
 
 # e2e_start_simulator DIR [ARG...]: makes the working directory DIR (which must not exist yet),
 # starts the simulator of the build there with the arguments, and returns once its first
-# control room shows.
+# control room shows. Fails when the simulator has not been built.
 e2e_start_simulator() {
     local dir="$1"
     shift
+    [[ -x "$E2E_BUILD/TALVERN.001" ]] || e2e_fail "$E2E_BUILD/TALVERN.001 has not been built"
     mkdir "$dir"
     e2e_start "$dir" xterm-256color "$E2E_BUILD/TALVERN.001" "$@"
     e2e_wait_text "<F1>=Help"

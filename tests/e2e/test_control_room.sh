@@ -6,11 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-program="$E2E_BUILD/TALVERN.001"
-[[ -x "$program" ]] || e2e_fail "$program has not been built"
-
-work="$E2E_TMP/run"
-e2e_start_simulator "$work"
+e2e_start_simulator "$E2E_TMP/run"
 [[ "$(e2e_cells 25 1 80)" == "  <F1>=Help    <F2>=Control Rods   <F3>=PCP   <F4>=SCP   <F5>=ECP   <F10>=More  " ]] ||
     e2e_fail "the menu bar reads '$(e2e_cells 25 1 80)'"
 [[ "$(e2e_cells 8 7 11)" == " 65° " ]] || e2e_fail "the core does not start at 65 degrees: '$(e2e_cells 8 7 11)'"

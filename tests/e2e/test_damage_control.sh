@@ -7,11 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-program="$E2E_BUILD/TALVERN.001"
-[[ -x "$program" ]] || e2e_fail "$program has not been built"
-
-work="$E2E_TMP/run"
-e2e_start_simulator "$work"
+e2e_start_simulator "$E2E_TMP/run"
 e2e_set_point F3 "Enter The New Primary Pump Rate: " 100
 e2e_set_point F4 "Enter The New Secondary Pump Rate: " 100
 e2e_set_point F2 "Enter The New Control Rod Setting: " 25
