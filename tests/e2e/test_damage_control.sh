@@ -1,22 +1,39 @@
 #!/usr/bin/env bash
 # The damage control screen in a real terminal: the core is run hot (rods 25, both pumps at
-# 100) until it has 5 % damage, the rods are taken out, and F8 shows the seven components;
+# 100) until the plant has 10 % damage (the core's share is then above the 5 % a component
+# needs to be chosen), the rods are taken out, and F8 shows the seven components. Damage
+# comes only between about 1000 degrees and the meltdown at 1500, so once the core passes
+# 900 every hour is held a second (DELAY 1) to catch it there; the seed fixes the equipment.
 # 1 chooses the core, 25 puts a quarter of the repair force on it, the line gets its green
 # marker, and Esc gives the control room back.
 # Usage: test_damage_control.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-e2e_start_simulator "$E2E_TMP/run"
+e2e_start_simulator "$E2E_TMP/run" --seed 1
 e2e_set_point F3 "Enter The New Primary Pump Rate: " 100
 e2e_set_point F4 "Enter The New Secondary Pump Rate: " 100
 e2e_set_point F2 "Enter The New Control Rod Setting: " 25
 
-# The % DAMGE gauge (row 20, columns 34-37) reaches 5: the rods come out at once, and the
-# F2 question holds the plant while it is open.
+# The CORE TP gauge (row 8, columns 1-10) passes 900.
 end=$((SECONDS + 60))
-until damage="$(e2e_cells 20 34 37 | tr -dc 0-9)"; [[ -n "$damage" && "$damage" -ge 5 ]]; do
-    [ "$SECONDS" -lt "$end" ] || e2e_fail "the core never reached 5 % damage"
+until core="$(e2e_cells 8 1 10 | tr -dc 0-9)"; [[ -n "$core" && "$core" -ge 900 ]]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the core never reached 900 degrees"
+    sleep 0.05
+done
+e2e_send F7
+e2e_wait_text "Enter Simulator Command: "
+e2e_send_text "DELAY 1"
+e2e_send Enter
+e2e_wait_text "DELAY = 1"
+e2e_wait_text "Enter Simulator Command: "
+e2e_send Escape
+
+# The % DAMGE gauge (row 20, columns 34-37) reaches 10: the rods come out at once, and the
+# F2 question holds the plant while it is open.
+end=$((SECONDS + 90))
+until damage="$(e2e_cells 20 34 37 | tr -dc 0-9)"; [[ -n "$damage" && "$damage" -ge 10 ]]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the plant never reached 10 % damage"
     sleep 0.05
 done
 e2e_set_point F2 "Enter The New Control Rod Setting: " 0
