@@ -67,12 +67,12 @@ double FigureValue(std::string_view text) {
     return Val(digits);
 }
 
+}  // namespace
+
 std::string RightAlign(std::string_view text, size_t width) {
     if (text.size() >= width) return std::string(text.substr(0, width));
     return std::string(width - text.size(), ' ') + std::string(text);
 }
-
-}  // namespace
 
 std::string NumberText(int32_t value) {
     return (value < 0 ? "" : " ") + std::to_string(value);
@@ -218,10 +218,7 @@ void PrintInField(platform::TextScreen& screen, std::string_view text, int lastC
 }
 
 void PrintFieldValue(platform::TextScreen& screen, std::string_view field, int textColour, int lastColumn) {
-    screen.SetColour(15, 0);
-    PrintInField(screen, TrimLeft(field), lastColumn);
-    screen.PrintLine("");
-    screen.SetForeground(textColour);
+    PrintFittedValue(screen, {Literal(std::string(field))}, textColour, lastColumn);
 }
 
 std::vector<Piece> RatioPieces(int16_t count, int16_t shown, int16_t part) {

@@ -22,6 +22,8 @@ std::string NumberText(double value);
 std::string Unsigned(std::string_view numberText);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
+// The text right-aligned in `width` characters; a longer text is cut to its first `width`.
+std::string RightAlign(std::string_view text, size_t width);
 
 // The numeric value of a text, as the programs read typed numbers: leading blanks skipped,
 // an optional sign, digits with at most one point and an optional exponent; anything else

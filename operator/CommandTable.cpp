@@ -61,10 +61,7 @@ void Demo(Simulator& s) {
     StartDemo(s);
     s.plant.lastKeyTime = s.io.TimeOfDay();
 }
-void Documentation(Simulator& s) {
-    ShowDocument(s, kManualFile);
-    s.plant.keysArmed = 0;
-}
+void Documentation(Simulator& s) { ShowDocumentForRebuild(s, kManualFile); }
 bool NotEvacuating(const Simulator& s) { return s.plant.evacuating == 0; }
 void Evacuate(Simulator& s) {
     s.plant.reactorOff = 1;
@@ -74,10 +71,7 @@ void Evacuate(Simulator& s) {
 }
 void Exit(Simulator& s) { ExitProgram(s); }
 void Fuel(Simulator& s) { FuelCommand(s); }
-void Help(Simulator& s) {
-    ShowDocument(s, kHelpFile);
-    s.plant.keysArmed = 0;
-}
+void Help(Simulator& s) { ShowDocumentForRebuild(s, kHelpFile); }
 void Inspection(Simulator& s) { screen::ComposeSystemCondition(s); }
 void Manual(Simulator& s) {
     s.plant.autoControl = 0;

@@ -21,11 +21,6 @@ constexpr uint8_t kEdgeCharacter = 179;
 constexpr uint8_t kEdgeAttribute = platform::MakeAttr(15, 0);
 constexpr float kShownDamage = 5;  // from here a component is bright and can be chosen
 
-std::string FieldOfFive(std::string text) {
-    if (text.size() >= 5) return text.substr(0, 5);
-    return std::string(5 - text.size(), ' ') + text;
-}
-
 void Prompt(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Screen();
     const int text = sim.screen.textColour;
@@ -66,7 +61,7 @@ void DrawDamageList(screen::Simulator& sim, const std::string& totalText) {
             s.SetForeground(text);
         }
         if (s.row == row && s.column <= kWindowEdge) {
-            s.Print(std::string(static_cast<size_t>(kWindowEdge - s.column), ' '));
+            common::PrintInField(s, "", kWindowEdge - 1);
             s.Put(row, kWindowEdge, kEdgeCharacter, kEdgeAttribute);
         }
     }
@@ -111,7 +106,7 @@ void DamageControlScreen(screen::Simulator& sim) {
     BeginKeyAction(sim);
     sim.keys.entryText.clear();
     // The total is taken once: it stands while the screen is open.
-    const std::string totalText = FieldOfFive(common::NumberText(p.totalDamage));
+    const std::string totalText = common::RightAlign(common::NumberText(p.totalDamage), 5);
     screen::OpenWindowAnimation(sim);
     for (;;) {
         DrawDamageList(sim, totalText);

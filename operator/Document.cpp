@@ -54,7 +54,6 @@ void ShowDocument(screen::Simulator& sim, const std::string& file) {
     if (platform::IsRegularFile(kViewerProgram)) {
         sim.io.Present();
         const int status = sim.io.RunChild({std::string("./") + kViewerProgram, file});
-        sim.Screen().SetColour(sim.screen.textColour, 0);
         if (status == -1) ShowNotice(sim, NameLine(kViewerProgram), " CANNOT BE STARTED ");
     } else {
         ShowNotice(sim, NameLine(kViewerProgram), " FILE IS NOT FOUND ");
@@ -62,10 +61,14 @@ void ShowDocument(screen::Simulator& sim, const std::string& file) {
     sim.Screen().SetColour(sim.screen.textColour, 0);
 }
 
+void ShowDocumentForRebuild(screen::Simulator& sim, const std::string& file) {
+    ShowDocument(sim, file);
+    sim.plant.keysArmed = 0;
+}
+
 void HelpAction(screen::Simulator& sim) {
     BeginKeyAction(sim);
-    ShowDocument(sim, kHelpFile);
-    sim.plant.keysArmed = 0;
+    ShowDocumentForRebuild(sim, kHelpFile);
     ContinueWithRebuild(sim);
 }
 

@@ -24,6 +24,10 @@ void ShowDocument(screen::Simulator& sim, const std::string& file);
 // then a wait for one key. The shell command uses it for a shell that cannot be started.
 void ShowNotice(screen::Simulator& sim, const std::string& title, const std::string& line);
 
+// ShowDocument, then keysArmed := 0: the keys come back at the first message stage after
+// the rebuild that follows (F1, HELP, DOCS and DOCUMENTATION).
+void ShowDocumentForRebuild(screen::Simulator& sim, const std::string& file);
+
 // F1: BeginKeyAction, the help file, keysArmed := 0, then the rebuild; never returns.
 [[noreturn]] void HelpAction(screen::Simulator& sim);
 

@@ -25,14 +25,21 @@ void StartDemo(screen::Simulator& sim) {
     p.clockRunning = 1;
 }
 
+namespace {
+
+// The screen as the operating system's own: grey on black, empty.
+void ClearToSystem(screen::Simulator& sim) {
+    sim.Screen().SetColour(7, 0);
+    sim.Screen().Clear();
+}
+
+}  // namespace
+
 void ShellCommand(screen::Simulator& sim) {
-    platform::TextScreen& s = sim.Screen();
-    s.SetColour(7, 0);
-    s.Clear();
+    ClearToSystem(sim);
     sim.io.Present();
     const int status = sim.io.RunChild({sim.io.ShellProgram()});
-    s.SetColour(7, 0);
-    s.Clear();
+    ClearToSystem(sim);
     if (status == -1) ShowNotice(sim, " THE SHELL PROGRAM ", " CANNOT BE STARTED ");
 }
 
@@ -40,9 +47,7 @@ void ShellCommand(screen::Simulator& sim) {
 void RestartProgram(screen::Simulator& sim) { sim.io.Restart(sim.programOptions); }
 
 void ExitProgram(screen::Simulator& sim) {
-    platform::TextScreen& s = sim.Screen();
-    s.SetColour(7, 0);
-    s.Clear();
+    ClearToSystem(sim);
     sim.io.Present();
     sim.io.Exit(0);
 }

@@ -304,15 +304,11 @@ RegularFileRead ReadRegularFile(const std::string& name, size_t maxBytes, std::v
     struct stat st {};
     if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         bytes.clear();
-        result.notRegular = true;
+        result.error = FileError::NotRegular;
         return result;
     }
     // One byte past the bound tells whether the file goes on.
     result.error = ReadFileBytes(name, bytes, false, maxBytes + 1);
-    if (result.error == FileError::NotRegular) {
-        result.error = FileError::None;
-        result.notRegular = true;
-    }
     result.truncated = bytes.size() > maxBytes;
     if (result.truncated) bytes.resize(maxBytes);
     return result;

@@ -48,10 +48,10 @@ FileError DeleteFile(const std::string& name);
 
 // Reads a text file named by the operator (the page viewer's document): only a regular file
 // is opened, so a FIFO, a device or a directory is refused without being waited on, and at
-// most maxBytes are read. `truncated` tells that the file goes on past them.
+// most maxBytes are read. Anything but a regular file, a directory included, is NotRegular
+// here. `truncated` tells that the file goes on past the bytes read.
 struct RegularFileRead {
     FileError error = FileError::None;
-    bool notRegular = false;
     bool truncated = false;
 };
 RegularFileRead ReadRegularFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& bytes);

@@ -49,7 +49,7 @@ void TextLine(Simulator& sim, int row, int column, std::string_view label, std::
 void LeakLine(Simulator& sim, int row, std::string_view label, float leak) {
     std::string number = common::NumberText(static_cast<float>(common::Int(leak)));
     std::string text = leak > 0 ? number + " (Gal/Min)" : number + std::string(12, ' ');
-    std::string field = text.size() >= 14 ? text.substr(0, 14) : std::string(14 - text.size(), ' ') + text;
+    std::string field = common::RightAlign(text, 14);
     sim.Screen().Locate(row, 9);
     Label(sim, label);
     common::PrintFieldValue(sim.Screen(), field, sim.screen.textColour, kLineEnd);

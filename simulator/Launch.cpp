@@ -8,11 +8,8 @@
 namespace simulator {
 
 void ApplyOptions(screen::Simulator& sim, const Options& options) {
-    if (options.seed) {
-        sim.rng.FixSequence(*options.seed);
-    } else {
-        sim.rng.SeedFromTime(sim.io.TimeOfDay());
-    }
+    // Without a seed, start-up seeds from the clock as it always does.
+    if (options.seed) sim.rng.FixSequence(*options.seed);
     sim.training.failures = options.failures;
     sim.programOptions = OptionArguments(options);
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "common/NumberText.h"
 #include "platform/LogFile.h"
 #include "screen/Screen.h"
 
@@ -19,12 +20,6 @@ std::string Number(T value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
-}
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -73,7 +68,7 @@ std::string RunLogLine(const plant::PlantState& p, const std::string& message) {
     add(Number(p.netProfit));
     add(Number(p.score));
     line += ',';
-    line += CsvField(Trimmed(message));
+    line += CsvField(common::TrimRight(common::TrimLeft(message)));
     return line;
 }
 

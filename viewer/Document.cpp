@@ -38,9 +38,9 @@ struct Layout {
     }
 };
 
-std::string FailureText(const platform::RegularFileRead& read) {
-    if (read.notRegular) return "not a regular file";
-    switch (read.error) {
+std::string FailureText(platform::FileError error) {
+    switch (error) {
+        case platform::FileError::NotRegular: return "not a regular file";
         case platform::FileError::NotFound: return "no such file";
         case platform::FileError::PathNotFound: return "no such folder";
         case platform::FileError::AccessDenied: return "access denied";
@@ -79,8 +79,8 @@ LoadResult LoadDocument(const std::string& fileName) {
     LoadResult result;
     std::vector<uint8_t> bytes;
     platform::RegularFileRead read = platform::ReadRegularFile(fileName, kMaxDocumentBytes, bytes);
-    if (read.notRegular || read.error != platform::FileError::None) {
-        result.failure = FailureText(read);
+    if (read.error != platform::FileError::None) {
+        result.failure = FailureText(read.error);
         return result;
     }
     result.document = LayOutText(bytes);
