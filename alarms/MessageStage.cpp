@@ -4,11 +4,8 @@
 
 #include "alarms/ControlRoomEvents.h"
 #include "alarms/Sounds.h"
-#include "common/Arithmetic.h"
 #include "common/NumberText.h"
-#include "plant/Controller.h"
-#include "plant/Economy.h"
-#include "plant/PlantEvents.h"
+#include "plant/EndOfHour.h"
 #include "screen/Gauges.h"
 #include "screen/KeyTrap.h"
 #include "screen/Schematic.h"
@@ -19,123 +16,80 @@ namespace alarms {
 namespace {
 
 constexpr int kAcpGauge = 9;
-constexpr float kLethalDose = 600;
-constexpr int16_t kEvacuationLength = 12;
 
-// Row 10 of the chain: the controller switched the auxiliary pump on. While the core is
-// still hot the activation is reported (and the pump, once reported, is taken off again);
-// a cool core switches it off and the gauge shows the 0 at once.
-void ReportAuxPump(screen::Simulator& sim) {
-    plant::PlantState& p = sim.plant;
+// The text of a row of the chain; the summary row shows the plant summary of the reports.
+void SetStatusText(screen::Simulator& sim, plant::StatusRow row) {
+    using R = plant::StatusRow;
+    const plant::PlantState& p = sim.plant;
     std::string& text = sim.screen.messageText;
-    if (p.coreTemp > 120) {
-        text = "ATTENTION! - Auxillary Pump Activated ";
-        if (p.acpRate > 0 && p.auxPumpAutoStarted != 0) {
-            p.acpRate = 0;
-            p.auxPumpAutoStarted = 0;
-            p.auxPumpAuto = 0;
-        }
-        return;
+    switch (row) {
+        case R::EvacuationUnderway: text = ">>> Plant Evacuation Underway <<<"; break;
+        case R::Meltdown: text = ">>>>> EVACUATE! - Reactor Core Meltdown <<<<<"; break;
+        case R::Scram: text = ">>>>>>>>>> REACTOR SCRAM! <<<<<<<<<<"; break;
+        case R::ReactorCritical: text = ">>>> EXTREME DANGER! - Reactor Critical! <<<<"; break;
+        case R::CoolantExtremelyLow: text = ">>> DANGER! - Coolant Extremely Low! <<<"; break;
+        case R::LossOfCoolantAccident: text = ">>>>> Catastrophic Loss-Of-Coolant Accident! <<<<<"; break;
+        case R::SeriousCoolantLeak: text = "WARNING! - Serious Coolant Leak Detected!"; break;
+        case R::AutoShutdown: text = "Initiating Auto-Shutdown Procedures"; break;
+        case R::EmergencyPowerFailure: text = "WARNING! - Emergency Power Failure!"; break;
+        case R::EmergencyPowerActivated:
+            text = "Emergency Power Activated, " + common::NumberText(p.emergencyPowerHours) + "Hours Remain";
+            break;
+        case R::PrimaryPumpFailure: text = "WARNING! - Primary Coolant Pump Failure!"; break;
+        case R::SecondaryPumpFailure: text = "WARNING! - Secondary Coolant Pump Failure!"; break;
+        case R::BothPumpsFailure: text = "WARNING! - Primary and Secondary Coolant Pump Failure!"; break;
+        case R::FuelCritical: text = ">>>>>>>> Fuel Level Critical <<<<<<<<"; break;
+        case R::AuxPumpActivated: text = "ATTENTION! - Auxillary Pump Activated "; break;
+        case R::AuxPumpDeactivated:
+            text = "ATTENTION! - Auxillary Pump De-Activated ";
+            // The pump is off: the gauge shows the 0 at once.
+            screen::RedrawGauge(sim, kAcpGauge);
+            break;
+        case R::ReleaseValvesOpen: text = "Pressure Release Valve(s) Open"; break;
+        case R::ReducePowerOutput: text = "Reduce Power Output!"; break;
+        case R::TowerPumpOff: text = "WARNING! - Cooling Tower Pump NOT Activated"; break;
+        case R::ShieldOverloaded: text = "Neutron Shield OVERLOADED"; break;
+        case R::ShieldActivated: text = "Neutron Shield Activated"; break;
+        case R::ReservePumpsActivated: text = "Reserve Coolant Pump(s) Activated"; break;
+        case R::ShutDownForRepairs: text = "EMERGENCY! - Shut Down for Plant Repairs!"; break;
+        case R::LowCoolant: text = "Low Coolant Warning!"; break;
+        case R::LowFuel: text = "Low Fuel Warning!"; break;
+        case R::ContainmentLeak: text = "WARNING! - Radiation Leak In Containment Building!"; break;
+        case R::DaysUntilRunComplete:
+            text = common::NumberText(int32_t{p.runLength} - int32_t{p.day}) + " Days Until Simulation Run is Complete";
+            break;
+        case R::SevereRadiationSickness: text = "Severe Radiation Sickness Detected!"; break;
+        case R::HighBackgroundRadiation: text = "High Background Radiation Levels Detected!"; break;
+        case R::MildRadiationSickness: text = "Mild Radiation Sickness Detected!"; break;
+        case R::ReactorOffLine: text = ">>> Reactor Off-Line <<<"; break;
+        case R::NothingToReport:
+            if (p.viewSelect > 1) {
+                screen::ComposePlantSummary(sim);
+            } else {
+                text = std::string(42, ' ');
+            }
+            break;
     }
-    p.auxPumpAuto = 0;
-    p.acpRate = 0;
-    text = "ATTENTION! - Auxillary Pump De-Activated ";
-    screen::RedrawGauge(sim, kAcpGauge);
-}
-
-// Reaching the last day of the run: the plant is shut down for good.
-void StartFinalShutdown(screen::Simulator& sim) {
-    sim.plant.reactorOff = 1;
-    ControlRoomEvents events(sim);
-    plant::ShutdownActions(sim.plant, events);
 }
 
 }  // namespace
 
 MessageChoice ChooseStatusMessage(screen::Simulator& sim) {
-    plant::PlantState& p = sim.plant;
-    std::string& text = sim.screen.messageText;
-
-    if (p.evacuating != 0) {
-        text = ">>> Plant Evacuation Underway <<<";
-        p.evacuationHours = common::StoreSum(p.evacuationHours, 1);
-    } else if (p.coreTemp > 1500) {
-        text = ">>>>> EVACUATE! - Reactor Core Meltdown <<<<<";
-        return MessageChoice::Meltdown;
-    } else if (p.scram != 0) {
-        text = ">>>>>>>>>> REACTOR SCRAM! <<<<<<<<<<";
-    } else if (p.coreTemp > 1200 || p.pcsLevel <= 15) {
-        text = ">>>> EXTREME DANGER! - Reactor Critical! <<<<";
-        p.criticalWarning = 1;
-    } else if (p.pcsLevel < 100 || p.scsLevel < 70) {
-        text = ">>> DANGER! - Coolant Extremely Low! <<<";
-    } else if (p.pcsLevel < 165 && p.pcsLeak > 100) {
-        text = ">>>>> Catastrophic Loss-Of-Coolant Accident! <<<<<";
-    } else if (p.pcsLeak > 9 || p.scsLeak > 9) {
-        text = "WARNING! - Serious Coolant Leak Detected!";
-    } else if (p.reactorOff != 0 || p.autoShutdown != 0) {
-        text = "Initiating Auto-Shutdown Procedures";
-    } else if (p.failureKind == 1 && p.emergencyPowerOn == 1 && p.emergencyPowerHours <= 0) {
-        text = "WARNING! - Emergency Power Failure!";
-    } else if (p.failureKind == 1 && p.emergencyPowerOn == 1) {
-        text = "Emergency Power Activated, " + common::NumberText(p.emergencyPowerHours) + "Hours Remain";
-    } else if (p.failureKind == 2 && p.failedPump == 1) {
-        text = "WARNING! - Primary Coolant Pump Failure!";
-    } else if (p.failureKind == 2 && p.failedPump == 2) {
-        text = "WARNING! - Secondary Coolant Pump Failure!";
-    } else if (p.failureKind == 1) {
-        text = "WARNING! - Primary and Secondary Coolant Pump Failure!";
-    } else if (p.fuelLevel < 11) {
-        text = ">>>>>>>> Fuel Level Critical <<<<<<<<";
-    } else if (p.auxPumpAuto != 0) {
-        ReportAuxPump(sim);
-    } else if (p.pprvOpen != 0 || p.sprvOpen != 0) {
-        text = "Pressure Release Valve(s) Open";
-    } else if (p.outputPct > 100) {
-        text = "Reduce Power Output!";
-    } else if (p.towerPumpOn == 0 && p.condenserTemp > 175) {
-        text = "WARNING! - Cooling Tower Pump NOT Activated";
-    } else if (p.shieldOn != 0) {
-        text = p.radiationLevel >= 10 ? "Neutron Shield OVERLOADED" : "Neutron Shield Activated";
-    } else if (p.prcpOn != 0 || p.srcpOn != 0) {
-        text = "Reserve Coolant Pump(s) Activated";
-    } else if (p.totalDamage > 20) {
-        text = "EMERGENCY! - Shut Down for Plant Repairs!";
-    } else if (p.pcsLevel < 190 || p.scsLevel < 190) {
-        text = "Low Coolant Warning!";
-    } else if (p.fuelLevel < 14) {
-        text = "Low Fuel Warning!";
-    } else if (p.containmentLeak != 0) {
-        text = "WARNING! - Radiation Leak In Containment Building!";
-    } else if (p.day >= p.runLength - 20) {
-        text = common::NumberText(int32_t{p.runLength} - int32_t{p.day}) + " Days Until Simulation Run is Complete";
-    } else if (p.radiationExposure >= 200) {
-        text = "Severe Radiation Sickness Detected!";
-    } else if (p.radiationLevel >= 10) {
-        text = "High Background Radiation Levels Detected!";
-    } else if (p.radiationExposure >= 50) {
-        text = "Mild Radiation Sickness Detected!";
-    } else if (p.coreTemp == 65 && p.exchangerTemp == 62 && p.rodPosition == 0) {
-        text = ">>> Reactor Off-Line <<<";
-    } else if (p.viewSelect > 1) {
-        screen::ComposePlantSummary(sim);
-    } else {
-        text = std::string(42, ' ');
-    }
-    return MessageChoice::Chosen;
+    const plant::StatusRow row = plant::ChooseStatus(sim.plant);
+    SetStatusText(sim, row);
+    return row == plant::StatusRow::Meltdown ? MessageChoice::Meltdown : MessageChoice::Chosen;
 }
 
 void MeltdownSequence(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
     sim.screen.messagePause = 0;
     screen::ShowMessage(sim);
-    p.meltdownCode = p.accidentCode != 0 ? 2 : 1;
+    plant::RecordMeltdown(p);
     if (p.soundOn != 0) {
         for (int i = 0; i < 10; ++i) Siren(sim);
     } else {
         sim.io.WaitKey(3.0);
     }
-    plant::CountNrcEmergency(p);
     throw screen::CycleJump{screen::CycleEntry::EndRun};
 }
 
@@ -145,32 +99,9 @@ void SoundAlarms(screen::Simulator& sim) {
         ClickTone(sim);
         AlarmPause(sim);
     }
-
-    // The first due alarm of each list sounds; a latched one does not hide those below it.
-    auto first = [](std::initializer_list<std::pair<bool, int16_t*>> alarms) -> int16_t* {
-        for (auto [due, latch] : alarms) {
-            if (due && *latch == 0) return latch;
-        }
-        return nullptr;
-    };
-    if (int16_t* latch = first({{p.containmentLeak == 1, &p.leakAlarmDone},
-                                {p.totalDamage > 20, &p.damageAlarmDone},
-                                {p.pcsLevel < 160 || p.scsLevel < 160, &p.coolantAlarmDone},
-                                {p.fuelLevel < 14, &p.lowFuelAlarmDone}})) {
-        *latch = 1;
-        RisingAlarm(sim);
-    }
-    if (int16_t* latch = first({{p.totalDamage >= 24, &p.heavyDamageAlarmDone},
-                                {p.fuelLevel <= 11, &p.criticalFuelAlarmDone}})) {
-        *latch = 1;
-        FallingAlarm(sim);
-    }
-}
-
-void RearmAlarms(plant::PlantState& p) {
-    if (p.totalDamage < 20) p.damageAlarmDone = 0;
-    if (p.pcsLevel > 180 && p.scsLevel > 180) p.coolantAlarmDone = 0;
-    if (p.totalDamage < 24) p.heavyDamageAlarmDone = 0;
+    const plant::DueAlarms due = plant::TakeDueAlarms(p);
+    if (due.rising) RisingAlarm(sim);
+    if (due.falling) FallingAlarm(sim);
 }
 
 std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
@@ -198,11 +129,13 @@ std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
     screen::ArmKeys(sim);
     if (p.delay > 0) screen::WaitSeconds(sim, p.delay);
 
-    if (p.radiationExposure >= kLethalDose && p.accidentCode == 0) throw screen::CycleJump{screen::CycleEntry::EndRun};
-    if (p.evacuationHours == kEvacuationLength) throw screen::CycleJump{screen::CycleEntry::EndRun};
-    if (p.day >= p.runLength && p.reactorOff == 0) StartFinalShutdown(sim);
+    if (plant::CheckRunEnding(p) != plant::RunEnding::None) throw screen::CycleJump{screen::CycleEntry::EndRun};
+    {
+        ControlRoomEvents events(sim);
+        plant::StartFinalShutdownWhenDue(p, events);
+    }
     if (p.soundOn != 0) SoundAlarms(sim);
-    RearmAlarms(p);
+    plant::RearmAlarms(p);
     return screen::CycleEntry::CheckIdle;
 }
 

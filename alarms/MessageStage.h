@@ -35,8 +35,4 @@ MessageChoice ChooseStatusMessage(screen::Simulator& sim);
 // latch is clear; the latch is set as it sounds.
 void SoundAlarms(screen::Simulator& sim);
 
-// Clears the damage, coolant and heavy-damage latches whose conditions have cleared, so
-// that they sound again; the other three stay set for the rest of the run.
-void RearmAlarms(plant::PlantState& p);
-
 }  // namespace alarms

@@ -4,7 +4,7 @@
 
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
-#include "operator/ComponentTable.h"
+#include "plant/Components.h"
 #include "operator/EditLine.h"
 #include "operator/Keys.h"
 #include "screen/Screen.h"
@@ -48,8 +48,8 @@ void DrawDamageList(screen::Simulator& sim, const std::string& totalText) {
     screen::DrawViewTitle(sim, 19, " Damage Control ");
     s.SetColour(text, 0);
     const std::string total = common::TrimLeft(totalText);
-    for (size_t k = 1; k <= ComponentTable.size(); ++k) {
-        const RepairableComponent& c = ComponentTable[k - 1];
+    for (size_t k = 1; k <= plant::ComponentTable.size(); ++k) {
+        const plant::RepairableComponent& c = plant::ComponentTable[k - 1];
         const float damage = p.*c.damage;
         const int row = 7 + 2 * static_cast<int>(k);
         const std::string damageText = common::PlaceField(s, row, 4, 5, common::NumberText(damage), "%");

@@ -1,9 +1,10 @@
 #include "operator/Pretest.h"
 
+#include <iterator>
+
 #include "alarms/Annunciator.h"
 #include "alarms/DisplayPass.h"
-#include "common/Arithmetic.h"
-#include "plant/Economy.h"
+#include "plant/Pretest.h"
 #include "screen/KeyTrap.h"
 #include "screen/Screen.h"
 
@@ -14,25 +15,19 @@ constexpr const char* kTestSteps[] = {
     "TESTING CORE SYSTEMS",      "TESTING COOLANT SYSTEMS", "TESTING GENERATING SYSTEMS",
     "TESTING EMERGENCY SYSTEMS", "TESTING ALARM SYSTEMS",
 };
-constexpr int kPreheatHours = 12;
-constexpr int kHoursPerStep = 3;
+static_assert(std::size(kTestSteps) == plant::kPretestSteps);
 
-float F32(double x) { return common::HoldFinite(x); }
+// The tiles and the view redrawn for the hour that has passed, and its second.
+void ShowPretestHour(screen::Simulator& sim) {
+    alarms::RedrawForAction(sim);
+    screen::WaitSeconds(sim, 1);
+}
 
 }  // namespace
 
 void PretestHour(screen::Simulator& sim) {
-    plant::PlantState& p = sim.plant;
-    p.hour = common::StoreSum(p.hour, 1);
-    p.radiationExposure = F32(static_cast<double>(p.radiationExposure) + 0.01);
-    if (p.hour >= 24) {
-        p.hour = 0;
-        p.day = common::StoreSum(p.day, 1);
-        p.daysSinceMaintenance = common::StoreSum(p.daysSinceMaintenance, 1);
-    }
-    plant::BookHourlyCosts(p);
-    alarms::RedrawForAction(sim);
-    screen::WaitSeconds(sim, 1);
+    plant::PretestHour(sim.plant);
+    ShowPretestHour(sim);
 }
 
 void PretestStep(screen::Simulator& sim) {
@@ -41,15 +36,14 @@ void PretestStep(screen::Simulator& sim) {
         alarms::AlarmTest(sim);
         sim.keys.alarmStepPending = 0;
     }
-    for (int i = 0; i < kHoursPerStep; ++i) PretestHour(sim);
+    for (int i = 0; i < plant::kPretestHoursPerStep; ++i) PretestHour(sim);
     screen::ClearCommandArea(sim);
 }
 
 void RunPretest(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
     sim.screen.messagePause = 0;
-    p.score = F32(static_cast<double>(p.score) + (p.autoControl == 1 ? 500 : 1000));
-    p.powerPrice = F32(static_cast<double>(p.powerPrice) + 0.01);
+    plant::BeginPretest(p);
     for (const char* step : kTestSteps) {
         sim.screen.messageText = step;
         if (step == kTestSteps[4]) sim.keys.alarmStepPending = 1;
@@ -57,10 +51,9 @@ void RunPretest(screen::Simulator& sim) {
     }
     sim.screen.messageText = "PRE-HEATING REACTOR CORE";
     screen::ShowMessage(sim);
-    for (int i = 0; i < kPreheatHours; ++i) {
-        p.coreTemp = F32(static_cast<double>(p.coreTemp) + 3);
-        p.exchangerTemp = F32(static_cast<double>(p.exchangerTemp) + 1);
-        PretestHour(sim);
+    for (int i = 0; i < plant::kPreheatHours; ++i) {
+        plant::PreheatHour(p);
+        ShowPretestHour(sim);
     }
     sim.screen.messageText = "ALL SYSTEMS READY FOR OPERATION";
     screen::ShowMessage(sim);

@@ -1,28 +1,17 @@
 #include "operator/RunControl.h"
 
-#include "common/Arithmetic.h"
+#include "plant/Controller.h"
 #include "operator/Document.h"
 #include "screen/Screen.h"
 
 namespace op {
 
 void StartDemo(screen::Simulator& sim) {
-    plant::PlantState& p = sim.plant;
-    p.autoControl = 1;
-    p.demandChanges = 1;
-    p.delay = 0;
-    p.speed = 1;
-    p.autoDamageControl = 1;
-    if (sim.keys.demoMode == 1) {
-        p.autoView = 1;
-        if (p.coreTemp < 69) {
-            p.autoStartPending = 1;
-            p.cyclePhase = 2;
-        }
-    }
-    p.coreTemp = common::HoldFinite(static_cast<double>(p.coreTemp) + 1);
+    const bool demo = sim.keys.demoMode == 1;
+    if (demo) sim.plant.autoView = 1;
+    // The automatic start-up begins with the next display pass.
+    if (plant::StartDemonstration(sim.plant, demo)) sim.plant.cyclePhase = 2;
     screen::DrawStatusLine(sim);
-    p.clockRunning = 1;
 }
 
 namespace {

@@ -178,4 +178,17 @@ void RunProtectiveActions(PlantState& p, PlantEvents& events) {
     }
 }
 
+bool StartDemonstration(PlantState& p, bool automaticStart) {
+    p.autoControl = 1;
+    p.demandChanges = 1;
+    p.delay = 0;
+    p.speed = 1;
+    p.autoDamageControl = 1;
+    const bool startUp = automaticStart && p.coreTemp < 69;
+    if (startUp) p.autoStartPending = 1;
+    p.coreTemp = common::HoldFinite(static_cast<double>(p.coreTemp) + 1);
+    p.clockRunning = 1;
+    return startUp;
+}
+
 }  // namespace plant

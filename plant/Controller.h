@@ -28,6 +28,13 @@ void RunProtectiveActions(PlantState& p, PlantEvents& events);
 // the final shutdown at the end of the run.
 void ShutdownActions(PlantState& p, PlantEvents& events);
 
+// The plant handed to the controller as the demonstration runs it: automatic control, the
+// random demand changes and automatic damage control on, no delay and every hour shown, the
+// clock running. With automaticStart a cold core (below 69 degrees) gets the automatic
+// start-up with its pretest; true is returned when it was asked for. The core gains a
+// degree, so a plant at the cold start values does not read as off-line.
+bool StartDemonstration(PlantState& p, bool automaticStart);
+
 // Starts the auxiliary pump at 10 % and drives the rods in by one point; sets the two
 // latches (auxPumpAuto, auxPumpAutoStarted) by which the next message stage reports it
 // and later stops the pump again.

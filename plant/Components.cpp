@@ -1,8 +1,8 @@
-#include "operator/ComponentTable.h"
+#include "plant/Components.h"
 
-namespace op {
+namespace plant {
 
-using plant::PlantState;
+
 
 const std::array<RepairableComponent, 7> ComponentTable = {{
     {"1) Core Damage:      ", &PlantState::coreDamage, 0.07f, 35750},
@@ -14,4 +14,4 @@ const std::array<RepairableComponent, 7> ComponentTable = {{
     {"7) Turbine Damage:   ", &PlantState::turbineDamage, 0.32f, 22000},
 }};
 
-}  // namespace op
+}  // namespace plant

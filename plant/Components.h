@@ -7,11 +7,11 @@
 
 #include "plant/PlantState.h"
 
-namespace op {
+namespace plant {
 
 struct RepairableComponent {
     const char* label;  // 21 characters, as the damage control screen prints it
-    float plant::PlantState::*damage;  // rcsDamage (reserve pumps together) for k = 6
+    float PlantState::*damage;  // rcsDamage (reserve pumps together) for k = 6
     float divisor;  // an outage charges damage / divisor x price dollars
     float price;
 };
@@ -19,4 +19,4 @@ struct RepairableComponent {
 // ComponentTable[k - 1] is component k.
 extern const std::array<RepairableComponent, 7> ComponentTable;
 
-}  // namespace op
+}  // namespace plant
