@@ -135,12 +135,11 @@ void RefreshAnnunciator(screen::Simulator& sim) {
     P& p = sim.plant;
     sim.screen.tempsUnchanged = static_cast<int16_t>(
         p.coreTemp == p.prevCoreTemp && p.exchangerTemp == p.prevExchangerTemp &&
-        p.condenserTemp == p.prevCondenserTemp && p.towerTemp == p.prevTowerTemp && p.fullRedraw == 0 &&
-        p.keysArmed != 0);
-    p.cyclePhase = 2;
+        p.condenserTemp == p.prevCondenserTemp && p.towerTemp == p.prevTowerTemp && sim.cycle.fullRedraw == 0 &&
+        sim.cycle.keysArmed != 0);
 
     if (sim.screen.tempsUnchanged == 0) DrawRules(sim, kTemperatureTiles);
-    if (p.pcsLevel < 200 || p.scsLevel < 200 || p.keysArmed == 0 || p.fullRedraw != 0) DrawRules(sim, kCoolantTiles);
+    if (p.pcsLevel < 200 || p.scsLevel < 200 || sim.cycle.keysArmed == 0 || sim.cycle.fullRedraw != 0) DrawRules(sim, kCoolantTiles);
     DrawRules(sim, kDamageAndDeviceTiles);
     DrawAuxPumpTile(sim);
     DrawRules(sim, kTurbineAndReserveTiles);

@@ -11,23 +11,21 @@
 namespace alarms {
 
 screen::CycleEntry DisplayPassStart(screen::Simulator& sim) {
-    plant::PlantState& p = sim.plant;
+    sim.cycle.cyclePhase = 2;
     RefreshAnnunciator(sim);
     screen::StepBoundary(sim);
-    if (p.fullRedraw == 1) {
+    if (sim.cycle.fullRedraw == 1) {
         screen::DrawStatusLine(sim);
         screen::StepBoundary(sim);
-        if (p.viewSelect > 1) return screen::CycleEntry::MessageStage;
+        if (sim.screen.viewSelect > 1) return screen::CycleEntry::MessageStage;
     }
     return screen::CycleEntry::ViewPass;
 }
 
 void DrawSelectedView(screen::Simulator& sim) {
-    plant::PlantState& p = sim.plant;
-    p.cyclePhase = static_cast<int16_t>(p.viewSelect + 2);
-    switch (p.viewSelect) {
+    sim.cycle.cyclePhase = screen::ViewPhase(sim.screen.viewSelect);
+    switch (sim.screen.viewSelect) {
         case 1:
-            p.cyclePhase = 3;
             screen::DrawGaugeValues(sim);
             break;
         case 2:
@@ -40,7 +38,7 @@ void DrawSelectedView(screen::Simulator& sim) {
 }
 
 void RedrawForAction(screen::Simulator& sim) {
-    sim.plant.returnAfterView = 1;
+    sim.cycle.returnAfterView = 1;
     if (DisplayPassStart(sim) == screen::CycleEntry::ViewPass) DrawSelectedView(sim);
     RunMessageStage(sim);
 }

@@ -63,7 +63,7 @@ void SetStatusText(screen::Simulator& sim, plant::StatusRow row) {
         case R::MildRadiationSickness: text = "Mild Radiation Sickness Detected!"; break;
         case R::ReactorOffLine: text = ">>> Reactor Off-Line <<<"; break;
         case R::NothingToReport:
-            if (p.viewSelect > 1) {
+            if (sim.screen.viewSelect > 1) {
                 screen::ComposePlantSummary(sim);
             } else {
                 text = std::string(42, ' ');
@@ -106,18 +106,18 @@ void SoundAlarms(screen::Simulator& sim) {
 
 std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
-    if (p.returnAfterView != 0) {
-        p.returnAfterView = 0;
+    if (sim.cycle.returnAfterView != 0) {
+        sim.cycle.returnAfterView = 0;
         return std::nullopt;
     }
 
-    p.cyclePhase = 9;
+    sim.cycle.cyclePhase = 9;
     screen::UpdateSchematic(sim);
-    if (p.keysArmed == 0) {
-        p.keysArmed = 1;
+    if (sim.cycle.keysArmed == 0) {
+        sim.cycle.keysArmed = 1;
         screen::ArmKeys(sim);
     }
-    if (p.fullRedraw != 0) return screen::CycleEntry::BeginHour;
+    if (sim.cycle.fullRedraw != 0) return screen::CycleEntry::BeginHour;
 
     screen::SuspendKeys(sim);
     if (ChooseStatusMessage(sim) == MessageChoice::Meltdown) MeltdownSequence(sim);

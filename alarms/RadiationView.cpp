@@ -67,7 +67,6 @@ void DrawDetectorBar(screen::Simulator& sim, int16_t row, int16_t column, int16_
 void DrawRadiationView(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Screen();
     const bool mono = sim.screen.monoDisplay != 0;
-    sim.plant.cyclePhase = 7;
 
     screen::DrawViewTitle(sim, 17, " Radiation Detectors ");
 

@@ -27,7 +27,7 @@ void AnswerStep(screen::Simulator& sim) {
     screen::ShowMessage(sim);
     screen::DrawStatusLine(sim);
     screen::UpdateSchematicControls(sim);
-    if (sim.plant.cyclePhase == 3) alarms::RedrawForAction(sim);
+    if (sim.cycle.cyclePhase == 3) alarms::RedrawForAction(sim);
 }
 
 void RunCommandMode(screen::Simulator& sim) {
@@ -44,7 +44,7 @@ void RunCommandMode(screen::Simulator& sim) {
         k.commandText = k.entryText;  // EditLine hands back upper case, trimmed
         screen::ClearCommandArea(sim);
         sim.screen.messagePause = 1;
-        sim.plant.lastKeyTime = sim.io.TimeOfDay();
+        sim.screen.lastKeyTime = sim.io.TimeOfDay();
         if (IsMark(k.commandText)) {
             sim.screen.messagePause = 0;
             break;

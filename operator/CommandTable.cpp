@@ -59,7 +59,7 @@ void Demo(Simulator& s) {
     s.plant.autoControl = 1;
     s.keys.demoMode = 1;
     StartDemo(s);
-    s.plant.lastKeyTime = s.io.TimeOfDay();
+    s.screen.lastKeyTime = s.io.TimeOfDay();
 }
 void Documentation(Simulator& s) { ShowDocumentForRebuild(s, kManualFile); }
 bool NotEvacuating(const Simulator& s) { return s.plant.evacuating == 0; }
@@ -130,7 +130,7 @@ void Value(Simulator& s) {
 }
 void Valve1(Simulator& s) { SetOpenClosed(s, 7, s.plant.steamValve1Open); }
 void Valve2(Simulator& s) { SetOpenClosed(s, 7, s.plant.steamValve2Open); }
-void View(Simulator& s) { SetOnOff(s, 4, s.plant.autoView); }
+void View(Simulator& s) { SetOnOff(s, 4, s.screen.autoView); }
 
 }  // namespace
 

@@ -118,7 +118,7 @@ void DamageControlScreen(screen::Simulator& sim) {
                 screen::ClearViewPanel(sim);
                 screen::ClearCommandArea(sim);
                 screen::ResetViewPanel(sim);
-                p.keysArmed = 0;
+                sim.cycle.keysArmed = 0;
                 sim.screen.viewChanged = 1;
                 ResumeCycle(sim);
                 return;

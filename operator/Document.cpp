@@ -63,7 +63,7 @@ void ShowDocument(screen::Simulator& sim, const std::string& file) {
 
 void ShowDocumentForRebuild(screen::Simulator& sim, const std::string& file) {
     ShowDocument(sim, file);
-    sim.plant.keysArmed = 0;
+    sim.cycle.keysArmed = 0;
 }
 
 void HelpAction(screen::Simulator& sim) {

@@ -63,17 +63,16 @@ void BeginKeyAction(screen::Simulator& sim) {
 }
 
 void ResumeCycle(screen::Simulator& sim) {
-    plant::PlantState& p = sim.plant;
     DrawMenuBar(sim);
     sim.Screen().Locate(sim.keys.savedCursorRow, sim.keys.savedCursorColumn);
-    p.lastKeyTime = sim.io.TimeOfDay();
-    if (p.viewSelect > 1 && sim.screen.viewChanged == 1) {
+    sim.screen.lastKeyTime = sim.io.TimeOfDay();
+    if (sim.screen.viewSelect > 1 && sim.screen.viewChanged == 1) {
         screen::OpenWindowAnimation(sim);
         sim.screen.viewChanged = 0;
     }
-    p.keysArmed = 0;
+    sim.cycle.keysArmed = 0;
     using screen::CycleEntry;
-    switch (p.cyclePhase) {
+    switch (sim.cycle.cyclePhase) {
         case 1: throw screen::CycleJump{CycleEntry::SimulateHour};
         case 2: throw screen::CycleJump{CycleEntry::DisplayPass};
         case 3:
@@ -91,6 +90,13 @@ void ContinueWithRebuild(screen::Simulator& sim) {
     throw screen::CycleJump{screen::CycleEntry::DisplayPass};
 }
 
+namespace {
+
+// A changed view: the cycle goes on with the view pass, which draws the new view.
+void ResumeAtView(screen::Simulator& sim) { sim.cycle.cyclePhase = screen::ViewPhase(sim.screen.viewSelect); }
+
+}  // namespace
+
 void ToggleMenuPage(screen::Simulator& sim) {
     BeginKeyAction(sim);
     sim.keys.menuPage = static_cast<int16_t>(1 - sim.keys.menuPage);
@@ -99,22 +105,22 @@ void ToggleMenuPage(screen::Simulator& sim) {
 
 void ReturnToGaugesAction(screen::Simulator& sim) {
     sim.Screen().SetColour(15, 0);
-    sim.plant.lastKeyTime = sim.io.TimeOfDay();
+    sim.screen.lastKeyTime = sim.io.TimeOfDay();
     BeginKeyAction(sim);
-    screen::ReturnToGauges(sim);
+    if (screen::ReturnToGauges(sim)) ResumeAtView(sim);
     ResumeCycle(sim);
 }
 
 void NextViewAction(screen::Simulator& sim) {
     sim.Screen().SetColour(15, 0);
     BeginKeyAction(sim);
-    screen::NextView(sim);
+    if (screen::NextView(sim)) ResumeAtView(sim);
     ResumeCycle(sim);
 }
 
 void PreviousViewAction(screen::Simulator& sim) {
     BeginKeyAction(sim);
-    screen::PreviousView(sim);
+    if (screen::PreviousView(sim)) ResumeAtView(sim);
     ResumeCycle(sim);
 }
 

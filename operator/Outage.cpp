@@ -74,10 +74,11 @@ void RunOutage(screen::Simulator& sim) {
         CompletionNotice(sim, "Plant Refueling Complete");
     }
 
-    p.keysArmed = 0;
-    p.viewSelect = 1;
-    p.cyclePhase = 3;
-    plant::StartNewPeriod(p, sim.rng, sim.io.TimeOfDay());
+    sim.cycle.keysArmed = 0;
+    sim.screen.viewSelect = 1;
+    sim.cycle.returnAfterView = 0;
+    sim.screen.lastKeyTime = sim.io.TimeOfDay();
+    plant::StartNewPeriod(p, sim.rng, sim.screen.lastKeyTime);
     screen::RebuildScreen(sim);
     throw screen::CycleJump{screen::CycleEntry::DisplayPass};
 }

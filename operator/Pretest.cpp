@@ -58,7 +58,7 @@ void RunPretest(screen::Simulator& sim) {
     sim.screen.messageText = "ALL SYSTEMS READY FOR OPERATION";
     screen::ShowMessage(sim);
     screen::WaitSeconds(sim, 1);
-    p.lastKeyTime = sim.io.TimeOfDay();
+    sim.screen.lastKeyTime = sim.io.TimeOfDay();
 }
 
 }  // namespace op

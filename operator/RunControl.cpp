@@ -8,9 +8,9 @@ namespace op {
 
 void StartDemo(screen::Simulator& sim) {
     const bool demo = sim.keys.demoMode == 1;
-    if (demo) sim.plant.autoView = 1;
+    if (demo) sim.screen.autoView = 1;
     // The automatic start-up begins with the next display pass.
-    if (plant::StartDemonstration(sim.plant, demo)) sim.plant.cyclePhase = 2;
+    if (plant::StartDemonstration(sim.plant, demo)) sim.cycle.cyclePhase = 2;
     screen::DrawStatusLine(sim);
 }
 

@@ -54,7 +54,7 @@ void SetPointAction(screen::Simulator& sim, const SetPoint& row) {
     BeginKeyAction(sim);
     int16_t& setting = sim.plant.*row.setting;
     SetPointEntry(sim, row.prompt, setting);
-    if (sim.plant.viewSelect == 1) {
+    if (sim.screen.viewSelect == 1) {
         screen::ShowGaugeValue(sim, 12, row.gaugeColumn, common::NumberText(setting), '%');
     }
     ResumeCycle(sim);

@@ -117,7 +117,7 @@ void AutomaticControl(PlantState& p, PlantEvents& events) {
 
 }  // namespace
 
-HourEnd RunController(PlantState& p, PlantEvents& events) {
+HourEnd RunController(PlantState& p, PlantEvents& events, bool keysArmed) {
     ComputeScore(p);
 
     if (p.autoShutdown == 1 || p.reactorOff == 1) {
@@ -135,7 +135,7 @@ HourEnd RunController(PlantState& p, PlantEvents& events) {
             events.StartOutage();
             return HourEnd::OutageStarted;
         }
-    } else if (p.autoControl == 1 && p.keysArmed == 1) {
+    } else if (p.autoControl == 1 && keysArmed) {
         AutomaticControl(p, events);
     }
 

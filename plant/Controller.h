@@ -16,7 +16,7 @@ enum class HourEnd { Continue, OutageStarted, RunEnded };
 // with the pretest, pump rates from the demand, the rod step, the overshoot response and
 // the automatic shutdown triggers; the cold-core maintenance outage; the rod limits. After
 // an OutageStarted or RunEnded result the caller ends the hour.
-HourEnd RunController(PlantState& p, PlantEvents& events);
+HourEnd RunController(PlantState& p, PlantEvents& events, bool keysArmed);
 
 // Step 14 of the hour while autoDamageControl is set: the auxiliary pump for a hot core,
 // the primary release valve at 750 degrees, the reserve pumps for low loops, and the

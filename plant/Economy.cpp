@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "common/NumberText.h"
 #include "plant/FieldStore.h"
 
 namespace plant {
@@ -63,11 +62,7 @@ void UpdateEconomy(PlantState& p) {
     if (AtLimit(p.netProfit) || AtLimit(p.prevNetProfit)) p.hourlyProfit = I32(p.hourlyValue - charged);
     if (p.netProfit > 0) p.profitDays = F32(static_cast<double>(p.profitDays) + kHourOfDay);
 
-    const int16_t profitDaysInt = W16(Int(p.profitDays));
-    if (profitDaysInt != p.profitDaysInt || p.profitDaysText.empty()) {
-        p.profitDaysText = common::NumberText(profitDaysInt);
-    }
-    p.profitDaysInt = profitDaysInt;
+    p.profitDaysInt = W16(Int(p.profitDays));
 }
 
 void UpdateScore(PlantState& p) {

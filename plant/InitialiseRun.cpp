@@ -10,14 +10,12 @@ void SetRunSettingsToStart(PlantState& p, common::Random& rng) {
     p.crewPoolShown = 100;
     p.crewAssigned.fill(0);
     p.fuelLevel = 100;
-    p.viewSelect = 1;
     p.day = 1;
     p.soundOn = 1;
     p.runLength = 1000;
     p.powerPrice = 21.49f;
     p.speed = 1;
     p.delay = 0;
-    p.keysArmed = 0;
     p.fuelLife = 700.0f + 100.0f * rng.Next();
 }
 
@@ -56,7 +54,6 @@ void InitialiseRun(PlantState& p, common::Random& rng, float timeOfDay) {
     // the pumps and their power back before the plant starts again.
     p.failureKind = 0;
     p.failedPump = 0;
-    p.returnAfterView = 0;
     p.autoShutdown = 0;
     p.shieldOn = 0;
     p.steamValve1Open = 0;
@@ -72,8 +69,6 @@ void InitialiseRun(PlantState& p, common::Random& rng, float timeOfDay) {
 
     p.primaryQuality = DrawConditionClass(rng);
     p.secondaryQuality = DrawConditionClass(rng);
-
-    p.lastKeyTime = timeOfDay;
 }
 
 }  // namespace plant

@@ -10,7 +10,8 @@ namespace plant {
 void SetRunSettingsToStart(PlantState& p, common::Random& rng);
 
 // Resets the plant for a new operating period: at the start of a run and after every
-// outage (which also ends the accident's failure, if any). timeOfDay (seconds since midnight) reseeds the generator and becomes lastKeyTime.
+// outage (which also ends the accident's failure, if any). timeOfDay (seconds since midnight)
+// reseeds the generator.
 void InitialiseRun(PlantState& p, common::Random& rng, float timeOfDay);
 
 }  // namespace plant

@@ -17,7 +17,7 @@ struct PlantEvents {
 
     // The siren of the alarm sounds: at the end of a scram and with every shutdown.
     virtual void Siren() = 0;
-    // Disable / enable the fourteen operator keys (keysArmed is not touched by either).
+    // Disable / enable the fourteen operator keys (the hour's keysArmed input is not touched by either).
     virtual void SuspendKeys() = 0;
     virtual void ArmKeys() = 0;
     // The pretest of the automatic start-up, with the keys already suspended. It may

@@ -36,26 +36,24 @@ void UpdateDemand(PlantState& p, common::Random& rng) {
     }
 }
 
-HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& events,
-                          const TrainingOptions& training) {
-    p.cyclePhase = 1;
+HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& events, const HourInput& input) {
     if (p.refreshCounter < p.speed) {
         p.refreshCounter = W16(p.refreshCounter + 1.0);
     } else {
         p.refreshCounter = 1;
     }
     events.StepBoundary();
-    CheckAccident(p, rng, training);
+    CheckAccident(p, rng, input.training);
     events.StepBoundary();
     UpdateLeaks(p);
     events.StepBoundary();
-    SimulatePlant(p, rng, events);
+    SimulatePlant(p, rng, events, input.keysArmed);
     events.StepBoundary();
     UpdateEconomy(p);
     events.StepBoundary();
     UpdateScore(p);
     events.StepBoundary();
-    const HourEnd end = RunController(p, events);
+    const HourEnd end = RunController(p, events, input.keysArmed);
     if (end != HourEnd::Continue) return end;
     events.StepBoundary();
     AccrueDamage(p, rng, events);

@@ -4,13 +4,13 @@
 
 #include "common/Random.h"
 #include "plant/Controller.h"
+#include "plant/HourInput.h"
 #include "plant/PlantEvents.h"
 #include "plant/PlantState.h"
-#include "plant/TrainingOptions.h"
 
 namespace plant {
 
-// One hour, in this order: cyclePhase := 1 and refreshCounter counted up to speed (1, 2,
+// One hour, in this order: refreshCounter counted up to speed (1, 2,
 // .., speed, 1, ...); CheckAccident; UpdateLeaks; SimulatePlant; UpdateEconomy;
 // UpdateScore; RunController; AccrueDamage; AdvanceClock; with autoDamageControl
 // AssignCrews and RunProtectiveActions; RepairByCrews while crewPool < 100; UpdateDemand.
@@ -19,8 +19,7 @@ namespace plant {
 // When the controller has asked for the outage or the end of the run and the request
 // returned, the hour stops there and the result says which; the display decision (NRC
 // event, speed) is left to the cycle.
-HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& events,
-                          const TrainingOptions& training = {});
+HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& events, const HourInput& input);
 
 // The clock: one hour on, unless a scram is in progress or the fuel is untouched; the day
 // turns after hour 23 (day and daysSinceMaintenance + 1). Sets clockRunning.

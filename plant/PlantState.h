@@ -1,12 +1,12 @@
 #pragma once
 // Every quantity of the simulated plant and of the run: settings, modes, clock, damage,
-// radiation, money, score and records. One record for the life of the simulator; every
+// radiation, money, score and records. What the control room keeps for itself (the view,
+// the cycle's section, the idle and elapsed clocks) is in its own state. One record for the life of the simulator; every
 // part of it reads and writes the fields directly. Widths are those of the original
 // record: int16_t, int32_t, float, double; a flag is an int16_t holding 0 or 1.
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace plant {
 
@@ -26,7 +26,6 @@ struct PlantState {
     float crewPool = 0;
     std::array<float, 8> crewAssigned{};  // 1..7
     float fuelLevel = 0;
-    int16_t viewSelect = 0;
     int16_t day = 0;
     int16_t soundOn = 0;
     int16_t runLength = 0;
@@ -139,18 +138,12 @@ struct PlantState {
     int16_t crewTargets = 0;
     float crewPoolShown = 0;
 
-    // Clock and cycle bookkeeping.
+    // Clock.
     int16_t hour = 0;
     int16_t daysSinceMaintenance = 0;
     float elapsedDays = 0;
     int16_t clockRunning = 0;
-    int16_t keysArmed = 0;
-    int16_t cyclePhase = 0;
     int16_t refreshCounter = 0;
-    int16_t fullRedraw = 0;
-    float lastKeyTime = 0;
-    int16_t autoView = 0;
-    int16_t returnAfterView = 0;
 
     // Economics, records and score.
     float outputSum = 0;
@@ -171,7 +164,6 @@ struct PlantState {
     int32_t hourlyProfit = 0;
     float profitDays = 0;
     int16_t profitDaysInt = 0;
-    std::string profitDaysText;
     float scorePoints = 0;
     float score = 0;
     int16_t nrcEvents = 0;
@@ -194,8 +186,6 @@ struct PlantState {
     int16_t evacuating = 0;
     int16_t evacuationHours = 0;
     int16_t meltdownCode = 0;
-    float runStartClock = 0;
-    float elapsedSeconds = 0;
 };
 
 }  // namespace plant

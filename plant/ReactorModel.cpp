@@ -168,7 +168,7 @@ void ElectricalOutput(PlantState& p) {
     p.totalPower = W32(Fix(static_cast<double>(p.totalPower) + p.mwOutput));
 }
 
-void Radiation(PlantState& p, common::Random& rng) {
+void Radiation(PlantState& p, common::Random& rng, bool keysArmed) {
     p.detectorCore = W16(Int(4.0 * rng.Next() + p.outputPct / 10.0 + p.fuelLevel / 20.0 +
                              p.coreDamage * 1.5));
     p.detectorPcs = W16(Int(3.0 * rng.Next() + p.outputPct / 14.29 + p.fuelLevel / 25.0 +
@@ -198,7 +198,7 @@ void Radiation(PlantState& p, common::Random& rng) {
         Int((static_cast<double>(p.radiationBase) + p.radiationOutput) * shield * 1000) / 1000 +
         0.01);
 
-    if (p.keysArmed == 1) {
+    if (keysArmed) {
         p.radiationExposure =
             F32(Int((p.radiationLevel / 1000.0 + p.radiationExposure) * 100000) / 100000);
     }
@@ -216,14 +216,14 @@ void Radiation(PlantState& p, common::Random& rng) {
 
 }  // namespace
 
-void SimulatePlant(PlantState& p, common::Random& rng, PlantEvents& events) {
+void SimulatePlant(PlantState& p, common::Random& rng, PlantEvents& events, bool keysArmed) {
     ReservePumpsAndValves(p);
     LevelsAndPumps(p);
     ScramOrFuel(p, events);
     Heat(p);
     Temperatures(p);
     ElectricalOutput(p);
-    Radiation(p, rng);
+    Radiation(p, rng, keysArmed);
 }
 
 }  // namespace plant

@@ -10,9 +10,9 @@ namespace plant {
 // Advances the plant by one hour: reserve pumps and release valves, coolant levels, pump
 // stops (a power or pump failure among them, unless emergency power carries it), fuel (or
 // the scram driving the rods in), heat, the four temperatures, turbine and electrical
-// output, radiation readings, exposure and alert level. Called by the hour's
+// output, radiation readings, exposure (only while keysArmed) and alert level. Called by the hour's
 // plant computation after the leak update; draws four or five random numbers (the
 // detectors). The siren sounds through events when a scram ends with soundOn set.
-void SimulatePlant(PlantState& p, common::Random& rng, PlantEvents& events);
+void SimulatePlant(PlantState& p, common::Random& rng, PlantEvents& events, bool keysArmed);
 
 }  // namespace plant

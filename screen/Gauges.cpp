@@ -100,7 +100,7 @@ void DrawGaugeValues(Simulator& sim) {
 }
 
 void RedrawGauge(Simulator& sim, int number) {
-    if (sim.plant.viewSelect != 1) return;
+    if (sim.screen.viewSelect != 1) return;
     if (number < 1 || number > static_cast<int>(kGaugeTable.size())) return;
     ShowGauge(sim, number - 1);
 }

@@ -128,7 +128,6 @@ void LossColour(Simulator& sim) {
 
 void DrawDamageReport(Simulator& sim) {
     plant::PlantState& p = sim.plant;
-    p.cyclePhase = 4;
     DrawViewTitle(sim, 18, " Damage Assessment ");
     LabelColour(sim);
     FieldLine(sim, 10, 4, "TOTAL DAMAGE: ", p.totalDamage, 5, "%", 27);
@@ -148,7 +147,6 @@ void DrawDamageReport(Simulator& sim) {
 void DrawPerformanceReport(Simulator& sim) {
     plant::PlantState& p = sim.plant;
     platform::TextScreen& s = sim.Screen();
-    p.cyclePhase = 5;
     UpdateElapsedClock(sim);
     TextLine(sim, 8, 3, "", {Literal(sim.screen.elapsedTimeText)}, 16);
     DrawViewTitle(sim, 17, " Performance Records ");
@@ -166,7 +164,7 @@ void DrawPerformanceReport(Simulator& sim) {
     TextLine(sim, 12, 3, "   Days Down For Maintenance: ",
              DaysDownText(p, p.daysDownMaintenance, p.maintenanceCount));
     TextLine(sim, 13, 3, "     Days Down For Refueling: ", DaysDownText(p, p.daysDownRefuel, p.refuelCount));
-    TextLine(sim, 14, 3, "  Days Simulated With Profit: ", {Figure(p.profitDaysText)});
+    TextLine(sim, 14, 3, "  Days Simulated With Profit: ", {Figure(common::NumberText(p.profitDaysInt))});
     FieldLine(sim, 15, 3, " Days Since Last Maintenance: ", p.daysSinceMaintenance, 5);
 
     // Both counts are cut to five characters like any field; the best one is prepared
@@ -190,7 +188,6 @@ void DrawFinancialReport(Simulator& sim) {
     plant::PlantState& p = sim.plant;
     platform::TextScreen& s = sim.Screen();
     const int text = sim.screen.textColour;
-    p.cyclePhase = 6;
     DrawViewTitle(sim, 18, " Financial Records ");
     LabelColour(sim);
 
@@ -222,7 +219,7 @@ void DrawFinancialReport(Simulator& sim) {
 }
 
 void DrawSelectedReport(Simulator& sim) {
-    switch (sim.plant.viewSelect) {
+    switch (sim.screen.viewSelect) {
         case 2: DrawDamageReport(sim); break;
         case 3: DrawPerformanceReport(sim); break;
         case 4: DrawFinancialReport(sim); break;

@@ -121,7 +121,7 @@ void ClearViewPanel(Simulator& sim) { DrawBox(sim.Screen(), 7, 0, 0, 0, 7, 1, 22
 void ResetViewPanel(Simulator& sim) {
     ClearViewPanel(sim);
     UpdateElapsedClock(sim);
-    if (sim.plant.viewSelect == 1) DrawGaugeFrame(sim);
+    if (sim.screen.viewSelect == 1) DrawGaugeFrame(sim);
 }
 
 void DrawViewTitle(Simulator& sim, int column, std::string_view title) {
@@ -226,10 +226,10 @@ void ComposeSystemCondition(Simulator& sim) {
 void UpdateElapsedClock(Simulator& sim) {
     plant::PlantState& p = sim.plant;
     const float now = sim.io.TimeOfDay();
-    if (p.clockRunning == 0) p.runStartClock = now;
+    if (p.clockRunning == 0) sim.screen.runStartClock = now;
     // One midnight crossing is allowed for; a longer run is measured modulo one day.
-    float e = p.runStartClock > now ? now + (86400.0f - p.runStartClock) : now - p.runStartClock;
-    p.elapsedSeconds = e;
+    float e = sim.screen.runStartClock > now ? now + (86400.0f - sim.screen.runStartClock) : now - sim.screen.runStartClock;
+    sim.screen.elapsedSeconds = e;
 
     const double seconds = static_cast<double>(e);
     const int h = static_cast<int>(std::floor(seconds / 3600.0));
@@ -254,58 +254,55 @@ void DrawStatusLine(Simulator& sim) {
     s.Locate(6, 14);
     s.Print("D=" + Digits(p.delay));
     Indicator(s, st, 19, "SOUND", p.soundOn);
-    Indicator(s, st, 25, "VIEW", p.autoView);
+    Indicator(s, st, 25, "VIEW", sim.screen.autoView);
     Indicator(s, st, 30, "DMGCTL", p.autoDamageControl);
     Indicator(s, st, 37, "DEMAND", p.demandChanges);
     Indicator(s, st, 44, "SHIELD", p.shieldOn);
 }
 
-void NextView(Simulator& sim) {
-    plant::PlantState& p = sim.plant;
-    if (p.shieldOn == 1) {
+bool NextView(Simulator& sim) {
+    if (sim.plant.shieldOn == 1) {
         RefusalBuzz(sim);
-        return;
+        return false;
     }
-    p.viewSelect = static_cast<int16_t>(p.viewSelect + 1);
-    if (p.viewSelect > 5 || p.viewSelect < 2) p.viewSelect = 2;
-    p.cyclePhase = static_cast<int16_t>(p.viewSelect + 2);
+    sim.screen.viewSelect = static_cast<int16_t>(sim.screen.viewSelect + 1);
+    if (sim.screen.viewSelect > 5 || sim.screen.viewSelect < 2) sim.screen.viewSelect = 2;
     ResetViewPanel(sim);
     sim.screen.viewChanged = 1;
     ComposePlantSummary(sim);
     ShowMessage(sim);
+    return true;
 }
 
-void PreviousView(Simulator& sim) {
-    plant::PlantState& p = sim.plant;
-    p.viewSelect = static_cast<int16_t>(p.viewSelect - 1);
-    if (p.viewSelect <= 1 || p.viewSelect > 5) p.viewSelect = 5;
-    p.cyclePhase = static_cast<int16_t>(p.viewSelect + 2);
+bool PreviousView(Simulator& sim) {
+    sim.screen.viewSelect = static_cast<int16_t>(sim.screen.viewSelect - 1);
+    if (sim.screen.viewSelect <= 1 || sim.screen.viewSelect > 5) sim.screen.viewSelect = 5;
     ResetViewPanel(sim);
     sim.screen.viewChanged = 1;
+    return true;
 }
 
-void ReturnToGauges(Simulator& sim) {
-    plant::PlantState& p = sim.plant;
-    if (p.viewSelect == 1) {
+bool ReturnToGauges(Simulator& sim) {
+    if (sim.screen.viewSelect == 1) {
         RefusalBuzz(sim);
-        return;
+        return false;
     }
-    p.viewSelect = 1;
-    p.cyclePhase = 3;
+    sim.screen.viewSelect = 1;
     ClearCommandArea(sim);
     ResetViewPanel(sim);
     sim.screen.viewChanged = 0;
+    return true;
 }
 
 void RebuildScreen(Simulator& sim) {
-    sim.plant.lastKeyTime = sim.io.TimeOfDay();
+    sim.screen.lastKeyTime = sim.io.TimeOfDay();
     platform::TextScreen& s = sim.Screen();
     s.SetColour(sim.screen.textColour, 0);
     s.Clear();
     DrawStatusLine(sim);
     DrawSchematicFrame(sim);
     ResetViewPanel(sim);
-    sim.plant.fullRedraw = 1;
+    sim.cycle.fullRedraw = 1;
 }
 
 }  // namespace screen

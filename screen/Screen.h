@@ -58,11 +58,12 @@ void UpdateElapsedClock(Simulator& sim);
 // The eight mode indicators of row 6.
 void DrawStatusLine(Simulator& sim);
 
-// The view changes; each leaves cyclePhase at the phase of the new view. The key actions
-// around them (suspend, flush, resume) belong to the operator's key handling.
-void NextView(Simulator& sim);
-void PreviousView(Simulator& sim);
-void ReturnToGauges(Simulator& sim);
+// The view changes; each returns whether the view changed (a refused change buzzes). The
+// key actions around them (suspend, flush, resume at the new view) belong to the operator's
+// key handling.
+bool NextView(Simulator& sim);
+bool PreviousView(Simulator& sim);
+bool ReturnToGauges(Simulator& sim);
 
 // Clears the screen and draws what does not change from hour to hour; sets fullRedraw.
 // The caller continues with the display pass.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screen/AlarmState.h"
+#include "screen/CycleState.h"
 #include "common/Random.h"
 #include "screen/OperatorState.h"
 #include "plant/PlantState.h"
@@ -24,6 +25,7 @@ struct Simulator {
     platform::Platform& io;
     plant::PlantState plant;
     ScreenState screen;
+    CycleState cycle;
     SchematicState schematic;
     alarms::AlarmState alarms;
     op::OperatorState keys;

@@ -42,8 +42,8 @@ struct Cycle {
 
     // Step 1, after a screen rebuild.
     CycleEntry BeginHour() {
-        sim.plant.fullRedraw = 0;
-        if (sim.plant.viewSelect > 1) screen::OpenWindowAnimation(sim);
+        sim.cycle.fullRedraw = 0;
+        if (sim.screen.viewSelect > 1) screen::OpenWindowAnimation(sim);
         op::DrawMenuBar(sim);
         return CycleEntry::CheckIdle;
     }
@@ -52,10 +52,10 @@ struct Cycle {
     // F6 (from view 5) or F9 action would; the action resumes the cycle at that view.
     CycleEntry CheckIdle() {
         plant::PlantState& p = sim.plant;
-        if (SecondsSince(sim, p.lastKeyTime) > kIdleSeconds) {
-            p.lastKeyTime = sim.io.TimeOfDay();
-            if (p.day > 7 && p.shieldOn == 0 && p.autoView == 1) {
-                if (p.viewSelect == 5) {
+        if (SecondsSince(sim, sim.screen.lastKeyTime) > kIdleSeconds) {
+            sim.screen.lastKeyTime = sim.io.TimeOfDay();
+            if (p.day > 7 && p.shieldOn == 0 && sim.screen.autoView == 1) {
+                if (sim.screen.viewSelect == 5) {
                     op::ReturnToGaugesAction(sim);
                 } else {
                     op::NextViewAction(sim);
@@ -86,11 +86,11 @@ struct Cycle {
     // Steps 3 to 17: the plant computation of the hour and the display decision.
     CycleEntry SimulateHour() {
         plant::PlantState& p = sim.plant;
-        p.cyclePhase = 1;
+        sim.cycle.cyclePhase = 1;
         PaceWait();
         plant::HourEnd end = plant::HourEnd::Continue;
         try {
-            end = plant::SimulatePlantHour(p, sim.rng, events, sim.training);
+            end = plant::SimulatePlantHour(p, sim.rng, events, plant::HourInput{sim.cycle.keysArmed == 1, sim.training});
         } catch (const screen::CycleJump& jump) {
             // The hour that completes the final shutdown ends the run; it has its line.
             if (jump.to == CycleEntry::EndRun) hourToLog = true;

@@ -7,9 +7,9 @@
 namespace simulator {
 
 void CycleEvents::RunPretest() {
-    const int16_t phase = sim.plant.cyclePhase;
+    const int16_t phase = sim.cycle.cyclePhase;
     op::RunPretest(sim);
-    sim.plant.cyclePhase = phase;
+    sim.cycle.cyclePhase = phase;
 }
 void CycleEvents::StartOutage() { op::RunOutage(sim); }
 void CycleEvents::StepBoundary() { screen::StepBoundary(sim); }

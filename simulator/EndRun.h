@@ -7,14 +7,9 @@
 
 #include <string>
 
-#include "common/RunFile.h"
-#include "plant/PlantState.h"
 #include "screen/Simulator.h"
 
 namespace simulator {
-
-// The 25 run-file fields as the plant record holds them at the end of the run.
-common::RunRecord MakeRunRecord(const plant::PlantState& p);
 
 // Runs the end of the run and replaces the simulator with TALVERN.002; does not return when
 // the run file was written (if the evaluation cannot start, the platform ends the program

@@ -18,7 +18,7 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     platform::Platform& io = sim.io;
 
     io.screen.cursorVisible = false;
-    p.keysArmed = 0;
+    sim.cycle.keysArmed = 0;
     screen::SuspendKeys(sim);
 
     // A missing file is created empty and reads as zeros, and so does one that cannot be
@@ -47,8 +47,11 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
 
     if (hooks.fillAnnunciatorLabels) hooks.fillAnnunciatorLabels(sim);
 
-    p.runStartClock = io.TimeOfDay();
-    plant::InitialiseRun(p, sim.rng, io.TimeOfDay());
+    sim.screen.viewSelect = 1;
+    sim.screen.runStartClock = io.TimeOfDay();
+    sim.cycle.returnAfterView = 0;
+    sim.screen.lastKeyTime = io.TimeOfDay();
+    plant::InitialiseRun(p, sim.rng, sim.screen.lastKeyTime);
     screen::RebuildScreen(sim);
     if (refused) {
         sim.screen.messageText = kHighScoresRefused;

@@ -1,0 +1,28 @@
+#pragma once
+// Where the hourly cycle stands, as the control room keeps it: the section now running
+// (the point a key action resumes at), the rebuild and redraw requests between the
+// sections, and whether the message stage has armed the keys since the last key action.
+
+#include <cstdint>
+
+namespace screen {
+
+struct CycleState {
+    // The section of the pass now running, recorded by the cycle's sections as they start:
+    // 1 the plant computation, 2 the annunciator, 3 the gauge view, 4 to 7 the other views,
+    // 9 the message stage. A key action resumes the cycle at the start of that section.
+    int16_t cyclePhase = 0;
+    // The screen was rebuilt: the next display pass redraws everything.
+    int16_t fullRedraw = 0;
+    // An action redrew the display pass from inside itself: the message stage returns at
+    // once.
+    int16_t returnAfterView = 0;
+    // The message stage has armed the keys since the last key action. The controller's
+    // automatic control and the operator's exposure act only then (the hour's input).
+    int16_t keysArmed = 0;
+};
+
+// The section of a view: 3 for the gauge panel, else viewSelect + 2.
+inline int16_t ViewPhase(int16_t viewSelect) { return static_cast<int16_t>(viewSelect <= 1 ? 3 : viewSelect + 2); }
+
+}  // namespace screen
