@@ -38,8 +38,8 @@ struct AlarmsFixture : ::testing::Test {
         p.towerTemp = p.prevTowerTemp = 80;
         p.towerPumpOn = 1;
         p.rodPosition = 40;
-        p.keysArmed = 1;
-        p.fullRedraw = 0;
+        sim.cycle.keysArmed = 1;
+        sim.cycle.fullRedraw = 0;
     }
 
     void UseScheme(bool colour) {

@@ -22,7 +22,7 @@ constexpr uint8_t kLit = MakeAttr(0, 2);
 
 struct AnnunciatorFixture : AlarmsFixture {
     void FullRefresh() {
-        p.fullRedraw = 1;
+        sim.cycle.fullRedraw = 1;
         alarms::RefreshAnnunciator(sim);
     }
     // Every cell of a 12-column tile carries the same attribute.
@@ -204,8 +204,8 @@ class TileSkipping : public AnnunciatorFixture, public ::testing::WithParamInter
 TEST_P(TileSkipping, LeavesUnchangedInputsAsLastDrawn) {
     const SkipCase& c = GetParam();
     FullRefresh();
-    p.fullRedraw = 0;
-    p.keysArmed = 1;
+    sim.cycle.fullRedraw = 0;
+    sim.cycle.keysArmed = 1;
     const int marked[][2] = {{1, 5}, {1, 41}, {3, 41}, {3, 5}, {2, 17}, {3, 17}, {2, 29}, {3, 29}, {1, 17}};
     for (auto [r, col] : marked) io.screen.Put(r, col, '#', 0x07);
     c.set(p);
@@ -220,7 +220,7 @@ TEST_P(TileSkipping, LeavesUnchangedInputsAsLastDrawn) {
     }
     // The damage tiles are drawn on every pass.
     EXPECT_EQ(io.screen.At(1, 17).ch, ' ');
-    EXPECT_EQ(p.cyclePhase, 2);
+    EXPECT_EQ(sim.cycle.cyclePhase, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"TowerTempMoved", [](P p) { p.towerTemp += 0.5f; }, true, false},
                       SkipCase{"PrimaryNotFull", [](P p) { p.pcsLevel = 199.9f; }, false, true},
                       SkipCase{"SecondaryNotFull", [](P p) { p.scsLevel = 150; }, false, true},
-                      SkipCase{"KeysNotArmed", [](P p) { p.keysArmed = 0; }, true, true},
-                      SkipCase{"FullRedraw", [](P p) { p.fullRedraw = 1; }, true, true}),
+                      SkipCase{"KeysNotArmed", [](P p) { sim.cycle.keysArmed = 0; }, true, true},
+                      SkipCase{"FullRedraw", [](P p) { sim.cycle.fullRedraw = 1; }, true, true}),
     alarms_test::ByName());
 
 TEST_F(AnnunciatorFixture, AlarmTestPlaysTheFiveSoundsEachAfterAPause) {

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, MessageChain, ::testing::ValuesIn(kChainCases),
                          alarms_test::ByName());
 
 TEST_F(AlarmsFixture, QuietReportViewShowsThePlantSummary) {
-    p.viewSelect = 3;
+    sim.screen.viewSelect = 3;
     p.outputPct = 57;
     alarms::ChooseStatusMessage(sim);
     const std::string chosen = sim.screen.messageText;

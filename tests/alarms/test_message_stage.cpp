@@ -26,25 +26,25 @@ struct StageFixture : AlarmsFixture {
 };
 
 TEST_F(StageFixture, ReturnAfterViewGoesBackToTheActionAndDoesNothingElse) {
-    p.returnAfterView = 1;
-    p.cyclePhase = 3;
+    sim.cycle.returnAfterView = 1;
+    sim.cycle.cyclePhase = 3;
     p.coreTemp = 1600;
     EXPECT_EQ(Stage(), std::nullopt);
-    EXPECT_EQ(p.returnAfterView, 0);
-    EXPECT_EQ(p.cyclePhase, 3);
+    EXPECT_EQ(sim.cycle.returnAfterView, 0);
+    EXPECT_EQ(sim.cycle.cyclePhase, 3);
     EXPECT_EQ(p.meltdownCode, 0);
     EXPECT_EQ(io.screen.Text(23, 1, 80), std::string(80, ' '));
 }
 
 TEST_F(StageFixture, AfterARebuildTheKeysAreArmedAndNoMessageIsChosen) {
-    p.fullRedraw = 1;
-    p.keysArmed = 0;
+    sim.cycle.fullRedraw = 1;
+    sim.cycle.keysArmed = 0;
     sim.keysEnabled = false;
     p.scram = 1;
     EXPECT_EQ(Stage(), CycleEntry::BeginHour);
-    EXPECT_EQ(p.keysArmed, 1);
+    EXPECT_EQ(sim.cycle.keysArmed, 1);
     EXPECT_TRUE(sim.keysEnabled);
-    EXPECT_EQ(p.cyclePhase, 9);
+    EXPECT_EQ(sim.cycle.cyclePhase, 9);
     EXPECT_TRUE(sim.screen.shownMessage.empty());
     EXPECT_EQ(io.screen.Text(23, 1, 50), std::string(50, ' '));
 }
@@ -56,7 +56,7 @@ TEST_F(StageFixture, ANormalStageShowsTheMessageAndReArmsTheKeys) {
     EXPECT_EQ(io.screen.Text(23, 10, 36), ">>>>>>>>>> REACTOR SCRAM! <<<<<<<<<<");
     EXPECT_EQ(io.screen.AttrAt(23, 10), platform::MakeAttr(14, 0));
     EXPECT_TRUE(sim.keysEnabled);
-    EXPECT_EQ(p.cyclePhase, 9);
+    EXPECT_EQ(sim.cycle.cyclePhase, 9);
 }
 
 TEST_F(StageFixture, TheSameMessageIsNotRedrawn) {

@@ -102,7 +102,7 @@ TEST_F(RadiationFixture, SixDetectorsWithTheirLabelsAndBarCharacters) {
                                   std::string(static_cast<size_t>(41 - l.reading), ' '))
             << l.label;
     }
-    EXPECT_EQ(p.cyclePhase, 7);
+    EXPECT_EQ(sim.cycle.cyclePhase, 7);
 }
 
 TEST_F(RadiationFixture, ABarFallingFromTheTopOfTheScaleLeavesNothingBehind) {

@@ -23,9 +23,9 @@ inline void StartControlRoom(screen::Simulator& sim, platform::TestPlatform& io)
     plant::SetRunSettingsToStart(sim.plant, sim.rng);
     plant::InitialiseRun(sim.plant, sim.rng, io.TimeOfDay());
     screen::RebuildScreen(sim);
-    sim.plant.fullRedraw = 0;
-    sim.plant.keysArmed = 1;
-    sim.plant.cyclePhase = 9;
+    sim.cycle.fullRedraw = 0;
+    sim.cycle.keysArmed = 1;
+    sim.cycle.cyclePhase = 9;
 }
 
 // Keys typed on `io` a moment from now, after the flush that starts a key action.

@@ -18,10 +18,10 @@ struct OperatorFixture : ::testing::Test {
 
     void SetUp() override {
         screen::ChooseColourScheme(sim, true);
-        sim.plant.viewSelect = 1;
+        sim.screen.viewSelect = 1;
         sim.plant.soundOn = 1;
-        sim.plant.cyclePhase = 9;
-        sim.plant.keysArmed = 1;
+        sim.cycle.cyclePhase = 9;
+        sim.cycle.keysArmed = 1;
         sim.keysEnabled = true;
     }
 

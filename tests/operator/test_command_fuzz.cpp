@@ -51,10 +51,10 @@ struct CommandFuzzTest : CommandFixture {
             EXPECT_GE(rate, 0);
             EXPECT_LE(rate, 100);
         }
-        for (int16_t flag : {p.soundOn, p.autoControl, p.demandChanges, p.autoDamageControl, p.autoView, p.pprvOpen,
+        for (int16_t flag : {p.soundOn, p.autoControl, p.demandChanges, p.autoDamageControl, sim.screen.autoView, p.pprvOpen,
                              p.sprvOpen, p.prcpOn, p.srcpOn, p.towerPumpOn, p.steamValve1Open, p.steamValve2Open,
                              p.shieldOn, p.evacuating, p.reactorOff, p.autoShutdown, p.scram, p.turbineTrip,
-                             p.returnAfterView, sim.keys.shieldRebuild}) {
+                             sim.cycle.returnAfterView, sim.keys.shieldRebuild}) {
             EXPECT_TRUE(flag == 0 || flag == 1);
         }
         EXPECT_GE(p.speed, 1);
@@ -88,7 +88,7 @@ TEST_F(CommandFuzzTest, RandomTypingKeepsEveryFieldInRange) {
             }
         }
         sim.keysEnabled = true;
-        sim.plant.keysArmed = 1;
+        sim.cycle.keysArmed = 1;
         const platform::Key action = command ? FunctionKey(7) : FunctionKey(2 + Below(4));
         try {
             Leave([&] { op::HandleKey(sim, action); });

@@ -62,11 +62,11 @@ TEST_F(CommandModeTest, ThePromptIsRedOnRowTwentyThreeWithTheFieldFromColumnThir
 TEST_F(CommandModeTest, EscAnEmptyLineOrBlanksEndCommandModeWithoutAPause) {
     for (const char* typed : {"\x1B", "\r", "    \r"}) {
         SCOPED_TRACE(typed);
-        csim.plant.cyclePhase = 1;
+        csim.cycle.cyclePhase = 1;
         Typed(typed);
         EXPECT_EQ(F7(), CycleEntry::SimulateHour);
         EXPECT_EQ(csim.screen.messagePause, 0);
-        EXPECT_EQ(csim.plant.keysArmed, 0);
+        EXPECT_EQ(csim.cycle.keysArmed, 0);
         EXPECT_EQ(csim.Screen().Text(23, 1, 54), std::string(54, ' '));
     }
 }
@@ -114,18 +114,18 @@ TEST_F(CommandModeTest, AnInvalidLineIsAnsweredForFiveSeconds) {
 TEST_F(CommandModeTest, TheGaugesShowACommandsEffectAtOnceOnlyWhileTheyWereBeingDrawn) {
     for (int16_t phase : {9, 3}) {
         SCOPED_TRACE(phase);
-        csim.plant.cyclePhase = phase;
+        csim.cycle.cyclePhase = phase;
         csim.plant.coreTemp = static_cast<float>(300 + phase);
         Typed("SOUND\r");
         F7();
         const std::string core = csim.Screen().Text(8, 7, 4);
         EXPECT_EQ(core == " " + std::to_string(300 + phase), phase == 3);
-        EXPECT_EQ(csim.plant.returnAfterView, 0);
+        EXPECT_EQ(csim.cycle.returnAfterView, 0);
     }
 }
 
 TEST_F(CommandModeTest, AResumeRowEndsTheActionAndTheNextMessagePausesASecond) {
-    csim.plant.cyclePhase = 9;
+    csim.cycle.cyclePhase = 9;
     Typed("SCRAM\r");
     EXPECT_EQ(F7(), CycleEntry::MessageStage);
     EXPECT_EQ(csim.plant.scram, 1);
@@ -137,8 +137,8 @@ TEST_F(CommandModeTest, ARebuildRowContinuesWithTheRebuiltScreenAtTheDisplayPass
     csim.Screen().Print("leftover");
     Typed("MONO\r");
     EXPECT_EQ(F7(), CycleEntry::DisplayPass);
-    EXPECT_EQ(csim.plant.fullRedraw, 1);
-    EXPECT_EQ(csim.plant.keysArmed, 1);  // the next full message stage arms the keys again
+    EXPECT_EQ(csim.cycle.fullRedraw, 1);
+    EXPECT_EQ(csim.cycle.keysArmed, 1);  // the next full message stage arms the keys again
     EXPECT_EQ(csim.Screen().Text(23).find("leftover"), std::string::npos);
     EXPECT_EQ(csim.Screen().Text(12).find("leftover"), std::string::npos);
 }

@@ -124,17 +124,17 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
              EXPECT_EQ(p.delay, 0);
              EXPECT_EQ(p.speed, 1);
              EXPECT_EQ(p.autoDamageControl, 1);
-             EXPECT_EQ(p.autoView, 1);
+             EXPECT_EQ(sim.screen.autoView, 1);
              EXPECT_EQ(p.autoStartPending, 1);  // cold: the controller's start-up follows
-             EXPECT_EQ(p.cyclePhase, 2);
+             EXPECT_EQ(sim.cycle.cyclePhase, 2);
              EXPECT_EQ(p.coreTemp, 66);
              EXPECT_EQ(p.clockRunning, 1);
          }},
         {"DEMO", [](auto& s) { Hot(s); s.plant.autoStartPending = 0; }, "", 1, Left::Resume,
          [](auto& s) {
-             EXPECT_EQ(s.plant.autoView, 1);
+             EXPECT_EQ(s.screen.autoView, 1);
              EXPECT_EQ(s.plant.autoStartPending, 0);  // hot: no pretest
-             EXPECT_EQ(s.plant.cyclePhase, 9);
+             EXPECT_EQ(s.cycle.cyclePhase, 9);
              EXPECT_EQ(s.plant.coreTemp, 301);
          }},
         {"EVACUATE", nullptr, "Initiate Plant Evacuation", 1, Left::Prompt,
@@ -242,8 +242,8 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
         {"VALVE 1", nullptr, "VALVE 1 is CLOSED", 1, Left::Prompt, nullptr},
         {"VALVE 2OPEN", nullptr, "VALVE 2 is OPEN", 1, Left::Prompt,
          [](auto& s) { EXPECT_EQ(s.plant.steamValve2Open, 1); }},
-        {"VIEWOFF", [](auto& s) { s.plant.autoView = 1; }, "VIEW is OFF", 1, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.autoView, 0); }},
+        {"VIEWOFF", [](auto& s) { s.screen.autoView = 1; }, "VIEW is OFF", 1, Left::Prompt,
+         [](auto& s) { EXPECT_EQ(s.screen.autoView, 0); }},
         {"VIEWS", nullptr, "Incorrect Command", 1, Left::Prompt, nullptr},
         {"XYZZY", nullptr, "XYZZY <-- ??? INVALID COMMAND ???", 5, Left::Prompt, nullptr},
         {"AUTOMATIC", nullptr, Invalid("AUTOMATIC"), 5, Left::Prompt,
@@ -295,7 +295,7 @@ TEST_F(CommandTableTest, HelpIsFoundAnywhereInALineThatMatchedNoEarlierRow) {
         Key(platform::CharKey(' '));  // ends the not-found notice
         EXPECT_EQ(Execute({line, nullptr, "", 1, Left::Rebuild, nullptr}), Left::Rebuild);
         EXPECT_EQ(sim.Screen().Text(12, 31, 21), "\xBA  THE PAGEVIEW.EXE \xBA");
-        EXPECT_EQ(sim.plant.keysArmed, 0);
+        EXPECT_EQ(sim.cycle.keysArmed, 0);
     }
 }
 
@@ -307,7 +307,7 @@ TEST_F(CommandTableTest, BothSpellingsOfTheManualStartTheViewerWithItsFile) {
         EXPECT_EQ(Execute({line, nullptr, "", 1, Left::Rebuild, nullptr}), Left::Rebuild);
         ASSERT_EQ(io.children.size(), 1u);
         EXPECT_EQ(io.children[0], (std::vector<std::string>{"./PAGEVIEW.EXE", "TALVERN.DOC"}));
-        EXPECT_EQ(sim.plant.keysArmed, 0);
+        EXPECT_EQ(sim.cycle.keysArmed, 0);
     }
 }
 

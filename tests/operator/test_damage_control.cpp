@@ -32,9 +32,9 @@ struct DamageControlTest : ::testing::Test {
     void SetUp() override {
         screen::ChooseColourScheme(sim, true);
         plant::PlantState& p = sim.plant;
-        p.viewSelect = 1;
-        p.cyclePhase = 1;
-        p.keysArmed = 1;
+        sim.screen.viewSelect = 1;
+        sim.cycle.cyclePhase = 1;
+        sim.cycle.keysArmed = 1;
         p.crewPool = 100;
         p.crewPoolShown = 100;
         sim.keysEnabled = true;
@@ -223,7 +223,7 @@ TEST_F(DamageControlTest, AShorterMarkerLeavesNothingOfTheLongerOneAndTheFrameSt
 
 TEST_F(DamageControlTest, EnterAtTheChoiceGivesTheViewBackToTheCycle) {
     plant::PlantState& p = sim.plant;
-    p.cyclePhase = 3;
+    sim.cycle.cyclePhase = 3;
     Damage(1, 6);
     p.crewAssigned[1] = 100;
     p.crewPool = 0;
@@ -236,7 +236,7 @@ TEST_F(DamageControlTest, EnterAtTheChoiceGivesTheViewBackToTheCycle) {
         resumed = j.to;
     }
     EXPECT_EQ(resumed, screen::CycleEntry::ViewPass);
-    EXPECT_EQ(p.keysArmed, 0);
+    EXPECT_EQ(sim.cycle.keysArmed, 0);
     EXPECT_EQ(sim.screen.viewChanged, 1);
     EXPECT_EQ(sim.Screen().Text(9, 6, 7), "CORE TP");  // the empty gauges again
     EXPECT_EQ(sim.Screen().Text(23, 1, 54), std::string(54, ' '));

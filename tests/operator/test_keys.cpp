@@ -22,23 +22,23 @@ class ViewKeys : public OperatorFixture, public ::testing::WithParamInterface<Vi
 
 TEST_P(ViewKeys, ChangeTheViewOrBuzzAndResumeAtTheView) {
     const ViewCase& c = GetParam();
-    sim.plant.viewSelect = c.from;
+    sim.screen.viewSelect = c.from;
     sim.plant.shieldOn = c.shield;
-    sim.plant.cyclePhase = 1;
+    sim.cycle.cyclePhase = 1;
     screen::ResetViewPanel(sim);
 
     std::optional<CycleEntry> next = Press(c.key);
 
-    EXPECT_EQ(sim.plant.viewSelect, c.to);
+    EXPECT_EQ(sim.screen.viewSelect, c.to);
     EXPECT_EQ(!io.tones.empty(), c.buzz);
     if (c.buzz) {
-        EXPECT_EQ(sim.plant.cyclePhase, 1);  // nothing changed: the hour's computation runs again
+        EXPECT_EQ(sim.cycle.cyclePhase, 1);  // nothing changed: the hour's computation runs again
         EXPECT_EQ(next, CycleEntry::SimulateHour);
     } else {
-        EXPECT_EQ(sim.plant.cyclePhase, c.to == 1 ? 3 : c.to + 2);
+        EXPECT_EQ(sim.cycle.cyclePhase, c.to == 1 ? 3 : c.to + 2);
         EXPECT_EQ(next, CycleEntry::ViewPass);
     }
-    EXPECT_EQ(sim.plant.keysArmed, 0);
+    EXPECT_EQ(sim.cycle.keysArmed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,7 +58,7 @@ TEST_F(OperatorFixture, RefusalsAreSilentWithTheSoundOff) {
     sim.plant.soundOn = 0;
     Press(FunctionKey(6));
     EXPECT_TRUE(io.tones.empty());
-    EXPECT_EQ(sim.plant.viewSelect, 1);
+    EXPECT_EQ(sim.screen.viewSelect, 1);
 }
 
 TEST_F(OperatorFixture, AChangeToAReportPlaysTheOpeningWindowBeforeTheCycleGoesOn) {
@@ -77,7 +77,7 @@ TEST_F(OperatorFixture, ResumeContinuesAtTheStartOfTheInterruptedSection) {
     };
     for (const auto& [phase, entry] : table) {
         SCOPED_TRACE(phase);
-        sim.plant.cyclePhase = phase;
+        sim.cycle.cyclePhase = phase;
         std::optional<CycleEntry> got;
         try {
             op::ResumeCycle(sim);
@@ -94,7 +94,7 @@ TEST_F(OperatorFixture, ResumePutsTheCursorBackAndNotesTheTimeOfTheAction) {
     Press(FunctionKey(10));
     EXPECT_EQ(sim.Screen().row, 7);
     EXPECT_EQ(sim.Screen().column, 33);
-    EXPECT_FLOAT_EQ(sim.plant.lastKeyTime, io.TimeOfDay());
+    EXPECT_FLOAT_EQ(sim.screen.lastKeyTime, io.TimeOfDay());
 }
 
 TEST_F(OperatorFixture, EveryOneOfTheFourteenKeysHasItsActionAndNoOtherKeyHasOne) {
@@ -123,7 +123,7 @@ TEST_F(OperatorFixture, SuspendedKeysStayInTheBufferAtAStepBoundary) {
     io.PushKey(FunctionKey(9));
     screen::StepBoundary(sim);
     EXPECT_EQ(io.PendingKeys(), 1u);
-    EXPECT_EQ(sim.plant.viewSelect, 1);
+    EXPECT_EQ(sim.screen.viewSelect, 1);
 }
 
 TEST_F(OperatorFixture, AKeyPressedWhileSuspendedNeverStartsItsActionLater) {
@@ -133,7 +133,7 @@ TEST_F(OperatorFixture, AKeyPressedWhileSuspendedNeverStartsItsActionLater) {
     screen::ArmKeys(sim);
     io.PushKey(FunctionKey(10), io.Now() + 0.001);  // pressed once the keys are armed
     screen::StepBoundary(sim);
-    EXPECT_EQ(sim.plant.viewSelect, 1);
+    EXPECT_EQ(sim.screen.viewSelect, 1);
     EXPECT_EQ(sim.keys.menuPage, 0);
 
     // Arming keys that are already armed keeps what is waiting: F10 now starts its action.
@@ -141,7 +141,7 @@ TEST_F(OperatorFixture, AKeyPressedWhileSuspendedNeverStartsItsActionLater) {
     screen::ArmKeys(sim);
     EXPECT_THROW(screen::StepBoundary(sim), screen::CycleJump);
     EXPECT_EQ(sim.keys.menuPage, 1);
-    EXPECT_EQ(sim.plant.viewSelect, 1);
+    EXPECT_EQ(sim.screen.viewSelect, 1);
 }
 
 TEST_F(OperatorFixture, WaitSecondsCountsTicksAndIgnoresKeys) {

@@ -42,7 +42,7 @@ struct OutageTest : ::testing::Test {
         sim.plant.day = 100;
         sim.plant.runLength = 1000;
         sim.plant.fuelLevel = 50;
-        sim.plant.viewSelect = 3;
+        sim.screen.viewSelect = 3;
     }
 
     // Runs the outage to its end; false if it did not end in a new display pass.
@@ -291,18 +291,18 @@ TEST_F(OutageTest, TheOutageEndsInAFreshOperatingPeriodOnARebuiltScreen) {
     p.coreTemp = 64;
     p.rodPosition = 30;
     p.rampUp = 1;
-    p.keysArmed = 1;
+    sim.cycle.keysArmed = 1;
     p.hour = 7;
     ASSERT_TRUE(Outage());
     EXPECT_EQ(p.shutdownWork, 0);
     EXPECT_EQ(p.rampUp, 0);
-    EXPECT_EQ(p.keysArmed, 0);
-    EXPECT_EQ(p.viewSelect, 1);
+    EXPECT_EQ(sim.cycle.keysArmed, 0);
+    EXPECT_EQ(sim.screen.viewSelect, 1);
     EXPECT_EQ(p.coreTemp, 65.0f);
     EXPECT_EQ(p.rodPosition, 0);
     EXPECT_EQ(p.hour, 7);
     EXPECT_EQ(p.daysSinceMaintenance, 0);
-    EXPECT_EQ(p.fullRedraw, 1);
+    EXPECT_EQ(sim.cycle.fullRedraw, 1);
     EXPECT_EQ(sim.Screen().Text(9, 6, 7), "CORE TP");
 }
 

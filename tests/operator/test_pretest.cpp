@@ -33,8 +33,8 @@ struct PretestTest : CommandFixture {
         plant::SetRunSettingsToStart(cold.plant, cold.rng);
         plant::InitialiseRun(cold.plant, cold.rng, stageIo.TimeOfDay());
         screen::RebuildScreen(cold);
-        cold.plant.fullRedraw = 0;
-        cold.plant.keysArmed = 1;
+        cold.cycle.fullRedraw = 0;
+        cold.cycle.keysArmed = 1;
     }
 
     // The tones of one alarm test.
@@ -82,8 +82,8 @@ TEST_F(PretestTest, FromTheColdStartTwentySevenHoursPassAndTheCoreIsPreheated) {
     EXPECT_EQ(stageIo.coreGauge[14], " 65\xF8");
     EXPECT_EQ(stageIo.coreGauge[15], " 68\xF8");
     EXPECT_EQ(stageIo.coreGauge[26], " 101");
-    EXPECT_EQ(p.returnAfterView, 0);
-    EXPECT_FLOAT_EQ(p.lastKeyTime, stageIo.TimeOfDay());
+    EXPECT_EQ(sim.cycle.returnAfterView, 0);
+    EXPECT_FLOAT_EQ(sim.screen.lastKeyTime, stageIo.TimeOfDay());
     // Silent alarm step: still pending.
     EXPECT_EQ(cold.keys.alarmStepPending, 1);
     EXPECT_TRUE(stageIo.tones.empty());

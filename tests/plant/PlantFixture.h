@@ -15,6 +15,7 @@
 #include "plant/PlantEvents.h"
 #include "plant/PlantHour.h"
 #include "plant/PlantState.h"
+#include "plant/UnattendedRun.h"
 
 namespace planttest {
 
@@ -61,27 +62,6 @@ inline plant::PlantState StartOfRun(common::Random& rng, float timeOfDay = 3600.
     return p;
 }
 
-// The auxiliary pump report of the message stage (row 10 of its chain, reached only when no
-// row above it holds): the pump that the controller started is switched off again at the
-// next displayed hour, or at once with the core at 120 degrees or below.
-inline void AuxPumpReport(plant::PlantState& p) {
-    const bool higherRow = p.coreTemp > 1200 || p.scram != 0 || p.pcsLevel < 100 ||
-                           p.scsLevel < 70 || (p.pcsLevel < 165 && p.pcsLeak > 100) ||
-                           p.pcsLeak > 9 || p.scsLeak > 9 || p.reactorOff != 0 ||
-                           p.autoShutdown != 0 || p.fuelLevel < 11;
-    if (higherRow || p.auxPumpAuto == 0) return;
-    if (p.coreTemp > 120) {
-        if (p.acpRate > 0 && p.auxPumpAutoStarted != 0) {
-            p.acpRate = 0;
-            p.auxPumpAutoStarted = 0;
-            p.auxPumpAuto = 0;
-        }
-    } else {
-        p.auxPumpAuto = 0;
-        p.acpRate = 0;
-    }
-}
-
 // A plant that the automatic controller has brought from cold to full power (the pretest
 // skipped) and held there for a day: output 100 %, core near 696 degrees.
 inline plant::PlantState PlantAtFullPower(common::Random& rng, plant::PlantEvents& events) {
@@ -91,9 +71,10 @@ inline plant::PlantState PlantAtFullPower(common::Random& rng, plant::PlantEvent
     p.autoStartPending = 0;
     int hoursAtFull = 0;
     for (int hour = 0; hour < 2000 && hoursAtFull < 24; ++hour) {
-        p.keysArmed = 1;
-        plant::SimulatePlantHour(p, rng, events);
-        AuxPumpReport(p);
+        if (plant::SimulatePlantHour(p, rng, events, {true, {}}) == plant::HourEnd::Continue) {
+            plant::StatusRow status;
+            plant::PlantMessageStage(p, events, status);
+        }
         hoursAtFull = p.outputPct == 100 ? hoursAtFull + 1 : 0;
     }
     return p;
@@ -133,9 +114,11 @@ struct FullPowerRun {
             hours = 0;
             p = fullPower;
         }
-        p.keysArmed = 1;
-        const plant::HourEnd end = plant::SimulatePlantHour(p, rng, events);
-        AuxPumpReport(p);
+        const plant::HourEnd end = plant::SimulatePlantHour(p, rng, events, {true, {}});
+        if (end == plant::HourEnd::Continue) {
+            plant::StatusRow status;
+            plant::PlantMessageStage(p, events, status);
+        }
         return end;
     }
 };
@@ -165,7 +148,7 @@ struct Digest {
 
 // Every field of PlantState, in the order of its declaration (a new field belongs here).
 inline void AddPlant(Digest& d, const plant::PlantState& p) {
-    d.Add(p.crewPool); d.Add(p.crewAssigned); d.Add(p.fuelLevel); d.Add(p.viewSelect);
+    d.Add(p.crewPool); d.Add(p.crewAssigned); d.Add(p.fuelLevel);
     d.Add(p.day); d.Add(p.soundOn); d.Add(p.runLength); d.Add(p.powerPrice); d.Add(p.speed);
     d.Add(p.delay); d.Add(p.fuelLife); d.Add(p.fuelEnrichment); d.Add(p.bestScore);
     d.Add(p.bestProfit); d.Add(p.bestOutput); d.Add(p.coreTemp); d.Add(p.exchangerTemp);
@@ -196,21 +179,20 @@ inline void AddPlant(Digest& d, const plant::PlantState& p) {
     d.Add(p.targetOutput); d.Add(p.demandChanges); d.Add(p.nextDemandChangeDay);
     d.Add(p.fuelMark); d.Add(p.autoDamageControl); d.Add(p.crewTargets);
     d.Add(p.crewPoolShown); d.Add(p.hour); d.Add(p.daysSinceMaintenance);
-    d.Add(p.elapsedDays); d.Add(p.clockRunning); d.Add(p.keysArmed); d.Add(p.cyclePhase);
-    d.Add(p.refreshCounter); d.Add(p.fullRedraw); d.Add(p.lastKeyTime); d.Add(p.autoView);
-    d.Add(p.returnAfterView); d.Add(p.outputSum); d.Add(p.averageOutput);
+    d.Add(p.elapsedDays); d.Add(p.clockRunning);
+    d.Add(p.refreshCounter); d.Add(p.outputSum); d.Add(p.averageOutput);
     d.Add(p.daysAtTarget); d.Add(p.currentDaysAtTarget); d.Add(p.bestDaysAtTarget);
     d.Add(p.hourlyValue); d.Add(p.powerValue); d.Add(p.leaseCost); d.Add(p.overheadCost);
     d.Add(p.laborCost); d.Add(p.repairCost); d.Add(p.damageControlCost); d.Add(p.powerCost);
     d.Add(p.netProfit); d.Add(p.prevNetProfit); d.Add(p.hourlyProfit); d.Add(p.profitDays);
-    d.Add(p.profitDaysInt); d.Add(p.profitDaysText); d.Add(p.scorePoints); d.Add(p.score);
+    d.Add(p.profitDaysInt); d.Add(p.scorePoints); d.Add(p.score);
     d.Add(p.nrcEvents); d.Add(p.nrcEmergencies); d.Add(p.daysDownMaintenance);
     d.Add(p.maintenanceCount); d.Add(p.daysDownRefuel); d.Add(p.refuelCount);
     d.Add(p.criticalWarning); d.Add(p.auxPumpAuto); d.Add(p.auxPumpAutoStarted);
     d.Add(p.leakAlarmDone); d.Add(p.damageAlarmDone); d.Add(p.coolantAlarmDone);
     d.Add(p.lowFuelAlarmDone); d.Add(p.heavyDamageAlarmDone);
     d.Add(p.criticalFuelAlarmDone); d.Add(p.evacuating); d.Add(p.evacuationHours);
-    d.Add(p.meltdownCode); d.Add(p.runStartClock); d.Add(p.elapsedSeconds);
+    d.Add(p.meltdownCode);
 }
 
 struct FloatField {
@@ -242,7 +224,7 @@ inline const std::vector<FloatField>& FloatFields() {
         PLANT_FIELD(radiationLevel), PLANT_FIELD(radiationBase), PLANT_FIELD(radiationOutput),
         PLANT_FIELD(damageSum), PLANT_FIELD(radiationExposure), PLANT_FIELD(targetOutput),
         PLANT_FIELD(fuelMark), PLANT_FIELD(crewPoolShown), PLANT_FIELD(elapsedDays),
-        PLANT_FIELD(lastKeyTime), PLANT_FIELD(outputSum), PLANT_FIELD(averageOutput),
+        PLANT_FIELD(outputSum), PLANT_FIELD(averageOutput),
         PLANT_FIELD(daysAtTarget), PLANT_FIELD(currentDaysAtTarget), PLANT_FIELD(hourlyValue),
         PLANT_FIELD(powerValue), PLANT_FIELD(leaseCost), PLANT_FIELD(overheadCost),
         PLANT_FIELD(laborCost), PLANT_FIELD(repairCost), PLANT_FIELD(damageControlCost),
@@ -259,7 +241,7 @@ inline const std::vector<Int16Field>& FlagFields() {
         PLANT_FIELD(autoControl), PLANT_FIELD(autoStartPending), PLANT_FIELD(autoStarted),
         PLANT_FIELD(autoShutdown), PLANT_FIELD(reactorOff), PLANT_FIELD(rampUp),
         PLANT_FIELD(scram), PLANT_FIELD(emergencyPowerOn), PLANT_FIELD(demandChanges),
-        PLANT_FIELD(autoDamageControl), PLANT_FIELD(clockRunning), PLANT_FIELD(keysArmed),
+        PLANT_FIELD(autoDamageControl), PLANT_FIELD(clockRunning),
         PLANT_FIELD(auxPumpAuto), PLANT_FIELD(auxPumpAutoStarted),
     };
     return fields;

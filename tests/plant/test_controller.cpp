@@ -21,7 +21,6 @@ PlantState HotPlant(common::Random& rng) {
     q.autoControl = 1;
     q.autoStarted = 1;
     q.autoStartPending = 0;
-    q.keysArmed = 1;
     q.coreTemp = 600;
     q.prevCoreTemp = 600;
     q.exchangerTemp = 350;
@@ -61,7 +60,7 @@ TEST_F(Controller, PumpRatesFollowTheDemandFallingAtMostTwoPointsAnHour) {
         q.targetOutput = c.target;
         q.pcpRate = c.pcpBefore;
         q.scpRate = c.scpBefore;
-        plant::RunController(q, events);
+        plant::RunController(q, events, true);
         EXPECT_EQ(q.savedPcpRate, c.pcpBefore);
         EXPECT_EQ(q.pcpRate, c.pcpAfter);
         EXPECT_EQ(q.scpRate, c.scpAfter);
@@ -73,7 +72,7 @@ TEST_F(Controller, ALoweredDemandBringsThePumpsDownHourByHour) {
     p.targetOutput = 60;
     std::vector<int> pcp;
     for (int hour = 0; hour < 13; ++hour) {
-        plant::RunController(p, events);
+        plant::RunController(p, events, true);
         pcp.push_back(p.pcpRate);
     }
     EXPECT_EQ(pcp, (std::vector<int>{77, 75, 73, 71, 69, 67, 65, 63, 61, 59, 57, 57, 57}));
@@ -84,7 +83,7 @@ TEST_F(Controller, ScramKeepsTheRodsAndTheShutdownTriggersWaiting) {
     p.scram = 1;
     p.fuelLevel = 5;
     p.rodPosition = 40;
-    plant::RunController(p, events);
+    plant::RunController(p, events, true);
     EXPECT_EQ(p.rodPosition, 40);
     EXPECT_EQ(p.autoShutdown, 0);
     EXPECT_EQ(p.pcpRate, 79);
@@ -111,7 +110,7 @@ void RunRodCase(const RodCase& c) {
     q.fuelLevel = c.fuel;
     q.rampUp = c.rampUp;
     q.rodPosition = c.rods;
-    plant::RunController(q, events);
+    plant::RunController(q, events, true);
     EXPECT_EQ(q.rodPosition, c.rodsAfter);
     EXPECT_EQ(q.rampUp, c.rampUpAfter);
     EXPECT_EQ(q.acpRate, 0);
@@ -145,7 +144,7 @@ TEST_F(Controller, TheTowerPumpStartsWithTheColdStartOnceTheCondenserIsAbove96) 
         q.coreTemp = c.core;
         q.condenserTemp = c.condenser;
         q.towerPumpOn = 0;
-        plant::RunController(q, events);
+        plant::RunController(q, events, true);
         EXPECT_EQ(q.towerPumpOn, c.towerAfter) << c.core << " " << c.condenser;
     }
 }
@@ -190,7 +189,7 @@ TEST_F(Controller, OvershootStartsTheAuxiliaryPumpAndTakesOneMoreStepOfRodsIn) {
         q.coreTemp = c.core;
         q.prevCoreTemp = c.prev;
         q.rodPosition = 50;
-        plant::RunController(q, events);
+        plant::RunController(q, events, true);
         EXPECT_EQ(q.rodPosition, c.rodsAfter);
         EXPECT_EQ(q.acpRate, c.pump ? 10 : 0);
         EXPECT_EQ(q.auxPumpAuto, c.pump ? 1 : 0);
@@ -223,7 +222,7 @@ TEST_F(Controller, EveryShutdownTriggerStartsAnAutomaticShutdown) {
         q.prcpOn = 1;
         q.srcpOn = 1;
         planttest::RecordingEvents ev;
-        plant::RunController(q, ev);
+        plant::RunController(q, ev, true);
         EXPECT_EQ(q.autoShutdown, c.shutdown ? 1 : 0);
         if (c.shutdown) {
             EXPECT_EQ(q.rodPosition, 0);
@@ -250,7 +249,7 @@ TEST_F(Controller, ACoolingPlantUnderShutdownOnlyWaits) {
     p.exchangerTemp = 66;
     p.pcpRate = 79;
     p.targetOutput = 60;
-    EXPECT_EQ(plant::RunController(p, events), HourEnd::Continue);
+    EXPECT_EQ(plant::RunController(p, events, true), HourEnd::Continue);
     EXPECT_EQ(p.pcpRate, 79);  // the controller did not adjust to the demand
     EXPECT_EQ(p.rodPosition, 50);
     EXPECT_TRUE(events.calls.empty());
@@ -260,7 +259,7 @@ TEST_F(Controller, AColdPlantUnderReactorOffEndsTheRunAndAsksForNoOutage) {
     p.reactorOff = 1;
     p.coreTemp = 65;
     p.exchangerTemp = 65;
-    EXPECT_EQ(plant::RunController(p, events), HourEnd::RunEnded);
+    EXPECT_EQ(plant::RunController(p, events, true), HourEnd::RunEnded);
     EXPECT_EQ(events.calls, (std::vector<std::string>{"SuspendKeys", "EndRun"}));
 }
 
@@ -279,7 +278,7 @@ TEST_F(Controller, AColdPlantAfterAnAutomaticShutdownGetsTheOutageItNeeds) {
         q.totalDamage = c.totalDamage;
         q.fuelLevel = c.fuel;
         planttest::RecordingEvents ev;
-        EXPECT_EQ(plant::RunController(q, ev), HourEnd::OutageStarted);
+        EXPECT_EQ(plant::RunController(q, ev, true), HourEnd::OutageStarted);
         EXPECT_EQ(q.shutdownWork, c.work);
         EXPECT_EQ(ev.calls, (std::vector<std::string>{"SuspendKeys", "StartOutage"}));
     }
@@ -299,7 +298,7 @@ TEST_F(Controller, AColdCoreWithTheRodsOutForcesAnOutageEvenUnderManualControl) 
         q.daysSinceMaintenance = c.days;
         q.prcpOn = 1;
         planttest::RecordingEvents ev;
-        const HourEnd end = plant::RunController(q, ev);
+        const HourEnd end = plant::RunController(q, ev, false);
         EXPECT_EQ(end, c.outage ? HourEnd::OutageStarted : HourEnd::Continue);
         if (c.outage) {
             EXPECT_EQ(q.rodPosition, 0);
@@ -317,20 +316,18 @@ TEST_F(Controller, TheAutomaticStartUpRunsThePretestOncePerPeriod) {
     PlantState q = planttest::StartOfRun(rng);
     q.autoControl = 1;
     plant::InitialiseRun(q, rng, 200.0f);
-    q.keysArmed = 1;
-    plant::RunController(q, events);
-    plant::RunController(q, events);
+    plant::RunController(q, events, true);
+    plant::RunController(q, events, true);
     EXPECT_EQ(events.calls, (std::vector<std::string>{"SuspendKeys", "RunPretest", "ArmKeys"}));
     EXPECT_EQ(q.autoStarted, 1);
     EXPECT_EQ(q.autoStartPending, 0);
 }
 
 TEST_F(Controller, NothingIsControlledWhileTheKeysAreSuspended) {
-    p.keysArmed = 0;
     p.targetOutput = 60;
     p.pcpRate = 79;
     p.fuelLevel = 5;
-    plant::RunController(p, events);
+    plant::RunController(p, events, false);
     EXPECT_EQ(p.pcpRate, 79);
     EXPECT_EQ(p.rodPosition, 50);
     EXPECT_EQ(p.autoShutdown, 0);
@@ -340,11 +337,11 @@ TEST_F(Controller, RodLimitsAndTheStartUpOfAHotPlant) {
     PlantState q = planttest::StartOfRun(rng);
     q.rodPosition = 120;
     q.coreTemp = 70;
-    plant::RunController(q, events);
+    plant::RunController(q, events, false);
     EXPECT_EQ(q.rodPosition, 100);
     EXPECT_EQ(q.autoStarted, 0);
     q.rodPosition = 0;
-    plant::RunController(q, events);
+    plant::RunController(q, events, false);
     EXPECT_EQ(q.autoStarted, 1);  // a hot plant with the rods in needs no start-up
 }
 
@@ -352,7 +349,7 @@ TEST_F(Controller, TheScoreIsRecomputedFirst) {
     p.scorePoints = 470;
     p.runLength = 1000;
     p.score = 12345;
-    plant::RunController(p, events);
+    plant::RunController(p, events, true);
     EXPECT_EQ(p.score, 470.0f);
 }
 

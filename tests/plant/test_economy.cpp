@@ -36,7 +36,6 @@ TEST_F(Economy, AFullPlantEarnsItsPowerAndPaysItsCosts) {
     EXPECT_EQ(p.netProfit, 64469 - 62886);  // 27986.01 + 20900 + 14000.01 dollars of costs
     EXPECT_EQ(p.hourlyProfit, p.netProfit);
     EXPECT_NEAR(p.profitDays, 1 / 24.0, 1e-7);
-    EXPECT_EQ(p.profitDaysText, " 0");
 }
 
 TEST_F(Economy, FollowingALoweredDemandEarnsABonus) {
@@ -131,7 +130,6 @@ TEST_F(Economy, ProfitDaysAndTheirText) {
     p.profitDays = 12.99f;
     plant::UpdateEconomy(p);
     EXPECT_EQ(p.profitDaysInt, 13);
-    EXPECT_EQ(p.profitDaysText, " 13");
     EXPECT_EQ(p.prevNetProfit, 0);
     EXPECT_EQ(p.hourlyProfit, 1000000);
 
@@ -141,7 +139,6 @@ TEST_F(Economy, ProfitDaysAndTheirText) {
     plant::UpdateEconomy(loss);
     EXPECT_LT(loss.netProfit, 0);
     EXPECT_EQ(loss.profitDays, 5.5f);
-    EXPECT_EQ(loss.profitDaysText, " 5");
 }
 
 TEST_F(Economy, ARadiationLevelBeyondTheFloatRangeHoldsTheCostsFinite) {

@@ -47,7 +47,6 @@ struct Failures : ::testing::Test {
         p.coreTemp = 400;
         p.exchangerTemp = 300;
         p.condenserTemp = 150;
-        p.keysArmed = 1;
     }
 };
 
@@ -127,7 +126,7 @@ TEST_F(Failures, PumpsStopAsTheFailureSays) {
         q.failedPump = c.pump;
         q.emergencyPowerOn = c.emergencyOn;
         q.emergencyPowerHours = c.hours;
-        plant::SimulatePlant(q, rng, events);
+        plant::SimulatePlant(q, rng, events, true);
         EXPECT_EQ(q.pcpRate, c.pcp);
         EXPECT_EQ(q.scpRate, c.scp);
         EXPECT_EQ(q.emergencyPowerHours, c.hoursAfter);
@@ -137,7 +136,7 @@ TEST_F(Failures, PumpsStopAsTheFailureSays) {
 TEST_F(Failures, EmergencyPowerRunsThePumpsFor72HoursThenTheyStop) {
     StrikeAs(Form::PowerLoss);
     RunningPlant();
-    plant::SimulatePlantHour(p, rng, events, kFailures);
+    plant::SimulatePlantHour(p, rng, events, {true, kFailures});
     EXPECT_EQ(p.failureKind, 1);
     EXPECT_EQ(p.emergencyPowerHours, 72);
 
@@ -145,12 +144,12 @@ TEST_F(Failures, EmergencyPowerRunsThePumpsFor72HoursThenTheyStop) {
     for (int hour = 1; hour <= 72; ++hour) {
         p.pcpRate = 79;
         p.scpRate = 89;
-        plant::SimulatePlant(p, rng, events);
+        plant::SimulatePlant(p, rng, events, true);
         ASSERT_EQ(p.emergencyPowerHours, 72 - hour);
         ASSERT_EQ(p.pcpRate, 79);
         ASSERT_EQ(p.scpRate, 89);
     }
-    plant::SimulatePlant(p, rng, events);
+    plant::SimulatePlant(p, rng, events, true);
     EXPECT_EQ(p.pcpRate, 0);
     EXPECT_EQ(p.scpRate, 0);
     EXPECT_EQ(p.emergencyPowerHours, 0);
@@ -163,7 +162,6 @@ TEST_F(Failures, TheControllerSwitchesEmergencyPowerOnOnlyAboveKind1) {
         q.autoControl = 1;
         q.autoStarted = 1;
         q.autoStartPending = 0;
-        q.keysArmed = 1;
         q.coreTemp = 600;
         q.prevCoreTemp = 600;
         q.outputPct = 95;
@@ -171,12 +169,12 @@ TEST_F(Failures, TheControllerSwitchesEmergencyPowerOnOnlyAboveKind1) {
         q.rodPosition = 50;
         q.failureKind = kind;
         q.failedPump = kind == 2 ? 1 : 0;
-        plant::RunController(q, events);
+        plant::RunController(q, events, true);
         EXPECT_EQ(q.emergencyPowerOn, kind > 1 ? 1 : 0);
 
         q.emergencyPowerOn = 0;
         q.scram = 1;  // the rod step and what follows it wait for the scram
-        plant::RunController(q, events);
+        plant::RunController(q, events, true);
         EXPECT_EQ(q.emergencyPowerOn, 0);
     }
 }
@@ -224,7 +222,7 @@ TEST_F(Failures, TheNextOperatingPeriodClearsTheFailure) {
 
         p.pcpRate = 79;
         p.scpRate = 89;
-        plant::SimulatePlant(p, rng, events);
+        plant::SimulatePlant(p, rng, events, true);
         EXPECT_EQ(p.pcpRate, 79);
         EXPECT_EQ(p.scpRate, 89);
     }

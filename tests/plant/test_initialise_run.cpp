@@ -11,19 +11,16 @@ using plant::PlantState;
 TEST(RunSettings, StartValues) {
     common::Random rng(9);
     PlantState p;
-    p.keysArmed = 1;
     plant::SetRunSettingsToStart(p, rng);
     EXPECT_EQ(p.crewPool, 100.0f);
     EXPECT_EQ(p.crewPoolShown, 100.0f);
     EXPECT_EQ(p.fuelLevel, 100.0f);
-    EXPECT_EQ(p.viewSelect, 1);
     EXPECT_EQ(p.day, 1);
     EXPECT_EQ(p.soundOn, 1);
     EXPECT_EQ(p.runLength, 1000);
     EXPECT_EQ(p.powerPrice, 21.49f);
     EXPECT_EQ(p.speed, 1);
     EXPECT_EQ(p.delay, 0);
-    EXPECT_EQ(p.keysArmed, 0);
     EXPECT_GE(p.fuelLife, 700.0f);
     EXPECT_LT(p.fuelLife, 800.0f);
 }
@@ -55,7 +52,6 @@ TEST_F(InitialiseRun, ResetsThePlantAndKeepsCalendarFuelDamageAndMoney) {
     q.steamValve1Open = 1;
     q.steamValve2Open = 1;
     q.accidentCode = 2;
-    q.returnAfterView = 1;
     q.autoShutdown = 1;
     q.shieldOn = 1;
     q.targetOutput = 50;
@@ -81,13 +77,12 @@ TEST_F(InitialiseRun, ResetsThePlantAndKeepsCalendarFuelDamageAndMoney) {
     EXPECT_EQ(q.emergencyPowerOn, 0);
     EXPECT_EQ(q.emergencyPowerHours, 72);
     EXPECT_EQ(q.turbineTrip + q.steamValve1Open + q.steamValve2Open, 0);
-    EXPECT_EQ(q.accidentCode + q.returnAfterView + q.autoShutdown + q.shieldOn, 0);
+    EXPECT_EQ(q.accidentCode + q.autoShutdown + q.shieldOn, 0);
     EXPECT_EQ(q.targetOutput, 100.0f);
     EXPECT_EQ(q.daysSinceMaintenance, 0);
     EXPECT_EQ(q.leakAlarmDone + q.damageAlarmDone + q.coolantAlarmDone + q.lowFuelAlarmDone +
                   q.heavyDamageAlarmDone + q.criticalFuelAlarmDone,
               0);
-    EXPECT_EQ(q.lastKeyTime, 4000.0f);
     // Not touched: the tower and the previous-hour temperatures, the calendar, fuel,
     // damage, money, the reserve pumps and the modes.
     EXPECT_EQ(q.towerTemp, 90.0f);

@@ -14,6 +14,10 @@ namespace {
 using plant::HourEnd;
 using plant::PlantState;
 
+// The hour's input with the keys armed by the message stage, and without.
+const plant::HourInput kArmed{true, {}};
+const plant::HourInput kUnarmed{false, {}};
+
 struct PlantHour : ::testing::Test {
     common::Random rng{5};
     planttest::RecordingEvents events;
@@ -21,11 +25,9 @@ struct PlantHour : ::testing::Test {
 };
 
 TEST_F(PlantHour, AColdPlantAtRestKeepsItsClockAndCostsStill) {
-    p.keysArmed = 1;
     for (int hour = 0; hour < 30; ++hour) {
-        EXPECT_EQ(plant::SimulatePlantHour(p, rng, events), HourEnd::Continue);
+        EXPECT_EQ(plant::SimulatePlantHour(p, rng, events, kArmed), HourEnd::Continue);
     }
-    EXPECT_EQ(p.cyclePhase, 1);
     EXPECT_EQ(p.hour, 0);
     EXPECT_EQ(p.day, 1);
     EXPECT_EQ(p.clockRunning, 0);
@@ -39,7 +41,7 @@ TEST_F(PlantHour, TheRefreshCounterRunsUpToSpeed) {
     p.speed = 3;
     std::vector<int> counts;
     for (int hour = 0; hour < 7; ++hour) {
-        plant::SimulatePlantHour(p, rng, events);
+        plant::SimulatePlantHour(p, rng, events, kUnarmed);
         counts.push_back(p.refreshCounter);
     }
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 1, 2, 3, 1}));
@@ -139,7 +141,7 @@ TEST_F(PlantHour, ACoolPlantUnderReactorOffEndsTheRunAndTheHourStopsThere) {
     p.reactorOff = 1;
     p.fuelBurned = 40;  // fuel at 58: the clock runs
     p.hour = 7;
-    EXPECT_EQ(plant::SimulatePlantHour(p, rng, events), HourEnd::RunEnded);
+    EXPECT_EQ(plant::SimulatePlantHour(p, rng, events, kUnarmed), HourEnd::RunEnded);
     EXPECT_EQ(events.Count("EndRun"), 1);
     EXPECT_EQ(events.Count("StartOutage"), 0);
     EXPECT_EQ(p.hour, 7);  // the clock step did not run
@@ -151,7 +153,7 @@ TEST_F(PlantHour, AnOutageEndsTheHourBeforeTheDamageAndTheClock) {
     p.hour = 7;
     p.coreDamage = 3;
     p.totalDamage = 0;
-    EXPECT_EQ(plant::SimulatePlantHour(p, rng, events), HourEnd::OutageStarted);
+    EXPECT_EQ(plant::SimulatePlantHour(p, rng, events, kUnarmed), HourEnd::OutageStarted);
     EXPECT_EQ(events.Count("StartOutage"), 1);
     EXPECT_EQ(p.shutdownWork, 0);  // last hour's totalDamage: nothing to repair yet
     EXPECT_EQ(p.totalDamage, 0);   // AccrueDamage did not run
@@ -163,13 +165,13 @@ TEST_F(PlantHour, AKeyAtAStepBoundaryLeavesTheRestOfTheHourUndone) {
     p.hour = 7;
     p.accidentDay = p.day;
     events.throwAtBoundary = 0;  // after the refresh counter, before the accident
-    EXPECT_THROW(plant::SimulatePlantHour(p, rng, events), planttest::RecordingEvents::StopHour);
+    EXPECT_THROW(plant::SimulatePlantHour(p, rng, events, kUnarmed), planttest::RecordingEvents::StopHour);
     EXPECT_EQ(p.refreshCounter, 1);
     EXPECT_EQ(p.accidentCode, 0);
 
     PlantState q = p;
     planttest::RecordingEvents counting;
-    plant::SimulatePlantHour(q, rng, counting);
+    plant::SimulatePlantHour(q, rng, counting, kUnarmed);
     EXPECT_EQ(q.accidentCode != 0, true);
     EXPECT_EQ(q.hour, 8);
     EXPECT_EQ(counting.boundaries, 9);  // no damage control, no crews at work
@@ -180,7 +182,7 @@ TEST_F(PlantHour, AutomaticDamageControlAssignsCrewsAndCrewsWorkWithoutIt) {
     p.coreDamage = 7;
     p.autoDamageControl = 1;
     planttest::RecordingEvents counting;
-    plant::SimulatePlantHour(p, rng, counting);
+    plant::SimulatePlantHour(p, rng, counting, kUnarmed);
     EXPECT_EQ(p.crewAssigned[plant::kCore], 100);
     EXPECT_FLOAT_EQ(p.coreDamage, 6.9f);  // assigned and at work in the same hour
     EXPECT_EQ(counting.boundaries, 11);
@@ -190,7 +192,7 @@ TEST_F(PlantHour, AutomaticDamageControlAssignsCrewsAndCrewsWorkWithoutIt) {
     manual.pcsDamage = 6;
     manual.crewAssigned[plant::kPrimarySystem] = 30;
     manual.crewPool = 70;
-    plant::SimulatePlantHour(manual, rng, events);
+    plant::SimulatePlantHour(manual, rng, events, kUnarmed);
     EXPECT_EQ(manual.crewAssigned[plant::kPrimarySystem], 30);
     EXPECT_FLOAT_EQ(manual.pcsDamage, 5.97f);
 }

@@ -19,11 +19,11 @@ struct ReactorModel : ::testing::Test {
     planttest::RecordingEvents events;
     PlantState p = planttest::StartOfRun(rng);
 
-    void Hour(PlantState& q) { plant::SimulatePlant(q, rng, events); }
+    bool armed = true;
+    void Hour(PlantState& q) { plant::SimulatePlant(q, rng, events, armed); }
 };
 
 TEST_F(ReactorModel, ColdPlantAtRestStaysColdAndBurnsNothing) {
-    p.keysArmed = 1;
     for (int hour = 0; hour < 48; ++hour) Hour(p);
     EXPECT_EQ(p.heatGeneration, 0.0f);
     EXPECT_EQ(p.coreTemp, 65.0f);
@@ -44,7 +44,7 @@ TEST_F(ReactorModel, ColdPlantAtRestStaysColdAndBurnsNothing) {
 }
 
 TEST_F(ReactorModel, ExposureAccruesOnlyWhileTheKeysAreArmed) {
-    p.keysArmed = 0;
+    armed = false;
     for (int hour = 0; hour < 10; ++hour) Hour(p);
     EXPECT_EQ(p.radiationExposure, 0.0f);
 }
@@ -289,7 +289,6 @@ TEST_F(ReactorModel, HugeDamageHoldsTheRadiationAtTheLargestFloat) {
     q.pcsDamage = 1e6f;
     q.totalDamage = 32767;
     q.radiationExposure = FLT_MAX;
-    q.keysArmed = 1;
     for (int hour = 0; hour < 3; ++hour) Hour(q);
     EXPECT_EQ(q.radiationBase, FLT_MAX);
     EXPECT_EQ(q.radiationLevel, FLT_MAX);

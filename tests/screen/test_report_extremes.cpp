@@ -42,7 +42,7 @@ struct Drawn {
 
     explicit Drawn(int16_t view) {
         screen::ChooseColourScheme(sim, true);
-        sim.plant.viewSelect = view;
+        sim.screen.viewSelect = view;
         for (int r = 1; r <= platform::kRows; ++r)
             for (int c = 1; c <= platform::kColumns; ++c) io.screen.Put(r, c, '#', 0x5A);
         screen::ClearViewPanel(sim);

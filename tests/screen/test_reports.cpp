@@ -50,7 +50,7 @@ TEST_F(ReportTest, DamageAssessmentFields) {
     p.turbineDamage = 100;
     screen::DrawDamageReport(sim);
 
-    EXPECT_EQ(p.cyclePhase, 4);
+    EXPECT_EQ(sim.cycle.cyclePhase, 4);
     EXPECT_EQ(Text(8, 18, 19), " Damage Assessment ");
     EXPECT_EQ(Attr(8, 18), MakeAttr(15, 1));
     ExpectLabelledValue(*this, 10, 4, "TOTAL DAMAGE: ", "12%  ");
@@ -82,14 +82,14 @@ TEST_F(ReportTest, StoppedLeakWipesTheUnitText) {
 TEST_F(ReportTest, PerformanceRecordsOnTheFirstDay) {
     plant::PlantState& p = sim.plant;
     p.clockRunning = 1;
-    p.runStartClock = tp.TimeOfDay() - 3725;  // 1 h 2 min 5 s ago
+    sim.screen.runStartClock = tp.TimeOfDay() - 3725;  // 1 h 2 min 5 s ago
     p.hour = 7;
     p.maintenanceCount = 2;
     p.refuelCount = 0;
     p.score = 1234.6f;
     screen::DrawPerformanceReport(sim);
 
-    EXPECT_EQ(p.cyclePhase, 5);
+    EXPECT_EQ(sim.cycle.cyclePhase, 5);
     EXPECT_EQ(Text(8, 3, 10), "01:02:05  ");
     EXPECT_EQ(Attr(8, 3), MakeAttr(15, 0));
     EXPECT_EQ(Text(8, 17, 21), " Performance Records ");
@@ -194,7 +194,7 @@ TEST_F(ReportTest, FinancialColours) {
     p.netProfit = -12345;
     screen::DrawFinancialReport(sim);
 
-    EXPECT_EQ(p.cyclePhase, 6);
+    EXPECT_EQ(sim.cycle.cyclePhase, 6);
     EXPECT_EQ(Text(8, 18, 19), " Financial Records ");
     EXPECT_EQ(Attr(8, 18), MakeAttr(15, 1));
     const std::string clock = " 2 Days   5 Hours    ";
@@ -286,19 +286,19 @@ TEST_F(ReportTest, SelectedReportFollowsTheView) {
         {2, 4, " Damage Assessment ", 18}, {3, 5, " Performance Records ", 17}, {4, 6, " Financial Records ", 18}};
     for (const Case& c : cases) {
         grid().Clear();
-        sim.plant.viewSelect = c.view;
-        sim.plant.cyclePhase = 0;
+        sim.screen.viewSelect = c.view;
+        sim.cycle.cyclePhase = 0;
         screen::DrawSelectedReport(sim);
-        EXPECT_EQ(sim.plant.cyclePhase, c.phase);
+        EXPECT_EQ(sim.cycle.cyclePhase, c.phase);
         EXPECT_EQ(Text(8, c.col, static_cast<int>(std::string(c.title).size())), c.title);
     }
     for (int16_t view : {1, 5}) {
         grid().Clear();
         platform::TextScreen before = grid();
-        sim.plant.viewSelect = view;
-        sim.plant.cyclePhase = 0;
+        sim.screen.viewSelect = view;
+        sim.cycle.cyclePhase = 0;
         screen::DrawSelectedReport(sim);
-        EXPECT_EQ(sim.plant.cyclePhase, 0);
+        EXPECT_EQ(sim.cycle.cyclePhase, 0);
         for (int row = 1; row <= 25; ++row) EXPECT_EQ(grid().Text(row), before.Text(row)) << row;
     }
 }
@@ -314,7 +314,7 @@ TEST_F(ReportTest, ReportsStayInsideTheViewPanel) {
     for (int16_t view : {2, 3, 4}) {
         grid().Clear();
         platform::TextScreen before = grid();
-        sim.plant.viewSelect = view;
+        sim.screen.viewSelect = view;
         screen::DrawSelectedReport(sim);
         for (int row = 1; row <= 25; ++row)
             for (int col = 1; col <= 80; ++col) {

@@ -24,7 +24,7 @@ TEST_P(StatusLine, IndicatorsSitAtTheirColumnsInTheirColours) {
     sim.plant.delay = 5;
     sim.plant.autoControl = c.flags;
     sim.plant.soundOn = c.flags;
-    sim.plant.autoView = c.flags;
+    sim.screen.autoView = c.flags;
     sim.plant.autoDamageControl = c.flags;
     sim.plant.demandChanges = c.flags;
     sim.plant.shieldOn = c.flags;

@@ -11,7 +11,7 @@ struct ViewFixture : ::testing::Test {
     void SetUp() override {
         screen::ChooseColourScheme(sim, true);
         sim.plant.soundOn = 1;
-        sim.plant.viewSelect = 1;
+        sim.screen.viewSelect = 1;
     }
     bool GaugeLabelsShown() const { return io.screen.Text(9, 6, 7) == "CORE TP"; }
 };
@@ -26,17 +26,17 @@ class ViewSteps : public ViewFixture, public ::testing::WithParamInterface<StepC
 
 TEST_P(ViewSteps, NextAndPreviousRunThroughTheReportsOnly) {
     const StepCase c = GetParam();
-    sim.plant.viewSelect = c.from;
+    sim.screen.viewSelect = c.from;
     screen::NextView(sim);
-    EXPECT_EQ(sim.plant.viewSelect, c.next);
-    EXPECT_EQ(sim.plant.cyclePhase, c.next + 2);
+    EXPECT_EQ(sim.screen.viewSelect, c.next);
+    EXPECT_EQ(sim.cycle.cyclePhase, c.next + 2);
     EXPECT_EQ(sim.screen.viewChanged, 1);
 
-    sim.plant.viewSelect = c.from;
+    sim.screen.viewSelect = c.from;
     sim.screen.viewChanged = 0;
     screen::PreviousView(sim);
-    EXPECT_EQ(sim.plant.viewSelect, c.previous);
-    EXPECT_EQ(sim.plant.cyclePhase, c.previous + 2);
+    EXPECT_EQ(sim.screen.viewSelect, c.previous);
+    EXPECT_EQ(sim.cycle.cyclePhase, c.previous + 2);
     EXPECT_EQ(sim.screen.viewChanged, 1);
     EXPECT_TRUE(io.tones.empty());
 }
@@ -65,12 +65,12 @@ TEST_F(ViewFixture, PreviousViewShowsNoSummary) {
 
 TEST_F(ViewFixture, ShieldRefusesNextViewWithTheBuzz) {
     sim.plant.shieldOn = 1;
-    sim.plant.viewSelect = 3;
-    sim.plant.cyclePhase = 9;
+    sim.screen.viewSelect = 3;
+    sim.cycle.cyclePhase = 9;
     io.screen.Put(10, 10, 'k', 0x0B);
     screen::NextView(sim);
-    EXPECT_EQ(sim.plant.viewSelect, 3);
-    EXPECT_EQ(sim.plant.cyclePhase, 9);
+    EXPECT_EQ(sim.screen.viewSelect, 3);
+    EXPECT_EQ(sim.cycle.cyclePhase, 9);
     EXPECT_EQ(sim.screen.viewChanged, 0);
     EXPECT_EQ(io.screen.At(10, 10).ch, 'k');
     ASSERT_EQ(io.tones.size(), 15u);
@@ -84,7 +84,7 @@ TEST_F(ViewFixture, ShieldRefusesNextViewWithTheBuzz) {
     }
     // The shield does not hold back the step to the previous view.
     screen::PreviousView(sim);
-    EXPECT_EQ(sim.plant.viewSelect, 2);
+    EXPECT_EQ(sim.screen.viewSelect, 2);
 }
 
 TEST_F(ViewFixture, RefusalsAreSilentWithTheSoundOff) {
@@ -92,26 +92,26 @@ TEST_F(ViewFixture, RefusalsAreSilentWithTheSoundOff) {
     sim.plant.shieldOn = 1;
     screen::NextView(sim);
     screen::ReturnToGauges(sim);
-    EXPECT_EQ(sim.plant.viewSelect, 1);
+    EXPECT_EQ(sim.screen.viewSelect, 1);
     EXPECT_TRUE(io.tones.empty());
 }
 
 TEST_F(ViewFixture, ReturnToGaugesOnTheGaugesBuzzes) {
-    sim.plant.cyclePhase = 9;
+    sim.cycle.cyclePhase = 9;
     screen::ReturnToGauges(sim);
-    EXPECT_EQ(sim.plant.viewSelect, 1);
-    EXPECT_EQ(sim.plant.cyclePhase, 9);
+    EXPECT_EQ(sim.screen.viewSelect, 1);
+    EXPECT_EQ(sim.cycle.cyclePhase, 9);
     EXPECT_EQ(io.tones.size(), 15u);
 }
 
 TEST_F(ViewFixture, ReturnToGaugesFromAReport) {
-    sim.plant.viewSelect = 4;
+    sim.screen.viewSelect = 4;
     sim.screen.viewChanged = 1;
     sim.screen.messageText = "Sound Off";
     screen::ShowMessage(sim);
     screen::ReturnToGauges(sim);
-    EXPECT_EQ(sim.plant.viewSelect, 1);
-    EXPECT_EQ(sim.plant.cyclePhase, 3);
+    EXPECT_EQ(sim.screen.viewSelect, 1);
+    EXPECT_EQ(sim.cycle.cyclePhase, 3);
     EXPECT_EQ(sim.screen.viewChanged, 0);
     EXPECT_TRUE(sim.screen.shownMessage.empty());
     EXPECT_EQ(io.screen.Text(23, 1, 54), std::string(54, ' '));
@@ -124,17 +124,17 @@ TEST_F(ViewFixture, RebuildScreenDrawsTheFixedPartsAndSetsFullRedraw) {
     io.screen.Locate(3, 3);
     io.screen.Print("leftover");
     io.Advance(12);
-    sim.plant.fullRedraw = 0;
+    sim.cycle.fullRedraw = 0;
     screen::RebuildScreen(sim);
-    EXPECT_EQ(sim.plant.fullRedraw, 1);
-    EXPECT_FLOAT_EQ(sim.plant.lastKeyTime, io.TimeOfDay());
+    EXPECT_EQ(sim.cycle.fullRedraw, 1);
+    EXPECT_FLOAT_EQ(sim.screen.lastKeyTime, io.TimeOfDay());
     EXPECT_EQ(io.screen.Text(3, 3, 8), std::string(8, ' '));
     EXPECT_EQ(io.screen.AttrAt(1, 1), platform::MakeAttr(11, 0));
     EXPECT_EQ(io.screen.Text(6, 4, 4), "AUTO");
     EXPECT_EQ(io.screen.At(6, 51).ch, 201);
     EXPECT_TRUE(GaugeLabelsShown());
     // A report view keeps its panel empty: the display pass fills it.
-    sim.plant.viewSelect = 3;
+    sim.screen.viewSelect = 3;
     screen::RebuildScreen(sim);
     EXPECT_FALSE(GaugeLabelsShown());
 }

@@ -94,7 +94,7 @@ TEST_F(CommandCycleTest, DemoOnAHotPlantStartsNoPretest) {
     ArmedAndRunning();
     CommandThenRun(0.01, "D\r", 0.5, 12);
     EXPECT_EQ(sim.plant.autoControl, 1);
-    EXPECT_EQ(sim.plant.autoView, 1);
+    EXPECT_EQ(sim.screen.autoView, 1);
     EXPECT_EQ(sim.plant.day, 1);
     EXPECT_LT(io.Now(), 5.0);
 }

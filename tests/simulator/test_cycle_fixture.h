@@ -104,8 +104,8 @@ struct CycleFixture : ::testing::Test {
 
     // The plant as the cycle finds it between two hours once the keys are armed.
     void ArmedAndRunning() {
-        sim.plant.keysArmed = 1;
-        sim.plant.fullRedraw = 0;
+        sim.cycle.keysArmed = 1;
+        sim.cycle.fullRedraw = 0;
         sim.keysEnabled = true;
     }
 };

@@ -51,7 +51,7 @@ struct EndRunTest : ::testing::Test {
         p.nrcEvents = 5;
         p.nrcEmergencies = 6;
         p.clockRunning = 1;
-        p.runStartClock = 50000.0f - 120.0f;
+        sim.screen.runStartClock = 50000.0f - 120.0f;
     }
 
     // Runs EndRun; the program it was replaced with, or "" when it returned.
@@ -84,7 +84,7 @@ TEST_F(EndRunTest, AMeltdownWritesTheGoldenRunFileWithScoreZeroAndHandsOver) {
     ASSERT_EQ(platform::ReadFileBytes(common::kRunFile, bytes, false, 4096), platform::FileError::None);
     EXPECT_EQ(bytes, kGoldenRunFile);
     EXPECT_EQ(sim.plant.score, 0.0f);
-    EXPECT_FLOAT_EQ(sim.plant.elapsedSeconds, 120.0f);
+    EXPECT_FLOAT_EQ(sim.screen.elapsedSeconds, 120.0f);
 }
 
 TEST_F(EndRunTest, ARunWithoutMeltdownKeepsItsScore) {

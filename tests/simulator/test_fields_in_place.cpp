@@ -150,8 +150,8 @@ TEST_P(FieldsInPlace, TheRowHoldsOnlyTheNewValueUpToItsBorder) {
     Simulator sim{io};
     screen::ChooseColourScheme(sim, true);
     QuietPlant(sim);
-    sim.plant.viewSelect = 4;
-    sim.plant.keysArmed = 1;
+    sim.screen.viewSelect = 4;
+    sim.cycle.keysArmed = 1;
     screen::ClearViewPanel(sim);
     for (int column = 55; column <= 80; ++column) io.screen.Put(23, column, kSchematic, 0x07);
 

@@ -107,7 +107,7 @@ TEST(HostileFiles, EndOfRunWithTheRunFile) {
         sim.plant.totalPower = 123456;
         sim.plant.day = 12;
         sim.plant.clockRunning = 1;
-        sim.plant.runStartClock = 50000.0f - 120.0f;
+        sim.screen.runStartClock = 50000.0f - 120.0f;
         const std::string why = c.why;
         // 0: handed over to the evaluation; 1: ended with the one line naming the file and why.
         const int result = dir.Run(c.setup, [&] {
@@ -126,7 +126,7 @@ TEST(HostileFiles, EndOfRunWithTheRunFile) {
         Snapshot expected = before;
         Snapshot outsideExpected = outsideBefore;
         if (why.empty()) {
-            sim.plant.elapsedSeconds = 120.0f;  // as EndRun computed it (in a child it could not tell)
+            sim.screen.elapsedSeconds = 120.0f;  // as EndRun computed it (in a child it could not tell)
             testing_files::ExpectReplaced(expected, outsideExpected, c.setup, common::kRunFile,
                                           common::EncodeRunRecord(simulator::MakeRunRecord(sim.plant)));
         }

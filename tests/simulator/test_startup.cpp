@@ -49,10 +49,10 @@ TEST_F(StartUpFixture, FirstScreenInAnEmptyDirectory) {
     EXPECT_EQ(s.Text(1, 1, 80), std::string(80, ' '));
 
     const plant::PlantState& p = sim.plant;
-    EXPECT_EQ(p.fullRedraw, 1);
-    EXPECT_EQ(p.keysArmed, 0);
+    EXPECT_EQ(sim.cycle.fullRedraw, 1);
+    EXPECT_EQ(sim.cycle.keysArmed, 0);
     EXPECT_FALSE(sim.keysEnabled);
-    EXPECT_EQ(p.viewSelect, 1);
+    EXPECT_EQ(sim.screen.viewSelect, 1);
     EXPECT_EQ(p.day, 1);
     EXPECT_EQ(p.soundOn, 1);
     EXPECT_EQ(p.runLength, 1000);
@@ -63,7 +63,7 @@ TEST_F(StartUpFixture, FirstScreenInAnEmptyDirectory) {
     EXPECT_FLOAT_EQ(p.fuelLevel, 100);
     EXPECT_GE(p.fuelLife, 700.0f);
     EXPECT_LT(p.fuelLife, 800.0f);
-    EXPECT_FLOAT_EQ(p.runStartClock, 45000.0f);
+    EXPECT_FLOAT_EQ(sim.screen.runStartClock, 45000.0f);
     EXPECT_FLOAT_EQ(p.coreTemp, 65);
     EXPECT_EQ(sim.screen.monoDisplay, 0);
     EXPECT_EQ(sim.screen.textColour, 11);
@@ -121,12 +121,12 @@ TEST_F(StartUpFixture, RunSettingsAreDrawnFromTheClock) {
 TEST_F(StartUpFixture, SettingsOfAPreviousRunDoNotSurviveAStart) {
     platform::TestPlatform io;
     screen::Simulator sim(io);
-    sim.plant.viewSelect = 4;
+    sim.screen.viewSelect = 4;
     sim.plant.speed = 5;
     sim.plant.soundOn = 0;
     sim.screen.shownMessage = "stale";
     simulator::StartSimulator(sim);
-    EXPECT_EQ(sim.plant.viewSelect, 1);
+    EXPECT_EQ(sim.screen.viewSelect, 1);
     EXPECT_EQ(sim.plant.speed, 1);
     EXPECT_EQ(sim.plant.soundOn, 1);
     EXPECT_TRUE(sim.screen.shownMessage.empty());
