@@ -17,11 +17,22 @@ namespace {
 
 constexpr int kAcpGauge = 9;
 
-// The text of a row of the chain; the summary row shows the plant summary of the reports.
+// The text of a row of the chain, and what else the row shows: the auxiliary pump's gauge
+// at 0 once the pump is off, and the plant summary of the reports with a report shown.
 void SetStatusText(screen::Simulator& sim, plant::StatusRow row) {
+    if (row == plant::StatusRow::NothingToReport && sim.screen.viewSelect > 1) {
+        screen::ComposePlantSummary(sim);
+        return;
+    }
+    sim.screen.messageText = StatusText(sim.plant, row);
+    if (row == plant::StatusRow::AuxPumpDeactivated) screen::RedrawGauge(sim, kAcpGauge);
+}
+
+}  // namespace
+
+std::string StatusText(const plant::PlantState& p, plant::StatusRow row) {
     using R = plant::StatusRow;
-    const plant::PlantState& p = sim.plant;
-    std::string& text = sim.screen.messageText;
+    std::string text;
     switch (row) {
         case R::EvacuationUnderway: text = ">>> Plant Evacuation Underway <<<"; break;
         case R::Meltdown: text = ">>>>> EVACUATE! - Reactor Core Meltdown <<<<<"; break;
@@ -40,11 +51,7 @@ void SetStatusText(screen::Simulator& sim, plant::StatusRow row) {
         case R::BothPumpsFailure: text = "WARNING! - Primary and Secondary Coolant Pump Failure!"; break;
         case R::FuelCritical: text = ">>>>>>>> Fuel Level Critical <<<<<<<<"; break;
         case R::AuxPumpActivated: text = "ATTENTION! - Auxillary Pump Activated "; break;
-        case R::AuxPumpDeactivated:
-            text = "ATTENTION! - Auxillary Pump De-Activated ";
-            // The pump is off: the gauge shows the 0 at once.
-            screen::RedrawGauge(sim, kAcpGauge);
-            break;
+        case R::AuxPumpDeactivated: text = "ATTENTION! - Auxillary Pump De-Activated "; break;
         case R::ReleaseValvesOpen: text = "Pressure Release Valve(s) Open"; break;
         case R::ReducePowerOutput: text = "Reduce Power Output!"; break;
         case R::TowerPumpOff: text = "WARNING! - Cooling Tower Pump NOT Activated"; break;
@@ -62,17 +69,11 @@ void SetStatusText(screen::Simulator& sim, plant::StatusRow row) {
         case R::HighBackgroundRadiation: text = "High Background Radiation Levels Detected!"; break;
         case R::MildRadiationSickness: text = "Mild Radiation Sickness Detected!"; break;
         case R::ReactorOffLine: text = ">>> Reactor Off-Line <<<"; break;
-        case R::NothingToReport:
-            if (sim.screen.viewSelect > 1) {
-                screen::ComposePlantSummary(sim);
-            } else {
-                text = std::string(42, ' ');
-            }
-            break;
+        case R::NothingToReport: text = std::string(42, ' '); break;
     }
+    return text;
 }
 
-}  // namespace
 
 MessageChoice ChooseStatusMessage(screen::Simulator& sim) {
     const plant::StatusRow row = plant::ChooseStatus(sim.plant);

@@ -4,6 +4,9 @@
 // the end-of-run tests and the audible alarms with their latches.
 
 #include <optional>
+#include <string>
+
+#include "plant/EndOfHour.h"
 
 #include "screen/CycleJump.h"
 #include "screen/Simulator.h"
@@ -18,6 +21,9 @@ namespace alarms {
 std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim);
 
 enum class MessageChoice { Chosen, Meltdown };
+
+// The status message of a row of the chain (42 blanks when there is nothing to report).
+std::string StatusText(const plant::PlantState& p, plant::StatusRow row);
 
 // The priority chain: puts the first message whose condition holds into messageText and
 // does that row's action (evacuation hour count, critical warning latch, auxiliary pump

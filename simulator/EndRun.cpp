@@ -24,6 +24,11 @@ const char* FileErrorText(platform::FileError e) {
 
 }  // namespace
 
+std::string RunFileFailure(platform::FileError e) {
+    return std::string("TALVERN.001: the run file ") + common::kRunFile + " could not be written (" + FileErrorText(e) +
+           "); the run is not evaluated.";
+}
+
 std::string EndRun(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
     plant::FinishRun(p);
@@ -46,8 +51,7 @@ std::string EndRun(screen::Simulator& sim) {
     screen::UpdateElapsedClock(sim);
     const platform::FileError e = common::WriteRunFile(plant::MakeRunRecord(p, sim.screen.elapsedSeconds));
     if (e == platform::FileError::None) sim.io.ReplaceWith("TALVERN.002", sim.programOptions);
-    return std::string("TALVERN.001: the run file ") + common::kRunFile + " could not be written (" +
-           FileErrorText(e) + "); the run is not evaluated.";
+    return RunFileFailure(e);
 }
 
 }  // namespace simulator

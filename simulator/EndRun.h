@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/Files.h"
 #include "screen/Simulator.h"
 
 namespace simulator {
@@ -17,5 +18,8 @@ namespace simulator {
 // program ends with, after the terminal has been handed back, instead of handing an
 // incomplete run to the evaluation.
 std::string EndRun(screen::Simulator& sim);
+
+// The line a program ends with when the run file could not be written.
+std::string RunFileFailure(platform::FileError e);
 
 }  // namespace simulator

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "simulator/Headless.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
 
@@ -22,6 +23,7 @@ int SimulatorMain(const std::vector<std::string>& arguments,
         case ParsedOptions::Outcome::Refused: std::fprintf(stderr, "%s\n", parsed.refusal.c_str()); return 2;
         case ParsedOptions::Outcome::Run: break;
     }
+    if (parsed.options.headless) return HeadlessMain(parsed.options);
     RunLog log;
     if (!parsed.options.logFile.empty()) {
         const std::string failure = log.Open(parsed.options.logFile);

@@ -22,7 +22,8 @@ std::optional<uint64_t> SeedValue(const std::string& text) {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     ParsedOptions parsed;
-    bool seenFailures = false, seenSeed = false, seenLog = false;
+    Options& o = parsed.options;
+    std::vector<std::string> seen;
     auto refuse = [&](const std::string& what) {
         parsed.outcome = ParsedOptions::Outcome::Refused;
         parsed.refusal = Refusal(what);
@@ -39,32 +40,48 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         std::optional<std::string> value;
         if (equals != std::string::npos && argument.starts_with("--")) value = argument.substr(equals + 1);
 
-        if (name == "--failures") {
-            if (value) return refuse("--failures takes no value");
-            if (seenFailures) return refuse("--failures is given twice");
-            seenFailures = true;
-            parsed.options.failures = true;
+        const bool flag = name == "--failures" || name == "--headless";
+        const bool valued = name == "--seed" || name == "--log" || name == "--days" || name == "--seeds";
+        if (!flag && !valued) return refuse("unknown option '" + argument + "'");
+        for (const std::string& before : seen) {
+            if (before == name) return refuse(name + " is given twice");
+        }
+        seen.push_back(name);
+        if (flag) {
+            if (value) return refuse(name + " takes no value");
+            (name == "--failures" ? o.failures : o.headless) = true;
             continue;
         }
-        if (name != "--seed" && name != "--log") return refuse("unknown option '" + argument + "'");
-        bool& seen = name == "--seed" ? seenSeed : seenLog;
-        if (seen) return refuse(name + " is given twice");
-        seen = true;
         if (!value) {
-            if (i + 1 >= arguments.size()) {
-                return refuse(name + (name == "--seed" ? " needs a number" : " needs a file name"));
-            }
+            if (i + 1 >= arguments.size()) return refuse(name + (name == "--log" ? " needs a file name" : " needs a number"));
             value = arguments[++i];
         }
         if (name == "--seed") {
-            parsed.options.seed = SeedValue(*value);
-            if (!parsed.options.seed) {
-                return refuse("--seed needs a whole number from 0 to 18446744073709551615, not '" + *value + "'");
-            }
-        } else {
+            o.seed = SeedValue(*value);
+            if (!o.seed) return refuse("--seed needs a whole number from 0 to 18446744073709551615, not '" + *value + "'");
+        } else if (name == "--log") {
             if (value->empty()) return refuse("--log needs a file name");
-            parsed.options.logFile = *value;
+            o.logFile = *value;
+        } else if (name == "--days") {
+            const std::optional<uint64_t> days = SeedValue(*value);
+            if (!days || *days < 1 || *days > 32767) return refuse("--days needs a whole number from 1 to 32767, not '" + *value + "'");
+            o.days = static_cast<int16_t>(*days);
+        } else {
+            const size_t dash = value->find('-');
+            const std::optional<uint64_t> first = dash == std::string::npos ? std::nullopt : SeedValue(value->substr(0, dash));
+            const std::optional<uint64_t> last = dash == std::string::npos ? std::nullopt : SeedValue(value->substr(dash + 1));
+            if (!first || !last || *first > *last || *last - *first >= kMostSeeds) {
+                return refuse("--seeds needs a range A-B of seeds with A <= B and at most " + std::to_string(kMostSeeds) +
+                              " seeds, not '" + *value + "'");
+            }
+            o.seeds = SeedRange{*first, *last};
         }
+    }
+    if (!o.headless) {
+        if (o.days) return refuse("--days is for a run with --headless");
+        if (o.seeds) return refuse("--seeds is for a run with --headless");
+    } else if (o.seeds && (o.seed || !o.logFile.empty())) {
+        return refuse("--seeds runs in memory and takes neither --seed nor --log");
     }
     return parsed;
 }
@@ -80,11 +97,14 @@ std::vector<std::string> OptionArguments(const Options& options) {
         // One argument with "=", so that a file name beginning with "-" stays a value.
         arguments.push_back("--log=" + options.logFile);
     }
+    // A headless run never starts another program, so its own options are not carried.
     return arguments;
 }
 
 std::string HelpText() {
     return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE]\n"
+           "       TALVERN.001 --headless [--days N] [--failures] [--seed N] [--log FILE]\n"
+           "       TALVERN.001 --headless --seeds A-B [--days N] [--failures]\n"
            "The control-room simulator. Options, for training:\n"
            "  --failures   the random accident may also be a total loss of pump power, the\n"
            "               failure of one coolant pump or a loss-of-coolant accident\n"
@@ -96,6 +116,12 @@ std::string HelpText() {
            "               the same keys at the same hours\n"
            "  --log FILE   write one CSV line per simulated hour to FILE (created, or\n"
            "               emptied when it is a regular file)\n"
+           "  --headless   run the plant without a screen under the automatic controller, as\n"
+           "               DEMO starts it, to the end of the run; write the run file for\n"
+           "               TALVERN.002 and print one summary line\n"
+           "  --days N     with --headless: the run's length in days (1 to 32767, else 1000)\n"
+           "  --seeds A-B  with --headless: one run per seed from A to B on every core, in\n"
+           "               memory; prints one CSV line per seed\n"
            "  --help       print this text and end\n"
            "The options stay in force for RESTART and for a new run from the evaluation.\n";
 }

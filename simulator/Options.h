@@ -4,6 +4,9 @@
 //   --failures    the random accident may fail the pump power or a pump or lose coolant
 //   --seed N      the run's random sequence comes from N instead of the clock
 //   --log FILE    one CSV line per simulated hour goes to FILE
+//   --headless    runs the plant without a screen under the automatic controller
+//   --days N      the run length of a headless run
+//   --seeds A-B   one headless run per seed, on all cores
 //   --help        prints the options and ends
 // Parsed before the terminal is touched; the program carries them along when it starts
 // itself again (RESTART, and the evaluation's R).
@@ -15,10 +18,21 @@
 
 namespace simulator {
 
+// The most seeds one --seeds range may hold.
+inline constexpr uint64_t kMostSeeds = 1000000;
+
+struct SeedRange {
+    uint64_t first = 0;
+    uint64_t last = 0;
+};
+
 struct Options {
     bool failures = false;
     std::optional<uint64_t> seed;
     std::string logFile;  // empty: no log
+    bool headless = false;
+    std::optional<int16_t> days;      // headless only
+    std::optional<SeedRange> seeds;   // headless only
 };
 
 struct ParsedOptions {

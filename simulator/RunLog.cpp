@@ -87,12 +87,17 @@ std::string RunLog::Open(Sink sink) {
     return reason;
 }
 
-void RunLog::WriteHour(screen::Simulator& sim) {
-    if (!sink_) return;
-    const std::string reason = sink_(RunLogLine(sim.plant, sim.screen.shownMessage) + "\n");
-    if (reason.empty()) return;
+std::string RunLog::WriteLine(const plant::PlantState& p, const std::string& message) {
+    if (!sink_) return {};
+    const std::string reason = sink_(RunLogLine(p, message) + "\n");
     // The file is closed with the last copy of the sink.
-    sink_ = {};
+    if (!reason.empty()) sink_ = {};
+    return reason;
+}
+
+void RunLog::WriteHour(screen::Simulator& sim) {
+    const std::string reason = WriteLine(sim.plant, sim.screen.shownMessage);
+    if (reason.empty()) return;
     sim.screen.messageText = ("Run Log Stopped: " + reason).substr(0, kMessageWidth);
     sim.screen.messagePause = kNoticeSeconds;
     screen::ShowMessage(sim);

@@ -35,6 +35,9 @@ public:
     // The line of the hour the plant has just computed, with the message on the message
     // line. Called by the cycle once per simulated hour.
     void WriteHour(screen::Simulator& sim);
+    // The line of a pass with the message given; "" or why it could not be written (the
+    // log has then stopped). Used by WriteHour and by the runs without a screen.
+    std::string WriteLine(const plant::PlantState& p, const std::string& message);
 
 private:
     Sink sink_;

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "alarms/AlarmsFixture.h"
+#include "alarms/DisplayPass.h"
 #include "alarms/MessageStage.h"
+#include "screen/Reports.h"
 
 namespace {
 
@@ -407,6 +409,32 @@ TEST_F(StageFixture, WithTheSoundOffNoAlarmSoundsAndNothingLatches) {
     EXPECT_TRUE(io.tones.empty());
     EXPECT_EQ(p.leakAlarmDone, 0);
     EXPECT_EQ(p.heavyDamageAlarmDone, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The display pass's sections record where the cycle stands, so that a key action resumes
+// at the start of the section it interrupted; drawing a view records nothing by itself.
+TEST_F(StageFixture, TheDisplayPassSectionsRecordTheirPhase) {
+    sim.cycle.cyclePhase = 1;
+    alarms::DisplayPassStart(sim);
+    EXPECT_EQ(sim.cycle.cyclePhase, 2);
+    const struct {
+        int16_t view;
+        int16_t phase;
+    } views[] = {{1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 7}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.view);
+        sim.screen.viewSelect = v.view;
+        sim.cycle.cyclePhase = 1;
+        alarms::DrawSelectedView(sim);
+        EXPECT_EQ(sim.cycle.cyclePhase, v.phase);
+        sim.cycle.cyclePhase = 1;
+        screen::DrawSelectedReport(sim);
+        EXPECT_EQ(sim.cycle.cyclePhase, 1);
+    }
 }
 
 }  // namespace

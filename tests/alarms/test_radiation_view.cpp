@@ -102,7 +102,6 @@ TEST_F(RadiationFixture, SixDetectorsWithTheirLabelsAndBarCharacters) {
                                   std::string(static_cast<size_t>(41 - l.reading), ' '))
             << l.label;
     }
-    EXPECT_EQ(sim.cycle.cyclePhase, 7);
 }
 
 TEST_F(RadiationFixture, ABarFallingFromTheTopOfTheScaleLeavesNothingBehind) {

@@ -124,9 +124,9 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
              EXPECT_EQ(p.delay, 0);
              EXPECT_EQ(p.speed, 1);
              EXPECT_EQ(p.autoDamageControl, 1);
-             EXPECT_EQ(sim.screen.autoView, 1);
+             EXPECT_EQ(s.screen.autoView, 1);
              EXPECT_EQ(p.autoStartPending, 1);  // cold: the controller's start-up follows
-             EXPECT_EQ(sim.cycle.cyclePhase, 2);
+             EXPECT_EQ(s.cycle.cyclePhase, 2);
              EXPECT_EQ(p.coreTemp, 66);
              EXPECT_EQ(p.clockRunning, 1);
          }},

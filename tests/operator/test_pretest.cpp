@@ -82,8 +82,8 @@ TEST_F(PretestTest, FromTheColdStartTwentySevenHoursPassAndTheCoreIsPreheated) {
     EXPECT_EQ(stageIo.coreGauge[14], " 65\xF8");
     EXPECT_EQ(stageIo.coreGauge[15], " 68\xF8");
     EXPECT_EQ(stageIo.coreGauge[26], " 101");
-    EXPECT_EQ(sim.cycle.returnAfterView, 0);
-    EXPECT_FLOAT_EQ(sim.screen.lastKeyTime, stageIo.TimeOfDay());
+    EXPECT_EQ(cold.cycle.returnAfterView, 0);
+    EXPECT_FLOAT_EQ(cold.screen.lastKeyTime, stageIo.TimeOfDay());
     // Silent alarm step: still pending.
     EXPECT_EQ(cold.keys.alarmStepPending, 1);
     EXPECT_TRUE(stageIo.tones.empty());

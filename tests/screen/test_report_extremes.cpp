@@ -32,7 +32,6 @@ void Randomise(screen::Simulator& sim, Extremes& x) {
     float cost = 0;
     x.Set(cost);
     p.powerCost = 5.0 * cost;  // the sum of the five cost totals
-    p.profitDaysText = common::NumberText(p.profitDaysInt);
     sim.screen.bestScoreText = common::FormatThousands(p.bestScore);
 }
 

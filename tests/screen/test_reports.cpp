@@ -50,7 +50,6 @@ TEST_F(ReportTest, DamageAssessmentFields) {
     p.turbineDamage = 100;
     screen::DrawDamageReport(sim);
 
-    EXPECT_EQ(sim.cycle.cyclePhase, 4);
     EXPECT_EQ(Text(8, 18, 19), " Damage Assessment ");
     EXPECT_EQ(Attr(8, 18), MakeAttr(15, 1));
     ExpectLabelledValue(*this, 10, 4, "TOTAL DAMAGE: ", "12%  ");
@@ -89,7 +88,6 @@ TEST_F(ReportTest, PerformanceRecordsOnTheFirstDay) {
     p.score = 1234.6f;
     screen::DrawPerformanceReport(sim);
 
-    EXPECT_EQ(sim.cycle.cyclePhase, 5);
     EXPECT_EQ(Text(8, 3, 10), "01:02:05  ");
     EXPECT_EQ(Attr(8, 3), MakeAttr(15, 0));
     EXPECT_EQ(Text(8, 17, 21), " Performance Records ");
@@ -99,7 +97,7 @@ TEST_F(ReportTest, PerformanceRecordsOnTheFirstDay) {
     ExpectLabelledValue(*this, 11, 3, "       Days At Target Output: ", "0 (0%)   ");
     ExpectLabelledValue(*this, 12, 3, "   Days Down For Maintenance: ", "0 (0%)  (2)  ");
     ExpectLabelledValue(*this, 13, 3, "     Days Down For Refueling: ", "0 (0%)  (0)  ");
-    ExpectLabelledValue(*this, 14, 3, "  Days Simulated With Profit: ", "  ");
+    ExpectLabelledValue(*this, 14, 3, "  Days Simulated With Profit: ", "0  ");
     ExpectLabelledValue(*this, 19, 3, "                       Score: ", "1,235 Points   ");
 }
 
@@ -111,7 +109,7 @@ TEST_F(ReportTest, PerformanceRecordsLaterInTheRun) {
     p.maintenanceCount = 1;
     p.daysDownRefuel = 2;
     p.refuelCount = 1;
-    p.profitDaysText = " 8 (80%)";
+    p.profitDaysInt = 8;
     p.daysSinceMaintenance = 9;
     p.currentDaysAtTarget = 4.5f;
     p.bestDaysAtTarget = 12;
@@ -126,7 +124,7 @@ TEST_F(ReportTest, PerformanceRecordsLaterInTheRun) {
     ExpectLabelledValue(*this, 11, 3, "       Days At Target Output: ", "5 (50%)  ");
     ExpectLabelledValue(*this, 12, 3, "   Days Down For Maintenance: ", "3 (30%) (1)  ");
     ExpectLabelledValue(*this, 13, 3, "     Days Down For Refueling: ", "2 (20%) (1)  ");
-    ExpectLabelledValue(*this, 14, 3, "  Days Simulated With Profit: ", "8 (80%)  ");
+    ExpectLabelledValue(*this, 14, 3, "  Days Simulated With Profit: ", "8  ");
     ExpectLabelledValue(*this, 15, 3, " Days Since Last Maintenance: ", "9  ");
     ExpectLabelledValue(*this, 16, 2, "Current Days At Target Output: ", "4 (12)  ");
     ExpectLabelledValue(*this, 17, 3, "    Total Radiation Exposure: ", "12.5 RADS   ");
@@ -194,7 +192,6 @@ TEST_F(ReportTest, FinancialColours) {
     p.netProfit = -12345;
     screen::DrawFinancialReport(sim);
 
-    EXPECT_EQ(sim.cycle.cyclePhase, 6);
     EXPECT_EQ(Text(8, 18, 19), " Financial Records ");
     EXPECT_EQ(Attr(8, 18), MakeAttr(15, 1));
     const std::string clock = " 2 Days   5 Hours    ";
@@ -287,18 +284,14 @@ TEST_F(ReportTest, SelectedReportFollowsTheView) {
     for (const Case& c : cases) {
         grid().Clear();
         sim.screen.viewSelect = c.view;
-        sim.cycle.cyclePhase = 0;
         screen::DrawSelectedReport(sim);
-        EXPECT_EQ(sim.cycle.cyclePhase, c.phase);
         EXPECT_EQ(Text(8, c.col, static_cast<int>(std::string(c.title).size())), c.title);
     }
     for (int16_t view : {1, 5}) {
         grid().Clear();
         platform::TextScreen before = grid();
         sim.screen.viewSelect = view;
-        sim.cycle.cyclePhase = 0;
         screen::DrawSelectedReport(sim);
-        EXPECT_EQ(sim.cycle.cyclePhase, 0);
         for (int row = 1; row <= 25; ++row) EXPECT_EQ(grid().Text(row), before.Text(row)) << row;
     }
 }

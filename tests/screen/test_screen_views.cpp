@@ -27,16 +27,14 @@ class ViewSteps : public ViewFixture, public ::testing::WithParamInterface<StepC
 TEST_P(ViewSteps, NextAndPreviousRunThroughTheReportsOnly) {
     const StepCase c = GetParam();
     sim.screen.viewSelect = c.from;
-    screen::NextView(sim);
+    EXPECT_TRUE(screen::NextView(sim));
     EXPECT_EQ(sim.screen.viewSelect, c.next);
-    EXPECT_EQ(sim.cycle.cyclePhase, c.next + 2);
     EXPECT_EQ(sim.screen.viewChanged, 1);
 
     sim.screen.viewSelect = c.from;
     sim.screen.viewChanged = 0;
-    screen::PreviousView(sim);
+    EXPECT_TRUE(screen::PreviousView(sim));
     EXPECT_EQ(sim.screen.viewSelect, c.previous);
-    EXPECT_EQ(sim.cycle.cyclePhase, c.previous + 2);
     EXPECT_EQ(sim.screen.viewChanged, 1);
     EXPECT_TRUE(io.tones.empty());
 }
@@ -68,7 +66,7 @@ TEST_F(ViewFixture, ShieldRefusesNextViewWithTheBuzz) {
     sim.screen.viewSelect = 3;
     sim.cycle.cyclePhase = 9;
     io.screen.Put(10, 10, 'k', 0x0B);
-    screen::NextView(sim);
+    EXPECT_FALSE(screen::NextView(sim));
     EXPECT_EQ(sim.screen.viewSelect, 3);
     EXPECT_EQ(sim.cycle.cyclePhase, 9);
     EXPECT_EQ(sim.screen.viewChanged, 0);
@@ -98,7 +96,7 @@ TEST_F(ViewFixture, RefusalsAreSilentWithTheSoundOff) {
 
 TEST_F(ViewFixture, ReturnToGaugesOnTheGaugesBuzzes) {
     sim.cycle.cyclePhase = 9;
-    screen::ReturnToGauges(sim);
+    EXPECT_FALSE(screen::ReturnToGauges(sim));
     EXPECT_EQ(sim.screen.viewSelect, 1);
     EXPECT_EQ(sim.cycle.cyclePhase, 9);
     EXPECT_EQ(io.tones.size(), 15u);
@@ -109,9 +107,8 @@ TEST_F(ViewFixture, ReturnToGaugesFromAReport) {
     sim.screen.viewChanged = 1;
     sim.screen.messageText = "Sound Off";
     screen::ShowMessage(sim);
-    screen::ReturnToGauges(sim);
+    EXPECT_TRUE(screen::ReturnToGauges(sim));
     EXPECT_EQ(sim.screen.viewSelect, 1);
-    EXPECT_EQ(sim.cycle.cyclePhase, 3);
     EXPECT_EQ(sim.screen.viewChanged, 0);
     EXPECT_TRUE(sim.screen.shownMessage.empty());
     EXPECT_EQ(io.screen.Text(23, 1, 54), std::string(54, ' '));

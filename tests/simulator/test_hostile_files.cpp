@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "plant/RunRecord.h"
 #include "common/HighScores.h"
 #include "common/HostileDirectory.h"
 #include "common/RunFile.h"
@@ -128,7 +129,7 @@ TEST(HostileFiles, EndOfRunWithTheRunFile) {
         if (why.empty()) {
             sim.screen.elapsedSeconds = 120.0f;  // as EndRun computed it (in a child it could not tell)
             testing_files::ExpectReplaced(expected, outsideExpected, c.setup, common::kRunFile,
-                                          common::EncodeRunRecord(simulator::MakeRunRecord(sim.plant)));
+                                          common::EncodeRunRecord(plant::MakeRunRecord(sim.plant, sim.screen.elapsedSeconds)));
         }
         EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
         EXPECT_EQ(testing_files::Take(dir.Outside()), outsideExpected) << "outside";

@@ -20,6 +20,15 @@
 
 namespace {
 
+// The options of a training run with the control room.
+simulator::Options TrainingRun(bool failures, std::optional<uint64_t> seed, const std::string& log) {
+    simulator::Options o;
+    o.failures = failures;
+    o.seed = seed;
+    o.logFile = log;
+    return o;
+}
+
 using screen::CycleEntry;
 using simulator::Options;
 using simulator::ParsedOptions;
@@ -80,8 +89,8 @@ TEST(TrainingOptions, ArgumentsGiveTheirOptionsOrOneLineNamingTheFault) {
 }
 
 TEST(TrainingOptions, CarriedArgumentsReadBackAsTheSameOptions) {
-    const Options all{true, 42, "-run log.csv"};
-    const std::vector<Options> examples = {Options{}, all, Options{false, 0, ""}, Options{false, {}, "a,b.csv"}};
+    const Options all = TrainingRun(true, 42, "-run log.csv");
+    const std::vector<Options> examples = {Options{}, all, TrainingRun(false, 0, ""), TrainingRun(false, std::nullopt, "a,b.csv")};
     for (const Options& o : examples) {
         const ParsedOptions back = simulator::ParseOptions(simulator::OptionArguments(o));
         ASSERT_EQ(back.outcome, Outcome::Run);
@@ -371,7 +380,7 @@ std::vector<uint8_t> MeltdownRunFile(float startTimeOfDay, const Options& option
 }
 
 TEST(SeededRun, TheSameSeedAndKeysGiveTheSameRunFileAtAnyTimeOfDay) {
-    const Options seeded{false, 77, ""};
+    const Options seeded = TrainingRun(false, 77, "");
     // Two starts whose clock readings have the same resolution, so that the wall-clock
     // seconds the run file keeps come out the same.
     const std::vector<uint8_t> morning = MeltdownRunFile(40000.0f, seeded);
@@ -380,7 +389,7 @@ TEST(SeededRun, TheSameSeedAndKeysGiveTheSameRunFileAtAnyTimeOfDay) {
     EXPECT_EQ(morning, evening);
     // From the clock, the two starts are different runs; another seed is another run.
     EXPECT_NE(MeltdownRunFile(40000.0f, Options{}), MeltdownRunFile(50000.0f, Options{}));
-    EXPECT_NE(MeltdownRunFile(40000.0f, Options{false, 78, ""}), morning);
+    EXPECT_NE(MeltdownRunFile(40000.0f, TrainingRun(false, 78, "")), morning);
 }
 
 TEST(SeededRun, TheReseedsFromTheClockFollowTheOneSequence) {
@@ -575,7 +584,7 @@ TEST_F(FailureRun, EMERGENCYPOWERIsRefusedWithoutAPowerFailure) {
 
 TEST_F(FailureRun, RESTARTStartsTheProgramAgainWithItsOptions) {
     Start();
-    const Options options{true, 9, "run.csv"};
+    const Options options = TrainingRun(true, 9, "run.csv");
     simulator::ApplyOptions(sim, options);
     ArmedAndRunning();
     KeyAndLine(7, 0.0, "RESTART\r");

@@ -1,0 +1,134 @@
+#include "simulator/Headless.h"
+
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "alarms/MessageStage.h"
+#include "common/RunFile.h"
+#include "plant/RunRecord.h"
+#include "simulator/EndRun.h"
+#include "simulator/RunLog.h"
+
+namespace simulator {
+namespace {
+
+const char* OutcomeName(plant::RunOutcome outcome) {
+    switch (outcome) {
+        case plant::RunOutcome::FinalShutdown: return "final-shutdown";
+        case plant::RunOutcome::Meltdown: return "meltdown";
+        case plant::RunOutcome::LethalDose: return "lethal-dose";
+        case plant::RunOutcome::EvacuationComplete: return "evacuation";
+        case plant::RunOutcome::PassLimit: break;
+    }
+    return "stopped";
+}
+
+std::string Number(float v) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+HeadlessSummary RunHeadlessSeed(uint64_t seed, int16_t days, bool failures, RunLog* log, std::string* logFailure,
+                                plant::PlantState* finalPlant) {
+    plant::TrainingOptions training;
+    training.failures = failures;
+    plant::UnattendedRun run = plant::StartUnattendedRun(seed, days, training);
+    plant::PassObserver onPass;
+    if (log && log->Active()) {
+        onPass = [&](const plant::UnattendedRun& r, bool) {
+            if (!log->Active()) return;
+            const std::string reason = log->WriteLine(r.plant, alarms::StatusText(r.plant, r.lastStatus));
+            if (!reason.empty() && logFailure) *logFailure = reason;
+        };
+    }
+    HeadlessSummary s;
+    s.outcome = plant::RunUnattended(run, onPass);
+    const plant::PlantState& p = run.plant;
+    s.seed = seed;
+    s.days = p.day;
+    s.score = p.score;
+    s.totalPower = p.totalPower;
+    s.netProfit = p.netProfit;
+    s.meltdownCode = p.meltdownCode;
+    s.outages = run.outages;
+    if (finalPlant) *finalPlant = p;
+    return s;
+}
+
+std::string SummaryLine(const HeadlessSummary& s) {
+    return "seed " + std::to_string(s.seed) + ": day " + std::to_string(s.days) + ", score " + Number(s.score) +
+           ", total power " + std::to_string(s.totalPower) + " MWh, net profit $" + std::to_string(s.netProfit) +
+           ", meltdown " + std::to_string(s.meltdownCode) + ", outages " + std::to_string(s.outages) + ", ended by " +
+           OutcomeName(s.outcome);
+}
+
+std::string SummaryCsvHeader() { return "seed,days,score,total_power,net_profit,meltdown,outages,ending"; }
+
+std::string SummaryCsvLine(const HeadlessSummary& s) {
+    return std::to_string(s.seed) + "," + std::to_string(s.days) + "," + Number(s.score) + "," +
+           std::to_string(s.totalPower) + "," + std::to_string(s.netProfit) + "," + std::to_string(s.meltdownCode) +
+           "," + std::to_string(s.outages) + "," + OutcomeName(s.outcome);
+}
+
+std::vector<HeadlessSummary> RunSeedRange(SeedRange range, int16_t days, bool failures, unsigned threads) {
+    const uint64_t count = range.last - range.first + 1;
+    std::vector<HeadlessSummary> results(count);
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<uint64_t>(threads, count));
+    std::atomic<uint64_t> next{0};
+    auto work = [&] {
+        for (uint64_t i = next++; i < count; i = next++) results[i] = RunHeadlessSeed(range.first + i, days, failures);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    return results;
+}
+
+int HeadlessMain(const Options& options) {
+    const int16_t days = options.days.value_or(kDefaultRunDays);
+    if (options.seeds) {
+        std::string out = SummaryCsvHeader() + "\n";
+        for (const HeadlessSummary& s : RunSeedRange(*options.seeds, days, options.failures)) out += SummaryCsvLine(s) + "\n";
+        std::fputs(out.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
+    RunLog log;
+    if (!options.logFile.empty()) {
+        const std::string failure = log.Open(options.logFile);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "%s\n", failure.c_str());
+            return 1;
+        }
+    }
+    // Without --seed the run still has one, drawn here and printed, so it can be repeated.
+    const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    std::string logFailure;
+    plant::PlantState p;
+    const HeadlessSummary s = RunHeadlessSeed(seed, days, options.failures, &log, &logFailure, &p);
+    // The run file as the end of a run writes it; the elapsed wall-clock time of a run
+    // without a screen is 0.
+    const platform::FileError e = common::WriteRunFile(plant::MakeRunRecord(p, 0));
+    std::printf("%s\n", SummaryLine(s).c_str());
+    std::fflush(stdout);
+    int status = 0;
+    if (!logFailure.empty()) {
+        std::fprintf(stderr, "TALVERN.001: the log file stopped: %s\n", logFailure.c_str());
+        status = 1;
+    }
+    if (e != platform::FileError::None) {
+        std::fprintf(stderr, "%s\n", RunFileFailure(e).c_str());
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace simulator

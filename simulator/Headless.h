@@ -1,0 +1,50 @@
+#pragma once
+// Runs without a screen, for a trainer who asks what a seed does under the automatic
+// controller: one run to its end, written to the run file (so that TALVERN.002 can judge
+// it) and to the log, or one run per seed of a range on every core, in memory.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plant/UnattendedRun.h"
+#include "simulator/Options.h"
+
+namespace simulator {
+
+// What a run without a screen reports of itself.
+struct HeadlessSummary {
+    uint64_t seed = 0;
+    int16_t days = 0;  // the day the run ended on
+    float score = 0;
+    int32_t totalPower = 0;
+    int32_t netProfit = 0;
+    int16_t meltdownCode = 0;
+    int outages = 0;
+    plant::RunOutcome outcome = plant::RunOutcome::FinalShutdown;
+};
+
+// The run length of a headless run without --days: the simulator's own.
+inline constexpr int16_t kDefaultRunDays = 1000;
+
+// One run of `days` days from `seed`, entirely in memory. `log` (may be null) gets every
+// pass's line; a log that stops is reported in `logFailure`; `finalPlant` (may be null)
+// gets the plant as the run ended.
+class RunLog;
+HeadlessSummary RunHeadlessSeed(uint64_t seed, int16_t days, bool failures, RunLog* log = nullptr,
+                                std::string* logFailure = nullptr, plant::PlantState* finalPlant = nullptr);
+
+// The summary as the one line a headless run prints, and as a CSV line (with its header)
+// of a range of seeds.
+std::string SummaryLine(const HeadlessSummary& s);
+std::string SummaryCsvHeader();
+std::string SummaryCsvLine(const HeadlessSummary& s);
+
+// Every seed of the range, one run each, spread over `threads` threads (0: every core);
+// the summaries in the order of the seeds.
+std::vector<HeadlessSummary> RunSeedRange(SeedRange range, int16_t days, bool failures, unsigned threads = 0);
+
+// The whole headless program: its output on stdout, refusals on stderr; the exit status.
+int HeadlessMain(const Options& options);
+
+}  // namespace simulator
