@@ -66,8 +66,10 @@ UnattendedRun StartUnattendedRun(uint64_t seed, int16_t days, const TrainingOpti
     run.rng.FixSequence(seed);
     PlantState& p = run.plant;
     SetRunSettingsToStart(p, run.rng);
-    p.runLength = days;
     InitialiseRun(p, run.rng, kClock);
+    // The run length is set as RUN UNTIL sets it, after the start: the accident day was
+    // drawn for the run length the start gives.
+    p.runLength = days;
     // The first display pass follows a rebuilt screen: its message stage only arms the keys.
     // DEMO is typed at once, and the demonstration resumes at a new display pass.
     StartDemonstration(p, true);

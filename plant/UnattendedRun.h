@@ -38,9 +38,9 @@ struct UnattendedRun {
     StatusRow lastStatus = StatusRow::NothingToReport;
 };
 
-// The run as the simulator's start-up and the DEMO command leave it: the run settings at
-// their start values with the run length `days`, InitialiseRun, the start's message stage,
-// and the plant handed to the controller for an automatic start-up. The generator is fixed
+// The run as the simulator's start-up and the RUN UNTIL and DEMO commands leave it: the run
+// settings at their start values, InitialiseRun, the run length `days`, and the plant
+// handed to the controller for an automatic start-up with the message stage that follows. The generator is fixed
 // to `seed`, so the same seed gives the same run.
 UnattendedRun StartUnattendedRun(uint64_t seed, int16_t days, const TrainingOptions& training);
 

@@ -1,5 +1,6 @@
 #include "simulator/Headless.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -47,8 +48,14 @@ HeadlessSummary RunHeadlessSeed(uint64_t seed, int16_t days, bool failures, RunL
             if (!reason.empty() && logFailure) *logFailure = reason;
         };
     }
+    // A plant that cannot come to its end by itself (a shutdown that a failed pump keeps
+    // from cooling the core) would run for ever with nobody at the desk: the run stops a
+    // year after its last day, or when its passes would have taken that long.
+    const int lastDay = std::min<int>(32767, days + kDaysPastTheEnd);
+    const int64_t passLimit = (static_cast<int64_t>(lastDay) + 1) * 24 * 4;
+    auto stop = [lastDay](const plant::UnattendedRun& r) { return r.plant.day >= lastDay; };
     HeadlessSummary s;
-    s.outcome = plant::RunUnattended(run, onPass);
+    s.outcome = plant::RunUnattended(run, onPass, passLimit, stop);
     const plant::PlantState& p = run.plant;
     s.seed = seed;
     s.days = p.day;

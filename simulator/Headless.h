@@ -26,6 +26,9 @@ struct HeadlessSummary {
 
 // The run length of a headless run without --days: the simulator's own.
 inline constexpr int16_t kDefaultRunDays = 1000;
+// A headless run whose plant has not come to its end this many days after its last day is
+// stopped (its ending is "stopped").
+inline constexpr int kDaysPastTheEnd = 365;
 
 // One run of `days` days from `seed`, entirely in memory. `log` (may be null) gets every
 // pass's line; a log that stops is reported in `logFailure`; `finalPlant` (may be null)

@@ -84,12 +84,12 @@ TEST(LongRun, SeededRunsKeepTheirRecordedDigests) {
         uint64_t seed;
         uint64_t digest;
     } runs[] = {
-        {1, 0xe63a7f902f6480efull},
+        {1, 0x919d3e50fb9641c3ull},
         // Seed 2 ends in a lethal dose with the net profit held at its limit; its hourly
         // profit since then is the hour's result, not 0.
-        {2, 0x06ab0bf01282ecf1ull},
-        {3, 0x3879af9d01565b0bull},
-        {7, 0xa2b7e41e998441b7ull},
+        {2, 0x4062e0ce89662646ull},
+        {3, 0xa7d87e1bb7783d12ull},
+        {7, 0xd8e4272a78331de7ull},
     };
     for (const auto& run : runs) {
         planttest::Digest d;

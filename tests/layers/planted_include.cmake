@@ -1,0 +1,37 @@
+# The layer check catches an include planted against the direction of use: each case copies
+# the folders of ROOT into a scratch tree, plants one include in one file, and expects the
+# check to fail naming that file. Run as `cmake -DROOT=<tree> -DSCRATCH=<dir> -P ...`.
+
+set(cases
+  "plant/Damage.h|#include \"operator/Keys.h\""
+  "common/Random.h|#include \"plant/PlantState.h\""
+  "screen/Gauges.h|#include \"alarms/Annunciator.h\""
+  "viewer/Pager.h|#include \"common/Random.h\""
+  "evaluator/Verdict.h|#include \"screen/Screen.h\""
+  "alarms/Sounds.cpp|#include <unistd.h>")
+
+set(check "${CMAKE_CURRENT_LIST_DIR}/check_layers.cmake")
+foreach(case ${cases})
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 file)
+  list(GET parts 1 include)
+  file(REMOVE_RECURSE "${SCRATCH}")
+  foreach(folder platform common plant screen alarms operator simulator evaluator viewer apps)
+    file(COPY "${ROOT}/${folder}" DESTINATION "${SCRATCH}")
+  endforeach()
+  if(NOT EXISTS "${SCRATCH}/${file}")
+    message(FATAL_ERROR "the case's file ${file} is not in the tree")
+  endif()
+  file(APPEND "${SCRATCH}/${file}" "\n${include}\n")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${SCRATCH} -P "${check}"
+                  RESULT_VARIABLE result ERROR_VARIABLE output OUTPUT_QUIET)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "the check passed with ${include} planted in ${file}")
+  endif()
+  string(FIND "${output}" "${file}:" named)
+  if(named EQUAL -1)
+    message(FATAL_ERROR "the check failed without naming ${file}:\n${output}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${SCRATCH}")
+message(STATUS "Every planted include was caught")

@@ -1,0 +1,193 @@
+// Runs without a screen: the same seed gives the same run file and log every time, a range
+// of seeds gives what single runs give, the control room's own demonstration of a seed ends
+// in the same run file, and the options that start them are checked before anything runs.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "alarms/Annunciator.h"
+#include "common/RunFile.h"
+#include "common/ScratchDirectory.h"
+#include "platform/Files.h"
+#include "platform/testing/TestPlatform.h"
+#include "plant/RunRecord.h"
+#include "screen/Simulator.h"
+#include "simulator/Cycle.h"
+#include "simulator/Headless.h"
+#include "simulator/Launch.h"
+#include "simulator/Options.h"
+#include "simulator/RunLog.h"
+#include "simulator/StartUp.h"
+
+namespace {
+
+struct Headless {
+    simulator::HeadlessSummary summary;
+    std::vector<uint8_t> runFile;
+    std::string log;
+};
+
+Headless RunInMemory(uint64_t seed, int16_t days, bool failures) {
+    Headless h;
+    simulator::RunLog log;
+    log.Open([&h](const std::string& text) {
+        h.log += text;
+        return std::string();
+    });
+    plant::PlantState p;
+    h.summary = simulator::RunHeadlessSeed(seed, days, failures, &log, nullptr, &p);
+    h.runFile = common::EncodeRunRecord(plant::MakeRunRecord(p, 0));
+    return h;
+}
+
+TEST(Headless, TheSameSeedAndDaysGiveTheSameBytesEveryTime) {
+    for (bool failures : {false, true}) {
+        SCOPED_TRACE(failures);
+        const Headless a = RunInMemory(14, 300, failures);
+        const Headless b = RunInMemory(14, 300, failures);
+        EXPECT_EQ(a.runFile, b.runFile);
+        EXPECT_EQ(a.log, b.log);
+        EXPECT_GT(a.log.size(), 1000u);
+        EXPECT_NE(a.runFile, RunInMemory(15, 300, failures).runFile);
+    }
+}
+
+// Seeds found with --seeds: each reaches one of the endings an unattended run can have
+// (nobody at the desk orders an evacuation).
+TEST(Headless, RunsEndByEachOfTheirEndings) {
+    const struct {
+        uint64_t seed;
+        int16_t days;
+        bool failures;
+        plant::RunOutcome outcome;
+        int16_t meltdownCode;
+    } cases[] = {
+        {1, 1000, false, plant::RunOutcome::FinalShutdown, 0},
+        {6, 2000, false, plant::RunOutcome::LethalDose, 0},
+        {14, 2000, true, plant::RunOutcome::Meltdown, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        const Headless h = RunInMemory(c.seed, c.days, c.failures);
+        EXPECT_EQ(h.summary.outcome, c.outcome);
+        EXPECT_EQ(h.summary.meltdownCode, c.meltdownCode);
+        const common::RunRecord r = common::DecodeRunRecord(h.runFile);
+        EXPECT_EQ(r.runLength, c.days);
+        if (c.outcome == plant::RunOutcome::FinalShutdown) {
+            EXPECT_GE(r.day, c.days);
+        }
+        if (c.outcome == plant::RunOutcome::Meltdown) {
+            EXPECT_EQ(r.score, 0.0f);
+        }
+        // The last line of the log is the hour that ended the run.
+        EXPECT_NE(h.log.rfind('\n', h.log.size() - 2), std::string::npos);
+    }
+}
+
+TEST(Headless, ARangeOfSeedsGivesWhatSingleRunsGive) {
+    const simulator::SeedRange range{20, 27};
+    const std::vector<simulator::HeadlessSummary> all = simulator::RunSeedRange(range, 400, true, 3);
+    ASSERT_EQ(all.size(), 8u);
+    for (uint64_t seed = range.first; seed <= range.last; ++seed) {
+        const simulator::HeadlessSummary one = simulator::RunHeadlessSeed(seed, 400, true);
+        EXPECT_EQ(simulator::SummaryCsvLine(all[seed - range.first]), simulator::SummaryCsvLine(one));
+    }
+}
+
+// The control room's demonstration typed at once on the first screen of a seeded run, with
+// the idle view cycling off, is the headless run of that seed: the same run file but for
+// the wall-clock seconds.
+TEST(Headless, TheControlRoomsDemonstrationEndsInTheSameRunFile) {
+    const struct {
+        uint64_t seed;
+        bool failures;
+    } runs[] = {{31, false}, {14, true}, {4, true}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.seed);
+        testing_files::ScratchDirectory dir;
+        const int16_t days = 120;
+        platform::TestPlatform io{true, 30000.0f};
+        screen::Simulator sim{io};
+        sim.rng.FixSequence(run.seed);
+        sim.training.failures = run.failures;
+        simulator::StartUpHooks hooks;
+        hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
+        simulator::StartSimulator(sim, hooks);
+        // F7 in the first hour's pace, RUN UNTIL, and DEMO once the answer has stood.
+        io.PushKey(platform::FunctionKey(7), 0.05);
+        for (char ch : std::string("RUN UNTIL 120\r")) io.PushKey(platform::CharKey(static_cast<uint8_t>(ch)), 0.06);
+        for (char ch : std::string("DEMO\r")) io.PushKey(platform::CharKey(static_cast<uint8_t>(ch)), 6.0);
+        int hours = 0;
+        try {
+            simulator::RunCycle(sim, screen::CycleEntry::DisplayPass, [&](screen::CycleEntry next) {
+                // Nobody watches a headless run: the views never cycle on the idle clock
+                // (each cycling action would run the interrupted hour's message stage again).
+                sim.screen.autoView = 0;
+                if (next == screen::CycleEntry::SimulateHour) ++hours;
+                return hours < 24 * 2 * days;  // a run that never ends fails below
+            });
+        } catch (const platform::ProgramEnded&) {
+        }
+        ASSERT_EQ(sim.plant.autoControl, 1);
+        common::RunRecord room;
+        ASSERT_EQ(common::ReadRunFile(room), platform::FileError::None);
+        room.elapsedSeconds = 0;
+
+        plant::PlantState p;
+        simulator::RunHeadlessSeed(run.seed, days, run.failures, nullptr, nullptr, &p);
+        EXPECT_EQ(common::EncodeRunRecord(room), common::EncodeRunRecord(plant::MakeRunRecord(p, 0)));
+        EXPECT_GT(p.totalPower, 0);
+    }
+}
+
+TEST(Headless, OptionsAreCheckedBeforeAnythingRuns) {
+    using Outcome = simulator::ParsedOptions::Outcome;
+    const struct {
+        std::vector<std::string> arguments;
+        Outcome outcome;
+        const char* refusal;
+    } cases[] = {
+        {{"--headless"}, Outcome::Run, ""},
+        {{"--headless", "--days", "32767", "--seed", "3", "--log", "x.csv", "--failures"}, Outcome::Run, ""},
+        {{"--headless", "--seeds", "5-5"}, Outcome::Run, ""},
+        {{"--days", "10"}, Outcome::Refused, "--days is for a run with --headless"},
+        {{"--seeds", "1-2"}, Outcome::Refused, "--seeds is for a run with --headless"},
+        {{"--headless", "--days", "0"}, Outcome::Refused, "--days needs a whole number from 1 to 32767"},
+        {{"--headless", "--days", "32768"}, Outcome::Refused, "not '32768'"},
+        {{"--headless", "--days", "-3"}, Outcome::Refused, "not '-3'"},
+        {{"--headless", "--seeds", "9-2"}, Outcome::Refused, "--seeds needs a range A-B"},
+        {{"--headless", "--seeds", "7"}, Outcome::Refused, "--seeds needs a range A-B"},
+        {{"--headless", "--seeds", "0-1000000"}, Outcome::Refused, "at most 1000000 seeds"},
+        {{"--headless", "--seeds", "1-3", "--seed", "1"}, Outcome::Refused, "takes neither --seed nor --log"},
+        {{"--headless", "--seeds", "1-3", "--log", "a.csv"}, Outcome::Refused, "takes neither --seed nor --log"},
+        {{"--headless", "--headless"}, Outcome::Refused, "--headless is given twice"},
+        {{"--headless=1"}, Outcome::Refused, "--headless takes no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const simulator::ParsedOptions parsed = simulator::ParseOptions(c.arguments);
+        EXPECT_EQ(parsed.outcome, c.outcome);
+        EXPECT_NE(parsed.refusal.find(c.refusal), std::string::npos) << parsed.refusal;
+    }
+}
+
+TEST(Headless, TheProgramWritesTheRunFileAndTheLogAndNothingWhenTheLogCannotBeOpened) {
+    testing_files::ScratchDirectory dir;
+    simulator::Options o;
+    o.headless = true;
+    o.seed = 5;
+    o.days = 60;
+    o.logFile = "run.csv";
+    EXPECT_EQ(simulator::HeadlessMain(o), 0);
+    EXPECT_TRUE(platform::FileExists(common::kRunFile));
+    EXPECT_TRUE(platform::FileExists("run.csv"));
+
+    testing_files::ScratchDirectory other;
+    o.logFile = "missing-folder/run.csv";
+    EXPECT_EQ(simulator::HeadlessMain(o), 1);
+    EXPECT_FALSE(platform::FileExists(common::kRunFile));
+}
+
+}  // namespace
