@@ -55,7 +55,7 @@ TEST(Headless, TheSameSeedAndDaysGiveTheSameBytesEveryTime) {
 }
 
 // Seeds found with --seeds: each reaches one of the endings an unattended run can have
-// (nobody at the desk orders an evacuation).
+// (nobody at the desk orders an evacuation), or is stopped a year after its last day.
 TEST(Headless, RunsEndByEachOfTheirEndings) {
     const struct {
         uint64_t seed;
@@ -66,7 +66,9 @@ TEST(Headless, RunsEndByEachOfTheirEndings) {
     } cases[] = {
         {1, 1000, false, plant::RunOutcome::FinalShutdown, 0},
         {6, 2000, false, plant::RunOutcome::LethalDose, 0},
-        {14, 2000, true, plant::RunOutcome::Meltdown, 2},
+        {490, 2000, true, plant::RunOutcome::Meltdown, 2},
+        // A primary pump failure keeps the shutdown's core from cooling: the run is stopped.
+        {1222, 2000, true, plant::RunOutcome::PassLimit, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seed);
@@ -77,6 +79,9 @@ TEST(Headless, RunsEndByEachOfTheirEndings) {
         EXPECT_EQ(r.runLength, c.days);
         if (c.outcome == plant::RunOutcome::FinalShutdown) {
             EXPECT_GE(r.day, c.days);
+        }
+        if (c.outcome == plant::RunOutcome::PassLimit) {
+            EXPECT_EQ(r.day, c.days + simulator::kDaysPastTheEnd);
         }
         if (c.outcome == plant::RunOutcome::Meltdown) {
             EXPECT_EQ(r.score, 0.0f);
