@@ -43,7 +43,7 @@ void DrawDamageList(screen::Simulator& sim, const std::string& totalText) {
     s.SetColour(text, 0);
     sim.keys.savedCursorRow = static_cast<int16_t>(s.row);
     sim.keys.savedCursorColumn = static_cast<int16_t>(s.column);
-    sim.io.FlushKeyboard();
+    DiscardTypeAhead(sim);
 
     screen::DrawViewTitle(sim, 19, " Damage Control ");
     s.SetColour(text, 0);

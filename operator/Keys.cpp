@@ -40,7 +40,10 @@ KeyAction BoundAction(platform::Key key) {
 }
 
 void HandleKey(screen::Simulator& sim, platform::Key key) {
-    if (KeyAction action = BoundAction(key)) action(sim);
+    if (KeyAction action = BoundAction(key)) {
+        sim.keys.actionKey = sim.io.LastKeyTaken();
+        action(sim);
+    }
 }
 
 void PollKeys(screen::Simulator& sim) {
@@ -58,13 +61,22 @@ void BeginKeyAction(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Screen();
     sim.keys.savedCursorRow = static_cast<int16_t>(s.row);
     sim.keys.savedCursorColumn = static_cast<int16_t>(s.column);
-    sim.io.FlushKeyboard();
+    DiscardTypeAhead(sim);
     screen::SuspendKeys(sim);
+}
+
+void DiscardTypeAhead(screen::Simulator& sim) {
+    if (sim.keys.actionKey != 0) {
+        sim.io.FlushKeyboardThrough(sim.keys.actionKey);
+    } else {
+        sim.io.FlushKeyboard();
+    }
 }
 
 void ResumeCycle(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
     DrawMenuBar(sim);
+    sim.keys.actionKey = 0;
     sim.Screen().Locate(sim.keys.savedCursorRow, sim.keys.savedCursorColumn);
     p.lastKeyTime = sim.io.TimeOfDay();
     if (p.viewSelect > 1 && sim.screen.viewChanged == 1) {
@@ -87,6 +99,7 @@ void ResumeCycle(screen::Simulator& sim) {
 }
 
 void ContinueWithRebuild(screen::Simulator& sim) {
+    sim.keys.actionKey = 0;
     screen::RebuildScreen(sim);
     throw screen::CycleJump{screen::CycleEntry::DisplayPass};
 }
