@@ -94,8 +94,8 @@ std::string HelpText() {
            "               instead of the clock: the same demand, accident day and\n"
            "               equipment for every run with that N, and the same run again for\n"
            "               the same keys at the same hours\n"
-           "  --log FILE   write one CSV line per simulated hour to FILE (created, or\n"
-           "               emptied when it is a regular file)\n"
+           "  --log FILE   write one CSV line per simulated pass to FILE (created new;\n"
+           "               a later run writes FILE-2, FILE-3, ... beside it)\n"
            "  --help       print this text and end\n"
            "The options stay in force for RESTART and for a new run from the evaluation.\n";
 }
