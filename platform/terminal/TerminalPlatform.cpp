@@ -480,10 +480,21 @@ void TerminalPlatform::Exit(int status) {
     std::exit(status);
 }
 
+// The child sees the terminal's own screen, not the control room's: it is cleared before the
+// child starts, so that nothing from before the program started shows above a shell's
+// prompt, and again after the child, so that nothing of it shows when the program ends.
+void ClearHandedBackScreen() {
+    const char* clear = tigetstr(const_cast<char*>("clear"));
+    if (clear != nullptr && clear != reinterpret_cast<const char*>(-1)) tputs(clear, 1, std::putchar);
+    std::fflush(stdout);
+}
+
 int TerminalPlatform::RunChild(const std::vector<std::string>& argv) {
     Present();
     HandBack();
+    ClearHandedBackScreen();
     int status = terminal::RunAndWait(argv);
+    ClearHandedBackScreen();
     Take();
     return status;
 }
