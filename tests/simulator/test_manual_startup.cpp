@@ -65,11 +65,7 @@ TEST_P(ManualStartUp, TheProcedureBringsTheColdPlantToTheDemandAndHoldsIt) {
     at = Type(at, 4, "89\r");
     SetRods(at, 35);
 
-    // 4 to 7 wait for a gauge; 8 is the check every few hours.
-    struct Step {
-        const char* what;
-        int rods;  // 0: the tower pump
-    };
+    // Steps 4 to 7 wait for a gauge; step 8 is the look every few hours.
     int next = 0;          // the start-up step waited for: 0 tower pump, 1 to 3 the rods
     int lateFor = 0;       // hours the operator has let pass since the gauge got there
     float lastLook = 0;    // CORE TP at the last check of step 8
@@ -127,6 +123,42 @@ TEST_P(ManualStartUp, TheProcedureBringsTheColdPlantToTheDemandAndHoldsIt) {
     EXPECT_EQ(p.turbineTrip, 0);
     EXPECT_GE(p.rodPosition, 9);
     EXPECT_LE(p.rodPosition, 15);
+}
+
+// What the manual says of AUTO on a cold plant: no pretest, the controller sets the pumps and
+// the rods itself. DEMO runs the pretest first.
+// The pretest shows its steps while it waits out its seconds.
+struct PretestWatch : platform::TestPlatform {
+    bool pretest = false;
+    void WaitTicks(double ticks) override {
+        pretest |= screen.Text(23, 1, 80).find("TESTING CORE SYSTEMS") != std::string::npos;
+        TestPlatform::WaitTicks(ticks);
+    }
+};
+
+TEST_F(CycleFixture, AutoOnAColdPlantStartsItWithoutThePretestAndDemoWithIt) {
+    for (const char* command : {"AUTO", "DEMO"}) {
+        SCOPED_TRACE(command);
+        PretestWatch keyboard;
+        screen::Simulator room(keyboard);
+        simulator::StartSimulator(room, {});
+        room.plant.soundOn = 0;
+        keyboard.PushKey(FunctionKey(7), 0.5);
+        double at = 0.5;
+        for (char c : std::string(command) + "\r") keyboard.PushKey(CharKey(static_cast<uint8_t>(c)), at += 0.2);
+        keyboard.PushKey(CharKey(platform::kEsc), at + 6);
+        int shown = 0;
+        simulator::RunCycle(room, CycleEntry::DisplayPass, [&](CycleEntry next) {
+            shown += next == CycleEntry::MessageStage;
+            return shown < 120;
+        });
+        EXPECT_EQ(room.plant.autoControl, 1);
+        EXPECT_EQ(keyboard.pretest, std::string(command) == "DEMO");
+        EXPECT_EQ(room.plant.pcpRate, 79);
+        EXPECT_EQ(room.plant.scpRate, 89);
+        EXPECT_GT(room.plant.rodPosition, 0);
+        EXPECT_GT(room.plant.coreTemp, 101);
+    }
 }
 
 // A trainee who acts at once and looks every hour, and one who is three hours late on each
