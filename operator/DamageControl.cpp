@@ -1,5 +1,6 @@
 #include "operator/DamageControl.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/Arithmetic.h"
@@ -15,7 +16,8 @@ namespace {
 // Column 50 is the right edge of the window the list is drawn in (the single-line frame of
 // the opening window). A line is blanked from its end to the edge, so a shorter marker
 // leaves nothing of a longer one, and the edge is drawn again where a longer line (a
-// three-digit force beside two-digit damage) had written over it.
+// three-digit force beside two-digit damage) had written over it. Beyond it (columns 51 to
+// 80) a shorter line gives the schematic back the cells a longer one covered.
 constexpr int kWindowEdge = 50;
 constexpr uint8_t kEdgeCharacter = 179;
 constexpr uint8_t kEdgeAttribute = platform::MakeAttr(15, 0);
@@ -34,16 +36,36 @@ void Prompt(screen::Simulator& sim) {
     s.Print("> To Abort ");
 }
 
+int ListRow(size_t k) { return 7 + 2 * static_cast<int>(k); }
+
+void RestoreBeyondEdge(platform::TextScreen& s, const CellsBeyondEdge& under, size_t k, int from) {
+    for (int c = std::max(from, kWindowEdge + 1); c <= platform::kColumns; ++c) {
+        s.At(ListRow(k), c) = under[k - 1][static_cast<size_t>(c - kWindowEdge - 1)];
+    }
+}
+
 }  // namespace
 
-void DrawDamageList(screen::Simulator& sim, const std::string& totalText) {
+CellsBeyondEdge TakeCellsBeyondEdge(const platform::TextScreen& s) {
+    CellsBeyondEdge cells{};
+    for (size_t k = 1; k <= cells.size(); ++k) {
+        for (int c = kWindowEdge + 1; c <= platform::kColumns; ++c) {
+            cells[k - 1][static_cast<size_t>(c - kWindowEdge - 1)] = s.At(ListRow(k), c);
+        }
+    }
+    return cells;
+}
+
+void DrawDamageList(screen::Simulator& sim, const std::string& totalText, const CellsBeyondEdge* under) {
     platform::TextScreen& s = sim.Screen();
     plant::PlantState& p = sim.plant;
     const int text = sim.screen.textColour;
     s.SetColour(text, 0);
     sim.keys.savedCursorRow = static_cast<int16_t>(s.row);
     sim.keys.savedCursorColumn = static_cast<int16_t>(s.column);
-    sim.io.FlushKeyboard();
+    DiscardTypeAhead(sim);
+    const CellsBeyondEdge now = under ? CellsBeyondEdge{} : TakeCellsBeyondEdge(s);
+    const CellsBeyondEdge& beyond = under ? *under : now;
 
     screen::DrawViewTitle(sim, 19, " Damage Control ");
     s.SetColour(text, 0);
@@ -51,7 +73,7 @@ void DrawDamageList(screen::Simulator& sim, const std::string& totalText) {
     for (size_t k = 1; k <= plant::ComponentTable.size(); ++k) {
         const plant::RepairableComponent& c = plant::ComponentTable[k - 1];
         const float damage = p.*c.damage;
-        const int row = 7 + 2 * static_cast<int>(k);
+        const int row = ListRow(k);
         const std::string damageText = common::PlaceField(s, row, 4, 5, common::NumberText(damage), "%");
         s.SetForeground(damage >= kShownDamage ? 15 : text);
         s.Print(std::string(c.label) + common::TrimLeft(damageText) + " of " + total + "%");
@@ -64,6 +86,7 @@ void DrawDamageList(screen::Simulator& sim, const std::string& totalText) {
             common::PrintInField(s, "", kWindowEdge - 1);
             s.Put(row, kWindowEdge, kEdgeCharacter, kEdgeAttribute);
         }
+        if (s.row == row) RestoreBeyondEdge(s, beyond, k, s.column);
     }
 }
 
@@ -108,13 +131,15 @@ void DamageControlScreen(screen::Simulator& sim) {
     // The total is taken once: it stands while the screen is open.
     const std::string totalText = common::RightAlign(common::NumberText(p.totalDamage), 5);
     screen::OpenWindowAnimation(sim);
+    const CellsBeyondEdge under = TakeCellsBeyondEdge(sim.Screen());
     for (;;) {
-        DrawDamageList(sim, totalText);
+        DrawDamageList(sim, totalText, &under);
         int k = 0;
         do {
             Prompt(sim);
             const platform::Key key = WaitForKey(sim);
             if (key.code == platform::kEnter || key.code == platform::kEsc) {
+                for (size_t row = 1; row <= under.size(); ++row) RestoreBeyondEdge(sim.Screen(), under, row, 0);
                 screen::ClearViewPanel(sim);
                 screen::ClearCommandArea(sim);
                 screen::ResetViewPanel(sim);

@@ -4,8 +4,10 @@
 // the hours that follow (the plant's RepairByCrews); with automatic damage control on, the
 // next hour's assignment overwrites what was set here.
 
+#include <array>
 #include <string>
 
+#include "platform/TextScreen.h"
 #include "screen/Simulator.h"
 
 namespace op {
@@ -14,7 +16,14 @@ namespace op {
 // its label, "<damage>% of <total>%" (bright white from 5 % damage) and, while a crew works
 // on damaged equipment, the green " <-REPAIRS (<force>)" marker. totalText is the total
 // damage as it was when the screen opened.
-void DrawDamageList(screen::Simulator& sim, const std::string& totalText);
+//
+// The longest line (a whole component with a crew of 100) runs past the window's edge at
+// column 50 into the schematic. `under` holds the cells beyond the edge on the seven rows as
+// they were when the screen opened: a line that ends earlier gets them back, and so does
+// every row when the screen closes. Without it, the cells as they are now are taken.
+using CellsBeyondEdge = std::array<std::array<platform::Cell, 30>, 7>;
+CellsBeyondEdge TakeCellsBeyondEdge(const platform::TextScreen& s);
+void DrawDamageList(screen::Simulator& sim, const std::string& totalText, const CellsBeyondEdge* under = nullptr);
 
 // The force question for component k, asked until the answer is a force the pool can give,
 // and its booking: the pool gives or takes back the whole part of the change.

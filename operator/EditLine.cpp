@@ -55,8 +55,8 @@ void EditLine(screen::Simulator& sim) {
         s.Locate(row, c);
         s.Print(" ");
     };
-    // The field shows at most maxLength characters of the entry; a longer recalled entry
-    // keeps its whole text (its value is what counts) but shows only what fits the field.
+    // The field holds at most maxLength characters of the entry: a longer recalled entry is
+    // cut to what fits, so what shows is what counts.
     auto shownLength = [&] { return IsMark(k.entryText) ? size_t{0} : std::min(k.entryText.size(), maxLength); };
 
     for (bool drawCursor = true;;) {
@@ -96,6 +96,7 @@ void EditLine(screen::Simulator& sim) {
         if (IsRecallKey(key)) {
             // The field is cleared first so that nothing of a longer earlier text stays in it.
             k.entryText = k.lastEntry;
+            if (!IsMark(k.entryText)) k.entryText.resize(shownLength());
             s.Locate(row, first);
             s.Print(emptyField);
             s.Locate(row, first);

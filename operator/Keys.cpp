@@ -40,7 +40,10 @@ KeyAction BoundAction(platform::Key key) {
 }
 
 void HandleKey(screen::Simulator& sim, platform::Key key) {
-    if (KeyAction action = BoundAction(key)) action(sim);
+    if (KeyAction action = BoundAction(key)) {
+        sim.keys.actionKey = sim.io.LastKeyTaken();
+        action(sim);
+    }
 }
 
 void PollKeys(screen::Simulator& sim) {
@@ -58,12 +61,21 @@ void BeginKeyAction(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Screen();
     sim.keys.savedCursorRow = static_cast<int16_t>(s.row);
     sim.keys.savedCursorColumn = static_cast<int16_t>(s.column);
-    sim.io.FlushKeyboard();
+    DiscardTypeAhead(sim);
     screen::SuspendKeys(sim);
+}
+
+void DiscardTypeAhead(screen::Simulator& sim) {
+    if (sim.keys.actionKey != 0) {
+        sim.io.FlushKeyboardThrough(sim.keys.actionKey);
+    } else {
+        sim.io.FlushKeyboard();
+    }
 }
 
 void ResumeCycle(screen::Simulator& sim) {
     DrawMenuBar(sim);
+    sim.keys.actionKey = 0;
     sim.Screen().Locate(sim.keys.savedCursorRow, sim.keys.savedCursorColumn);
     sim.screen.lastKeyTime = sim.io.TimeOfDay();
     if (sim.screen.viewSelect > 1 && sim.screen.viewChanged == 1) {
@@ -86,6 +98,7 @@ void ResumeCycle(screen::Simulator& sim) {
 }
 
 void ContinueWithRebuild(screen::Simulator& sim) {
+    sim.keys.actionKey = 0;
     screen::RebuildScreen(sim);
     throw screen::CycleJump{screen::CycleEntry::DisplayPass};
 }

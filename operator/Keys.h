@@ -39,6 +39,10 @@ platform::Key WaitForKey(screen::Simulator& sim);
 // The first steps of every key action: cursor position saved, type-ahead discarded, all keys
 // suspended, so actions never nest.
 void BeginKeyAction(screen::Simulator& sim);
+// The type-ahead discard of an action: what was typed up to the key that started it goes,
+// what was typed after that key stays for the action's own questions. An action the cycle
+// started by itself (the idle view change) discards every waiting key.
+void DiscardTypeAhead(screen::Simulator& sim);
 
 // The end of every key action that stays in the cycle: menu bar, cursor back, lastKeyTime,
 // the opening-window effect after a change to a report view, keysArmed := 0; then a

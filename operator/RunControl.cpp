@@ -33,9 +33,13 @@ void ShellCommand(screen::Simulator& sim) {
 }
 
 // The program starts afresh with the options it was started with.
-void RestartProgram(screen::Simulator& sim) { sim.io.Restart(sim.programOptions); }
+void RestartProgram(screen::Simulator& sim) {
+    if (sim.finishHour) sim.finishHour();
+    sim.io.Restart(sim.programOptions);
+}
 
 void ExitProgram(screen::Simulator& sim) {
+    if (sim.finishHour) sim.finishHour();
     ClearToSystem(sim);
     sim.io.Present();
     sim.io.Exit(0);

@@ -23,9 +23,9 @@ std::string LogFile::Open(const std::string& name) {
     // A write past the file-size limit then fails like one on a full disk instead of ending
     // the program with the terminal still set up. Children get the default back.
     std::signal(SIGXFSZ, SIG_IGN);
-    // A new file first; an existing one is opened without creating or emptying it, so that
-    // what it is can be checked before anything is changed. Non-blocking, so that a FIFO
-    // does not hang the open. Tried twice in case the file goes away in between.
+    // A new file only; an existing one is opened without creating or emptying it, to tell a
+    // regular file from anything else. Non-blocking, so that a FIFO does not hang the open.
+    // Tried twice in case the file goes away in between.
     for (int attempt = 0; attempt < 2; ++attempt) {
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) {
@@ -40,17 +40,9 @@ std::string LogFile::Open(const std::string& name) {
             return Reason(errno);
         }
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return "it is not a regular file";
-        }
-        if (::ftruncate(fd, 0) != 0) {
-            const int e = errno;
-            ::close(fd);
-            return Reason(e);
-        }
-        fd_ = fd;
-        return {};
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        ::close(fd);
+        return regular ? kFileExists : "it is not a regular file";
     }
     return Reason(ENOENT);
 }

@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// What LogFile::Open answers for a name that an earlier log (or any regular file) holds.
+inline constexpr const char* kFileExists = "the file exists";
+
 class LogFile {
 public:
     LogFile() = default;
@@ -14,10 +17,11 @@ public:
     LogFile& operator=(const LogFile&) = delete;
     ~LogFile() { Close(); }
 
-    // Creates `name` (folders on the way must exist), or empties it when it is an existing
-    // regular file. A symbolic link as the last part of the name is not followed, and a
-    // device, FIFO or folder is not touched. Returns "" when open, else why not. From then
-    // on a write past the process's file-size limit fails (SIGXFSZ is ignored).
+    // Creates `name` new (folders on the way must exist); an existing file is never
+    // replaced: a regular file there gives kFileExists, a symbolic link as the last part of
+    // the name is not followed, and a device, FIFO or folder is not touched. Returns "" when
+    // open, else why not. From then on a write past the process's file-size limit fails
+    // (SIGXFSZ is ignored).
     std::string Open(const std::string& name);
     // Writes all of `text`; returns "" when written, else why not: the file then ends as it
     // did before (no part of the text stays) and stays open.

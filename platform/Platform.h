@@ -57,6 +57,12 @@ public:
     virtual std::optional<Key> WaitKey(double seconds) = 0;
     // Discards the type-ahead buffer.
     virtual void FlushKeyboard() = 0;
+    // Keys are numbered in the order they arrive, from 1. LastKeyTaken is the number of the
+    // last key ReadKey or WaitKey handed out (0 before the first). FlushKeyboardThrough(n)
+    // discards the waiting keys numbered n or lower and keeps every key that arrived later,
+    // so an action started by key n keeps what was typed after it.
+    virtual uint64_t LastKeyTaken() const = 0;
+    virtual void FlushKeyboardThrough(uint64_t n) = 0;
 
     // Clock. Time of day in seconds since local midnight. WaitTicks blocks for that many
     // 18.2 Hz ticks (fractions honoured); keys typed meanwhile stay queued.

@@ -4,6 +4,7 @@
 // of the screen, alarm, operator and start-up code take it by reference.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct Simulator {
     // buffer for the running action to read or to be flushed.
     bool keysEnabled = false;
     void (*checkKeys)(Simulator&) = nullptr;
+    // What the cycle must finish before the program ends or starts again from inside an
+    // hour (EXIT, RESTART): the run log's line of the hour whose gauges are shown.
+    std::function<void()> finishHour;
 
     platform::TextScreen& Screen() { return io.screen; }
 };

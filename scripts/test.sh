@@ -6,11 +6,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 "$root/scripts/install-deps.sh"
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The tests are switched on here whatever an earlier configure of build/ chose.
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTALVERN_TESTS=ON >/dev/null
 cmake --build "$root/build" -j"$jobs"
-(cd "$root/build" && ctest --output-on-failure -j"$jobs")
+(cd "$root/build" && ctest --output-on-failure --no-tests=error -j"$jobs")
 
-cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTALVERN_SANITIZE=ON -DTALVERN_BENCHMARKS=OFF >/dev/null
+cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTALVERN_SANITIZE=ON -DTALVERN_TESTS=ON -DTALVERN_BENCHMARKS=OFF >/dev/null
 cmake --build "$root/build-sanitize" -j"$jobs"
 (cd "$root/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j"$jobs" -L unit)
+  ctest --output-on-failure --no-tests=error -j"$jobs" -L unit)

@@ -137,6 +137,11 @@ struct Cycle {
 std::string RunCycle(screen::Simulator& sim, CycleEntry from, const CycleWatch& watch, RunLog* log) {
     sim.checkKeys = &op::PollKeys;
     Cycle cycle{sim, log};
+    sim.finishHour = [&cycle] { cycle.LogHour(); };
+    struct Unhook {
+        screen::Simulator& sim;
+        ~Unhook() { sim.finishHour = {}; }
+    } unhook{sim};
     CycleEntry next = from;
     for (;;) {
         if (watch && !watch(next)) return {};

@@ -25,9 +25,14 @@ int SimulatorMain(const std::vector<std::string>& arguments,
     }
     if (parsed.options.headless) return HeadlessMain(parsed.options);
     RunLog log;
+    std::string logNotice;
     if (!parsed.options.logFile.empty()) {
         const std::string failure = log.Open(parsed.options.logFile);
-        if (!failure.empty()) {
+        // A later run of the session (its first log is there) goes on without a log and
+        // says why on the message line; a first run with a log it cannot have does not start.
+        if (!failure.empty() && log.FollowsEarlierLog()) {
+            logNotice = "No Run Log: " + failure.substr(failure.find(": ") + 2);
+        } else if (!failure.empty()) {
             std::fprintf(stderr, "%s\n", failure.c_str());
             return 1;
         }
@@ -38,7 +43,7 @@ int SimulatorMain(const std::vector<std::string>& arguments,
     {
         screen::Simulator sim(*io);
         ApplyOptions(sim, parsed.options);
-        failure = RunSimulator(sim, log.Active() ? &log : nullptr);
+        failure = RunSimulator(sim, log.Active() ? &log : nullptr, logNotice);
     }
     // Only a run file that could not be written comes back here: the terminal is handed back
     // first, so that the line stays readable.

@@ -3,7 +3,7 @@
 // trainee, malfunctions to handle and a record of the run to look at afterwards:
 //   --failures    the random accident may fail the pump power or a pump or lose coolant
 //   --seed N      the run's random sequence comes from N instead of the clock
-//   --log FILE    one CSV line per simulated hour goes to FILE
+//   --log FILE    one CSV line per simulated pass goes to FILE (FILE-2, ... for later runs)
 //   --headless    runs the plant without a screen under the automatic controller
 //   --days N      the run length of a headless run
 //   --seeds A-B   one headless run per seed, on all cores

@@ -14,11 +14,23 @@ constexpr size_t kMessageWidth = 56;
 // Seconds the notice of a stopped log holds before the cycle goes on.
 constexpr int16_t kNoticeSeconds = 3;
 
-// The shortest text that reads back as the same value.
-template <typename T>
-std::string Number(T value) {
+// Names tried after the first before the log gives up.
+constexpr int kMaxLogNames = 9999;
+
+// A whole number.
+std::string Number(int64_t value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// A real in fixed-point form with `decimals` places, never in exponent form, so a column
+// reads the same way from its first line to its last.
+std::string Fixed(float value, int decimals) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::fixed, decimals);
+    if (result.ec != std::errc{}) return "nan";
     return std::string(buffer, result.ptr);
 }
 
@@ -37,48 +49,70 @@ std::string CsvField(const std::string& text) {
 }
 
 std::string RunLogHeader() {
-    return "day,hour,demand_pct,rods_pct,pcp_pct,scp_pct,acp_pct,core_temp,exchanger_temp,"
+    return "pass,day,hour,demand_pct,rods_pct,pcp_pct,scp_pct,acp_pct,core_temp,exchanger_temp,"
            "condenser_temp,tower_temp,output_mw,output_pct,fuel_pct,total_damage,"
            "radiation_mrad_per_hour,exposure_rad,net_profit,score,message";
 }
 
-std::string RunLogLine(const plant::PlantState& p, const std::string& message) {
+std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::string& message) {
     std::string line;
     auto add = [&](const std::string& field) {
         if (!line.empty()) line += ',';
         line += field;
     };
+    // The plant's reals with the places their smallest steps need: whole percents, the
+    // temperatures' and the output's hundredths, the exposure's millionths of a rad.
+    add(Number(pass));
     add(Number(p.day));
     add(Number(p.hour));
-    add(Number(p.targetOutput));
+    add(Fixed(p.targetOutput, 0));
     add(Number(p.rodPosition));
     add(Number(p.pcpRate));
     add(Number(p.scpRate));
     add(Number(p.acpRate));
-    add(Number(p.coreTemp));
-    add(Number(p.exchangerTemp));
-    add(Number(p.condenserTemp));
-    add(Number(p.towerTemp));
-    add(Number(p.mwOutput));
-    add(Number(p.outputPct));
-    add(Number(p.fuelLevel));
+    add(Fixed(p.coreTemp, 2));
+    add(Fixed(p.exchangerTemp, 2));
+    add(Fixed(p.condenserTemp, 2));
+    add(Fixed(p.towerTemp, 2));
+    add(Fixed(p.mwOutput, 2));
+    add(Fixed(p.outputPct, 0));
+    add(Fixed(p.fuelLevel, 3));
     add(Number(p.totalDamage));
-    add(Number(p.radiationLevel));
-    add(Number(p.radiationExposure));
+    add(Fixed(p.radiationLevel, 4));
+    add(Fixed(p.radiationExposure, 6));
     add(Number(p.netProfit));
-    add(Number(p.score));
+    add(Fixed(p.score, 2));
     line += ',';
     line += CsvField(common::TrimRight(common::TrimLeft(message)));
     return line;
 }
 
+std::string NumberedLogName(const std::string& path, int n) {
+    if (n <= 1) return path;
+    const size_t base = path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
+    size_t dot = path.find_last_of('.');
+    // A name that starts with its only dot (".log") has no extension.
+    if (dot == std::string::npos || dot <= base) dot = path.size();
+    return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
+}
+
 std::string RunLog::Open(const std::string& path) {
     auto file = std::make_shared<platform::LogFile>();
-    const std::string reason = file->Open(path);
-    if (!reason.empty()) return "TALVERN.001: cannot open the log file '" + path + "': " + reason;
-    const std::string failure = Open([file](const std::string& text) { return file->Write(text); });
-    if (!failure.empty()) return "TALVERN.001: cannot write the log file '" + path + "': " + failure;
-    return {};
+    followsEarlier_ = false;
+    for (int n = 1; n <= kMaxLogNames; ++n) {
+        const std::string name = NumberedLogName(path, n);
+        const std::string reason = file->Open(name);
+        if (reason == platform::kFileExists) {
+            followsEarlier_ = true;
+            continue;
+        }
+        if (!reason.empty()) return "TALVERN.001: cannot open the log file '" + name + "': " + reason;
+        name_ = name;
+        const std::string failure = Open([file](const std::string& text) { return file->Write(text); });
+        if (!failure.empty()) return "TALVERN.001: cannot write the log file '" + name + "': " + failure;
+        return {};
+    }
+    return "TALVERN.001: cannot open the log file '" + path + "': every numbered name is taken";
 }
 
 std::string RunLog::Open(Sink sink) {
@@ -89,7 +123,7 @@ std::string RunLog::Open(Sink sink) {
 
 std::string RunLog::WriteLine(const plant::PlantState& p, const std::string& message) {
     if (!sink_) return {};
-    const std::string reason = sink_(RunLogLine(p, message) + "\n");
+    const std::string reason = sink_(RunLogLine(++passes_, p, message) + "\n");
     // The file is closed with the last copy of the sink.
     if (!reason.empty()) sink_ = {};
     return reason;

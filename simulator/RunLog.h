@@ -1,9 +1,13 @@
 #pragma once
-// The run log of --log: one CSV line per simulated hour, written by the hourly cycle as the
-// hour completes, so that a trainer can look at the run afterwards. A header line names the
+// The run log of --log: one CSV line per simulated pass, written by the hourly cycle as the
+// pass completes, so that a trainer can look at the run afterwards. The first column counts
+// the passes, so that the passes in which the plant's clock stands still (a cold core, a
+// scram) are told apart; every column keeps one number form. A header line names the
 // columns. A write that fails (a full disk) stops the log with a notice on the message line;
-// the run goes on.
+// the run goes on. An existing file is never replaced: each run of a session (R, RESTART)
+// writes the first free name of run.csv, run-2.csv, run-3.csv, ...
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,9 +16,12 @@
 
 namespace simulator {
 
-// The header and one hour's line, without the line end.
+// The header and one pass's line, without the line end.
 std::string RunLogHeader();
-std::string RunLogLine(const plant::PlantState& p, const std::string& message);
+std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::string& message);
+// The n-th name of a log (n from 1): `path` itself, then the number before the extension
+// (run.csv, run-2.csv; run, run-2).
+std::string NumberedLogName(const std::string& path, int n);
 // One CSV field: quoted (with inner quotes doubled) when it holds a comma, a quote, a line
 // end or blanks at either end.
 std::string CsvField(const std::string& text);
@@ -24,16 +31,20 @@ public:
     // Where the lines go: answers "" when the text is written, else why not.
     using Sink = std::function<std::string(const std::string& text)>;
 
-    // Opens `path` (a new file, or an existing regular file emptied; a symbolic link is not
-    // followed) and writes the header. Returns "" or the line the program refuses to start
-    // with.
+    // Creates the first free name of `path` (NumberedLogName) and writes the header; a
+    // regular file there is an earlier run's log and is passed over, anything else at
+    // `path` (a link, a device, a folder) is refused. Returns "" or the line that says why
+    // there is no log. FollowsEarlierLog tells whether `path` was already there, that is,
+    // whether this run joins the logs of earlier runs.
     std::string Open(const std::string& path);
+    bool FollowsEarlierLog() const { return followsEarlier_; }
+    const std::string& Name() const { return name_; }
     // The same on a sink of the caller's (tests).
     std::string Open(Sink sink);
     bool Active() const { return static_cast<bool>(sink_); }
 
-    // The line of the hour the plant has just computed, with the message on the message
-    // line. Called by the cycle once per simulated hour.
+    // The line of the pass the plant has just computed, with the message on the message
+    // line. Called by the cycle once per simulated pass.
     void WriteHour(screen::Simulator& sim);
     // The line of a pass with the message given; "" or why it could not be written (the
     // log has then stopped). Used by WriteHour and by the runs without a screen.
@@ -41,6 +52,9 @@ public:
 
 private:
     Sink sink_;
+    int64_t passes_ = 0;
+    bool followsEarlier_ = false;
+    std::string name_;
 };
 
 }  // namespace simulator

@@ -60,10 +60,15 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     }
 }
 
-std::string RunSimulator(screen::Simulator& sim, RunLog* log) {
+std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string& notice) {
     StartUpHooks hooks;
     hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
     StartSimulator(sim, hooks);
+    if (!notice.empty()) {
+        sim.screen.messageText = notice.substr(0, 56);  // what the message line holds
+        sim.screen.messagePause = 3;
+        screen::ShowMessage(sim);
+    }
     return RunCycle(sim, screen::CycleEntry::DisplayPass, {}, log);
 }
 

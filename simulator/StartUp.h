@@ -31,7 +31,8 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks = {});
 // The whole life of TALVERN.001 after its platform exists: the start-up with the annunciator
 // labels, then the hourly cycle entered at its display pass. The run ends in the hand-over to
 // the evaluation, which does not return; this returns only the line the program ends with
-// when the run file could not be written. With a log, the cycle writes every hour to it.
-std::string RunSimulator(screen::Simulator& sim, RunLog* log = nullptr);
+// when the run file could not be written. With a log, the cycle writes every pass to it; a
+// notice (why a later run has no log) stands on the message line for three seconds first.
+std::string RunSimulator(screen::Simulator& sim, RunLog* log = nullptr, const std::string& notice = "");
 
 }  // namespace simulator

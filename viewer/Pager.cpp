@@ -41,6 +41,23 @@ int LastTop(const Pager& pager) {
     return std::max(0, static_cast<int>(pager.document.lines.size()) - kPageRows);
 }
 
+namespace {
+
+// In a paged document every screen-sized block starts a page (a topic, or a topic's next
+// screen): Page Down and Page Up go from the block whose line is on the first text row to
+// the next or previous block's start, whatever line the operator has scrolled to. Any other
+// text moves a screen at a time.
+int PageDownTop(const Pager& pager) {
+    if (!pager.document.paged) return pager.top + kPageRows;
+    return (pager.top / kPageRows + 1) * kPageRows;
+}
+int PageUpTop(const Pager& pager) {
+    if (!pager.document.paged) return pager.top - kPageRows;
+    return (pager.top / kPageRows - 1) * kPageRows;
+}
+
+}  // namespace
+
 KeyOutcome HandleKey(Pager& pager, platform::Key key) {
     if (!key.Extended()) {
         if (key.code == platform::kEsc || key.code == 'Q' || key.code == 'q') return KeyOutcome::Leave;
@@ -49,8 +66,8 @@ KeyOutcome HandleKey(Pager& pager, platform::Key key) {
     switch (key.scan) {
         case platform::scan::Up: pager.top = Clamp(pager, pager.top - 1); break;
         case platform::scan::Down: pager.top = Clamp(pager, pager.top + 1); break;
-        case platform::scan::PageUp: pager.top = Clamp(pager, pager.top - kPageRows); break;
-        case platform::scan::PageDown: pager.top = Clamp(pager, pager.top + kPageRows); break;
+        case platform::scan::PageUp: pager.top = Clamp(pager, PageUpTop(pager)); break;
+        case platform::scan::PageDown: pager.top = Clamp(pager, PageDownTop(pager)); break;
         case platform::scan::Home: pager.top = 0; break;
         case platform::scan::End: pager.top = LastTop(pager); break;
         default: break;

@@ -20,8 +20,9 @@ struct Pager {
 int LastTop(const Pager& pager);
 
 enum class KeyOutcome { Stay, Leave };
-// Up and Down move one line, Page Up and Page Down one screen, Home and End to the start and
-// the end; Esc, Q and q leave. Every other key is ignored.
+// Up and Down move one line, Page Up and Page Down one screen (in a paged document to the
+// previous or next page's start from any line), Home and End to the start and the end; Esc,
+// Q and q leave. Every other key is ignored.
 KeyOutcome HandleKey(Pager& pager, platform::Key key);
 
 // Draws the whole screen: title row, the text from `top`, key row.

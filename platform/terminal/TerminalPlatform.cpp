@@ -87,6 +87,8 @@ public:
     std::optional<Key> ReadKey() override;
     std::optional<Key> WaitKey(double seconds) override;
     void FlushKeyboard() override;
+    uint64_t LastKeyTaken() const override { return lastTaken_; }
+    void FlushKeyboardThrough(uint64_t n) override;
     float TimeOfDay() override;
     void WaitTicks(double ticks) override;
     void Tone(double hz, double ticks) override;
@@ -120,7 +122,13 @@ private:
     std::array<Cell, kRows * kColumns> shown_{};
     bool shownValid_ = false;
     int cursorShown_ = -1;  // what curs_set was last told; -1 unknown
-    std::deque<Key> keys_;
+    struct QueuedKey {
+        uint64_t number;
+        Key key;
+    };
+    std::deque<QueuedKey> keys_;
+    uint64_t arrived_ = 0;    // keys numbered so far
+    uint64_t lastTaken_ = 0;  // number of the last key handed out
     int endedReads_ = 0;  // empty reads in a row with the input reporting itself ready
     terminal::ToneGenerator tones_;
 };
@@ -353,7 +361,8 @@ Input TerminalPlatform::ReadInput(int timeoutMs, Key& key) {
 }
 
 void TerminalPlatform::Queue(Key key) {
-    if (keys_.size() < kKeyBufferLimit) keys_.push_back(key);
+    ++arrived_;
+    if (keys_.size() < kKeyBufferLimit) keys_.push_back(QueuedKey{arrived_, key});
 }
 
 // The one waiting loop of the backend: blocks in curses' timed read until the deadline (none:
@@ -397,9 +406,10 @@ std::optional<Key> TerminalPlatform::ReadKey() {
         }
     }
     if (keys_.empty()) return std::nullopt;
-    Key key = keys_.front();
+    const QueuedKey next = keys_.front();
     keys_.pop_front();
-    return key;
+    lastTaken_ = next.number;
+    return next.key;
 }
 
 std::optional<Key> TerminalPlatform::WaitKey(double seconds) {
@@ -414,6 +424,12 @@ std::optional<Key> TerminalPlatform::WaitKey(double seconds) {
 void TerminalPlatform::FlushKeyboard() {
     keys_.clear();
     flushinp();
+}
+
+// The queue is in order of arrival, and keys still in curses' buffer arrived after every
+// queued one, so only the front of the queue can be old enough.
+void TerminalPlatform::FlushKeyboardThrough(uint64_t n) {
+    while (!keys_.empty() && keys_.front().number <= n) keys_.pop_front();
 }
 
 float TerminalPlatform::TimeOfDay() {
@@ -464,10 +480,21 @@ void TerminalPlatform::Exit(int status) {
     std::exit(status);
 }
 
+// The child sees the terminal's own screen, not the control room's: it is cleared before the
+// child starts, so that nothing from before the program started shows above a shell's
+// prompt, and again after the child, so that nothing of it shows when the program ends.
+void ClearHandedBackScreen() {
+    const char* clear = tigetstr(const_cast<char*>("clear"));
+    if (clear != nullptr && clear != reinterpret_cast<const char*>(-1)) tputs(clear, 1, std::putchar);
+    std::fflush(stdout);
+}
+
 int TerminalPlatform::RunChild(const std::vector<std::string>& argv) {
     Present();
     HandBack();
+    ClearHandedBackScreen();
     int status = terminal::RunAndWait(argv);
+    ClearHandedBackScreen();
     Take();
     return status;
 }

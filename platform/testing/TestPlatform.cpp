@@ -5,7 +5,7 @@
 namespace platform {
 
 void TestPlatform::PushKey(Key k, double atSeconds) {
-    keys_.push_back(ScheduledKey{k, atSeconds < 0 ? now_ : atSeconds});
+    keys_.push_back(ScheduledKey{k, atSeconds < 0 ? now_ : atSeconds, ++pushed_});
 }
 
 void TestPlatform::PushText(const std::string& text) {
@@ -14,9 +14,10 @@ void TestPlatform::PushText(const std::string& text) {
 
 std::optional<Key> TestPlatform::ReadKey() {
     if (keys_.empty() || keys_.front().at > now_) return std::nullopt;
-    Key k = keys_.front().key;
+    const ScheduledKey next = keys_.front();
     keys_.pop_front();
-    return k;
+    lastTaken_ = next.number;
+    return next.key;
 }
 
 std::optional<Key> TestPlatform::WaitKey(double seconds) {
@@ -37,6 +38,10 @@ std::optional<Key> TestPlatform::WaitKey(double seconds) {
 
 void TestPlatform::FlushKeyboard() {
     while (!keys_.empty() && keys_.front().at <= now_) keys_.pop_front();
+}
+
+void TestPlatform::FlushKeyboardThrough(uint64_t n) {
+    while (!keys_.empty() && keys_.front().at <= now_ && keys_.front().number <= n) keys_.pop_front();
 }
 
 float TestPlatform::TimeOfDay() {

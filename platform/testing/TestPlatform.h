@@ -47,6 +47,7 @@ public:
     struct ScheduledKey {
         Key key;
         double at;  // virtual time (seconds since the test started) from which it is readable
+        uint64_t number = 0;  // order of arrival, from 1
     };
 
     explicit TestPlatform(bool colour = true, float startTimeOfDay = 36000.0f)
@@ -75,6 +76,8 @@ public:
     std::optional<Key> ReadKey() override;
     std::optional<Key> WaitKey(double seconds) override;
     void FlushKeyboard() override;
+    uint64_t LastKeyTaken() const override { return lastTaken_; }
+    void FlushKeyboardThrough(uint64_t n) override;
     float TimeOfDay() override;
     void WaitTicks(double ticks) override;
     void Tone(double hz, double ticks) override;
@@ -92,6 +95,8 @@ private:
     float start_;
     double now_ = 0.0;
     std::deque<ScheduledKey> keys_;
+    uint64_t pushed_ = 0;
+    uint64_t lastTaken_ = 0;
 };
 
 }  // namespace platform

@@ -170,4 +170,12 @@ e2e_set_point() {
     e2e_wait_text "$2"
     e2e_send_text "$3"
     e2e_send Enter
+    # A key pressed before the next message stage arms the keys again is discarded, as the
+    # control room discards keys typed while an action runs: the question closes first.
+    local end=$((SECONDS + E2E_TIMEOUT))
+    while grep -qF -- "$2" <<<"$(e2e_capture 2>/dev/null || true)"; do
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "the question '$2' stays open"
+        sleep 0.05
+    done
+    sleep 0.3
 }

@@ -89,6 +89,9 @@ grep -qF "STANDBY" <<<"$(e2e_capture)" && e2e_fail "the STANDBY box stayed"
 # The shell and back.
 command "shell"
 e2e_wait_text "inner>"
+# The shell starts on a clear screen: its prompt on row 1, nothing from before the program.
+e2e_wait_row 1 '^inner>'
+grep -qF "PS1=" <<<"$(e2e_capture)" && e2e_fail "the text from before the program shows above the shell"
 e2e_type_line 'echo inside-$((6 * 7))'
 e2e_wait_text "inside-42"
 e2e_type_line "exit"
@@ -115,6 +118,8 @@ command "quit"
 e2e_wait_text "Press <ESC> to Return to DOS"
 e2e_send Escape
 e2e_wait_text "$ "
+# The screen the shell of SHELL wrote was cleared after it: none of it shows now.
+grep -qF "inside-42" <<<"$(e2e_capture)" && e2e_fail "the shell's text stayed on the screen"
 
 # EXIT in a working directory of its own: nothing in it changes.
 quiet="$E2E_TMP/quiet"

@@ -69,7 +69,7 @@ e2e_wait_text "<F1>=Help"
 e2e_set_point F2 "Enter The New Control Rod Setting: " 14
 e2e_set_point F3 "Enter The New Primary Pump Rate: " 79
 e2e_set_point F4 "Enter The New Secondary Pump Rate: " 89
-[[ "$(head -1 "$work/run.csv")" == "day,hour,demand_pct,rods_pct,pcp_pct,scp_pct,acp_pct,core_temp,exchanger_temp,condenser_temp,tower_temp,output_mw,output_pct,fuel_pct,total_damage,radiation_mrad_per_hour,exposure_rad,net_profit,score,message" ]] ||
+[[ "$(head -1 "$work/run.csv")" == "pass,day,hour,demand_pct,rods_pct,pcp_pct,scp_pct,acp_pct,core_temp,exchanger_temp,condenser_temp,tower_temp,output_mw,output_pct,fuel_pct,total_damage,radiation_mrad_per_hour,exposure_rad,net_profit,score,message" ]] ||
     e2e_fail "the log's header reads '$(head -1 "$work/run.csv")'"
 
 checks=0
@@ -87,11 +87,12 @@ for wait in 1 2 2; do
     line=""
     end=$((SECONDS + E2E_TIMEOUT))
     until [[ -n "$line" ]]; do
-        line="$(awk -F, -v d="$day" -v h="$hour" '$1 == d && $2 == h' "$work/run.csv" | tail -1)"
+        line="$(awk -F, -v d="$day" -v h="$hour" '$2 == d && $3 == h' "$work/run.csv" | tail -1)"
         [[ -n "$line" || "$SECONDS" -lt "$end" ]] || e2e_fail "no log line for day $day hour $hour"
         [[ -n "$line" ]] || sleep 0.1
     done
-    logged="$(awk -F, '{ print $8 "," $9 "," $10 "," $11 " rods " $4 " pumps " $5 "," $6 }' <<<"$line")"
+    # The temperatures in the log carry their hundredths; the gauges show whole degrees here.
+    logged="$(awk -F, '{ print $9+0 "," $10+0 "," $11+0 "," $12+0 " rods " $5 " pumps " $6 "," $7 }' <<<"$line")"
     [[ "$logged" == "$shown" ]] || e2e_fail "day $day hour $hour: the gauges show '$shown', the log has '$logged'"
     checks=$((checks + 1))
 done
@@ -101,14 +102,16 @@ done
 python3 - "$work/run.csv" <<'PY' || e2e_fail "the log's hours are not one line per hour"
 import csv, sys
 rows = list(csv.reader(open(sys.argv[1])))[1:]
-assert all(len(r) == 20 for r in rows), "a line without 20 fields"
-hours = [(int(r[0]) - 1) * 24 + int(r[1]) for r in rows]
+assert all(len(r) == 21 for r in rows), "a line without 21 fields"
+assert [int(r[0]) for r in rows] == list(range(1, len(rows) + 1)), "the passes are not counted"
+hours = [(int(r[1]) - 1) * 24 + int(r[2]) for r in rows]
 running = [h for h in hours if h > 0]
 assert running and running == list(range(running[0], running[0] + len(running))), hours
 PY
 
 # The options go with the run to the evaluation and come back with R: the pane's process
-# (replaced in place, so one process id) shows them, and the new run's log starts afresh.
+# (replaced in place, so one process id) shows them, and the new run writes its own log
+# beside the first one, which keeps its lines.
 cmdline() { tr '\0' ' ' < "/proc/$(e2e_pane '#{pane_pid}')/cmdline"; }
 e2e_send F7
 e2e_wait_text "Enter Simulator Command: "
@@ -120,9 +123,11 @@ e2e_send_text "R"
 e2e_wait_text "<F1>=Help"
 [[ "$(cmdline)" == "$E2E_BUILD/TALVERN.001 --seed 1 --log=run.csv " ]] || e2e_fail "the new run runs as '$(cmdline)'"
 end=$((SECONDS + E2E_TIMEOUT))
-until [[ "$(sed -n 2p "$work/run.csv" | cut -d, -f1-4)" == "1,0,100,0" ]]; do
-    [ "$SECONDS" -lt "$end" ] || e2e_fail "the new run's log does not start at day 1: $(sed -n 2p "$work/run.csv")"
+until [[ "$(sed -n 2p "$work/run-2.csv" 2>/dev/null | cut -d, -f1-5)" == "1,1,0,100,0" ]]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the new run's log does not start at day 1: $(sed -n 2p "$work/run-2.csv")"
     sleep 0.1
 done
+[[ "$(sed -n 2p "$work/run.csv" | cut -d, -f1-3)" == "1,1,0" && "$(wc -l < "$work/run.csv")" -gt 10 ]] ||
+    e2e_fail "the first run's log did not keep its lines: $(sed -n 2p "$work/run.csv"), $(wc -l < "$work/run.csv") lines"
 
 echo "PASS: training options"

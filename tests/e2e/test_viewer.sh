@@ -33,8 +33,12 @@ e2e_send PPage
 e2e_wait_row 2 '^THE CONTROL ROOM SCREEN'
 e2e_send Down
 e2e_wait_row 1 'Lines 25-47 of'
+# From a scrolled line Page Down still brings the next topic's heading to the top.
+e2e_send NPage
+e2e_wait_row 2 '^FUNCTION KEYS AND CURSOR KEYS'
+e2e_assert_row 1 'Lines 47-69 of'
 e2e_send End
-e2e_wait_row 2 '^TRAINING OPTIONS'
+e2e_wait_row 2 '^STARTING UP'
 e2e_send Home
 e2e_wait_row 2 '^TALVERN CONTROL ROOM - HELP'
 e2e_send Escape

@@ -221,6 +221,34 @@ TEST_F(DamageControlTest, AShorterMarkerLeavesNothingOfTheLongerOneAndTheFrameSt
     EXPECT_EQ(p.crewPool, 95.0f);
 }
 
+// A whole component with a crew of 100 makes the longest line, past the window's edge; with
+// the crew taken off and when the screen closes, the schematic's cells it covered hold what
+// they held before.
+TEST_F(DamageControlTest, TheLongestMarkerGivesTheSchematicItsCellsBack) {
+    plant::PlantState& p = sim.plant;
+    p.totalDamage = 100;
+    Damage(5, 100);
+    io.screen.Put(17, 51, 'S', platform::MakeAttr(4, 1));
+    io.screen.Put(17, 52, 'T', platform::MakeAttr(4, 1));
+    Script({"5", "100\r", "5", "0\r", "\x1B"});
+    EXPECT_TRUE(F8());
+    EXPECT_EQ(p.crewAssigned[5], 0.0f);
+    bool marked = false;
+    for (const platform::TextScreen& f : io.frames) {
+        const bool full = f.Text(17, 2, 51).find("<-REPAIRS (100)") != std::string::npos;
+        marked |= full;
+        // The long line covers the edge and two schematic cells; a shorter one does not.
+        if (!full) {
+            EXPECT_EQ(f.At(17, 50).ch, 179);
+            EXPECT_EQ(f.Text(17, 51, 2), "ST");
+            EXPECT_EQ(f.AttrAt(17, 51), platform::MakeAttr(4, 1));
+        }
+    }
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(io.screen.Text(17, 51, 2), "ST");
+    EXPECT_EQ(io.screen.AttrAt(17, 51), platform::MakeAttr(4, 1));
+}
+
 TEST_F(DamageControlTest, EnterAtTheChoiceGivesTheViewBackToTheCycle) {
     plant::PlantState& p = sim.plant;
     sim.cycle.cyclePhase = 3;

@@ -124,21 +124,21 @@ TEST_F(EditLineTest, TheLastEntryIsSharedBetweenCommandAndNumberFields) {
     Edit();
     Key(FunctionKey(2));
     Type("\r");
-    EXPECT_EQ(Edit(3, 1), "INSPECTION");  // recalled whole, even into a shorter field
+    EXPECT_EQ(Edit(3, 1), "INS");  // cut to the shorter field
 }
 
-// A longer recalled entry keeps its whole text but shows only what fits the field; Backspace
-// takes characters off its end, and the field shrinks once the rest fits.
-TEST_F(EditLineTest, ARecalledEntryLongerThanTheFieldShowsOnlyWhatFits) {
+// A longer recalled entry is cut to the field: what shows is what counts, and Backspace
+// takes off what shows. Recall "12345" into the 3-character force field: 123 is entered.
+TEST_F(EditLineTest, ARecalledEntryLongerThanTheFieldIsCutToIt) {
     sim.Screen().Put(23, 12, '#', 0x07);  // the first cell past a 3-character field
     const struct {
         const char* typed;
         const char* entry;
         const char* field;  // columns 8 to 12 once the entry has ended
     } cases[] = {
-        {"", "DAMAGE CONTROL OFF", "DAM #"},
-        {"", "DAM", "DAM #"},
-        {"", "DA", "DA  #"},
+        {"", "DAM", "DAM #"},
+        {"\b", "DA", "DA  #"},
+        {"\b\b7", "D7", "D7  #"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -148,6 +148,10 @@ TEST_F(EditLineTest, ARecalledEntryLongerThanTheFieldShowsOnlyWhatFits) {
         EXPECT_EQ(Edit(3, 1), c.entry);
         EXPECT_EQ(Field(5), c.field);
     }
+    sim.keys.lastEntry = "12345";
+    Key(FunctionKey(3));
+    Type("\r");
+    EXPECT_EQ(Edit(3, 1), "123");
 }
 
 TEST_F(EditLineTest, TheFinishRemovesTheBlockAndRestoresTheTextColour) {

@@ -33,11 +33,11 @@ TEST_F(LogFileTest, ANewFileHoldsEachLineAsSoonAsItIsWritten) {
     EXPECT_EQ(fs::status("run.csv").permissions() & fs::perms::others_write, fs::perms::none);
 }
 
-TEST_F(LogFileTest, AnExistingRegularFileIsEmptiedFirst) {
-    WriteText("run.csv", std::string(1000, 'x'));
-    ASSERT_EQ(log.Open("run.csv"), "");
-    ASSERT_EQ(log.Write("new\n"), "");
-    EXPECT_EQ(ReadBytes("run.csv"), Bytes("new\n"));
+TEST_F(LogFileTest, AnExistingRegularFileIsNeverReplaced) {
+    WriteText("run.csv", "an earlier run\n");
+    EXPECT_EQ(log.Open("run.csv"), kFileExists);
+    EXPECT_FALSE(log.IsOpen());
+    EXPECT_EQ(ReadBytes("run.csv"), Bytes("an earlier run\n"));
 }
 
 TEST_F(LogFileTest, AFolderOnTheWayIsAllowedAndAMissingOneRefused) {

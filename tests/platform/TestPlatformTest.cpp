@@ -57,6 +57,20 @@ TEST(TestPlatform, FlushDiscardsOnlyTheKeysAlreadyTyped) {
     EXPECT_EQ(io.ReadKey(), CharKey('c'));
 }
 
+TEST(TestPlatform, FlushThroughAKeyKeepsTheKeysTypedAfterIt) {
+    TestPlatform io;
+    EXPECT_EQ(io.LastKeyTaken(), 0u);
+    io.PushText("ab");
+    EXPECT_EQ(io.ReadKey(), CharKey('a'));
+    const uint64_t a = io.LastKeyTaken();
+    io.PushText("c");
+    io.FlushKeyboardThrough(a);  // b and c came after a
+    EXPECT_EQ(io.PendingKeys(), 2u);
+    EXPECT_EQ(io.ReadKey(), CharKey('b'));
+    io.FlushKeyboardThrough(a + 2);  // c is the third key
+    EXPECT_EQ(io.PendingKeys(), 0u);
+}
+
 TEST(TestPlatform, ProcessRequestsAreRecorded) {
     TestPlatform io;
     io.childStatus = 7;

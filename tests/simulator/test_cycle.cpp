@@ -121,6 +121,59 @@ TEST_F(CycleFixture, AKeyPressedDuringTheOpeningWindowOfAViewChangeIsLost) {
     EXPECT_EQ(sim.keys.menuPage, 1);  // only the second F10 started its action
 }
 
+// At DELAY 1 an hour is held for a second, and a key action starts only when that pause is
+// over. What the operator typed after the action's key is its entry; what was typed before
+// the key is not.
+TEST_F(CycleFixture, KeysTypedAfterAFunctionKeyInTheDelayPauseReachItsPrompt) {
+    struct Case {
+        int functionKey;
+        int16_t plant::PlantState::*setting;
+    };
+    for (const Case& c : {Case{2, &plant::PlantState::rodPosition}, Case{3, &plant::PlantState::pcpRate},
+                          Case{4, &plant::PlantState::scpRate}, Case{5, &plant::PlantState::acpRate}}) {
+        SCOPED_TRACE(c.functionKey);
+        platform::TestPlatform keyboard(true, 36000.0f);
+        screen::Simulator room(keyboard);
+        simulator::StartUpHooks hooks;
+        hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
+        simulator::StartSimulator(room, hooks);
+        room.plant.soundOn = 0;
+        room.plant.delay = 1;
+        // The first hour's message stage begins its one-second pause at once; everything is
+        // typed at a human pace inside it.
+        keyboard.PushKey(platform::CharKey('7'), 0.2);
+        keyboard.PushKey(FunctionKey(c.functionKey), 0.3);
+        keyboard.PushKey(platform::CharKey('3'), 0.5);
+        keyboard.PushKey(platform::CharKey('0'), 0.7);
+        keyboard.PushKey(platform::CharKey('\r'), 0.9);
+        int passes = 0;
+        simulator::RunCycle(room, CycleEntry::DisplayPass, [&](CycleEntry next) {
+            passes += next == CycleEntry::MessageStage;
+            return passes < 3;
+        });
+        EXPECT_EQ(room.plant.*c.setting, 30);
+        EXPECT_EQ(keyboard.PendingKeys(), 0u);
+    }
+}
+
+TEST_F(CycleFixture, KeysTypedBeforeTheFunctionKeyAreStillDiscarded) {
+    Start();
+    sim.plant.soundOn = 0;
+    sim.plant.delay = 1;
+    // "4" Enter before F4 in the pause: neither reaches the prompt, which gets "3" Enter.
+    io.PushKey(platform::CharKey('4'), 0.2);
+    io.PushKey(platform::CharKey('\r'), 0.25);
+    io.PushKey(FunctionKey(4), 0.3);
+    io.PushKey(platform::CharKey('3'), 0.5);
+    io.PushKey(platform::CharKey('\r'), 0.6);
+    int passes = 0;
+    Run(CycleEntry::DisplayPass, [&](CycleEntry next) {
+        passes += next == CycleEntry::MessageStage;
+        return passes == 3;
+    });
+    EXPECT_EQ(sim.plant.scpRate, 3);
+}
+
 struct IdleCase {
     int16_t day, autoView, shieldOn, viewFrom, viewTo;
     float lastKeyTime;  // the clock stands at 36000

@@ -157,6 +157,34 @@ TEST_F(ProgramStart, HelpNamesEveryOption) {
 
 // ---- The run log ----
 
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            out.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    out.push_back(field);
+    return out;
+}
+
 TEST(RunLogLines, FieldsAreQuotedOnlyWhereCsvNeedsIt) {
     const struct {
         std::string text, field;
@@ -171,7 +199,7 @@ TEST(RunLogLines, FieldsAreQuotedOnlyWhereCsvNeedsIt) {
     for (const auto& c : cases) EXPECT_EQ(simulator::CsvField(c.text), c.field) << c.text;
 }
 
-TEST(RunLogLines, AnHoursLineHoldsEveryColumnOfTheHeader) {
+TEST(RunLogLines, APassLineHoldsEveryColumnOfTheHeaderInItsOneNumberForm) {
     plant::PlantState p;
     p.day = 12;
     p.hour = 7;
@@ -193,13 +221,24 @@ TEST(RunLogLines, AnHoursLineHoldsEveryColumnOfTheHeader) {
     p.netProfit = -123456;
     p.score = 4567;
     EXPECT_EQ(simulator::RunLogHeader(),
-              "day,hour,demand_pct,rods_pct,pcp_pct,scp_pct,acp_pct,core_temp,exchanger_temp,"
+              "pass,day,hour,demand_pct,rods_pct,pcp_pct,scp_pct,acp_pct,core_temp,exchanger_temp,"
               "condenser_temp,tower_temp,output_mw,output_pct,fuel_pct,total_damage,"
               "radiation_mrad_per_hour,exposure_rad,net_profit,score,message");
-    EXPECT_EQ(simulator::RunLogLine(p, "  ATTENTION! - Auxillary Pump Activated "),
-              "12,7,60,31,79,89,10,642,455,180,101,1812.5,60,93.25,3,0.125,1.5,-123456,4567,"
-              "ATTENTION! - Auxillary Pump Activated");
-    EXPECT_TRUE(simulator::RunLogLine(p, std::string(42, ' ')).ends_with(",-123456,4567,"));
+    EXPECT_EQ(simulator::RunLogLine(300, p, "  ATTENTION! - Auxillary Pump Activated "),
+              "300,12,7,60,31,79,89,10,642.00,455.00,180.00,101.00,1812.50,60,93.250,3,0.1250,1.500000,"
+              "-123456,4567.00,ATTENTION! - Auxillary Pump Activated");
+    EXPECT_TRUE(simulator::RunLogLine(1, p, std::string(42, ' ')).ends_with(",-123456,4567.00,"));
+
+    // The smallest and the largest values keep the column's form: never an exponent.
+    p.radiationExposure = 1e-05f;
+    p.radiationLevel = 0;
+    p.coreTemp = 65.0175f;
+    p.score = 3.0e7f;
+    const std::vector<std::string> small = Fields(simulator::RunLogLine(1, p, ""));
+    EXPECT_EQ(small[8], "65.02");
+    EXPECT_EQ(small[16], "0.0000");
+    EXPECT_EQ(small[17], "0.000010");
+    EXPECT_EQ(small[19], "30000000.00");
 }
 
 // A control room whose log goes to memory; the sink can be made to fail.
@@ -234,35 +273,7 @@ struct LoggedRun : CycleFixture {
     }
 };
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> out;
-    std::string field;
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            out.push_back(field);
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    out.push_back(field);
-    return out;
-}
-
-TEST_F(LoggedRun, TheHeaderThenOneLinePerSimulatedHourOverADay) {
+TEST_F(LoggedRun, TheHeaderThenOneLinePerSimulatedPassOverADay) {
     Start();
     OpenLog();
     SetPoints();
@@ -272,33 +283,38 @@ TEST_F(LoggedRun, TheHeaderThenOneLinePerSimulatedHourOverADay) {
     ASSERT_GE(written.size(), 26u);
     EXPECT_EQ(written[0], simulator::RunLogHeader() + "\n");
 
-    // Hour 0 of day 1 while the fresh fuel keeps the clock still, then every hour once, in
-    // order, to hour 1 of day 2 (the three set points interrupted hours, which ran again
-    // and have one line each).
+    // Passes at hour 0 of day 1 while the fresh fuel keeps the clock still, then every hour
+    // once, in order, to hour 1 of day 2 (the three set points interrupted hours, which ran
+    // again and have one line each). The first column counts every pass.
     int previous = 0;
+    int stillPasses = 0;
     for (size_t i = 1; i < written.size(); ++i) {
         ASSERT_TRUE(written[i].ends_with("\n"));
         const std::vector<std::string> f = Fields(written[i].substr(0, written[i].size() - 1));
-        ASSERT_EQ(f.size(), 20u) << written[i];
-        const int at = (std::stoi(f[0]) - 1) * 24 + std::stoi(f[1]);
+        ASSERT_EQ(f.size(), 21u) << written[i];
+        EXPECT_EQ(f[0], std::to_string(i)) << written[i];
+        const int at = (std::stoi(f[1]) - 1) * 24 + std::stoi(f[2]);
         if (at > 0 || previous > 0) {
             ASSERT_EQ(at, previous + 1) << written[i];
+        } else {
+            ++stillPasses;
         }
         previous = at;
     }
     EXPECT_EQ(previous, 25);
+    EXPECT_GT(stillPasses, 1);  // told apart by their pass numbers alone
 
     // The last line is the plant as it stands, with the message on the message line.
     const std::vector<std::string> last = Fields(written.back().substr(0, written.back().size() - 1));
-    EXPECT_EQ(last[0], "2");
-    EXPECT_EQ(last[1], "1");
-    EXPECT_EQ(last[3], "30");
-    EXPECT_EQ(last[4], "79");
-    EXPECT_EQ(last[7], std::to_string(static_cast<int>(sim.plant.coreTemp)));
+    EXPECT_EQ(last[1], "2");
+    EXPECT_EQ(last[2], "1");
+    EXPECT_EQ(last[4], "30");
+    EXPECT_EQ(last[5], "79");
+    EXPECT_EQ(std::stof(last[8]), sim.plant.coreTemp);
     std::string shown = sim.screen.shownMessage;
     shown.erase(0, shown.find_first_not_of(' '));
     shown.erase(shown.find_last_not_of(' ') + 1);
-    EXPECT_EQ(last[19], shown);
+    EXPECT_EQ(last[20], shown);
 }
 
 TEST_F(LoggedRun, AFailedWriteStopsTheLogWithANoticeAndTheRunGoesOn) {
@@ -333,26 +349,115 @@ TEST_F(LoggedRun, TheHourThatEndsTheRunHasItsLine) {
     sim.plant.hour = 7;
     EXPECT_THROW(RunLogged(CycleEntry::SimulateHour, [](CycleEntry) { return false; }), platform::ProgramEnded);
     ASSERT_EQ(written.size(), 2u);
-    EXPECT_TRUE(written[1].starts_with("30,7,")) << written[1];
+    EXPECT_TRUE(written[1].starts_with("1,30,7,")) << written[1];
 }
 
-TEST(RunLogFile, TheLogIsOnDiskAsEachLineIsWritten) {
-    testing_files::ScratchDirectory scratch;
-    {
-        std::ofstream old("run.csv");
-        old << "an older log, longer than the header of the new one and much longer than that, "
-            << std::string(500, 'x') << "\n";
+// The hour whose gauges are shown has its line however it ends: the meltdown's own end, or
+// EXIT, RESTART or QUIT typed in the delay pause of its message stage.
+TEST_F(LoggedRun, TheHourEndedFromItsMessageStageHasItsLine) {
+    for (const char* command : {"", "EXIT", "RESTART", "QUIT"}) {
+        SCOPED_TRACE(command);
+        platform::TestPlatform keyboard(true, 36000.0f);
+        screen::Simulator room(keyboard);
+        simulator::StartSimulator(room, {});
+        written.clear();
+        log = simulator::RunLog{};
+        OpenLog();
+        HotPlant(room.plant);
+        room.plant.soundOn = 0;
+        room.plant.delay = 1;
+        if (*command == 0) {
+            room.plant.coreTemp = room.plant.prevCoreTemp = 2990;
+            room.plant.rodPosition = 100;
+            room.plant.pcpRate = room.plant.scpRate = 0;
+        }
+        room.cycle.keysArmed = 1;
+        room.keysEnabled = true;
+        if (*command != 0) {
+            keyboard.PushKey(platform::FunctionKey(7), 0.3);
+            for (char c : std::string(command) + "\r") keyboard.PushKey(platform::CharKey(static_cast<uint8_t>(c)), 0.4);
+        }
+        int16_t day = 0, hour = 0;
+        int hours = 0;  // shown
+        try {
+            simulator::RunCycle(room, CycleEntry::SimulateHour, [&](CycleEntry next) {
+                if (next == CycleEntry::DisplayPass) {
+                    day = room.plant.day;
+                    hour = room.plant.hour;
+                    ++hours;
+                }
+                return true;
+            }, &log);
+            ADD_FAILURE() << "the run did not end";
+        } catch (const platform::ProgramEnded&) {
+        }
+        // The header, then every shown hour; QUIT inside an hour's computation adds the
+        // line of the state the run ends with, numbered as a pass of its own.
+        ASSERT_GE(written.size(), static_cast<size_t>(hours + 1));
+        bool shownHourLogged = false;
+        for (size_t i = 1; i < written.size(); ++i) {
+            const std::vector<std::string> f = Fields(written[i].substr(0, written[i].size() - 1));
+            EXPECT_EQ(f[0], std::to_string(i));
+            shownHourLogged |= f[1] == std::to_string(day) && f[2] == std::to_string(hour);
+        }
+        EXPECT_TRUE(shownHourLogged);
     }
-    simulator::RunLog log;
-    ASSERT_EQ(log.Open(std::string("run.csv")), "");
-    platform::TestPlatform io;
-    screen::Simulator sim(io);
-    sim.plant.day = 3;
-    log.WriteHour(sim);
-    std::ifstream in("run.csv");
+}
+
+std::string FileText(const std::string& name) {
+    std::ifstream in(name);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), simulator::RunLogHeader() + "\n" + simulator::RunLogLine(sim.plant, "") + "\n");
+    return text.str();
+}
+
+// The first run and two more started with R or RESTART, each with --log run.csv: three
+// logs side by side, each on disk as its lines are written, none replaced.
+TEST(RunLogFile, EveryRunKeepsItsOwnLogBesideTheEarlierOnes) {
+    testing_files::ScratchDirectory scratch;
+    platform::TestPlatform io;
+    screen::Simulator sim(io);
+    const char* names[] = {"run.csv", "run-2.csv", "run-3.csv"};
+    for (int run = 0; run < 3; ++run) {
+        simulator::RunLog log;
+        ASSERT_EQ(log.Open(std::string("run.csv")), "");
+        EXPECT_EQ(log.Name(), names[run]);
+        EXPECT_EQ(log.FollowsEarlierLog(), run > 0);
+        sim.plant.day = static_cast<int16_t>(run + 1);
+        log.WriteHour(sim);
+        EXPECT_EQ(FileText(names[run]), simulator::RunLogHeader() + "\n" + simulator::RunLogLine(1, sim.plant, "") + "\n");
+    }
+    for (int run = 0; run < 3; ++run) EXPECT_NE(FileText(names[run]).find("\n1," + std::to_string(run + 1) + ","), std::string::npos);
+}
+
+TEST(RunLogFile, NumberedNamesGoBeforeTheExtension) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"run.csv", "run-2.csv"}, {"logs/day.one.csv", "logs/day.one-2.csv"}, {"run", "run-2"},
+        {".log", ".log-2"}, {"a.b/run", "a.b/run-2"},
+    };
+    for (const auto& [path, second] : cases) {
+        EXPECT_EQ(simulator::NumberedLogName(path, 1), path);
+        EXPECT_EQ(simulator::NumberedLogName(path, 2), second);
+    }
+}
+
+// A later run whose next name cannot be made: the reason, and the log's caller knows that
+// it joins earlier logs (the program then goes on without one); a first name that is not a
+// regular file is refused as before.
+TEST(RunLogFile, ALaterRunWithoutAFreeNameSaysWhyAndAFirstOneIsRefused) {
+    testing_files::ScratchDirectory scratch;
+    std::ofstream("run.csv") << "the first run\n";
+    std::filesystem::create_symlink("elsewhere", "run-2.csv");
+    simulator::RunLog later;
+    EXPECT_EQ(later.Open(std::string("run.csv")), "TALVERN.001: cannot open the log file 'run-2.csv': it is a symbolic link");
+    EXPECT_TRUE(later.FollowsEarlierLog());
+    EXPECT_FALSE(later.Active());
+    EXPECT_EQ(FileText("run.csv"), "the first run\n");
+
+    std::filesystem::create_directory("folder.csv");
+    simulator::RunLog first;
+    EXPECT_EQ(first.Open(std::string("folder.csv")), "TALVERN.001: cannot open the log file 'folder.csv': Is a directory");
+    EXPECT_FALSE(first.FollowsEarlierLog());
 }
 
 // ---- A run from a seed ----

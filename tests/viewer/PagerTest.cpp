@@ -52,6 +52,28 @@ TEST(Paging, PageDownBringsEachTopicToTheTop) {
     EXPECT_EQ(pager.document.lines[static_cast<size_t>(pager.top)], "2.1");
 }
 
+// After lines scrolled by the cursor keys, Page Down and Page Up still bring a topic's
+// heading to the top: the next or the previous one of the topic on the first text row.
+TEST(Paging, PageDownAndUpGoFromAnyLineToTheNextAndPreviousTopic) {
+    const struct {
+        int downs;  // cursor-down presses first
+        uint8_t key;
+        const char* top;
+    } cases[] = {
+        {3, scan::PageDown, "3.1"}, {kRows - 1, scan::PageDown, "3.1"}, {kRows + 4, scan::PageDown, "4.1"},
+        {3, scan::PageUp, "1.1"}, {kRows + 4, scan::PageUp, "2.1"}, {kRows, scan::PageUp, "2.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.downs);
+        viewer::Pager pager = PagerOf(Topics(4, 10));
+        viewer::HandleKey(pager, ExtendedKey(scan::PageDown));  // topic 2
+        for (int i = 0; i < c.downs; ++i) viewer::HandleKey(pager, ExtendedKey(scan::Down));
+        viewer::HandleKey(pager, ExtendedKey(c.key));
+        EXPECT_EQ(pager.top % kRows, 0);
+        EXPECT_EQ(pager.document.lines[static_cast<size_t>(pager.top)], c.top);
+    }
+}
+
 // Each row: the document length, the start line, the keys, the top line after them.
 struct MoveCase {
     const char* name;
