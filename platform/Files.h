@@ -44,6 +44,10 @@ using FileStep = std::function<void()>;
 // leaves the old contents in place. An existing file keeps its permissions and must be one
 // the user may write.
 FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step = {});
+// Makes `bytes` the whole file, created or replaced as ReplaceFileBytes does (a temporary
+// beside the real location, flushed and renamed over it; an existing file keeps its
+// permissions), so that a reader finds the old file or the new one, never a part.
+FileError WriteWholeFile(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step = {});
 FileError DeleteFile(const std::string& name);
 
 // Reads a text file named by the operator (the page viewer's document): only a regular file

@@ -38,7 +38,7 @@ struct FileCase {
 
 // Every way the working directory may hold the name: what a read and a following
 // replacement report, and that nothing but the named file (or the file its link names)
-// changed, in either folder.
+// changed, in either folder. The whole-file writer is the replacement without the tail.
 TEST(Files, EveryKindOfNameIsReadAndReplacedOnlyWhenItIsARegularFile) {
     const FileCase cases[] = {
         {"regular", Setup::Regular, FileError::None, 12, FileError::None, true},
@@ -58,8 +58,10 @@ TEST(Files, EveryKindOfNameIsReadAndReplacedOnlyWhenItIsARegularFile) {
         {"stale temporary", Setup::StaleTemporary, FileError::None, 12, FileError::None, true},
         {"full disk", Setup::FullDisk, FileError::None, 12, FileError::DiskFull, false},
     };
+    for (const bool whole : {false, true})
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(whole ? "WriteWholeFile" : "ReplaceFileBytes");
         HostileDirectory dir;
         dir.Prepare(c.setup, kName, kSize);
         const Snapshot before = testing_files::Take(dir.Here());
@@ -68,7 +70,7 @@ TEST(Files, EveryKindOfNameIsReadAndReplacedOnlyWhenItIsARegularFile) {
         std::vector<uint8_t> bytes{9, 9};
         const int result = dir.Run(c.setup, [&] {
             const FileError read = ReadFileBytes(kName, bytes, true, kSize);
-            const FileError replace = ReplaceFileBytes(kName, kNew);
+            const FileError replace = whole ? WriteWholeFile(kName, kNew) : ReplaceFileBytes(kName, kNew);
             return static_cast<int>(read) * 16 + static_cast<int>(replace);
         });
         EXPECT_EQ(result / 16, static_cast<int>(c.read)) << "read";
@@ -81,7 +83,7 @@ TEST(Files, EveryKindOfNameIsReadAndReplacedOnlyWhenItIsARegularFile) {
 
         Snapshot expected = before;
         Snapshot outsideExpected = outsideBefore;
-        if (c.changed) testing_files::ExpectReplaced(expected, outsideExpected, c.setup, kName, kNew);
+        if (c.changed) testing_files::ExpectReplaced(expected, outsideExpected, c.setup, kName, kNew, !whole);
         EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
         EXPECT_EQ(testing_files::Take(dir.Outside()), outsideExpected) << "outside";
     }
