@@ -268,6 +268,21 @@ FileError Replace(const std::string& name, const std::vector<uint8_t>& bytes, bo
 
 }  // namespace
 
+const char* FileErrorText(FileError e) {
+    switch (e) {
+        case FileError::None: return "no error";
+        case FileError::NotFound: return "file not found";
+        case FileError::PathNotFound: return "path not found";
+        case FileError::AccessDenied: return "access denied";
+        case FileError::WriteProtected: return "write protected";
+        case FileError::DiskFull: return "disk full";
+        case FileError::DeviceIO: return "device error";
+        case FileError::NotRegular: return "not a regular file";
+        case FileError::Other: break;
+    }
+    return "input/output error";
+}
+
 FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step) {
     return Replace(name, bytes, true, step);
 }

@@ -28,6 +28,9 @@ enum class FileError {
     NotRegular,      // a device, FIFO or socket, or a link that leads to none of our files
 };
 
+// The error in a few words for a message ("not a regular file", "disk full", ...).
+const char* FileErrorText(FileError e);
+
 // Reads at most `limit` bytes from the start of the file. With createIfMissing an absent
 // name is created empty (and reads as no bytes), as the programs' read/write opens do; a
 // link that leads nowhere is refused rather than having its target created.
