@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <type_traits>
 #include <utility>
@@ -319,9 +320,21 @@ std::string EncodeSnapshot(const Snapshot& s) {
 }
 
 std::string DecodeSnapshot(std::string_view text, Snapshot& out) {
+    // The parser would keep the last of two equal keys; a snapshot names each field once.
+    std::vector<std::set<std::string>> keysOfOpenObjects;
+    const auto onceEach = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) keysOfOpenObjects.emplace_back();
+        if (event == Json::parse_event_t::object_end) keysOfOpenObjects.pop_back();
+        if (event == Json::parse_event_t::key && !keysOfOpenObjects.back().insert(parsed.get<std::string>()).second) {
+            throw Refused{"field " + PrintableLine(parsed.get<std::string>(), 60) + ": given twice"};
+        }
+        return true;
+    };
     Json j;
     try {
-        j = Json::parse(text.begin(), text.end());
+        j = Json::parse(text.begin(), text.end(), onceEach);
+    } catch (const Refused& refused) {
+        return refused.what;
     } catch (const Json::parse_error& e) {
         return "not a JSON document (" + PlaceOf(text, e.byte) + ")";
     } catch (const Json::exception&) {

@@ -47,6 +47,9 @@ struct ScenarioInfo {
 
 struct Snapshot {
     int version = kSnapshotVersion;
+    // The fields of plant/PlantFields.h. The control room's bookkeeping that PlantState still
+    // holds is not stored: a snapshot read back has it at its default, and its view, view
+    // cycling, key arming and elapsed time are those of controlRoom.
     plant::PlantState plant;
     common::RandomState random;
     plant::TrainingOptions training;

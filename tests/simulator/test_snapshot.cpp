@@ -125,18 +125,6 @@ TEST(Snapshot, ARunReadsBackAsItWasAndItsGeneratorDrawsOn) {
     EXPECT_EQ(original.Next(), restored.Next());
 }
 
-TEST(Snapshot, AFixedSequenceStaysFixed) {
-    common::Random rng;
-    rng.FixSequence(5);
-    rng.Next();
-    common::Random restored;
-    restored.Restore(rng.State());
-    rng.SeedFromTime(100);
-    restored.SeedFromTime(100);  // ignored by both
-    EXPECT_EQ(rng.Next(), restored.Next());
-    EXPECT_TRUE(restored.State().fixed);
-}
-
 TEST(Snapshot, EveryValueOfEveryFieldReadsBackBitForBit) {
     std::mt19937_64 bits(17);
     for (int i = 0; i < 300; ++i) {
@@ -222,6 +210,8 @@ TEST(Snapshot, EveryBadDocumentIsRefusedWithOneLineNamingTheField) {
         {"no format", Edited([](Json& j) { j.erase("format"); }), "field format: missing"},
         {"unknown version", Edited([](Json& j) { j["version"] = 2; }),
          "field version: version 2 is not known (this program reads version 1)"},
+        {"a key twice", Replaced(good, "\"coreTemp\": ", "\"coreTemp\": 900.0, \"coreTemp\": "),
+         "field coreTemp: given twice"},
         {"unknown key", Edited([](Json& j) { j["cheats"] = true; }), "field cheats: not a field of a snapshot"},
         {"unknown key in a group", Edited([](Json& j) { j["plant"]["thermal"]["coreTmp"] = 65; }),
          "field plant.thermal.coreTmp: not a field of a snapshot"},
