@@ -6,8 +6,7 @@
 #include <toml++/toml.h>
 #include <utility>
 
-#include "platform/Files.h"
-#include "simulator/Refusal.h"
+#include "simulator/OutsideFile.h"
 
 namespace simulator {
 namespace {
@@ -144,9 +143,10 @@ std::string LineRefusal(const std::string& file, uint32_t line, std::string_view
 
 std::string ReadScenario(const std::string& file, Scenario& out) {
     std::vector<uint8_t> bytes;
-    const platform::RegularFileRead read = platform::ReadRegularFile(file, kScenarioMaxBytes, bytes);
-    if (read.error != platform::FileError::None) return Refusal(file, platform::FileErrorText(read.error));
-    if (read.truncated) return Refusal(file, "larger than a scenario may be (256 KiB)");
+    if (std::string refusal = ReadOutsideFile(file, kScenarioMaxBytes, "a scenario may be (256 KiB)", bytes);
+        !refusal.empty()) {
+        return refusal;
+    }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     toml::table root;
     try {

@@ -14,7 +14,7 @@
 
 #include "plant/PlantFields.h"
 #include "platform/Files.h"
-#include "simulator/Refusal.h"
+#include "simulator/OutsideFile.h"
 
 namespace simulator {
 namespace {
@@ -359,9 +359,10 @@ std::string WriteSnapshot(const std::string& name, const Snapshot& snapshot) {
 
 std::string ReadSnapshot(const std::string& name, Snapshot& out) {
     std::vector<uint8_t> bytes;
-    const platform::RegularFileRead read = platform::ReadRegularFile(name, kSnapshotMaxBytes, bytes);
-    if (read.error != platform::FileError::None) return Refusal(name, platform::FileErrorText(read.error));
-    if (read.truncated) return Refusal(name, "larger than a snapshot may be (1 MiB)");
+    if (std::string refusal = ReadOutsideFile(name, kSnapshotMaxBytes, "a snapshot may be (1 MiB)", bytes);
+        !refusal.empty()) {
+        return refusal;
+    }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (std::string problem = DecodeSnapshot(text, out); !problem.empty()) return Refusal(name, problem);
     return {};

@@ -61,6 +61,18 @@ inline plant::PlantState StartOfRun(common::Random& rng, float timeOfDay = 3600.
     return p;
 }
 
+// A hot plant running at full pump rates with the keys armed: core 400, exchanger 300,
+// condenser 150 degrees, rods 30 % out.
+inline void MakeRunning(plant::PlantState& p) {
+    p.rodPosition = 30;
+    p.pcpRate = 79;
+    p.scpRate = 89;
+    p.coreTemp = 400;
+    p.exchangerTemp = 300;
+    p.condenserTemp = 150;
+    p.keysArmed = 1;
+}
+
 // The auxiliary pump report of the message stage (row 10 of its chain, reached only when no
 // row above it holds): the pump that the controller started is switched off again at the
 // next displayed hour, or at once with the core at 120 degrees or below.

@@ -41,13 +41,7 @@ struct Scheduled : ::testing::Test {
     void SetUp() override {
         p.day = 3;
         p.hour = 10;
-        p.rodPosition = 30;
-        p.pcpRate = 79;
-        p.scpRate = 89;
-        p.coreTemp = 400;
-        p.exchangerTemp = 300;
-        p.condenserTemp = 150;
-        p.keysArmed = 1;
+        planttest::MakeRunning(p);
     }
     static ScheduledEvent At(int16_t day, int16_t hour, EventKind kind) { return {day, hour, kind, 0, ""}; }
 };

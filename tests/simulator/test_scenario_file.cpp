@@ -11,6 +11,7 @@
 
 #include "common/HostileDirectory.h"
 #include "common/ScratchDirectory.h"
+#include "NotRegularFiles.h"
 #include "plant/PlantFixture.h"
 #include "simulator/ScenarioFile.h"
 
@@ -188,25 +189,10 @@ TEST(ScenarioFile, EveryBadScenarioIsRefusedWithOneLineNamingTheFileAndLine) {
 }
 
 TEST(ScenarioFile, AScenarioFileMustBeARegularFileOfBoundedSize) {
-    using testing_files::Setup;
-    const struct {
-        const char* name;
-        Setup setup;
-        std::string refusal;
-    } cases[] = {
-        {"absent", Setup::Absent, "drill.toml: file not found"},
-        {"directory", Setup::Directory, "drill.toml: not a regular file"},
-        {"FIFO", Setup::Fifo, "drill.toml: not a regular file"},
-        {"link to a device", Setup::DeviceLink, "drill.toml: not a regular file"},
-        {"dangling link", Setup::DanglingLink, "drill.toml: not a regular file"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        testing_files::HostileDirectory dir;
-        dir.Prepare(c.setup, "drill.toml", 12);
+    simtest::ExpectEveryNonFileRefused("drill.toml", [] {
         Scenario out;
-        EXPECT_EQ(simulator::ReadScenario("drill.toml", out), c.refusal);
-    }
+        return simulator::ReadScenario("drill.toml", out);
+    });
     testing_files::ScratchDirectory dir;
     std::string huge = "title = \"Drill\"\n";
     huge.resize(simulator::kScenarioMaxBytes + 1, '\n');

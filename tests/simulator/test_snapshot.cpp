@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "NotRegularFiles.h"
 #include "common/HostileDirectory.h"
 #include "common/ScratchDirectory.h"
 #include "plant/PlantFields.h"
@@ -309,27 +310,18 @@ TEST(Snapshot, EveryBadDocumentIsRefusedWithOneLineNamingTheField) {
 }
 
 TEST(Snapshot, ASnapshotFileMustBeARegularFileOfAtMostOneMebibyte) {
-    using testing_files::Setup;
-    const struct {
-        const char* name;
-        Setup setup;
-        std::string refusal;
-    } cases[] = {
-        {"absent", Setup::Absent, "run1.snap: file not found"},
-        {"directory", Setup::Directory, "run1.snap: not a regular file"},
-        {"FIFO", Setup::Fifo, "run1.snap: not a regular file"},
-        {"link to a device", Setup::DeviceLink, "run1.snap: not a regular file"},
-        {"dangling link", Setup::DanglingLink, "run1.snap: not a regular file"},
-        {"short", Setup::Short, "run1.snap: not a JSON document (line 1, column 1)"},
-    };
     const Snapshot sentinel = RunSnapshot();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        testing_files::HostileDirectory dir;
-        dir.Prepare(c.setup, "run1.snap", 12);
+    simtest::ExpectEveryNonFileRefused("run1.snap", [&] {
         Snapshot out = sentinel;
         const std::string refusal = simulator::ReadSnapshot("run1.snap", out);
-        EXPECT_EQ(refusal, c.refusal);
+        ExpectSame(out, sentinel);
+        return refusal;
+    });
+    {
+        testing_files::HostileDirectory dir;
+        dir.Prepare(testing_files::Setup::Short, "run1.snap", 12);
+        Snapshot out = sentinel;
+        EXPECT_EQ(simulator::ReadSnapshot("run1.snap", out), "run1.snap: not a JSON document (line 1, column 1)");
         ExpectSame(out, sentinel);
     }
 
