@@ -6,6 +6,13 @@
 
 namespace common {
 
+// Everything a generator's next draws depend on, for a snapshot of a run.
+struct RandomState {
+    uint64_t state = 0;
+    bool fixed = false;  // FixSequence was called: seedings from the time of day are ignored
+    bool operator==(const RandomState&) const = default;
+};
+
 class Random {
 public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
@@ -17,6 +24,13 @@ public:
     void SeedFromTime(float secondsSinceMidnight);
     // The next draw, uniform in [0, 1), as the 32-bit real the plant formulas use.
     float Next();
+
+    // A generator restored from State() draws what this one would have drawn from there on.
+    RandomState State() const { return {state_, fixed_}; }
+    void Restore(const RandomState& saved) {
+        state_ = saved.state;
+        fixed_ = saved.fixed;
+    }
 
 private:
     uint64_t state_ = 0;

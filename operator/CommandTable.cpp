@@ -14,6 +14,7 @@
 #include "operator/RunUntil.h"
 #include "plant/Controller.h"
 #include "plant/Economy.h"
+#include "plant/ReactorModel.h"
 #include "screen/CycleJump.h"
 #include "screen/Screen.h"
 
@@ -119,9 +120,7 @@ void Srcp(Simulator& s) { SetOnOff(s, 4, s.plant.srcpOn); }
 void Target(Simulator& s) { TargetCommand(s); }
 void TowerPump(Simulator& s) { SetOnOff(s, 10, s.plant.towerPumpOn); }
 void TurbineTrip(Simulator& s) {
-    s.plant.turbineTrip = 1;
-    s.plant.steamValve1Open = 1;
-    s.plant.steamValve2Open = 1;
+    plant::TripTurbine(s.plant);
     s.screen.messageText = ">>> TURBINE TRIP <<<";
 }
 void Value(Simulator& s) {

@@ -9,33 +9,50 @@ using common::Fix;
 using common::Flag;
 using common::Int;
 
-namespace {
-
-// The form of a training accident, drawn after its code so that the draws of the code stay
-// those of a run without failures.
-void DrawFailure(PlantState& p, common::Random& rng) {
+FailureForm DrawFailureForm(common::Random& rng) {
     switch (static_cast<int>(Int(4.0 * rng.Next()))) {
-        case 1: p.failureKind = 1; break;
+        case 1: return FailureForm::PumpPowerLoss;
         case 2:
-            p.failureKind = 2;
-            p.failedPump = W16(1 + Int(2.0 * rng.Next()));
-            break;
-        case 3: p.accidentCode = 3; break;
-        default: break;  // the code alone
+            return Int(2.0 * rng.Next()) == 0 ? FailureForm::PrimaryPumpFailure
+                                              : FailureForm::SecondaryPumpFailure;
+        case 3: return FailureForm::LossOfCoolant;
+        default: return FailureForm::CodeAlone;
     }
 }
 
-}  // namespace
+void ApplyFailure(PlantState& p, FailureForm form) {
+    switch (form) {
+        case FailureForm::CodeAlone: break;
+        case FailureForm::PumpPowerLoss: p.failureKind = 1; break;
+        case FailureForm::PrimaryPumpFailure:
+            p.failureKind = 2;
+            p.failedPump = 1;
+            break;
+        case FailureForm::SecondaryPumpFailure:
+            p.failureKind = 2;
+            p.failedPump = 2;
+            break;
+        case FailureForm::LossOfCoolant: p.accidentCode = 3; break;
+    }
+}
 
-void CheckAccident(PlantState& p, common::Random& rng, const TrainingOptions& training) {
-    if (p.accidentCode != 0 || p.accidentDay != p.day) return;
+void RecordAccident(PlantState& p, common::Random& rng) {
     p.accidentCode = W16(1 + Int(2.0 * rng.Next()));
     p.accidentSubcode = W16(1 + Int(rng.Next()));  // always 1
     CountNrcEmergency(p);
-    if (training.failures) DrawFailure(p, rng);
+}
+
+void StrikeAccident(PlantState& p, common::Random& rng, const TrainingOptions& training) {
+    RecordAccident(p, rng);
+    if (training.failures) ApplyFailure(p, DrawFailureForm(rng));
     // A failure selector above 3 would add to the loop damage; the failures drawn above are
     // 1 and 2 only.
     if (p.failureKind > 3) p.pcsDamage = F32(p.pcsDamage + 6.0 * p.failureKind);
+}
+
+void CheckAccident(PlantState& p, common::Random& rng, const TrainingOptions& training) {
+    if (p.accidentCode != 0 || p.accidentDay != p.day) return;
+    StrikeAccident(p, rng, training);
 }
 
 void UpdateLeaks(PlantState& p) {

@@ -18,6 +18,30 @@ namespace plant {
 // loss-of-coolant accident (accidentCode 3).
 void CheckAccident(PlantState& p, common::Random& rng, const TrainingOptions& training = {});
 
+// What CheckAccident does on the accident's day: RecordAccident, then with training
+// failures the form drawn by DrawFailureForm and applied by ApplyFailure.
+void StrikeAccident(PlantState& p, common::Random& rng, const TrainingOptions& training);
+
+// The accident's record: accidentCode 1 or 2 (one draw), accidentSubcode 1 (one draw) and
+// one NRC emergency.
+void RecordAccident(PlantState& p, common::Random& rng);
+
+// The forms a training accident takes.
+enum class FailureForm {
+    CodeAlone,             // nothing beyond the accident's record
+    PumpPowerLoss,         // failureKind 1: both coolant pumps stop until emergency power
+    PrimaryPumpFailure,    // failureKind 2, failedPump 1
+    SecondaryPumpFailure,  // failureKind 2, failedPump 2
+    LossOfCoolant,         // accidentCode 3: the primary loop leaks more every hour
+};
+
+// One draw for the form, each a quarter of the time, and a second one for which pump fails.
+FailureForm DrawFailureForm(common::Random& rng);
+
+// Sets the failure selectors of `form` (a later failure replaces an earlier one's
+// selectors); the plant rules that read them do the rest.
+void ApplyFailure(PlantState& p, FailureForm form);
+
 // Leak rates from the loop damage, the coolant they lose, the containment leak. Step 6 of
 // the hour. After a loss-of-coolant accident (accidentCode 3, only with training failures)
 // the primary loop's damage and leak grow every hour.

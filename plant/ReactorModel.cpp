@@ -151,11 +151,7 @@ void Temperatures(PlantState& p) {
 void ElectricalOutput(PlantState& p) {
     p.mwOutput = F32((1.0 - p.scram) * p.turbineOutput);
     // A tripped turbine opens both bypass valves again every hour until the next reset.
-    if (p.scsLevel < 100 || p.mwOutput > 3500 || p.turbineTrip == 1) {
-        p.steamValve1Open = 1;
-        p.steamValve2Open = 1;
-        p.turbineTrip = 1;
-    }
+    if (p.scsLevel < 100 || p.mwOutput > 3500 || p.turbineTrip == 1) TripTurbine(p);
     if ((p.steamValve1Open == 1 || p.steamValve2Open == 1) && p.mwOutput > 0) {
         p.mwOutput = F32(p.mwOutput / 2.0);
         p.condenserTemp = F32(p.condenserTemp + Int((p.exchangerTemp - 62.0) / 65));
@@ -224,6 +220,12 @@ void SimulatePlant(PlantState& p, common::Random& rng, PlantEvents& events, bool
     Temperatures(p);
     ElectricalOutput(p);
     Radiation(p, rng, keysArmed);
+}
+
+void TripTurbine(PlantState& p) {
+    p.turbineTrip = 1;
+    p.steamValve1Open = 1;
+    p.steamValve2Open = 1;
 }
 
 }  // namespace plant

@@ -15,4 +15,8 @@ namespace plant {
 // detectors). The siren sounds through events when a scram ends with soundOn set.
 void SimulatePlant(PlantState& p, common::Random& rng, PlantEvents& events, bool keysArmed);
 
+// A turbine trip: the turbine is tripped and both steam bypass valves open; every hour from
+// then on opens them again until the next InitialiseRun.
+void TripTurbine(PlantState& p);
+
 }  // namespace plant

@@ -224,9 +224,9 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-}  // namespace
-
-FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step) {
+// The replacement of ReplaceFileBytes and WriteWholeFile: with keepTail the old file's bytes
+// beyond `bytes` go into the new file too.
+FileError Replace(const std::string& name, const std::vector<uint8_t>& bytes, bool keepTail, const FileStep& step) {
     std::string target;
     bool exists = false;
     if (FileError e = RealLocation(name, target, exists); e != FileError::None) return e;
@@ -254,7 +254,7 @@ FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& 
         if (::fchmod(temp.Fd(), kNewFileMode & ~mask) != 0) return FromErrno(errno);
     }
     if (FileError e = WriteAll(temp.Fd(), bytes.data(), bytes.size()); e != FileError::None) return e;
-    if (exists) {
+    if (exists && keepTail) {
         if (FileError e = CopyTail(old.fd, static_cast<off_t>(bytes.size()), temp.Fd()); e != FileError::None) return e;
     }
     if (FileError e = temp.SyncAndClose(); e != FileError::None) return e;
@@ -264,6 +264,31 @@ FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& 
     SyncFolder(folder);
     if (step) step();
     return FileError::None;
+}
+
+}  // namespace
+
+const char* FileErrorText(FileError e) {
+    switch (e) {
+        case FileError::None: return "no error";
+        case FileError::NotFound: return "file not found";
+        case FileError::PathNotFound: return "path not found";
+        case FileError::AccessDenied: return "access denied";
+        case FileError::WriteProtected: return "write protected";
+        case FileError::DiskFull: return "disk full";
+        case FileError::DeviceIO: return "device error";
+        case FileError::NotRegular: return "not a regular file";
+        case FileError::Other: break;
+    }
+    return "input/output error";
+}
+
+FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step) {
+    return Replace(name, bytes, true, step);
+}
+
+FileError WriteWholeFile(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step) {
+    return Replace(name, bytes, false, step);
 }
 
 FileError ReadFileBytes(const std::string& name, std::vector<uint8_t>& bytes, bool createIfMissing, size_t limit) {

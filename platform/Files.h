@@ -28,6 +28,9 @@ enum class FileError {
     NotRegular,      // a device, FIFO or socket, or a link that leads to none of our files
 };
 
+// The error in a few words for a message ("not a regular file", "disk full", ...).
+const char* FileErrorText(FileError e);
+
 // Reads at most `limit` bytes from the start of the file. With createIfMissing an absent
 // name is created empty (and reads as no bytes), as the programs' read/write opens do; a
 // link that leads nowhere is refused rather than having its target created.
@@ -44,6 +47,10 @@ using FileStep = std::function<void()>;
 // leaves the old contents in place. An existing file keeps its permissions and must be one
 // the user may write.
 FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step = {});
+// Makes `bytes` the whole file, created or replaced as ReplaceFileBytes does (a temporary
+// beside the real location, flushed and renamed over it; an existing file keeps its
+// permissions), so that a reader finds the old file or the new one, never a part.
+FileError WriteWholeFile(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step = {});
 FileError DeleteFile(const std::string& name);
 
 // Reads a text file named by the operator (the page viewer's document): only a regular file

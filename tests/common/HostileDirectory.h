@@ -86,13 +86,13 @@ inline unsigned NewFileMode() {
 }
 
 // What replacing `name` with `record` makes of the two snapshots: the file (for a link to a
-// file elsewhere, that file) holds the record and whatever the old file held past it; a
-// name that was not there becomes a new file.
+// file elsewhere, that file) holds the record and, with keepTail, whatever the old file
+// held past it; a name that was not there becomes a new file.
 inline void ExpectReplaced(Snapshot& here, Snapshot& outside, Setup s, const std::string& name,
-                           const std::vector<uint8_t>& record) {
+                           const std::vector<uint8_t>& record, bool keepTail = true) {
     Entry& file = s == Setup::LinkElsewhere ? outside["elsewhere"] : here[name];
     std::vector<uint8_t> bytes = record;
-    if (file.bytes.size() > bytes.size())
+    if (keepTail && file.bytes.size() > bytes.size())
         bytes.insert(bytes.end(), file.bytes.begin() + static_cast<long>(record.size()), file.bytes.end());
     if (file.kind == '?') file = Entry{'f', {}, NewFileMode(), ""};
     file.bytes = bytes;

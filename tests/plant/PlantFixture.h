@@ -62,6 +62,17 @@ inline plant::PlantState StartOfRun(common::Random& rng, float timeOfDay = 3600.
     return p;
 }
 
+// A hot plant running at full pump rates with the keys armed: core 400, exchanger 300,
+// condenser 150 degrees, rods 30 % out.
+inline void MakeRunning(plant::PlantState& p) {
+    p.rodPosition = 30;
+    p.pcpRate = 79;
+    p.scpRate = 89;
+    p.coreTemp = 400;
+    p.exchangerTemp = 300;
+    p.condenserTemp = 150;
+}
+
 // A plant that the automatic controller has brought from cold to full power (the pretest
 // skipped) and held there for a day: output 100 %, core near 696 degrees.
 inline plant::PlantState PlantAtFullPower(common::Random& rng, plant::PlantEvents& events) {

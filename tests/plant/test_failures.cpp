@@ -40,14 +40,7 @@ struct Failures : ::testing::Test {
         ASSERT_NE(p.accidentCode, 0);
     }
 
-    void RunningPlant() {
-        p.rodPosition = 30;
-        p.pcpRate = 79;
-        p.scpRate = 89;
-        p.coreTemp = 400;
-        p.exchangerTemp = 300;
-        p.condenserTemp = 150;
-    }
+    void RunningPlant() { planttest::MakeRunning(p); }
 };
 
 TEST_F(Failures, WithoutTheOptionTheAccidentSetsNoFailure) {

@@ -1,0 +1,78 @@
+#pragma once
+// Events a trainer schedules for a run: failures, the accident, a demand and messages for
+// the trainee, each at a day and hour of the plant's clock. They act through the same plant
+// rules as the random failures of a run.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Random.h"
+#include "plant/PlantState.h"
+#include "plant/TrainingOptions.h"
+
+namespace plant {
+
+enum class EventKind {
+    PumpPowerLoss,         // both coolant pumps stop until EMERGENCY POWER
+    PrimaryPumpFailure,    // the primary coolant pump stops
+    SecondaryPumpFailure,  // the secondary coolant pump stops
+    LossOfCoolant,         // the primary loop leaks more every hour
+    TurbineTrip,           // the turbine trips and both bypass valves open
+    Accident,              // the random accident of the operating period, as on its day
+    Demand,                // value: the demanded output in percent
+    Message,               // text: shown to the trainee on the message line
+};
+
+struct ScheduledEvent {
+    int16_t day = 1;
+    int16_t hour = 0;
+    EventKind kind = EventKind::Message;
+    float value = 0;   // Demand only
+    std::string text;  // Message only
+    bool operator==(const ScheduledEvent&) const = default;
+};
+
+// The kind's name in scenario and snapshot files ("pump-power-loss", ...), and back.
+std::string_view EventKindName(EventKind kind);
+std::optional<EventKind> EventKindNamed(std::string_view name);
+
+// What an event's `value` is: a number (Demand), a text (Message) or nothing at all.
+enum class EventValue { None, Number, Text };
+EventValue ValueOfKind(EventKind kind);
+
+// A message fits the message line and is printable ASCII; a demand is a whole percent the
+// TARGET command accepts.
+inline constexpr size_t kEventTextMaxLength = 54;
+inline constexpr int kLowestDemand = 20;
+inline constexpr int kHighestDemand = 104;
+
+// What is wrong with an event read from a file, in a few words ("hour out of range 0..23"),
+// or nothing. Its kind is known; a field its kind has no use for must be at its default.
+std::optional<std::string> EventProblem(const ScheduledEvent& event);
+
+// Whether the plant's clock has reached the event's day and hour.
+bool EventDue(const PlantState& p, const ScheduledEvent& event);
+
+// What the due events did that the control room shows: the messages, in order.
+struct AppliedEvents {
+    int count = 0;
+    std::vector<std::string> messages;
+};
+
+// At the start of an hour: applies, in list order, every event of `pending` whose day and
+// hour have come, and removes it, so each event acts once (an event whose time passed
+// during an outage acts at the first hour after it).
+// - A failure (the first four kinds) is the accident of the operating period when none has
+//   struck yet (RecordAccident: its code, one NRC emergency), and then sets its failure
+//   (ApplyFailure); a later failure replaces an earlier one's selectors.
+// - Accident: StrikeAccident with the run's training options, unless this operating
+//   period's accident has already struck.
+// - TurbineTrip: TripTurbine. Demand: targetOutput. Message: only returned.
+AppliedEvents ApplyDueEvents(PlantState& p, common::Random& rng, std::vector<ScheduledEvent>& pending,
+                             const TrainingOptions& training);
+
+}  // namespace plant

@@ -1,0 +1,26 @@
+#pragma once
+// Files a trainer gives the simulator (snapshots, scenarios): read only when regular and
+// not larger than their format allows, and refused with one line, the file's name and what
+// is wrong, made fit for a terminal, since both may hold anything.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace simulator {
+
+// Every byte that is not printable ASCII becomes '?'; at most `limit` characters are kept
+// (the cut is marked with "...").
+std::string PrintableLine(std::string_view text, size_t limit = 200);
+
+// "<file>: <what>", both made printable.
+std::string Refusal(std::string_view file, std::string_view what);
+
+// Reads the whole file into `bytes` when it is a regular file of at most maxBytes (named
+// in the refusal as `limitText`, "1 MiB"); returns an empty string or the refusal.
+std::string ReadOutsideFile(const std::string& file, size_t maxBytes, std::string_view limitText,
+                            std::vector<uint8_t>& bytes);
+
+}  // namespace simulator

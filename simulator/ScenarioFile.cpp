@@ -1,0 +1,165 @@
+#include "simulator/ScenarioFile.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <toml++/toml.h>
+#include <utility>
+
+#include "simulator/OutsideFile.h"
+
+namespace simulator {
+namespace {
+
+// What is wrong, and the line of the file it is on (0: the file as a whole).
+struct Refused {
+    uint32_t line;
+    std::string what;
+};
+
+[[noreturn]] void Refuse(const toml::node& at, std::string what) { throw Refused{at.source().begin.line, std::move(what)}; }
+
+constexpr std::array<std::string_view, 7> kKeys = {"title", "seed", "start", "failures", "days", "demo", "event"};
+constexpr std::array<std::string_view, 4> kEventKeys = {"day", "hour", "kind", "value"};
+
+template <size_t N>
+void OnlyKnownKeys(const toml::table& table, const std::array<std::string_view, N>& known, const std::string& where) {
+    for (const auto& [key, node] : table) {
+        if (std::find(known.begin(), known.end(), key.str()) == known.end()) {
+            Refuse(node, where + "unknown key \"" + PrintableLine(key.str(), 40) + "\"");
+        }
+    }
+}
+
+int64_t Whole(const toml::node& node, const std::string& name, int64_t lowest, int64_t highest) {
+    if (!node.is_integer()) Refuse(node, name + " is not a whole number");
+    const int64_t v = node.as_integer()->get();
+    if (v < lowest || v > highest) {
+        Refuse(node, name + " out of range " + std::to_string(lowest) + ".." + std::to_string(highest));
+    }
+    return v;
+}
+
+bool Boolean(const toml::node& node, const std::string& name) {
+    if (!node.is_boolean()) Refuse(node, name + " is not true or false");
+    return node.as_boolean()->get();
+}
+
+// A text of at most `limit` printable ASCII characters.
+std::string Text(const toml::node& node, const std::string& name, size_t limit) {
+    if (!node.is_string()) Refuse(node, name + " is not a text");
+    const std::string& text = node.as_string()->get();
+    if (text.empty()) Refuse(node, name + " is empty");
+    if (text.size() > limit) Refuse(node, name + " is longer than " + std::to_string(limit) + " characters");
+    for (char c : text) {
+        if (c < 0x20 || c > 0x7E) Refuse(node, name + " has a character that is not printable ASCII");
+    }
+    return text;
+}
+
+plant::ScheduledEvent ReadEvent(const toml::table& table, int number) {
+    const std::string where = "event " + std::to_string(number) + ": ";
+    OnlyKnownKeys(table, kEventKeys, where);
+    const auto required = [&](std::string_view key, const char* meaning) -> const toml::node& {
+        const toml::node* node = table.get(key);
+        if (node == nullptr) Refuse(table, where + std::string(key) + " missing (" + meaning + ")");
+        return *node;
+    };
+    plant::ScheduledEvent e;
+    const toml::node& kind = required("kind", "what happens");
+    if (!kind.is_string()) Refuse(kind, where + "kind is not a text");
+    const std::optional<plant::EventKind> known = plant::EventKindNamed(kind.as_string()->get());
+    if (!known) Refuse(kind, where + "kind \"" + PrintableLine(kind.as_string()->get(), 40) + "\" is not a kind of event");
+    e.kind = *known;
+    e.day = static_cast<int16_t>(Whole(required("day", "the day it happens on"), where + "day", 1, INT16_MAX));
+    e.hour = static_cast<int16_t>(Whole(required("hour", "the hour it happens at"), where + "hour", 0, 23));
+    const toml::node* value = table.get("value");
+    switch (plant::ValueOfKind(e.kind)) {
+        case plant::EventValue::None:
+            if (value != nullptr) Refuse(*value, where + "value given to an event that takes none");
+            break;
+        case plant::EventValue::Number: {
+            const toml::node& v = required("value", "the demanded output in percent");
+            if (!v.is_integer()) Refuse(v, where + "value is not a whole percent");
+            const int64_t percent = Whole(v, where + "value", plant::kLowestDemand, plant::kHighestDemand);
+            e.value = static_cast<float>(percent);
+            break;
+        }
+        case plant::EventValue::Text:
+            e.text = Text(required("value", "the text shown to the trainee"), where + "value", plant::kEventTextMaxLength);
+            break;
+    }
+    if (const std::optional<std::string> problem = plant::EventProblem(e)) Refuse(table, where + *problem);
+    return e;
+}
+
+// Where a snapshot named in the scenario is: a relative name is taken from the scenario's
+// folder.
+std::string BesideScenario(const std::string& scenarioFile, const std::string& name) {
+    if (!name.empty() && name.front() == '/') return name;
+    const size_t slash = scenarioFile.rfind('/');
+    return slash == std::string::npos ? name : scenarioFile.substr(0, slash + 1) + name;
+}
+
+Scenario ReadDocument(const toml::table& root, const std::string& file) {
+    OnlyKnownKeys(root, kKeys, "");
+    Scenario s;
+    const toml::node* title = root.get("title");
+    if (title == nullptr) throw Refused{0, "title missing (the exercise's name)"};
+    s.title = Text(*title, "title", kScenarioTitleMaxLength);
+    if (const toml::node* seed = root.get("seed")) {
+        s.seed = static_cast<uint64_t>(Whole(*seed, "seed", 0, INT64_MAX));
+    }
+    if (const toml::node* failures = root.get("failures")) s.failures = Boolean(*failures, "failures");
+    if (const toml::node* days = root.get("days")) s.days = static_cast<int16_t>(Whole(*days, "days", 1, 2000));
+    if (const toml::node* demo = root.get("demo")) s.demo = Boolean(*demo, "demo");
+    if (const toml::node* start = root.get("start")) {
+        const std::string name = Text(*start, "start", kScenarioFileMaxLength);
+        if (name != "cold") {
+            s.startFile = BesideScenario(file, name);
+            Snapshot snapshot;
+            if (std::string problem = ReadSnapshot(s.startFile, snapshot); !problem.empty()) {
+                Refuse(*start, "start: " + problem);
+            }
+            s.start = std::move(snapshot);
+        }
+    }
+    if (const toml::node* events = root.get("event")) {
+        if (!events->is_array_of_tables()) Refuse(*events, "event is not a list of [[event]] tables");
+        int number = 0;
+        for (const toml::node& event : *events->as_array()) s.events.push_back(ReadEvent(*event.as_table(), ++number));
+        std::stable_sort(s.events.begin(), s.events.end(), [](const plant::ScheduledEvent& a, const plant::ScheduledEvent& b) {
+            return a.day != b.day ? a.day < b.day : a.hour < b.hour;
+        });
+    }
+    return s;
+}
+
+std::string LineRefusal(const std::string& file, uint32_t line, std::string_view what) {
+    return Refusal(file, line > 0 ? "line " + std::to_string(line) + ": " + std::string(what) : std::string(what));
+}
+
+}  // namespace
+
+std::string ReadScenario(const std::string& file, Scenario& out) {
+    std::vector<uint8_t> bytes;
+    if (std::string refusal = ReadOutsideFile(file, kScenarioMaxBytes, "a scenario may be (256 KiB)", bytes);
+        !refusal.empty()) {
+        return refusal;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    toml::table root;
+    try {
+        root = toml::parse(text, file);
+    } catch (const toml::parse_error& e) {
+        return LineRefusal(file, e.source().begin.line, e.description());
+    }
+    try {
+        out = ReadDocument(root, file);
+    } catch (const Refused& refused) {
+        return LineRefusal(file, refused.line, refused.what);
+    }
+    return {};
+}
+
+}  // namespace simulator

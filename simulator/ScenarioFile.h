@@ -1,0 +1,57 @@
+#pragma once
+// A trainer's scenario file (TOML): the title of the exercise, how the run starts (cold, or
+// from a snapshot), its seed, training failures, length and demonstration mode, and the
+// events scheduled for it:
+//
+//     title = "Loss of offsite power on day 3"
+//     seed = 7
+//     start = "cold"             # or a snapshot, relative to this file's folder
+//     failures = false
+//     days = 30
+//     demo = false
+//
+//     [[event]]
+//     day = 3
+//     hour = 10
+//     kind = "pump-power-loss"
+//
+//     [[event]]
+//     day = 3
+//     hour = 10
+//     kind = "message"
+//     value = "Offsite power lost: start emergency power"
+//
+// Only title is required. A scenario file is outside input: only a regular file of at
+// most kScenarioMaxBytes is read, every key is checked, and a bad file is refused with one
+// line naming the file, the line and what is wrong.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plant/Scenario.h"
+#include "simulator/Snapshot.h"
+
+namespace simulator {
+
+inline constexpr size_t kScenarioMaxBytes = 256 * 1024;
+
+struct Scenario {
+    std::string title;
+    std::optional<uint64_t> seed;
+    std::optional<Snapshot> start;  // the snapshot the run starts from; none for a cold start
+    std::string startFile;          // the snapshot's file as read (the scenario's folder put before a relative one)
+    std::optional<bool> failures;
+    std::optional<int16_t> days;  // the run's length, 1..2000 as RUN UNTIL takes it
+    std::optional<bool> demo;
+    std::vector<plant::ScheduledEvent> events;  // in the order of their day and hour
+};
+
+// Reads the scenario file (and the snapshot it starts from) into `out`; `out` changes only
+// on success. Returns an empty string or one printable line, "<file>: line <n>: <what>"
+// ("drill.toml: line 12: event 2: hour out of range 0..23").
+std::string ReadScenario(const std::string& file, Scenario& out);
+
+}  // namespace simulator

@@ -1,0 +1,79 @@
+#pragma once
+// A snapshot of a run: everything the simulator needs to go on with it later, the plant,
+// the random generator, the training options, the control room's own state, the scenario
+// it came from and the events still to come. Stored as a JSON document
+// ("format": "talvern-snapshot", "version": 1) whose names are those of the fields.
+//
+// A snapshot file is outside input: it is read only when it is a regular file of at most
+// kSnapshotMaxBytes, and every field is checked for its type and range before anything of
+// it is used. A bad file is refused with one line naming the file and the field.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Random.h"
+#include "plant/PlantState.h"
+#include "plant/Scenario.h"
+#include "plant/TrainingOptions.h"
+
+namespace simulator {
+
+inline constexpr int kSnapshotVersion = 1;
+inline constexpr size_t kSnapshotMaxBytes = 1 << 20;
+// The scenario's title is shown to the trainee; it fits a screen row.
+inline constexpr size_t kScenarioTitleMaxLength = 60;
+inline constexpr size_t kScenarioFileMaxLength = 4096;
+
+// The control room's part: the view and its cycling, the key arming, the demonstration and
+// the run's elapsed time. The screen is rebuilt on resuming, so nothing else of it is kept.
+struct ControlRoomSnapshot {
+    int16_t viewSelect = 1;
+    int16_t autoView = 0;
+    int16_t keysArmed = 0;
+    int16_t demoMode = 0;
+    float elapsedSeconds = 0;
+    bool operator==(const ControlRoomSnapshot&) const = default;
+};
+
+// The scenario the run was started from; both empty for a run without one.
+struct ScenarioInfo {
+    std::string title;
+    std::string file;
+    bool operator==(const ScenarioInfo&) const = default;
+};
+
+struct Snapshot {
+    int version = kSnapshotVersion;
+    // The fields of plant/PlantFields.h. The control room's bookkeeping that PlantState still
+    // holds is not stored: a snapshot read back has it at its default, and its view, view
+    // cycling, key arming and elapsed time are those of controlRoom.
+    plant::PlantState plant;
+    common::RandomState random;
+    plant::TrainingOptions training;
+    ControlRoomSnapshot controlRoom;
+    ScenarioInfo scenario;
+    std::vector<plant::ScheduledEvent> pending;
+};
+
+// The JSON text of a snapshot. Every real is written as the shortest decimal that reads
+// back as the same value, so a snapshot read back is bit for bit the one written.
+std::string EncodeSnapshot(const Snapshot& snapshot);
+
+// Reads a snapshot from its JSON text into `out`. On success returns an empty string; else
+// `out` is untouched and the result says what is wrong ("field plant.thermal.coreTemp: not
+// a number"), in printable ASCII.
+std::string DecodeSnapshot(std::string_view text, Snapshot& out);
+
+// Writes the snapshot to the file through an exclusive temporary file and a rename, after
+// checking that it reads back (a plant with a value no snapshot may hold is not written).
+// Returns an empty string or one line: "<name>: <what is wrong>".
+std::string WriteSnapshot(const std::string& name, const Snapshot& snapshot);
+
+// Reads the snapshot file into `out`; `out` changes only on success. Returns an empty
+// string or one line: "<name>: <what is wrong>".
+std::string ReadSnapshot(const std::string& name, Snapshot& out);
+
+}  // namespace simulator
