@@ -10,7 +10,7 @@ namespace alarms {
 void ControlRoomEvents::Siren() { alarms::Siren(sim); }
 void ControlRoomEvents::SuspendKeys() { screen::SuspendKeys(sim); }
 void ControlRoomEvents::ArmKeys() { screen::ArmKeys(sim); }
-void ControlRoomEvents::EndRun() { throw screen::CycleJump{screen::CycleEntry::EndRun}; }
+void ControlRoomEvents::EndRun() { throw screen::CycleJump{screen::CycleEntry::EndRun, true}; }
 void ControlRoomEvents::StatusLineChanged() { screen::DrawStatusLine(sim); }
 float ControlRoomEvents::TimeOfDay() { return sim.io.TimeOfDay(); }
 

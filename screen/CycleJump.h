@@ -19,6 +19,10 @@ enum class CycleEntry {
 
 struct CycleJump {
     CycleEntry to;
+    // Thrown by the plant's own end of the run (the final shutdown of a cold plant), after
+    // the hour's computation is complete: that hour has its line in the run log. A key
+    // action that ends the run from inside an hour (QUIT) leaves the hour unfinished.
+    bool hourComplete = false;
 };
 
 }  // namespace screen

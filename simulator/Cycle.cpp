@@ -92,8 +92,9 @@ struct Cycle {
         try {
             end = plant::SimulatePlantHour(p, sim.rng, events, plant::HourInput{sim.cycle.keysArmed == 1, sim.training});
         } catch (const screen::CycleJump& jump) {
-            // The hour that completes the final shutdown ends the run; it has its line.
-            if (jump.to == CycleEntry::EndRun) hourToLog = true;
+            // The hour that completes the final shutdown ends the run; it has its line. An
+            // hour left unfinished by QUIT has none: its gauges were never shown.
+            if (jump.to == CycleEntry::EndRun && jump.hourComplete) hourToLog = true;
             throw;
         }
         switch (end) {

@@ -391,9 +391,9 @@ TEST_F(LoggedRun, TheHourEndedFromItsMessageStageHasItsLine) {
             ADD_FAILURE() << "the run did not end";
         } catch (const platform::ProgramEnded&) {
         }
-        // The header, then every shown hour; QUIT inside an hour's computation adds the
-        // line of the state the run ends with, numbered as a pass of its own.
-        ASSERT_GE(written.size(), static_cast<size_t>(hours + 1));
+        // The header, then every shown hour, once; an hour that QUIT leaves unfinished has
+        // no line.
+        ASSERT_EQ(written.size(), static_cast<size_t>(hours + 1));
         bool shownHourLogged = false;
         for (size_t i = 1; i < written.size(); ++i) {
             const std::vector<std::string> f = Fields(written[i].substr(0, written[i].size() - 1));
