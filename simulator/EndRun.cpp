@@ -16,6 +16,8 @@ const char* FileErrorText(platform::FileError e) {
         case platform::FileError::DiskFull: return "disk full";
         case platform::FileError::DeviceIO: return "device error";
         case platform::FileError::NotRegular: return "not a regular file";
+        case platform::FileError::NotOurs: return "far too large to be a run file";
+        case platform::FileError::AlreadyExists: return "an unjudged run waiting there is kept";
         case platform::FileError::Other: break;
     }
     return "input/output error";

@@ -42,10 +42,13 @@ TEST(HostileFiles, StartUpWithTheHighScoreFile) {
         {"link to a device", Setup::DeviceLink, true},
         {"dangling link", Setup::DanglingLink, true},
         {"link to a file elsewhere", Setup::LinkElsewhere, false},
+        {"another user's link", Setup::ForeignLink, true},
+        {"1 GiB", Setup::Huge, true},
         {"read-only file", Setup::ReadOnlyFile, false},
     };
     const std::string refusal = simulator::kHighScoresRefused;
     for (const StartCase& c : cases) {
+        if (!testing_files::Possible(c.setup)) continue;
         SCOPED_TRACE(c.name);
         HostileDirectory dir;
         dir.Prepare(c.setup, common::kHighScoreFile, common::kHighScoreFileSize);
@@ -64,7 +67,7 @@ TEST(HostileFiles, StartUpWithTheHighScoreFile) {
         }
 
         Snapshot expected = before;
-        if (c.setup == Setup::Absent) expected[common::kHighScoreFile] = Entry{'f', {}, NewFileMode(), ""};
+        if (c.setup == Setup::Absent) expected[common::kHighScoreFile] = Entry{'f', {}, 0, NewFileMode(), ""};
         EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
         EXPECT_EQ(testing_files::Take(dir.Outside()), outsideBefore) << "outside";
     }
@@ -88,6 +91,8 @@ TEST(HostileFiles, EndOfRunWithTheRunFile) {
         {"link to a device", Setup::DeviceLink, "(not a regular file)"},
         {"dangling link", Setup::DanglingLink, "(not a regular file)"},
         {"link to a file elsewhere", Setup::LinkElsewhere, ""},
+        {"another user's link", Setup::ForeignLink, "(not a regular file)"},
+        {"1 GiB", Setup::Huge, "(far too large to be a run file)"},
         {"read-only file", Setup::ReadOnlyFile, "(access denied)"},
         {"read-only directory", Setup::ReadOnlyDirectory, "(access denied)"},
         {"planted temporary link", Setup::PlantedTemporary, ""},
@@ -95,6 +100,7 @@ TEST(HostileFiles, EndOfRunWithTheRunFile) {
         {"full disk", Setup::FullDisk, "(disk full)"},
     };
     for (const EndCase& c : cases) {
+        if (!testing_files::Possible(c.setup)) continue;
         SCOPED_TRACE(c.name);
         HostileDirectory dir;
         dir.Prepare(c.setup, common::kRunFile, common::kRunFileSize);
