@@ -408,6 +408,17 @@ bool IsRegularFile(const std::string& name) {
     return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string RunningProgramPath() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return {};
+    std::string path(buffer, static_cast<size_t>(n));
+    // A program rebuilt while it runs shows as deleted; its path still names the new build.
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() && path.ends_with(deleted)) path.resize(path.size() - deleted.size());
+    return path;
+}
+
 void RemovePendingTemporaryFile() {
     if (g_pending.armed) {
         ::unlink(g_pending.path);

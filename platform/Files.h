@@ -85,6 +85,9 @@ bool FileExists(const std::string& name);
 // a FIFO or nothing at all. The simulator looks for the help viewer with it.
 bool IsRegularFile(const std::string& name);
 
+// The running program's own executable (from /proc/self/exe), or "" when it cannot be told.
+std::string RunningProgramPath();
+
 // Removes the temporary file of a replacement in progress, if there is one. Safe to call
 // from a signal handler; the terminal backend's handlers call it before the program ends.
 void RemovePendingTemporaryFile();

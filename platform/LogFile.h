@@ -4,6 +4,7 @@
 // so that every line is in the file as soon as it is written.
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -16,9 +17,13 @@ public:
 
     // Creates `name` (folders on the way must exist), or empties it when it is an existing
     // regular file. A symbolic link as the last part of the name is not followed, and a
-    // device, FIFO or folder is not touched. Returns "" when open, else why not. From then
+    // device, FIFO or folder is not touched. Nor is any of `untouchable` (the program's own
+    // files), whether named the same way (the same name in the same folder) or reached
+    // another way (the same file), nor an existing file with anything in it unless its first
+    // line is `firstLine`: a log written before. Returns "" when open, else why not. From then
     // on a write past the process's file-size limit fails (SIGXFSZ is ignored).
-    std::string Open(const std::string& name);
+    std::string Open(const std::string& name, const std::vector<std::string>& untouchable = {},
+                     const std::string& firstLine = {});
     // Writes all of `text`; returns "" when written, else why not: the file then ends as it
     // did before (no part of the text stays) and stays open.
     std::string Write(const std::string& text);

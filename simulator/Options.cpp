@@ -95,7 +95,8 @@ std::string HelpText() {
            "               equipment for every run with that N, and the same run again for\n"
            "               the same keys at the same hours\n"
            "  --log FILE   write one CSV line per simulated hour to FILE (created, or\n"
-           "               emptied when it is a regular file)\n"
+           "               emptied when it is empty or a log written before; never one\n"
+           "               of the game's own files)\n"
            "  --help       print this text and end\n"
            "The options stay in force for RESTART and for a new run from the evaluation.\n";
 }

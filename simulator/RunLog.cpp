@@ -2,7 +2,11 @@
 
 #include <charconv>
 
+#include "common/HighScores.h"
 #include "common/NumberText.h"
+#include "common/RunFile.h"
+#include "operator/Document.h"
+#include "platform/Files.h"
 #include "platform/LogFile.h"
 #include "screen/Screen.h"
 
@@ -20,6 +24,21 @@ std::string Number(T value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+// What a log must never be: the game's files in the working directory, and the programs
+// beside the running one.
+std::vector<std::string> ProgramFiles() {
+    std::vector<std::string> files = {common::kHighScoreFile, common::kRunFile, op::kViewerProgram, op::kHelpFile,
+                                      op::kManualFile};
+    const std::string self = platform::RunningProgramPath();
+    if (!self.empty()) {
+        files.push_back(self);
+        const std::string folder = self.substr(0, self.rfind('/') + 1);
+        for (const char* program : {"TALVERN.001", "TALVERN.002", op::kViewerProgram, op::kHelpFile, op::kManualFile})
+            files.push_back(folder + program);
+    }
+    return files;
 }
 
 }  // namespace
@@ -74,7 +93,7 @@ std::string RunLogLine(const plant::PlantState& p, const std::string& message) {
 
 std::string RunLog::Open(const std::string& path) {
     auto file = std::make_shared<platform::LogFile>();
-    const std::string reason = file->Open(path);
+    const std::string reason = file->Open(path, ProgramFiles(), RunLogHeader());
     if (!reason.empty()) return "TALVERN.001: cannot open the log file '" + path + "': " + reason;
     const std::string failure = Open([file](const std::string& text) { return file->Write(text); });
     if (!failure.empty()) return "TALVERN.001: cannot write the log file '" + path + "': " + failure;

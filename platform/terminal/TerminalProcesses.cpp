@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/Files.h"
 #include "platform/terminal/TerminalRestore.h"
 
 extern char** environ;
@@ -24,16 +25,7 @@ std::vector<char*> ArgumentVector(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-std::string ExecutablePath() {
-    char buffer[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return {};
-    std::string path(buffer, static_cast<size_t>(n));
-    // A program rebuilt while it runs shows as deleted; its path still names the new build.
-    const std::string deleted = " (deleted)";
-    if (path.size() > deleted.size() && path.ends_with(deleted)) path.resize(path.size() - deleted.size());
-    return path;
-}
+std::string ExecutablePath() { return RunningProgramPath(); }
 
 std::string SiblingPath(const std::string& executable, const std::string& program) {
     size_t slash = executable.rfind('/');

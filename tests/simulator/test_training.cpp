@@ -134,6 +134,53 @@ TEST_F(ProgramStart, RefusedOptionsAndUnopenableLogsEndBeforeTheTerminalIsTaken)
     EXPECT_FALSE(std::filesystem::exists("missing"));
 }
 
+// The log never goes into one of the program's own files, however it is named, nor into a
+// file that is not a log the program wrote; the refused file keeps every byte.
+TEST_F(ProgramStart, TheLogIsNeverOneOfTheProgramsFilesNorAnotherFile) {
+    namespace fs = std::filesystem;
+    const std::vector<uint8_t> kept = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (const char* name : {"TALVERN.DAT", "PAGEVIEW.EXE", "TALVERN.HLP", "TALVERN.DOC", "notes.txt"})
+        testing_files::WriteBytes(name, kept);
+    fs::create_directory("sub");
+    fs::create_hard_link("TALVERN.DAT", "sub/scores");
+    const std::string self = platform::RunningProgramPath();
+    const std::vector<uint8_t> selfBefore = testing_files::ReadBytes(self);
+    const char* const ours = "it is one of the program's own files";
+    const struct {
+        std::string log;
+        std::string why;
+    } cases[] = {
+        {"TALVERN.DAT", ours},
+        {"TALVERNS.COR", ours},  // not there yet: refused by its name
+        {"PAGEVIEW.EXE", ours},
+        {"TALVERN.HLP", ours},
+        {"TALVERN.DOC", ours},
+        {"sub/../TALVERN.DAT", ours},
+        {(fs::current_path() / "TALVERNS.COR").string(), ours},
+        {"sub/scores", ours},  // the same file under another name
+        {self, ours},
+        {"notes.txt", "it is not a log this program wrote"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        testing::internal::CaptureStderr();
+        const int status = simulator::SimulatorMain({"--log", c.log}, &NoPlatform);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err, "TALVERN.001: cannot open the log file '" + c.log + "': " + c.why + "\n");
+        EXPECT_FALSE(platformCreated);
+    }
+    for (const char* name : {"TALVERN.DAT", "PAGEVIEW.EXE", "TALVERN.HLP", "TALVERN.DOC", "notes.txt"})
+        EXPECT_EQ(testing_files::ReadBytes(name), kept) << name;
+    EXPECT_FALSE(fs::exists("TALVERNS.COR"));
+    EXPECT_EQ(testing_files::ReadBytes(self), selfBefore);
+
+    // An empty file is taken (an earlier log is, see RunLogFile).
+    testing_files::WriteBytes("empty.csv", {});
+    simulator::RunLog log;
+    EXPECT_EQ(log.Open(std::string("empty.csv")), "");
+}
+
 TEST_F(ProgramStart, HelpNamesEveryOption) {
     const std::string help = simulator::HelpText();
     for (const char* option : {"--failures", "--seed N", "--log FILE", "--help"}) {
@@ -331,8 +378,7 @@ TEST(RunLogFile, TheLogIsOnDiskAsEachLineIsWritten) {
     testing_files::ScratchDirectory scratch;
     {
         std::ofstream old("run.csv");
-        old << "an older log, longer than the header of the new one and much longer than that, "
-            << std::string(500, 'x') << "\n";
+        old << simulator::RunLogHeader() << "\n" << std::string(500, 'x') << "\n";
     }
     simulator::RunLog log;
     ASSERT_EQ(log.Open(std::string("run.csv")), "");
