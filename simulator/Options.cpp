@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/PrintableText.h"
+
 namespace simulator {
 namespace {
 
@@ -46,7 +48,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             parsed.options.failures = true;
             continue;
         }
-        if (name != "--seed" && name != "--log") return refuse("unknown option '" + argument + "'");
+        if (name != "--seed" && name != "--log") {
+            return refuse("unknown option '" + platform::PrintableText(argument) + "'");
+        }
         bool& seen = name == "--seed" ? seenSeed : seenLog;
         if (seen) return refuse(name + " is given twice");
         seen = true;
@@ -59,7 +63,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         if (name == "--seed") {
             parsed.options.seed = SeedValue(*value);
             if (!parsed.options.seed) {
-                return refuse("--seed needs a whole number from 0 to 18446744073709551615, not '" + *value + "'");
+                return refuse("--seed needs a whole number from 0 to 18446744073709551615, not '" +
+                              platform::PrintableText(*value) + "'");
             }
         } else {
             if (value->empty()) return refuse("--log needs a file name");

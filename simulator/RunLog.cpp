@@ -8,6 +8,7 @@
 #include "operator/Document.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
+#include "platform/PrintableText.h"
 #include "screen/Screen.h"
 
 namespace simulator {
@@ -94,9 +95,10 @@ std::string RunLogLine(const plant::PlantState& p, const std::string& message) {
 std::string RunLog::Open(const std::string& path) {
     auto file = std::make_shared<platform::LogFile>();
     const std::string reason = file->Open(path, ProgramFiles(), RunLogHeader());
-    if (!reason.empty()) return "TALVERN.001: cannot open the log file '" + path + "': " + reason;
+    const std::string shown = platform::PrintableText(path);
+    if (!reason.empty()) return "TALVERN.001: cannot open the log file '" + shown + "': " + reason;
     const std::string failure = Open([file](const std::string& text) { return file->Write(text); });
-    if (!failure.empty()) return "TALVERN.001: cannot write the log file '" + path + "': " + failure;
+    if (!failure.empty()) return "TALVERN.001: cannot write the log file '" + shown + "': " + failure;
     return {};
 }
 

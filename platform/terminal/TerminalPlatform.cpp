@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/Cp437.h"
+#include "platform/PrintableText.h"
 #include "platform/terminal/TerminalColours.h"
 #include "platform/terminal/TerminalKeys.h"
 #include "platform/terminal/TerminalProcesses.h"
@@ -129,9 +130,13 @@ void HandBackAtExit() {
     if (g_active != nullptr) g_active->HandBack();
 }
 
-// Ends the program with one line on standard error, before anything is drawn.
+// The program's name for its messages, as the terminal may show it.
+std::string ProgramName() { return PrintableText(terminal::BaseName(terminal::ExecutablePath())); }
+
+// Ends the program with one line on standard error, before anything is drawn. `why` may hold
+// the value of TERM: it is shown, not obeyed.
 [[noreturn]] void RefuseTerminal(const std::string& why) {
-    std::fprintf(stderr, "%s: %s\n", terminal::BaseName(terminal::ExecutablePath()).c_str(), why.c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), PrintableText(why).c_str());
     std::exit(1);
 }
 
@@ -444,8 +449,8 @@ void TerminalPlatform::Replace(const std::string& path, const std::vector<std::s
     HandBack();
     std::fflush(nullptr);
     int error = terminal::ExecProgram(path, arguments);
-    std::fprintf(stderr, "%s: cannot start %s: %s\n", terminal::BaseName(terminal::ExecutablePath()).c_str(),
-                 path.c_str(), std::strerror(error));
+    std::fprintf(stderr, "%s: cannot start %s: %s\n", ProgramName().c_str(), PrintableText(path).c_str(),
+                 std::strerror(error));
     std::exit(1);
 }
 

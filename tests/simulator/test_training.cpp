@@ -48,6 +48,8 @@ TEST(TrainingOptions, ArgumentsGiveTheirOptionsOrOneLineNamingTheFault) {
         {{"--seed", "1", "-h"}, Outcome::Help, false, {}, "", ""},
         {{"--bogus"}, Outcome::Refused, false, {}, "", "unknown option '--bogus'"},
         {{"failures"}, Outcome::Refused, false, {}, "", "unknown option 'failures'"},
+        {{"--\x1b]2;x\x07\x1b[31m"}, Outcome::Refused, false, {}, "", "unknown option '--\\x1b]2;x\\x07\\x1b[31m'"},
+        {{"--seed", "1\x1b[?25l"}, Outcome::Refused, false, {}, "", "not '1\\x1b[?25l'"},
         {{"--seed", "x"}, Outcome::Refused, false, {}, "", "--seed needs a whole number"},
         {{"--seed", "-1"}, Outcome::Refused, false, {}, "", "not '-1'"},
         {{"--seed", "+1"}, Outcome::Refused, false, {}, "", "not '+1'"},
@@ -75,6 +77,7 @@ TEST(TrainingOptions, ArgumentsGiveTheirOptionsOrOneLineNamingTheFault) {
             EXPECT_NE(parsed.refusal.find(c.refusal), std::string::npos) << parsed.refusal;
             EXPECT_TRUE(parsed.refusal.starts_with("TALVERN.001: "));
             EXPECT_EQ(parsed.refusal.find('\n'), std::string::npos);
+            EXPECT_EQ(parsed.refusal.find('\x1b'), std::string::npos);
         }
     }
 }
@@ -118,6 +121,8 @@ TEST_F(ProgramStart, RefusedOptionsAndUnopenableLogsEndBeforeTheTerminalIsTaken)
         {{"--seed", "x"}, 2, "TALVERN.001: --seed needs a whole number from 0 to 18446744073709551615, not 'x' (see --help)\n", ""},
         {{"--log", "missing/run.csv"}, 1, "TALVERN.001: cannot open the log file 'missing/run.csv': No such file or directory\n", ""},
         {{"--log", "."}, 1, "TALVERN.001: cannot open the log file '.': Is a directory\n", ""},
+        {{"--log", "no\x1b[2Jwhere/run.csv"}, 1,
+         "TALVERN.001: cannot open the log file 'no\\x1b[2Jwhere/run.csv': No such file or directory\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());
