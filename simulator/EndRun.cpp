@@ -75,7 +75,8 @@ std::string EndRun(screen::Simulator& sim) {
     sim.io.Present();
 
     screen::UpdateElapsedClock(sim);
-    const platform::FileError e = common::WriteRunFile(MakeRunRecord(p));
+    // Never over a run still waiting for its evaluation (start-up hands such a run over first).
+    const platform::FileError e = common::WriteNewRunFile(MakeRunRecord(p));
     if (e == platform::FileError::None) sim.io.ReplaceWith("TALVERN.002", sim.programOptions);
     return std::string("TALVERN.001: the run file ") + common::kRunFile + " could not be written (" +
            FileErrorText(e) + "); the run is not evaluated.";

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/RunFile.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
 
@@ -22,6 +23,13 @@ int SimulatorMain(const std::vector<std::string>& arguments,
         case ParsedOptions::Outcome::Refused: std::fprintf(stderr, "%s\n", parsed.refusal.c_str()); return 2;
         case ParsedOptions::Outcome::Run: break;
     }
+    // A run the evaluation could not finish is judged before a new one starts (and before the
+    // log of the new one empties the old log).
+    if (common::RunFileWaiting()) {
+        HandOverWaitingRun(*createPlatform(), OptionArguments(parsed.options));
+        return 1;
+    }
+
     RunLog log;
     if (!parsed.options.logFile.empty()) {
         const std::string failure = log.Open(parsed.options.logFile);
