@@ -1,11 +1,15 @@
 #include "platform/terminal/TerminalProcesses.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <ctime>
+#include <optional>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/Files.h"
@@ -46,6 +50,143 @@ int ExecProgram(const std::string& path, const std::vector<std::string>& argumen
     return errno;
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a child has to end after an ending signal passed on to it, before it is killed.
+constexpr auto kChildEndingTime = std::chrono::seconds(2);
+// A child that stops again within this time of being continued is not continued again.
+constexpr auto kStopsAgainAt = std::chrono::seconds(1);
+
+// The signals the program waits for while a child runs, instead of having them handled.
+sigset_t ChildWaitSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGCONT}) sigaddset(&set, sig);
+    return set;
+}
+
+// The child and its own process group, if it made one (a shell does).
+void SignalChild(pid_t pid, int sig) {
+    ::kill(-pid, sig);
+    ::kill(pid, sig);
+}
+
+// Hands the terminal's foreground to the child's process group, when this program has it (a
+// program sent to the background must not take the terminal from the shell).
+void GiveTerminalTo(pid_t pid) {
+    const int fd = TerminalDescriptor();
+    const pid_t group = ::getpgid(pid);
+    if (fd < 0 || group <= 0 || ::tcgetpgrp(fd) != ::getpgrp()) return;
+    ::tcsetpgrp(fd, group);  // SIGTTOU is blocked by the caller
+}
+
+// Takes the terminal's foreground back for this program's group from the child `pid` that
+// made a group of its own and did not give it back (killed, say): when the foreground is that
+// group, or a group no process is left in. Any other group (the shell's, when this program
+// was sent to the background) keeps it.
+void TakeTerminalBack(pid_t pid) {
+    const int fd = TerminalDescriptor();
+    if (fd < 0) return;
+    const pid_t now = ::tcgetpgrp(fd);
+    if (now <= 0 || now == ::getpgrp()) return;
+    if (now == pid || (::kill(-now, 0) < 0 && errno == ESRCH)) ::tcsetpgrp(fd, ::getpgrp());
+}
+
+// Passes `sig` on to the child, continues it should it be stopped, and waits for its end at
+// most kChildEndingTime; then it is killed and waited for.
+void EndChild(pid_t pid, int sig) {
+    SignalChild(pid, sig);
+    SignalChild(pid, SIGCONT);
+    const auto deadline = Clock::now() + kChildEndingTime;
+    sigset_t chld;
+    sigemptyset(&chld);
+    sigaddset(&chld, SIGCHLD);
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) return;
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) break;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        timespec wait{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        ::sigtimedwait(&chld, nullptr, &wait);
+    }
+    SignalChild(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Waits for the child with the signals of ChildWaitSignals blocked: its end gives its status;
+// a stop of its own is continued (with the terminal given back to it), unless it stops again
+// at once, when it is ended (kChildStopped); an ending signal for this program is passed on
+// to the child, and the program ends once the child has.
+int WaitForChild(pid_t pid) {
+    const sigset_t waited = ChildWaitSignals();
+    bool continued = false;  // this program was stopped and continued with its child
+    std::optional<Clock::time_point> lastContinued;
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WUNTRACED | WNOHANG);
+        if (done < 0 && errno != EINTR) return -1;
+        if (done == pid) {
+            if (WIFEXITED(status)) return WEXITSTATUS(status);
+            if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+            if (WIFSTOPPED(status)) {
+                // Stopped with this program (Ctrl-Z, then fg) or by itself: continued. One that
+                // stops by itself again as soon as it runs would leave the operator waiting.
+                const auto now = Clock::now();
+                sigset_t cont;
+                sigemptyset(&cont);
+                sigaddset(&cont, SIGCONT);
+                timespec none{0, 0};
+                if (::sigtimedwait(&cont, nullptr, &none) == SIGCONT) continued = true;
+                if (!continued && lastContinued && now - *lastContinued < kStopsAgainAt) {
+                    EndChild(pid, SIGHUP);
+                    return kChildStopped;
+                }
+                continued = false;
+                GiveTerminalTo(pid);
+                SignalChild(pid, SIGCONT);
+                lastContinued = now;
+            }
+            continue;
+        }
+        siginfo_t info{};
+        const int sig = ::sigwaitinfo(&waited, &info);
+        if (sig == SIGCONT) continued = true;
+        if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT) {
+            // A Ctrl-C typed at the terminal has reached the child as well: it is the child's.
+            if (sig == SIGINT && info.si_code == SI_KERNEL) continue;
+            EndChild(pid, sig);
+            TakeTerminalBack(pid);
+            EndBySignalAfterChild(sig);
+        }
+    }
+}
+
+// While a child runs, a job-control stop is the default one: curses' own handler would draw
+// the control room over the child when the program is continued.
+class DefaultStop {
+public:
+    DefaultStop() {
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        ::sigaction(SIGTSTP, &plain, &previous_);
+    }
+    ~DefaultStop() { ::sigaction(SIGTSTP, &previous_, nullptr); }
+    DefaultStop(const DefaultStop&) = delete;
+    DefaultStop& operator=(const DefaultStop&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
+}  // namespace
+
 int RunAndWait(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty()) return -1;
     std::vector<char*> args = ArgumentVector(argv);
@@ -63,23 +204,34 @@ int RunAndWait(const std::vector<std::string>& argv) {
     posix_spawnattr_setsigmask(&attributes, &mask);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
+    // From before the child exists until it has ended, the ending signals are waited for, not
+    // handled: none can end this program and leave the child on the terminal.
+    sigset_t blocked = ChildWaitSignals(), previous;
+    sigaddset(&blocked, SIGTTOU);  // for handing the terminal's foreground to and fro
+    ::sigprocmask(SIG_BLOCK, &blocked, &previous);
     IgnoreInterrupts();
-    pid_t pid = 0;
-    int failed = ::posix_spawn(&pid, argv[0].c_str(), nullptr, &attributes, args.data(), environ);
-    posix_spawnattr_destroy(&attributes);
     int result = -1;
-    if (failed == 0) {
-        int status = 0;
-        pid_t done;
-        do {
-            done = ::waitpid(pid, &status, 0);
-        } while (done < 0 && errno == EINTR);
-        if (done == pid) {
-            if (WIFEXITED(status)) result = WEXITSTATUS(status);
-            else if (WIFSIGNALED(status)) result = 128 + WTERMSIG(status);
+    {
+        DefaultStop stop;
+        pid_t pid = 0;
+        const int failed = ::posix_spawn(&pid, argv[0].c_str(), nullptr, &attributes, args.data(), environ);
+        if (failed == 0) {
+            result = WaitForChild(pid);
+            TakeTerminalBack(pid);
         }
     }
+    posix_spawnattr_destroy(&attributes);
     CatchInterrupts();
+    // Drops what only mattered while the child ran (its SIGCHLD, a SIGCONT); an ending signal
+    // that came after the child's end is then handled as usual.
+    sigset_t stale;
+    sigemptyset(&stale);
+    sigaddset(&stale, SIGCHLD);
+    sigaddset(&stale, SIGCONT);
+    timespec now{0, 0};
+    while (::sigtimedwait(&stale, nullptr, &now) > 0) {
+    }
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     return result;
 }
 
