@@ -473,6 +473,9 @@ int TerminalPlatform::RunChild(const std::vector<std::string>& argv) {
     Present();
     HandBack();
     int status = terminal::RunAndWait(argv);
+    // Whatever the child left unfinished (a terminal string, odd modes) would swallow or
+    // spoil the redrawn grid.
+    terminal::WriteToTerminal(terminal::ComposeAfterChildSequence());
     Take();
     return status;
 }
