@@ -446,6 +446,7 @@ void TerminalPlatform::Tone(double hz, double ticks) {
 
 void TerminalPlatform::Replace(const std::string& path, const std::vector<std::string>& arguments) {
     tones_.Close();
+    Present();  // a screen cleared for the hand-over is cleared on the terminal too
     HandBack();
     std::fflush(nullptr);
     int error = terminal::ExecProgram(path, arguments);
@@ -465,6 +466,9 @@ void TerminalPlatform::Restart(const std::vector<std::string>& arguments) {
 
 void TerminalPlatform::Exit(int status) {
     tones_.Close();
+    // The last grid goes out first: on a terminal without an alternate screen the screen the
+    // program cleared before ending is what stays.
+    Present();
     HandBack();
     std::exit(status);
 }
