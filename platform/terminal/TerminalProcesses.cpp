@@ -63,7 +63,7 @@ constexpr auto kStopsAgainAt = std::chrono::seconds(1);
 sigset_t ChildWaitSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGCONT}) sigaddset(&set, sig);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGCONT, SIGTSTP}) sigaddset(&set, sig);
     return set;
 }
 
@@ -94,29 +94,70 @@ void TakeTerminalBack(pid_t pid) {
     if (now == pid || (::kill(-now, 0) < 0 && errno == ESRCH)) ::tcsetpgrp(fd, ::getpgrp());
 }
 
+// Blocks until a child's state changes (SIGCHLD) or the deadline; false once it has passed.
+bool AwaitChildChange(Clock::time_point deadline) {
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return false;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    const timespec wait{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    sigset_t chld;
+    sigemptyset(&chld);
+    sigaddset(&chld, SIGCHLD);
+    ::sigtimedwait(&chld, nullptr, &wait);
+    return true;
+}
+
 // Passes `sig` on to the child, continues it should it be stopped, and waits for its end at
 // most kChildEndingTime; then it is killed and waited for.
 void EndChild(pid_t pid, int sig) {
     SignalChild(pid, sig);
     SignalChild(pid, SIGCONT);
     const auto deadline = Clock::now() + kChildEndingTime;
-    sigset_t chld;
-    sigemptyset(&chld);
-    sigaddset(&chld, SIGCHLD);
     for (;;) {
         int status = 0;
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid || (done < 0 && errno != EINTR)) return;
-        const auto left = deadline - Clock::now();
-        if (left <= Clock::duration::zero()) break;
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-        timespec wait{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-        ::sigtimedwait(&chld, nullptr, &wait);
+        if (!AwaitChildChange(deadline)) break;
     }
     SignalChild(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+// Whether a stop of this program would be noticed (and undone) by a shell: its parent is in
+// the same session, in another process group. Otherwise nobody could continue it.
+bool StopCanBeUndone() {
+    const pid_t parent = ::getppid();
+    return ::getsid(parent) == ::getsid(0) && ::getpgid(parent) != ::getpgrp();
+}
+
+// The operator's Ctrl-Z (or a SIGTSTP sent to this program) while the child runs: the child
+// stops first (a curses child puts the terminal back as it stops), at most a second is given,
+// then this program stops, so that the shell's prompt comes after both. It returns when this
+// program is continued; the child's stop report then tells the caller to continue it.
+// `childStopped`: its stop has been reported already.
+void StopWithChild(pid_t pid, bool typed, bool childStopped) {
+    if (!typed) SignalChild(pid, SIGTSTP);
+    const auto deadline = Clock::now() + kStopsAgainAt;
+    while (!childStopped) {
+        siginfo_t changed{};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &changed, WSTOPPED | WEXITED | WNOHANG | WNOWAIT) < 0 &&
+            errno != EINTR) {
+            return;
+        }
+        if (changed.si_pid == pid || !AwaitChildChange(deadline)) break;
+    }
+    if (StopCanBeUndone()) ::kill(::getpid(), SIGSTOP);
+}
+
+// Takes `sig` if it is pending (it is blocked), without waiting.
+bool TakePending(int sig, siginfo_t* info = nullptr) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    const timespec none{0, 0};
+    return ::sigtimedwait(&only, info, &none) == sig;
 }
 
 // Waits for the child with the signals of ChildWaitSignals blocked: its end gives its status;
@@ -137,12 +178,14 @@ int WaitForChild(pid_t pid) {
             if (WIFSTOPPED(status)) {
                 // Stopped with this program (Ctrl-Z, then fg) or by itself: continued. One that
                 // stops by itself again as soon as it runs would leave the operator waiting.
+                // After the operator's Ctrl-Z this program stops too before it goes on.
+                siginfo_t stop{};
+                if (TakePending(SIGTSTP, &stop)) {
+                    StopWithChild(pid, stop.si_code == SI_KERNEL, true);
+                    continued = true;
+                }
+                if (TakePending(SIGCONT)) continued = true;
                 const auto now = Clock::now();
-                sigset_t cont;
-                sigemptyset(&cont);
-                sigaddset(&cont, SIGCONT);
-                timespec none{0, 0};
-                if (::sigtimedwait(&cont, nullptr, &none) == SIGCONT) continued = true;
                 if (!continued && lastContinued && now - *lastContinued < kStopsAgainAt) {
                     EndChild(pid, SIGHUP);
                     return kChildStopped;
@@ -157,6 +200,7 @@ int WaitForChild(pid_t pid) {
         siginfo_t info{};
         const int sig = ::sigwaitinfo(&waited, &info);
         if (sig == SIGCONT) continued = true;
+        if (sig == SIGTSTP) StopWithChild(pid, info.si_code == SI_KERNEL, false);
         if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT) {
             // A Ctrl-C typed at the terminal has reached the child as well: it is the child's.
             if (sig == SIGINT && info.si_code == SI_KERNEL) continue;
@@ -166,24 +210,6 @@ int WaitForChild(pid_t pid) {
         }
     }
 }
-
-// While a child runs, a job-control stop is the default one: curses' own handler would draw
-// the control room over the child when the program is continued.
-class DefaultStop {
-public:
-    DefaultStop() {
-        struct sigaction plain {};
-        plain.sa_handler = SIG_DFL;
-        sigemptyset(&plain.sa_mask);
-        ::sigaction(SIGTSTP, &plain, &previous_);
-    }
-    ~DefaultStop() { ::sigaction(SIGTSTP, &previous_, nullptr); }
-    DefaultStop(const DefaultStop&) = delete;
-    DefaultStop& operator=(const DefaultStop&) = delete;
-
-private:
-    struct sigaction previous_ {};
-};
 
 }  // namespace
 
@@ -212,7 +238,6 @@ int RunAndWait(const std::vector<std::string>& argv) {
     IgnoreInterrupts();
     int result = -1;
     {
-        DefaultStop stop;
         pid_t pid = 0;
         const int failed = ::posix_spawn(&pid, argv[0].c_str(), nullptr, &attributes, args.data(), environ);
         if (failed == 0) {
@@ -228,6 +253,7 @@ int RunAndWait(const std::vector<std::string>& argv) {
     sigemptyset(&stale);
     sigaddset(&stale, SIGCHLD);
     sigaddset(&stale, SIGCONT);
+    sigaddset(&stale, SIGTSTP);
     timespec now{0, 0};
     while (::sigtimedwait(&stale, nullptr, &now) > 0) {
     }

@@ -27,8 +27,9 @@ int ExecProgram(const std::string& path, const std::vector<std::string>& argumen
 // kChildStopped when it kept stopping itself and was ended. Meanwhile SIGTERM, SIGHUP and
 // SIGINT sent to this program (not a Ctrl-C typed at the child) are passed on to the child;
 // once it has ended (or been killed 2 seconds later) this program ends by that signal with
-// the terminal restored. A child stopped by itself, or with this program by the operator's
-// Ctrl-Z, is continued and has the terminal; curses draws nothing meanwhile.
+// the terminal restored. On the operator's Ctrl-Z the child stops first, then this program;
+// continued, the child has the terminal again. A child that stopped by itself is continued.
+// Curses draws nothing meanwhile.
 int RunAndWait(const std::vector<std::string>& argv);
 
 // $SHELL when it names an executable by absolute path, else /bin/sh.
