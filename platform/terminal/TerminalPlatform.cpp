@@ -475,6 +475,9 @@ void TerminalPlatform::Exit(int status) {
 
 int TerminalPlatform::RunChild(const std::vector<std::string>& argv) {
     Present();
+    // The audio device goes too: its threads would otherwise take signals meant for the wait
+    // of the child (which blocks them in this thread only); the next tone opens it again.
+    tones_.Close();
     HandBack();
     int status = terminal::RunAndWait(argv);
     // Whatever the child left unfinished (a terminal string, odd modes) would swallow or
