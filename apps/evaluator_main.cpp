@@ -7,9 +7,11 @@
 
 #include "evaluator/ErrorScreen.h"
 #include "evaluator/Evaluation.h"
+#include "platform/StandardStreams.h"
 #include "platform/terminal/TerminalPlatform.h"
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardStreams();
     const std::vector<std::string> simulatorOptions(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::unique_ptr<platform::Platform> io = platform::CreateTerminalPlatform();
     try {

@@ -2,10 +2,12 @@
 // PAGEVIEW.EXE FILE.
 #include <cstdio>
 
+#include "platform/StandardStreams.h"
 #include "platform/terminal/TerminalPlatform.h"
 #include "viewer/Pager.h"
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardStreams();
     if (argc != 2) {
         std::fprintf(stderr, "Usage: PAGEVIEW.EXE FILE\n");
         return 2;

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/StandardStreams.h"
 #include "platform/terminal/TerminalPlatform.h"
 #include "simulator/Launch.h"
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardStreams();
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     return simulator::SimulatorMain(arguments, &platform::CreateTerminalPlatform);
 }

@@ -71,6 +71,22 @@ platform::FileError WriteRunFile(const RunRecord& run) {
     return platform::ReplaceFileBytes(kRunFile, EncodeRunRecord(run));
 }
 
+bool RunFileWaiting() {
+    const platform::GameFileFacts facts = platform::InspectGameFile(kRunFile);
+    return facts.error == platform::FileError::None && facts.size == kRunFileSize && facts.ownedByUser;
+}
+
+platform::FileError WriteNewRunFile(const RunRecord& run) {
+    if (RunFileWaiting()) return platform::FileError::AlreadyExists;
+    const std::vector<uint8_t> bytes = EncodeRunRecord(run);
+    if (platform::InspectGameFile(kRunFile).error == platform::FileError::NotFound) {
+        const platform::FileError e = platform::CreateFileBytes(kRunFile, bytes);
+        // Something took the name meanwhile: a run is kept, anything else written over.
+        if (e != platform::FileError::AlreadyExists || RunFileWaiting()) return e;
+    }
+    return platform::ReplaceFileBytes(kRunFile, bytes);
+}
+
 platform::FileError ReadRunFile(RunRecord& run) {
     std::vector<uint8_t> bytes;
     platform::FileError e = platform::ReadFileBytes(kRunFile, bytes, true, kRunFileSize);

@@ -48,6 +48,13 @@ RunRecord DecodeRunRecord(const std::vector<uint8_t>& bytes);
 // Puts the 25 fields at the start of the file (created if absent) through a temporary file
 // renamed over it, so that no one ever finds a partial run file.
 platform::FileError WriteRunFile(const RunRecord& run);
+// Whether a run the evaluation has not judged is waiting in the run file: a regular file of
+// the run's size that the user owns (the user's own link to one counts).
+bool RunFileWaiting();
+// The end of a run's write: the run file is created only where no run is waiting, never put
+// over one (AlreadyExists, the waiting run kept); a name that holds something else is
+// written as WriteRunFile does.
+platform::FileError WriteNewRunFile(const RunRecord& run);
 // Reads the fields from offset 0 (the file is created empty if absent); at most 82 bytes
 // are read, and only from a regular file.
 platform::FileError ReadRunFile(RunRecord& run);

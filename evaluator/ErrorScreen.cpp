@@ -79,9 +79,12 @@ int ErrorCodeFor(platform::FileError error) {
         case FileError::NotFound: return kFileNotFound;
         case FileError::PathNotFound: return kPathNotFound;
         // Permission, a directory in the file's place, a locked file: the access error; and
-        // so is a name that is no file to use (a device, a FIFO, a link leading nowhere).
+        // so is a name that is no file to use (a device, a FIFO, a link leading nowhere or
+        // planted by another user, a file far too large to be one of ours).
         case FileError::AccessDenied:
-        case FileError::NotRegular: return kPathFileAccessError;
+        case FileError::NotRegular:
+        case FileError::NotOurs: return kPathFileAccessError;
+        case FileError::AlreadyExists: return kFileAlreadyExists;
         case FileError::WriteProtected: return kWriteProtected;
         case FileError::DiskFull: return kDiskFull;
         case FileError::DeviceIO:

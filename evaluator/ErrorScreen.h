@@ -18,6 +18,7 @@ inline constexpr int kOutOfMemory = 7;
 inline constexpr int kInternalError = 51;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDiskIOError = 57;
+inline constexpr int kFileAlreadyExists = 58;
 inline constexpr int kDiskFull = 61;
 inline constexpr int kWriteProtected = 70;
 inline constexpr int kPathFileAccessError = 75;

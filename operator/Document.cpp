@@ -55,6 +55,7 @@ void ShowDocument(screen::Simulator& sim, const std::string& file) {
         sim.io.Present();
         const int status = sim.io.RunChild({std::string("./") + kViewerProgram, file});
         if (status == -1) ShowNotice(sim, NameLine(kViewerProgram), " CANNOT BE STARTED ");
+        if (status == platform::kChildStopped) ShowNotice(sim, NameLine(kViewerProgram), " STOPPED AND ENDED ");
     } else {
         ShowNotice(sim, NameLine(kViewerProgram), " FILE IS NOT FOUND ");
     }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -171,6 +172,22 @@ public:
         return FileError::None;
     }
 
+    // Puts the file in place under `target` only if that name is free.
+    FileError PlaceExclusively(const std::string& target) {
+        SignalsBlocked blocked;
+        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            g_pending.armed = 0;
+            path_.clear();
+            return FileError::None;
+        }
+        if (errno == EEXIST) return FileError::AlreadyExists;
+        if (errno != EINVAL && errno != ENOSYS) return FromErrno(errno);
+        // A file system without that rename: a hard link is just as exclusive; the
+        // temporary name then goes with the destructor.
+        if (::link(path_.c_str(), target.c_str()) == 0) return FileError::None;
+        return errno == EEXIST ? FileError::AlreadyExists : FromErrno(errno);
+    }
+
 private:
     int fd_ = -1;
     std::string path_;
@@ -188,21 +205,38 @@ public:
     int fd = -1;
 };
 
-// Where the file named `name` really lives: the name itself, or for a link the file it
-// leads to. `exists` tells whether there is a file there to replace.
-FileError RealLocation(const std::string& name, std::string& target, bool& exists) {
+// Where one of the programs' own files named `name` really lives: the name itself, or for
+// a link the file it leads to, hop by hop. Every link on the way must be the user's own or
+// root's; a link someone else made is refused as not leading to one of our files. The
+// result is no link (at the time of the check): it is opened with O_NOFOLLOW, so a link put
+// there meanwhile is refused too. `exists` tells whether there is a file there.
+FileError TrustedLocation(const std::string& name, std::string& target, bool& exists) {
     target = name;
     exists = false;
-    struct stat link {};
-    if (::lstat(name.c_str(), &link) != 0) return errno == ENOENT ? FileError::None : FromErrno(errno);
-    if (S_ISLNK(link.st_mode)) {
-        char* real = ::realpath(name.c_str(), nullptr);
-        if (real == nullptr) return StatFailure(name, errno);
-        target = real;
-        std::free(real);
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat link {};
+        if (::lstat(target.c_str(), &link) != 0) {
+            if (errno == ENOENT) return hop == 0 ? FileError::None : FileError::NotRegular;
+            return FromErrno(errno);
+        }
+        if (!S_ISLNK(link.st_mode)) {
+            exists = true;
+            return FileError::None;
+        }
+        if (link.st_uid != ::geteuid() && link.st_uid != 0) return FileError::NotRegular;
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), buffer, sizeof buffer);
+        if (n < 0) return FromErrno(errno);
+        if (static_cast<size_t>(n) >= sizeof buffer) return FileError::NotRegular;
+        std::string next(buffer, static_cast<size_t>(n));
+        if (next.empty()) return FileError::NotRegular;
+        if (next[0] != '/') {
+            const size_t slash = target.rfind('/');
+            if (slash != std::string::npos) next = target.substr(0, slash + 1) + next;
+        }
+        target = next;
     }
-    exists = true;
-    return FileError::None;
+    return FileError::NotRegular;  // a loop of links
 }
 
 void SplitPath(const std::string& path, std::string& folder, std::string& base) {
@@ -224,18 +258,57 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-// The replacement of ReplaceFileBytes and WriteWholeFile: with keepTail the old file's bytes
-// beyond `bytes` go into the new file too.
+// Reads at most `limit` bytes from the start of a regular file. For one of the programs'
+// own files (`ours`) the link and size rules hold as well.
+FileError ReadBytes(const std::string& name, std::vector<uint8_t>& bytes, bool createIfMissing, size_t limit,
+                    bool ours) {
+    bytes.clear();
+    std::string target = name;
+    bool exists = true;
+    if (ours) {
+        if (FileError e = TrustedLocation(name, target, exists); e != FileError::None) return e;
+    }
+    Descriptor file;
+    struct stat st {};
+    FileError e = exists ? OpenRegular(target, O_RDONLY | (ours ? O_NOFOLLOW : 0), file.fd, st) : FileError::NotFound;
+    if (e == FileError::NotFound && createIfMissing) {
+        // Exclusive and not through a link: a name planted meanwhile is refused, not used.
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kNewFileMode);
+        if (fd < 0) return errno == EEXIST ? FileError::NotRegular : FromErrno(errno);
+        return ::close(fd) == 0 ? FileError::None : FromErrno(errno);
+    }
+    if (e != FileError::None) return e;
+    if (ours && static_cast<uint64_t>(st.st_size) > kLargestGameFile) return FileError::NotOurs;
+    bytes.resize(limit);
+    size_t done = 0;
+    while (done < limit) {
+        ssize_t n = ::read(file.fd, bytes.data() + done, limit - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            bytes.clear();
+            return FromErrno(errno);
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    return FileError::None;
+}
+
+// The replacement of ReplaceFileBytes and WriteWholeFile: with keepTail (one of the
+// programs' own files) the old file's bytes beyond `bytes` go into the new file too.
 FileError Replace(const std::string& name, const std::vector<uint8_t>& bytes, bool keepTail, const FileStep& step) {
     std::string target;
     bool exists = false;
-    if (FileError e = RealLocation(name, target, exists); e != FileError::None) return e;
+    if (FileError e = TrustedLocation(name, target, exists); e != FileError::None) return e;
 
     Descriptor old;
     struct stat st {};
     if (exists) {
         // Opened for writing only to learn whether the user may write it: it is not changed.
         if (FileError e = OpenRegular(target, O_RDWR | O_NOFOLLOW, old.fd, st); e != FileError::None) return e;
+        // Not one of ours: nothing of it is copied.
+        if (static_cast<uint64_t>(st.st_size) > kLargestGameFile) return FileError::NotOurs;
     }
     std::string folder, base;
     SplitPath(target, folder, base);
@@ -278,6 +351,8 @@ const char* FileErrorText(FileError e) {
         case FileError::DiskFull: return "disk full";
         case FileError::DeviceIO: return "device error";
         case FileError::NotRegular: return "not a regular file";
+        case FileError::NotOurs: return "far too large to be one of the program's files";
+        case FileError::AlreadyExists: return "the name is taken";
         case FileError::Other: break;
     }
     return "input/output error";
@@ -292,31 +367,42 @@ FileError WriteWholeFile(const std::string& name, const std::vector<uint8_t>& by
 }
 
 FileError ReadFileBytes(const std::string& name, std::vector<uint8_t>& bytes, bool createIfMissing, size_t limit) {
-    bytes.clear();
-    Descriptor file;
-    struct stat st {};
-    FileError e = OpenRegular(name, O_RDONLY, file.fd, st);
-    if (e == FileError::NotFound && createIfMissing) {
-        // Exclusive and not through a link: a name planted meanwhile is refused, not used.
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kNewFileMode);
-        if (fd < 0) return errno == EEXIST ? FileError::NotRegular : FromErrno(errno);
-        return ::close(fd) == 0 ? FileError::None : FromErrno(errno);
-    }
-    if (e != FileError::None) return e;
-    bytes.resize(limit);
-    size_t done = 0;
-    while (done < limit) {
-        ssize_t n = ::read(file.fd, bytes.data() + done, limit - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            bytes.clear();
-            return FromErrno(errno);
-        }
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
+    return ReadBytes(name, bytes, createIfMissing, limit, true);
+}
+
+FileError CreateFileBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string folder, base;
+    SplitPath(name, folder, base);
+    TemporaryFile temp(folder, base);
+    if (temp.Error() != FileError::None) return temp.Error();
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(temp.Fd(), kNewFileMode & ~mask) != 0) return FromErrno(errno);
+    if (FileError e = WriteAll(temp.Fd(), bytes.data(), bytes.size()); e != FileError::None) return e;
+    if (FileError e = temp.SyncAndClose(); e != FileError::None) return e;
+    if (FileError e = temp.PlaceExclusively(name); e != FileError::None) return e;
+    SyncFolder(folder);
     return FileError::None;
+}
+
+GameFileFacts InspectGameFile(const std::string& name) {
+    GameFileFacts facts;
+    std::string target;
+    bool exists = false;
+    facts.error = TrustedLocation(name, target, exists);
+    if (facts.error != FileError::None) return facts;
+    struct stat st {};
+    if (!exists || ::stat(target.c_str(), &st) != 0) {
+        facts.error = exists ? FromErrno(errno) : FileError::NotFound;
+        return facts;
+    }
+    facts.error = KindOf(st);
+    if (facts.error == FileError::None && static_cast<uint64_t>(st.st_size) > kLargestGameFile) {
+        facts.error = FileError::NotOurs;
+    }
+    facts.size = static_cast<uint64_t>(st.st_size);
+    facts.ownedByUser = st.st_uid == ::geteuid();
+    return facts;
 }
 
 FileError DeleteFile(const std::string& name) {
@@ -333,7 +419,7 @@ RegularFileRead ReadRegularFile(const std::string& name, size_t maxBytes, std::v
         return result;
     }
     // One byte past the bound tells whether the file goes on.
-    result.error = ReadFileBytes(name, bytes, false, maxBytes + 1);
+    result.error = ReadBytes(name, bytes, false, maxBytes + 1, false);
     result.truncated = bytes.size() > maxBytes;
     if (result.truncated) bytes.resize(maxBytes);
     return result;
@@ -347,6 +433,17 @@ bool FileExists(const std::string& name) {
 bool IsRegularFile(const std::string& name) {
     struct stat st {};
     return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string RunningProgramPath() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return {};
+    std::string path(buffer, static_cast<size_t>(n));
+    // A program rebuilt while it runs shows as deleted; its path still names the new build.
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() && path.ends_with(deleted)) path.resize(path.size() - deleted.size());
+    return path;
 }
 
 void RemovePendingTemporaryFile() {

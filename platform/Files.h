@@ -6,6 +6,11 @@
 // another user's file. Only regular files (or links that lead to one) are read, never more
 // than the caller's limit, and files are only ever replaced through a temporary file of a
 // fresh name, created exclusively beside the file's real location and renamed over it.
+//
+// The programs' own files (the run file, the high-score file) are held to two more rules: a
+// symbolic link is followed only when it is the user's own or root's (every link on the way),
+// so that someone else who may write into the folder cannot point them at another file; and
+// a file larger than kLargestGameFile is not one of them, so it is neither read nor copied.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,14 +31,20 @@ enum class FileError {
     DeviceIO,
     Other,
     NotRegular,      // a device, FIFO or socket, or a link that leads to none of our files
+    NotOurs,         // far larger than any file the programs write
+    AlreadyExists,   // an exclusive creation found the name taken
 };
 
 // The error in a few words for a message ("not a regular file", "disk full", ...).
 const char* FileErrorText(FileError e);
 
-// Reads at most `limit` bytes from the start of the file. With createIfMissing an absent
-// name is created empty (and reads as no bytes), as the programs' read/write opens do; a
-// link that leads nowhere is refused rather than having its target created.
+// The largest file the programs take for one of their own files (theirs are a few bytes).
+inline constexpr uint64_t kLargestGameFile = 64 * 1024;
+
+// Reads at most `limit` bytes from the start of one of the programs' own files. With
+// createIfMissing an absent name is created empty (and reads as no bytes), as the programs'
+// read/write opens do; a link that leads nowhere is refused rather than having its target
+// created. Another user's link is NotRegular, a file past kLargestGameFile NotOurs.
 FileError ReadFileBytes(const std::string& name, std::vector<uint8_t>& bytes, bool createIfMissing,
                         size_t limit);
 
@@ -41,16 +52,31 @@ FileError ReadFileBytes(const std::string& name, std::vector<uint8_t>& bytes, bo
 // renamed); the tests interrupt a replacement there by throwing.
 using FileStep = std::function<void()>;
 
-// Puts `bytes` at the start of the file: they and whatever the old file held beyond them
-// go into a new temporary file beside the file's real location (a link is followed to the
-// file it names), which is flushed and renamed over it, so a failed or interrupted write
-// leaves the old contents in place. An existing file keeps its permissions and must be one
-// the user may write.
+// Puts `bytes` at the start of one of the programs' own files: they and whatever the old
+// file held beyond them go into a new temporary file beside the file's real location (the
+// user's own link is followed to the file it names), which is flushed and renamed over it,
+// so a failed or interrupted write leaves the old contents in place. An existing file keeps
+// its permissions and must be one the user may write; one past kLargestGameFile is NotOurs
+// and stays as it is.
 FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step = {});
 // Makes `bytes` the whole file, created or replaced as ReplaceFileBytes does (a temporary
 // beside the real location, flushed and renamed over it; an existing file keeps its
-// permissions), so that a reader finds the old file or the new one, never a part.
+// permissions; the same link and size rules), so that a reader finds the old file or the
+// new one, never a part.
 FileError WriteWholeFile(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step = {});
+// Creates `name` holding `bytes`, written and flushed under a temporary name first and put in
+// place only if the name is still free: AlreadyExists when anything (a link included) is
+// there, which is then left as it was.
+FileError CreateFileBytes(const std::string& name, const std::vector<uint8_t>& bytes);
+
+// What one of the programs' own files is, by the same rules as the read: None with its size
+// and whether the user owns it, or why it cannot be read (NotFound when absent).
+struct GameFileFacts {
+    FileError error = FileError::NotFound;
+    uint64_t size = 0;
+    bool ownedByUser = false;
+};
+GameFileFacts InspectGameFile(const std::string& name);
 FileError DeleteFile(const std::string& name);
 
 // Reads a text file named by the operator (the page viewer's document): only a regular file
@@ -66,6 +92,9 @@ bool FileExists(const std::string& name);
 // True when `name` is a regular file (a link is followed); false for a directory, a device,
 // a FIFO or nothing at all. The simulator looks for the help viewer with it.
 bool IsRegularFile(const std::string& name);
+
+// The running program's own executable (from /proc/self/exe), or "" when it cannot be told.
+std::string RunningProgramPath();
 
 // Removes the temporary file of a replacement in progress, if there is one. Safe to call
 // from a signal handler; the terminal backend's handlers call it before the program ends.

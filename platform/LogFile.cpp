@@ -10,16 +10,68 @@
 namespace platform {
 namespace {
 
+constexpr const char* kOneOfOurs = "it is one of the program's own files";
+
 std::string Reason(int e) {
     if (e == ELOOP) return "it is a symbolic link";
     return std::strerror(e);
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+void Split(const std::string& path, std::string& folder, std::string& base) {
+    const size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    base = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// `name` names one of `untouchable` by its folder and last part, whether that file is there
+// yet or not (the run file exists only at the end of a run).
+bool NamesOneOf(const std::string& name, const std::vector<std::string>& untouchable) {
+    std::string folder, base;
+    Split(name, folder, base);
+    struct stat where {};
+    if (::stat(folder.c_str(), &where) != 0) return false;
+    for (const std::string& path : untouchable) {
+        std::string otherFolder, otherBase;
+        Split(path, otherFolder, otherBase);
+        struct stat there {};
+        if (otherBase == base && ::stat(otherFolder.c_str(), &there) == 0 && SameFile(where, there)) return true;
+    }
+    return false;
+}
+
+bool IsOneOf(const struct stat& file, const std::vector<std::string>& untouchable) {
+    for (const std::string& path : untouchable) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && SameFile(st, file)) return true;
+    }
+    return false;
+}
+
+// An existing file is emptied only when it is empty already or begins with `firstLine`.
+bool LooksLikeOurLog(int fd, const struct stat& st, const std::string& firstLine) {
+    if (st.st_size == 0) return true;
+    if (firstLine.empty()) return true;
+    const std::string wanted = firstLine + "\n";
+    std::string got(wanted.size(), '\0');
+    size_t done = 0;
+    while (done < got.size()) {
+        const ssize_t n = ::pread(fd, got.data() + done, got.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return done == got.size() && got == wanted;
+}
+
 }  // namespace
 
-std::string LogFile::Open(const std::string& name) {
+std::string LogFile::Open(const std::string& name, const std::vector<std::string>& untouchable,
+                          const std::string& firstLine) {
     Close();
     if (name.empty()) return std::strerror(ENOENT);
+    if (NamesOneOf(name, untouchable)) return kOneOfOurs;
     // A write past the file-size limit then fails like one on a full disk instead of ending
     // the program with the terminal still set up. Children get the default back.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -33,7 +85,8 @@ std::string LogFile::Open(const std::string& name) {
             return {};
         }
         if (errno != EEXIST) return Reason(errno);
-        fd = ::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        // Read as well, for its first line; a log the user may not read is not taken.
+        fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             if (errno == ENOENT) continue;
             if (errno == ENXIO) return "it is not a regular file";  // a FIFO with no reader
@@ -41,8 +94,13 @@ std::string LogFile::Open(const std::string& name) {
         }
         struct stat st {};
         const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        const std::string refusal = !regular                             ? "it is not a regular file"
+                                    : IsOneOf(st, untouchable)            ? kOneOfOurs
+                                    : !LooksLikeOurLog(fd, st, firstLine) ? "it is not a log this program wrote"
+                                                                          : "";
         ::close(fd);
-        return regular ? kFileExists : "it is not a regular file";
+        // An earlier log is never emptied: the caller takes the next free name.
+        return refusal.empty() ? kFileExists : refusal;
     }
     return Reason(ENOENT);
 }

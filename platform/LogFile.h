@@ -4,6 +4,7 @@
 // so that every line is in the file as soon as it is written.
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,11 +19,15 @@ public:
     ~LogFile() { Close(); }
 
     // Creates `name` new (folders on the way must exist); an existing file is never
-    // replaced: a regular file there gives kFileExists, a symbolic link as the last part of
-    // the name is not followed, and a device, FIFO or folder is not touched. Returns "" when
-    // open, else why not. From then on a write past the process's file-size limit fails
-    // (SIGXFSZ is ignored).
-    std::string Open(const std::string& name);
+    // replaced. A symbolic link as the last part of the name is not followed, and a device,
+    // FIFO or folder is not touched. Nor is any of `untouchable` (the program's own files),
+    // whether named the same way (the same name in the same folder) or reached another way
+    // (the same file), nor an existing file with anything in it unless its first line is
+    // `firstLine`. An existing regular file that may be an earlier log (empty, or beginning
+    // with `firstLine`) gives kFileExists. Returns "" when open, else why not. From then on a
+    // write past the process's file-size limit fails (SIGXFSZ is ignored).
+    std::string Open(const std::string& name, const std::vector<std::string>& untouchable = {},
+                     const std::string& firstLine = {});
     // Writes all of `text`; returns "" when written, else why not: the file then ends as it
     // did before (no part of the text stays) and stays open.
     std::string Write(const std::string& text);

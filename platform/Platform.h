@@ -34,6 +34,9 @@ inline constexpr uint8_t PageUp = 73, End = 79, PageDown = 81;
 
 inline constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8;
 
+// What RunChild answers for a child that kept stopping itself and was ended.
+inline constexpr int kChildStopped = -2;
+
 inline Key CharKey(uint8_t c) { return Key{c, 0}; }
 inline Key ExtendedKey(uint8_t s) { return Key{0, s}; }
 inline Key FunctionKey(int n) { return Key{0, static_cast<uint8_t>(scan::F1 + n - 1)}; }
@@ -85,8 +88,10 @@ public:
     [[noreturn]] virtual void Restart(const std::vector<std::string>& arguments = {}) = 0;
     [[noreturn]] virtual void Exit(int status) = 0;
     // Runs a child program (argv[0] is a path, no shell involved) with the terminal handed
-    // over, waits for it and takes the terminal back. Returns its exit status, or -1 when it
-    // could not be started.
+    // over, waits for it and takes the terminal back. Returns its exit status, -1 when it
+    // could not be started, or kChildStopped when it stopped itself again as soon as it was
+    // continued and was therefore ended. A signal that ends the program while a child runs
+    // ends the child first.
     virtual int RunChild(const std::vector<std::string>& argv) = 0;
     // The operator's interactive command interpreter, for the SHELL command.
     virtual std::string ShellProgram() const = 0;

@@ -5,9 +5,22 @@
 #include "screen/Screen.h"
 
 namespace simulator {
+namespace {
+
+
+// The run file's own words for the two refusals of a new run file.
+const char* RunFileErrorText(platform::FileError e) {
+    switch (e) {
+        case platform::FileError::NotOurs: return "far too large to be a run file";
+        case platform::FileError::AlreadyExists: return "an unjudged run waiting there is kept";
+        default: return platform::FileErrorText(e);
+    }
+}
+
+}  // namespace
 
 std::string RunFileFailure(platform::FileError e) {
-    return std::string("TALVERN.001: the run file ") + common::kRunFile + " could not be written (" + platform::FileErrorText(e) +
+    return std::string("TALVERN.001: the run file ") + common::kRunFile + " could not be written (" + RunFileErrorText(e) +
            "); the run is not evaluated.";
 }
 
@@ -31,7 +44,8 @@ std::string EndRun(screen::Simulator& sim) {
     sim.io.Present();
 
     screen::UpdateElapsedClock(sim);
-    const platform::FileError e = common::WriteRunFile(plant::MakeRunRecord(p, sim.screen.elapsedSeconds));
+    // Never over a run still waiting for its evaluation (start-up hands such a run over first).
+    const platform::FileError e = common::WriteNewRunFile(plant::MakeRunRecord(p, sim.screen.elapsedSeconds));
     if (e == platform::FileError::None) sim.io.ReplaceWith("TALVERN.002", sim.programOptions);
     return RunFileFailure(e);
 }

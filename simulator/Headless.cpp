@@ -108,6 +108,13 @@ int HeadlessMain(const Options& options) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    // A run the evaluation could not finish stays for the control room to hand over: this run
+    // would have nowhere to go.
+    if (common::RunFileWaiting()) {
+        std::fprintf(stderr, "TALVERN.001: an unjudged run is waiting in %s; start TALVERN.001 without --headless to "
+                     "have it judged first\n", common::kRunFile);
+        return 1;
+    }
     RunLog log;
     if (!options.logFile.empty()) {
         const std::string failure = log.Open(options.logFile);
@@ -123,7 +130,7 @@ int HeadlessMain(const Options& options) {
     const HeadlessSummary s = RunHeadlessSeed(seed, days, options.failures, &log, &logFailure, &p);
     // The run file as the end of a run writes it; the elapsed wall-clock time of a run
     // without a screen is 0.
-    const platform::FileError e = common::WriteRunFile(plant::MakeRunRecord(p, 0));
+    const platform::FileError e = common::WriteNewRunFile(plant::MakeRunRecord(p, 0));
     std::printf("%s\n", SummaryLine(s).c_str());
     std::fflush(stdout);
     int status = 0;

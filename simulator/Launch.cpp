@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "simulator/Headless.h"
+#include "common/RunFile.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
 
@@ -24,6 +25,13 @@ int SimulatorMain(const std::vector<std::string>& arguments,
         case ParsedOptions::Outcome::Run: break;
     }
     if (parsed.options.headless) return HeadlessMain(parsed.options);
+    // A run the evaluation could not finish is judged before a new one starts (and before the
+    // log of the new one empties the old log).
+    if (common::RunFileWaiting()) {
+        HandOverWaitingRun(*createPlatform(), OptionArguments(parsed.options));
+        return 1;
+    }
+
     RunLog log;
     std::string logNotice;
     if (!parsed.options.logFile.empty()) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/PrintableText.h"
+
 namespace simulator {
 namespace {
 
@@ -42,7 +44,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
 
         const bool flag = name == "--failures" || name == "--headless";
         const bool valued = name == "--seed" || name == "--log" || name == "--days" || name == "--seeds";
-        if (!flag && !valued) return refuse("unknown option '" + argument + "'");
+        if (!flag && !valued) return refuse("unknown option '" + platform::PrintableText(argument) + "'");
         for (const std::string& before : seen) {
             if (before == name) return refuse(name + " is given twice");
         }
@@ -58,13 +60,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         }
         if (name == "--seed") {
             o.seed = SeedValue(*value);
-            if (!o.seed) return refuse("--seed needs a whole number from 0 to 18446744073709551615, not '" + *value + "'");
+            if (!o.seed) {
+                return refuse("--seed needs a whole number from 0 to 18446744073709551615, not '" +
+                              platform::PrintableText(*value) + "'");
+            }
         } else if (name == "--log") {
             if (value->empty()) return refuse("--log needs a file name");
             o.logFile = *value;
         } else if (name == "--days") {
             const std::optional<uint64_t> days = SeedValue(*value);
-            if (!days || *days < 1 || *days > 32767) return refuse("--days needs a whole number from 1 to 32767, not '" + *value + "'");
+            if (!days || *days < 1 || *days > 32767) return refuse("--days needs a whole number from 1 to 32767, not '" + platform::PrintableText(*value) + "'");
             o.days = static_cast<int16_t>(*days);
         } else {
             const size_t dash = value->find('-');
@@ -72,7 +77,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             const std::optional<uint64_t> last = dash == std::string::npos ? std::nullopt : SeedValue(value->substr(dash + 1));
             if (!first || !last || *first > *last || *last - *first >= kMostSeeds) {
                 return refuse("--seeds needs a range A-B of seeds with A <= B and at most " + std::to_string(kMostSeeds) +
-                              " seeds, not '" + *value + "'");
+                              " seeds, not '" + platform::PrintableText(*value) + "'");
             }
             o.seeds = SeedRange{*first, *last};
         }
@@ -115,7 +120,8 @@ std::string HelpText() {
            "               equipment for every run with that N, and the same run again for\n"
            "               the same keys at the same hours\n"
            "  --log FILE   write one CSV line per simulated pass to FILE (created new;\n"
-           "               a later run writes FILE-2, FILE-3, ... beside it)\n"
+           "               a later run writes FILE-2, FILE-3, ... beside it; never one of\n"
+           "               the game's own files)\n"
            "  --headless   run the plant without a screen under the automatic controller, as\n"
            "               DEMO starts it, to the end of the run; write the run file for\n"
            "               TALVERN.002 and print one summary line\n"

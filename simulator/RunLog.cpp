@@ -2,8 +2,13 @@
 
 #include <charconv>
 
+#include "common/HighScores.h"
 #include "common/NumberText.h"
+#include "common/RunFile.h"
+#include "operator/Document.h"
+#include "platform/Files.h"
 #include "platform/LogFile.h"
+#include "platform/PrintableText.h"
 #include "screen/Screen.h"
 
 namespace simulator {
@@ -32,6 +37,21 @@ std::string Fixed(float value, int decimals) {
                                       std::chars_format::fixed, decimals);
     if (result.ec != std::errc{}) return "nan";
     return std::string(buffer, result.ptr);
+}
+
+// What a log must never be: the game's files in the working directory, and the programs
+// beside the running one.
+std::vector<std::string> ProgramFiles() {
+    std::vector<std::string> files = {common::kHighScoreFile, common::kRunFile, op::kViewerProgram, op::kHelpFile,
+                                      op::kManualFile};
+    const std::string self = platform::RunningProgramPath();
+    if (!self.empty()) {
+        files.push_back(self);
+        const std::string folder = self.substr(0, self.rfind('/') + 1);
+        for (const char* program : {"TALVERN.001", "TALVERN.002", op::kViewerProgram, op::kHelpFile, op::kManualFile})
+            files.push_back(folder + program);
+    }
+    return files;
 }
 
 }  // namespace
@@ -101,18 +121,22 @@ std::string RunLog::Open(const std::string& path) {
     followsEarlier_ = false;
     for (int n = 1; n <= kMaxLogNames; ++n) {
         const std::string name = NumberedLogName(path, n);
-        const std::string reason = file->Open(name);
+        const std::string reason = file->Open(name, ProgramFiles(), RunLogHeader());
         if (reason == platform::kFileExists) {
             followsEarlier_ = true;
             continue;
         }
-        if (!reason.empty()) return "TALVERN.001: cannot open the log file '" + name + "': " + reason;
+        if (!reason.empty()) {
+            return "TALVERN.001: cannot open the log file '" + platform::PrintableText(name) + "': " + reason;
+        }
         name_ = name;
         const std::string failure = Open([file](const std::string& text) { return file->Write(text); });
-        if (!failure.empty()) return "TALVERN.001: cannot write the log file '" + name + "': " + failure;
+        if (!failure.empty()) {
+            return "TALVERN.001: cannot write the log file '" + platform::PrintableText(name) + "': " + failure;
+        }
         return {};
     }
-    return "TALVERN.001: cannot open the log file '" + path + "': every numbered name is taken";
+    return "TALVERN.001: cannot open the log file '" + platform::PrintableText(path) + "': every numbered name is taken";
 }
 
 std::string RunLog::Open(Sink sink) {

@@ -60,6 +60,20 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     }
 }
 
+void HandOverWaitingRun(platform::Platform& io, const std::vector<std::string>& options) {
+    platform::TextScreen& s = io.screen;
+    s.SetColour(7, 0);
+    s.Clear();
+    s.cursorVisible = false;
+    s.Locate(12, 17);
+    s.SetColour(15, 0);
+    s.Print(kWaitingRunFound);
+    s.SetColour(7, 0);
+    io.WaitKey(kWaitingRunSeconds);
+    io.FlushKeyboard();
+    io.ReplaceWith("TALVERN.002", options);
+}
+
 std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string& notice) {
     StartUpHooks hooks;
     hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;

@@ -4,6 +4,7 @@
 // the program afresh and come through here again.
 
 #include <string>
+#include <vector>
 
 #include "screen/Simulator.h"
 #include "simulator/RunLog.h"
@@ -21,6 +22,16 @@ struct StartUpHooks {
 // The message shown for 5 seconds (or until a key) on the first screen when TALVERN.DAT is
 // there but cannot be read; the run then starts with zero bests.
 inline constexpr const char* kHighScoresRefused = "TALVERN.DAT is not a readable file; no records read";
+
+// The line of the first screen when the run file holds a run the evaluation has not judged
+// (an evaluation that could not finish): the run goes to the evaluation before a new one.
+inline constexpr const char* kWaitingRunFound = "Unjudged Run Found: Handing It To The Evaluation";
+inline constexpr double kWaitingRunSeconds = 3.0;
+
+// Shows kWaitingRunFound alone on the screen for kWaitingRunSeconds (or until a key) and
+// hands over to TALVERN.002 with `options`, whose R then starts the new run. Does not return
+// (the platform ends the program when the evaluation cannot start).
+void HandOverWaitingRun(platform::Platform& io, const std::vector<std::string>& options);
 
 // Hides the cursor, reads the high scores, chooses the colour scheme, gives the run settings
 // their start values, seeds the generator, resets the plant and draws the first screen with

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/Cp437.h"
+#include "platform/PrintableText.h"
 #include "platform/terminal/TerminalColours.h"
 #include "platform/terminal/TerminalKeys.h"
 #include "platform/terminal/TerminalProcesses.h"
@@ -137,9 +138,13 @@ void HandBackAtExit() {
     if (g_active != nullptr) g_active->HandBack();
 }
 
-// Ends the program with one line on standard error, before anything is drawn.
+// The program's name for its messages, as the terminal may show it.
+std::string ProgramName() { return PrintableText(terminal::BaseName(terminal::ExecutablePath())); }
+
+// Ends the program with one line on standard error, before anything is drawn. `why` may hold
+// the value of TERM: it is shown, not obeyed.
 [[noreturn]] void RefuseTerminal(const std::string& why) {
-    std::fprintf(stderr, "%s: %s\n", terminal::BaseName(terminal::ExecutablePath()).c_str(), why.c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), PrintableText(why).c_str());
     std::exit(1);
 }
 
@@ -457,11 +462,12 @@ void TerminalPlatform::Tone(double hz, double ticks) {
 
 void TerminalPlatform::Replace(const std::string& path, const std::vector<std::string>& arguments) {
     tones_.Close();
+    Present();  // a screen cleared for the hand-over is cleared on the terminal too
     HandBack();
     std::fflush(nullptr);
     int error = terminal::ExecProgram(path, arguments);
-    std::fprintf(stderr, "%s: cannot start %s: %s\n", terminal::BaseName(terminal::ExecutablePath()).c_str(),
-                 path.c_str(), std::strerror(error));
+    std::fprintf(stderr, "%s: cannot start %s: %s\n", ProgramName().c_str(), PrintableText(path).c_str(),
+                 std::strerror(error));
     std::exit(1);
 }
 
@@ -476,6 +482,9 @@ void TerminalPlatform::Restart(const std::vector<std::string>& arguments) {
 
 void TerminalPlatform::Exit(int status) {
     tones_.Close();
+    // The last grid goes out first: on a terminal without an alternate screen the screen the
+    // program cleared before ending is what stays.
+    Present();
     HandBack();
     std::exit(status);
 }
@@ -491,9 +500,15 @@ void ClearHandedBackScreen() {
 
 int TerminalPlatform::RunChild(const std::vector<std::string>& argv) {
     Present();
+    // The audio device goes too: its threads would otherwise take signals meant for the wait
+    // of the child (which blocks them in this thread only); the next tone opens it again.
+    tones_.Close();
     HandBack();
     ClearHandedBackScreen();
     int status = terminal::RunAndWait(argv);
+    // Whatever the child left unfinished (a terminal string, odd modes) would swallow or
+    // spoil the redrawn grid.
+    terminal::WriteToTerminal(terminal::ComposeAfterChildSequence());
     ClearHandedBackScreen();
     Take();
     return status;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace platform::terminal {
 
 // The running executable's path (/proc/self/exe), or empty when it cannot be read.
@@ -21,7 +23,13 @@ std::string BaseName(const std::string& path);
 int ExecProgram(const std::string& path, const std::vector<std::string>& arguments = {});
 
 // Runs argv[0] (a path, no shell and no PATH search) with `argv`, waits for it and gives its
-// exit status: 128 + the signal number when a signal ended it, -1 when it could not start.
+// exit status: 128 + the signal number when a signal ended it, -1 when it could not start,
+// kChildStopped when it kept stopping itself and was ended. Meanwhile SIGTERM, SIGHUP and
+// SIGINT sent to this program (not a Ctrl-C typed at the child) are passed on to the child;
+// once it has ended (or been killed 2 seconds later) this program ends by that signal with
+// the terminal restored. On the operator's Ctrl-Z the child stops first, then this program;
+// continued, the child has the terminal again. A child that stopped by itself is continued.
+// Curses draws nothing meanwhile.
 int RunAndWait(const std::vector<std::string>& argv);
 
 // $SHELL when it names an executable by absolute path, else /bin/sh.

@@ -176,14 +176,38 @@ void InstallExitHandlers(void (*handBack)()) {
     std::atexit(OnExit);
 }
 
-void IgnoreInterrupts() {
-    std::signal(SIGINT, SIG_IGN);
-    std::signal(SIGQUIT, SIG_IGN);
+void IgnoreInterrupts() { std::signal(SIGQUIT, SIG_IGN); }
+
+void CatchInterrupts() { Catch(SIGQUIT); }
+
+int TerminalDescriptor() { return g_state.fd; }
+
+std::string ComposeAfterChildSequence() {
+    std::string out = "\x1b\\";  // ST
+    Append(out, "is2");
+    Append(out, "sgr0");
+    return out;
 }
 
-void CatchInterrupts() {
-    Catch(SIGINT);
-    Catch(SIGQUIT);
+void WriteToTerminal(const std::string& text) {
+    if (g_state.fd >= 0) WriteAll(g_state.fd, text.data(), text.size());
+}
+
+void EndBySignalAfterChild(int sig) {
+    static const char kStringTerminator[] = "\x1b\\";
+    if (g_state.fd >= 0) {
+        WriteAll(g_state.fd, kStringTerminator, sizeof kStringTerminator - 1);
+        WriteAll(g_state.fd, g_state.reset, g_state.resetLength);
+        if (g_state.haveModes) ::tcsetattr(g_state.fd, TCSANOW, &g_state.modes);
+    }
+    PutStderrBack();
+    std::signal(sig, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(sig);
+    std::_Exit(128 + sig);
 }
 
 }  // namespace platform::terminal

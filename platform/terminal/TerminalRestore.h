@@ -37,9 +37,24 @@ void RestoreStderr();
 // context). The handlers also remove the temporary file of a file replacement in progress.
 void InstallExitHandlers(void (*handBack)());
 
-// Around a child process that shares the terminal: Ctrl-C and Ctrl-\ then belong to the child,
-// as with system(); afterwards the handlers are back.
+// Around a child process that shares the terminal: Ctrl-\ then belongs to the child, as with
+// system(); afterwards the handler is back. (The ending signals are waited for while a child
+// runs, see TerminalProcesses.)
 void IgnoreInterrupts();
 void CatchInterrupts();
+
+// The terminal's descriptor remembered by RememberTerminal (-1: none).
+int TerminalDescriptor();
+
+// What is written after a child program has had the terminal and before the grid is drawn
+// again: the end of any terminal string (DCS, OSC, ...) the child left unfinished, the
+// terminal's own initialisation string and the attributes reset.
+std::string ComposeAfterChildSequence();
+// Writes `text` to the terminal (nothing without one).
+void WriteToTerminal(const std::string& text);
+
+// Ends the program as the ending signal `sig` would, after a child that had the terminal has
+// ended: the terminal gets the reset sequence and the modes the program found at its start.
+[[noreturn]] void EndBySignalAfterChild(int sig);
 
 }  // namespace platform::terminal

@@ -40,7 +40,16 @@ enum class Setup {
     PlantedTemporary,   // "<name>.new" a link to a file outside
     StaleTemporary,     // "<name>.new" left by someone else, read-only
     FullDisk,           // a regular file, and no file may grow past 4 bytes
+    ForeignLink,        // a link to a regular file outside, made by another user ("nobody")
+    Huge,               // the format's bytes and a sparse tail: 1 GiB in all
 };
+
+inline constexpr uint64_t kHugeSize = uint64_t{1} << 30;
+
+// Whether the tests can act as another user (they run as root): the cases that need a file of
+// someone else's are skipped otherwise.
+inline bool CanActAsAnotherUser() { return ::geteuid() == 0; }
+inline bool Possible(Setup s) { return s != Setup::ForeignLink || CanActAsAnotherUser(); }
 
 // Whether the case only means something to a user whom permissions bind; such cases run in
 // a child process as "nobody" when the tests run as root.
@@ -48,7 +57,8 @@ inline bool NeedsPermissions(Setup s) { return s == Setup::ReadOnlyFile || s == 
 
 struct Entry {
     char kind = '?';  // f file, d directory, l link, p FIFO
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bytes;  // of a large file only its first 4 KiB
+    uint64_t size = 0;
     unsigned mode = 0;
     std::string target;  // of a link
     bool operator==(const Entry&) const = default;
@@ -71,7 +81,8 @@ inline Snapshot Take(const std::filesystem::path& folder) {
             e.kind = 'p';
         } else if (S_ISREG(st.st_mode)) {
             e.kind = 'f';
-            e.bytes = ReadBytes(item.path().string());
+            e.size = static_cast<uint64_t>(st.st_size);
+            e.bytes = e.size <= (1u << 20) ? ReadBytes(item.path().string()) : ReadPrefix(item.path().string(), 4096);
         }
         out[item.path().filename().string()] = e;
     }
@@ -94,8 +105,9 @@ inline void ExpectReplaced(Snapshot& here, Snapshot& outside, Setup s, const std
     std::vector<uint8_t> bytes = record;
     if (keepTail && file.bytes.size() > bytes.size())
         bytes.insert(bytes.end(), file.bytes.begin() + static_cast<long>(record.size()), file.bytes.end());
-    if (file.kind == '?') file = Entry{'f', {}, NewFileMode(), ""};
+    if (file.kind == '?') file = Entry{'f', {}, 0, NewFileMode(), ""};
     file.bytes = bytes;
+    file.size = bytes.size();
 }
 
 // The bytes a prepared file holds: 0xA0, 0xA1, ... so that any byte kept or moved shows.
@@ -147,6 +159,28 @@ public:
                 ::chmod(OutsideFile().c_str(), 0640);
                 fs::create_symlink(OutsideFile(), name);
                 break;
+            case Setup::ForeignLink: {
+                WriteBytes(OutsideFile(), Pattern(size + 3));
+                // Made by "nobody" in a folder anyone may write for the moment, as in a shared
+                // game directory.
+                struct stat folder {};
+                ::stat(dir_.Path().c_str(), &folder);
+                ::chmod(dir_.Path().c_str(), 0777);
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+                    ::_exit(::symlink(OutsideFile().c_str(), name.c_str()) == 0 ? 0 : 1);
+                }
+                int status = 0;
+                ::waitpid(child, &status, 0);
+                ::chmod(dir_.Path().c_str(), folder.st_mode & 07777);
+                break;
+            }
+            case Setup::Huge: {
+                WriteBytes(name, Pattern(size));
+                [[maybe_unused]] const int grown = ::truncate(name.c_str(), static_cast<off_t>(kHugeSize));
+                break;
+            }
             case Setup::ReadOnlyFile:
                 WriteBytes(name, Pattern(size));
                 ::chmod(name.c_str(), 0444);

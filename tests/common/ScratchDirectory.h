@@ -43,6 +43,14 @@ inline void WriteBytes(const std::string& name, const std::vector<uint8_t>& byte
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+inline std::vector<uint8_t> ReadPrefix(const std::string& name, size_t n) {
+    std::ifstream in(name, std::ios::binary);
+    std::vector<uint8_t> bytes(n);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(n));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
 inline std::vector<uint8_t> ReadBytes(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

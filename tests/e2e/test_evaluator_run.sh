@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The evaluation program in a real terminal: a run file written here is judged (three record
 # screens, the verdict and the summary), the run file is gone and the records are saved; Esc
-# hands the shell back; a second start without a run file judges an all-zero run; R starts
-# the simulator found next to the evaluation program.
+# hands the shell back; a second start without a run file judges an all-zero run; Esc clears
+# a terminal without an alternate screen too; R starts the simulator found next to the
+# evaluation program.
 # Usage: test_evaluator_run.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -97,4 +98,16 @@ e2e_wait_row 6 'SHIELD'
 expect_at 6 4 'AUTO S=1'
 e2e_send C-c
 e2e_wait_text 'shell>'
+
+# On a terminal without an alternate screen (TERM=linux, vt100, ...) the cleared screen is sent
+# before the program ends: neither the verdict nor the summary stays behind the prompt.
+for term in linux vt100; do
+    e2e_type_line "clear; TERM=$term '$program'; echo done-$term"
+    e2e_wait_text 'Press <ESC> to Return to DOS'
+    e2e_send Escape
+    e2e_wait_text "done-$term"
+    if grep -qE "Hurry|Final Score|Press <ESC>" <<<"$(e2e_capture)"; then
+        e2e_fail "TERM=$term: the last screen stayed after Esc"
+    fi
+done
 echo "PASS: evaluation run"

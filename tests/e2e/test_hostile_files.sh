@@ -50,6 +50,46 @@ error_case fifo 'mkfifo TALVERNS.COR' 'Path/File Access Error, Error = 75 at Lin
 error_case fifo-link "mkfifo '$outside/pipe' && ln -s '$outside/pipe' TALVERN.DAT && write_run ." \
     'Path/File Access Error, Error = 75 at Line 32.'
 rm "$outside/pipe"
+# A sparse 1 GiB high-score file is not the program's: refused at once, nothing copied.
+error_case huge 'write_run . && truncate -s 1G TALVERN.DAT' 'Path/File Access Error, Error = 75 at Line 32.'
+
+# An evaluation that cannot finish keeps the run; the next start of the simulator says so on
+# its first screen and hands the run to the evaluation, which then saves its records.
+work="$E2E_TMP/waiting"
+mkdir "$work" "$work/TALVERN.DAT"
+write_run "$work"
+e2e_type_line "cd '$work' && clear && '$evaluator'; echo status=\$?"
+e2e_wait_text '***** ERROR! *****'
+e2e_send_text ' '
+e2e_wait_text 'status=1'
+rmdir "$work/TALVERN.DAT"
+e2e_type_line "clear && '$simulator' --seed 3; echo status=\$?"
+e2e_wait_text "Unjudged Run Found: Handing It To The Evaluation"
+e2e_wait_text "Your SCORE is the new all time HIGH SCORE"
+for record in OUTPUT PROFIT; do
+    e2e_send_text ' '
+    e2e_wait_text "Your $record is the new all time HIGH $record"
+done
+e2e_send_text ' '
+e2e_wait_text 'Press <ESC>'
+e2e_send Escape
+e2e_wait_text 'status=0'
+[[ "$(od -An -t d4 "$work/TALVERN.DAT" | tr -s ' ')" == " 250 777 5000" && ! -e "$work/TALVERNS.COR" ]] ||
+    e2e_fail "the waiting run's records were not saved: $(listing "$work")"
+
+# Started with standard error closed, the program's closing line (here: the run file cannot
+# be written) does not land in the log.
+work="$E2E_TMP/closed-stderr"
+mkdir "$work" "$work/TALVERNS.COR"
+e2e_type_line "cd '$work' && clear && '$simulator' --log run.csv 2>&-; echo status=\$?"
+e2e_wait_text "<F1>=Help"
+e2e_send F7
+e2e_wait_text "Enter Simulator Command: "
+e2e_send_text QUIT
+e2e_send Enter
+e2e_wait_text 'status=1'
+if grep -q TALVERN "$work/run.csv"; then e2e_fail "the error line went into the log: $(tail -2 "$work/run.csv")"; fi
+[[ "$(head -1 "$work/run.csv")" == pass,day,* ]] || e2e_fail "the log lost its header: $(head -2 "$work/run.csv")"
 
 # A planted TALVERN.DAT.new pointing outside: the records are written beside the file under a
 # fresh name, and the link's target stays as it was.

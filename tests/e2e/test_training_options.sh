@@ -33,6 +33,18 @@ $expected"
 refused 2 "TALVERN.001: unknown option '--bogus' (see --help)" --bogus
 refused 2 "TALVERN.001: --seed needs a whole number from 0 to 18446744073709551615, not 'x' (see --help)" --seed x
 refused 1 "TALVERN.001: cannot open the log file 'nowhere/run.csv': No such file or directory" --log nowhere/run.csv
+# An option and a TERM holding escape sequences: the line shows them, the terminal obeys
+# none of them (no new title, the cursor shown, no alternate screen, no colour left on).
+refused 2 "TALVERN.001: unknown option '--\\x1b]2;OWNED\\x07\\x1b[?25l\\x1b[31m' (see --help)" \
+    "\$'--\\e]2;OWNED\\a\\e[?25l\\e[31m'"
+e2e_type_line "clear; TERM=\$'\\e[?1049h\\e]2;OWNED\\a\\e[31mx' '$program'; echo status=\$?"
+e2e_wait_text "status=1"
+e2e_assert_contains "$(e2e_capture_joined)" \
+    "TALVERN.001: cannot use this terminal (TERM=\\x1b[?1049h\\x1b]2;OWNED\\x07\\x1b[31mx)"
+[[ "$(e2e_pane '#{alternate_on}')" == 0 ]] || e2e_fail "an escape in TERM switched to the alternate screen"
+[[ "$(e2e_pane '#{pane_title}')" != *OWNED* ]] || e2e_fail "an escape in a message changed the title"
+[[ "$(e2e_pane '#{cursor_flag}')" == 1 ]] || e2e_fail "an escape in a message hid the cursor"
+if grep -qF $'\e[31m' <<<"$(e2e_capture_colour)"; then e2e_fail "an escape in a message left colour on"; fi
 [[ ! -e "$work/TALVERN.DAT" ]] || e2e_fail "a refused start read the high-score file"
 # Nothing but the line is written anywhere: no terminal set-up on stdout, one line on stderr.
 for args in "--bogus" "--seed x" "--log nowhere/run.csv"; do

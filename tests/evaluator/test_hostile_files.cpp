@@ -83,6 +83,8 @@ std::vector<HostileCase> CasesOfEveryFile(const char* unopenable) {
         {"link to a device", Setup::DeviceLink, unopenable, After::Unchanged},
         {"dangling link", Setup::DanglingLink, unopenable, After::Unchanged},
         {"link to a file elsewhere", Setup::LinkElsewhere, "", After::Evaluated},
+        {"another user's link", Setup::ForeignLink, unopenable, After::Unchanged},
+        {"1 GiB", Setup::Huge, unopenable, After::Unchanged},
         {"planted temporary link", Setup::PlantedTemporary, "", After::Evaluated},
         {"stale temporary", Setup::StaleTemporary, "", After::Evaluated},
     };
@@ -98,6 +100,7 @@ TEST(HostileFiles, HighScoreFile) {
         {"full disk", Setup::FullDisk, "Disk Full, Error = 61 at Line 81.", After::Unchanged},
     });
     for (const HostileCase& c : cases) {
+        if (!testing_files::Possible(c.setup)) continue;
         SCOPED_TRACE(c.name);
         HostileDirectory dir;
         dir.Prepare(c.setup, common::kHighScoreFile, common::kHighScoreFileSize);
@@ -130,6 +133,7 @@ TEST(HostileFiles, RunFile) {
         {"read-only directory", Setup::ReadOnlyDirectory, kAccess32, After::Unchanged},
     });
     for (const HostileCase& c : cases) {
+        if (!testing_files::Possible(c.setup)) continue;
         SCOPED_TRACE(c.name);
         HostileDirectory dir;
         dir.Prepare(c.setup, common::kRunFile, common::kRunFileSize);
@@ -141,7 +145,7 @@ TEST(HostileFiles, RunFile) {
         Snapshot expected = before;
         if (c.after == After::Evaluated) {
             expected.erase(common::kRunFile);  // a link goes, the file it named stays
-            expected[common::kHighScoreFile] = Entry{'f', {}, NewFileMode(), ""};
+            expected[common::kHighScoreFile] = Entry{'f', {}, 0, NewFileMode(), ""};
         }
         EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
         EXPECT_EQ(testing_files::Take(dir.Outside()), outsideBefore) << "outside";

@@ -158,6 +158,15 @@ TEST_F(CommandModeTest, TheShellRunsAsAChildOnAClearScreen) {
     for (const auto& w : rows.waits) noticed |= w.notice.substr(30, 21) == "\xBA CANNOT BE STARTED \xBA";
     EXPECT_TRUE(noticed);
     EXPECT_EQ(csim.Screen().Text(13).find("CANNOT BE STARTED"), std::string::npos);
+
+    // One that kept stopping itself has been ended: said so the same way.
+    rows.childStatus = platform::kChildStopped;
+    rows.waits.clear();
+    Typed("SHELL\rx");
+    EXPECT_EQ(F7(), CycleEntry::DisplayPass);
+    noticed = false;
+    for (const auto& w : rows.waits) noticed |= w.notice.substr(30, 21) == "\xBA STOPPED AND ENDED \xBA";
+    EXPECT_TRUE(noticed);
 }
 
 TEST_F(CommandModeTest, ExitClearsTheScreenAndEndsTheProgramAtOnce) {

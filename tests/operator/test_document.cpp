@@ -67,14 +67,23 @@ TEST_F(DocumentTest, AMissingViewerGivesTheNoticeUntilAKey) {
     }
 }
 
-TEST_F(DocumentTest, AViewerThatCannotStartIsSaidSoAndWaitsForAKey) {
+// A viewer that cannot start, and one that kept stopping itself and was ended: each is said
+// so in the notice, which waits for a key.
+TEST_F(DocumentTest, AViewerThatCannotStartOrWasEndedIsSaidSoAndWaitsForAKey) {
     InstallViewer();
-    io.childStatus = -1;
-    Key(platform::CharKey('x'));
-    op::ShowDocument(sim, op::kHelpFile);
-    EXPECT_EQ(io.children.size(), 1u);
-    EXPECT_EQ(sim.Screen().Text(13, 31, 21), "\xBA CANNOT BE STARTED \xBA");
-    EXPECT_EQ(io.PendingKeys(), 0u);
+    const struct {
+        int status;
+        const char* line;
+    } cases[] = {{-1, "\xBA CANNOT BE STARTED \xBA"}, {platform::kChildStopped, "\xBA STOPPED AND ENDED \xBA"}};
+    for (const auto& c : cases) {
+        io.childStatus = c.status;
+        Key(platform::CharKey('x'));
+        op::ShowDocument(sim, op::kHelpFile);
+        EXPECT_EQ(sim.Screen().Text(12, 31, 21), "\xBA  THE PAGEVIEW.EXE \xBA");
+        EXPECT_EQ(sim.Screen().Text(13, 31, 21), c.line);
+        EXPECT_EQ(io.PendingKeys(), 0u);
+    }
+    EXPECT_EQ(io.children.size(), 2u);
 }
 
 TEST_F(DocumentTest, MonochromeBoxesAreBlackOnGrey) {

@@ -57,9 +57,12 @@ TEST(Files, EveryKindOfNameIsReadAndReplacedOnlyWhenItIsARegularFile) {
         {"planted temporary link", Setup::PlantedTemporary, FileError::None, 12, FileError::None, true},
         {"stale temporary", Setup::StaleTemporary, FileError::None, 12, FileError::None, true},
         {"full disk", Setup::FullDisk, FileError::None, 12, FileError::DiskFull, false},
+        {"another user's link", Setup::ForeignLink, FileError::NotRegular, 0, FileError::NotRegular, false},
+        {"1 GiB: not ours, not copied", Setup::Huge, FileError::NotOurs, 0, FileError::NotOurs, false},
     };
     for (const bool whole : {false, true}) {
         for (const FileCase& c : cases) {
+            if (!testing_files::Possible(c.setup)) continue;
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(whole ? "WriteWholeFile" : "ReplaceFileBytes");
             HostileDirectory dir;
@@ -148,6 +151,93 @@ TEST(Files, EveryReplacementUsesAFreshTemporaryName) {
     EXPECT_NE(seen[0], seen[1]);
     EXPECT_NE(seen[1], seen[2]);
     EXPECT_EQ(seen[0].rfind("TALVERN.DAT.", 0), 0u) << "beside the file, named after it";
+}
+
+// A link is followed only as far as every link on the way is the user's own (or root's): the
+// user's link to a link another user made is refused like that link itself.
+TEST(Files, EveryLinkOnTheWayMustBeTheUsersOwn) {
+    if (!testing_files::CanActAsAnotherUser()) GTEST_SKIP() << "needs another user's link";
+    HostileDirectory dir;
+    const std::string foreign = (dir.Outside() / "foreign").string();
+    testing_files::WriteBytes(dir.OutsideFile(), Pattern(kSize));
+    fs::create_symlink(dir.OutsideFile(), foreign);
+    ASSERT_EQ(::lchown(foreign.c_str(), 65534, 65534), 0);
+    fs::create_symlink(foreign, kName);
+    const Snapshot before = testing_files::Take(dir.Here());
+    const Snapshot outsideBefore = testing_files::Take(dir.Outside());
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(ReadFileBytes(kName, bytes, true, kSize), FileError::NotRegular);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(ReplaceFileBytes(kName, kNew), FileError::NotRegular);
+    EXPECT_EQ(InspectGameFile(kName).error, FileError::NotRegular);
+    EXPECT_EQ(testing_files::Take(dir.Here()), before);
+    EXPECT_EQ(testing_files::Take(dir.Outside()), outsideBefore);
+
+    // Made the user's own, the same chain is followed.
+    ASSERT_EQ(::lchown(foreign.c_str(), ::geteuid(), ::getegid()), 0);
+    EXPECT_EQ(ReadFileBytes(kName, bytes, true, kSize), FileError::None);
+    EXPECT_EQ(bytes, Pattern(kSize));
+}
+
+// An exclusive creation puts the file in place only where the name is free; whatever holds
+// the name (a file, a link, a link to nothing) stays as it was, and no temporary is left.
+TEST(Files, CreationNeverReplacesWhatHoldsTheName) {
+    const struct {
+        const char* name;
+        testing_files::Setup setup;
+        FileError result;
+    } cases[] = {
+        {"absent", Setup::Absent, FileError::None},
+        {"regular", Setup::Regular, FileError::AlreadyExists},
+        {"empty", Setup::Empty, FileError::AlreadyExists},
+        {"link to a file elsewhere", Setup::LinkElsewhere, FileError::AlreadyExists},
+        {"dangling link", Setup::DanglingLink, FileError::AlreadyExists},
+        {"directory", Setup::Directory, FileError::AlreadyExists},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileDirectory dir;
+        dir.Prepare(c.setup, kName, kSize);
+        Snapshot expected = testing_files::Take(dir.Here());
+        const Snapshot outsideBefore = testing_files::Take(dir.Outside());
+        EXPECT_EQ(CreateFileBytes(kName, kNew), c.result);
+        if (c.result == FileError::None) {
+            Snapshot outside;
+            testing_files::ExpectReplaced(expected, outside, c.setup, kName, kNew);
+        }
+        EXPECT_EQ(testing_files::Take(dir.Here()), expected);
+        EXPECT_EQ(testing_files::Take(dir.Outside()), outsideBefore);
+    }
+}
+
+TEST(Files, InspectingAFileAppliesTheRulesOfTheRead) {
+    const struct {
+        const char* name;
+        testing_files::Setup setup;
+        FileError error;
+        uint64_t size;
+    } cases[] = {
+        {"regular", Setup::Regular, FileError::None, kSize},
+        {"long", Setup::Long, FileError::None, kSize + 8},
+        {"absent", Setup::Absent, FileError::NotFound, 0},
+        {"link to a file elsewhere", Setup::LinkElsewhere, FileError::None, kSize + 3},
+        {"another user's link", Setup::ForeignLink, FileError::NotRegular, 0},
+        {"dangling link", Setup::DanglingLink, FileError::NotRegular, 0},
+        {"FIFO", Setup::Fifo, FileError::NotRegular, 0},
+        {"1 GiB", Setup::Huge, FileError::NotOurs, testing_files::kHugeSize},
+    };
+    for (const auto& c : cases) {
+        if (!testing_files::Possible(c.setup)) continue;
+        SCOPED_TRACE(c.name);
+        HostileDirectory dir;
+        dir.Prepare(c.setup, kName, kSize);
+        const GameFileFacts facts = InspectGameFile(kName);
+        EXPECT_EQ(facts.error, c.error);
+        if (c.error == FileError::None) {
+            EXPECT_EQ(facts.size, c.size);
+            EXPECT_TRUE(facts.ownedByUser);
+        }
+    }
 }
 
 TEST(Files, AFileOnTheWayOfAPathIsPathNotFound) {

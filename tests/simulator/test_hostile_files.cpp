@@ -43,10 +43,13 @@ TEST(HostileFiles, StartUpWithTheHighScoreFile) {
         {"link to a device", Setup::DeviceLink, true},
         {"dangling link", Setup::DanglingLink, true},
         {"link to a file elsewhere", Setup::LinkElsewhere, false},
+        {"another user's link", Setup::ForeignLink, true},
+        {"1 GiB", Setup::Huge, true},
         {"read-only file", Setup::ReadOnlyFile, false},
     };
     const std::string refusal = simulator::kHighScoresRefused;
     for (const StartCase& c : cases) {
+        if (!testing_files::Possible(c.setup)) continue;
         SCOPED_TRACE(c.name);
         HostileDirectory dir;
         dir.Prepare(c.setup, common::kHighScoreFile, common::kHighScoreFileSize);
@@ -65,7 +68,7 @@ TEST(HostileFiles, StartUpWithTheHighScoreFile) {
         }
 
         Snapshot expected = before;
-        if (c.setup == Setup::Absent) expected[common::kHighScoreFile] = Entry{'f', {}, NewFileMode(), ""};
+        if (c.setup == Setup::Absent) expected[common::kHighScoreFile] = Entry{'f', {}, 0, NewFileMode(), ""};
         EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
         EXPECT_EQ(testing_files::Take(dir.Outside()), outsideBefore) << "outside";
     }
@@ -75,11 +78,15 @@ struct EndCase {
     const char* name;
     Setup setup;
     const char* why;  // in the closing line; "" when the run is handed over
+    int size = common::kRunFileSize;  // of the file prepared
 };
 
 TEST(HostileFiles, EndOfRunWithTheRunFile) {
+    // A file of the run's size that the user owns is a run still waiting for its evaluation:
+    // it is kept, whatever else the directory holds, and this run is not handed over.
+    const char* const kept = "(an unjudged run waiting there is kept)";
     const EndCase cases[] = {
-        {"regular", Setup::Regular, ""},
+        {"a waiting run", Setup::Regular, kept},
         {"absent", Setup::Absent, ""},
         {"empty", Setup::Empty, ""},
         {"short", Setup::Short, ""},
@@ -89,16 +96,23 @@ TEST(HostileFiles, EndOfRunWithTheRunFile) {
         {"link to a device", Setup::DeviceLink, "(not a regular file)"},
         {"dangling link", Setup::DanglingLink, "(not a regular file)"},
         {"link to a file elsewhere", Setup::LinkElsewhere, ""},
-        {"read-only file", Setup::ReadOnlyFile, "(access denied)"},
-        {"read-only directory", Setup::ReadOnlyDirectory, "(access denied)"},
-        {"planted temporary link", Setup::PlantedTemporary, ""},
-        {"stale temporary", Setup::StaleTemporary, ""},
-        {"full disk", Setup::FullDisk, "(disk full)"},
+        {"another user's link", Setup::ForeignLink, "(not a regular file)"},
+        {"1 GiB", Setup::Huge, "(far too large to be a run file)"},
+        {"a waiting run, read-only", Setup::ReadOnlyFile, kept},
+        {"a waiting run in a read-only directory", Setup::ReadOnlyDirectory, kept},
+        {"a waiting run and a planted temporary link", Setup::PlantedTemporary, kept},
+        {"a waiting run and a stale temporary", Setup::StaleTemporary, kept},
+        {"a waiting run on a full disk", Setup::FullDisk, kept},
+        {"a longer file in a read-only directory", Setup::ReadOnlyDirectory, "(access denied)", 90},
+        {"a longer file and a planted temporary link", Setup::PlantedTemporary, "", 90},
+        {"a longer file and a stale temporary", Setup::StaleTemporary, "", 90},
+        {"a longer file on a full disk", Setup::FullDisk, "(disk full)", 90},
     };
     for (const EndCase& c : cases) {
+        if (!testing_files::Possible(c.setup)) continue;
         SCOPED_TRACE(c.name);
         HostileDirectory dir;
-        dir.Prepare(c.setup, common::kRunFile, common::kRunFileSize);
+        dir.Prepare(c.setup, common::kRunFile, static_cast<size_t>(c.size));
         const Snapshot before = testing_files::Take(dir.Here());
         const Snapshot outsideBefore = testing_files::Take(dir.Outside());
 

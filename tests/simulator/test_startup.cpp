@@ -5,10 +5,19 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+#include <unistd.h>
+
 #include "common/HighScores.h"
+#include "common/HostileDirectory.h"
+#include "common/RunFile.h"
 #include "common/ScratchDirectory.h"
+#include "evaluator/EvaluatorRun.h"
+#include "evaluator/Evaluation.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
+#include "simulator/Launch.h"
+#include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
 
 namespace {
@@ -147,6 +156,80 @@ TEST_F(StartUpFixture, LabelHookRunsBeforeTheRunIsReset) {
     simulator::StartSimulator(sim, hooks);
     EXPECT_EQ(calls, 1);
     EXPECT_FLOAT_EQ(coreTempSeen, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The simulator started with a run waiting in the run file (an evaluation that could not
+// finish): its first screen says so, it hands the run to the evaluation with its options
+// before anything else (the high-score file and the log untouched), the evaluation saves the
+// run's records, and its R starts the new run.
+std::string g_handOverScreen;
+double g_handOverAt = -1;
+
+struct HandOverPlatform : platform::TestPlatform {
+    [[noreturn]] void ReplaceWith(const std::string& program, const std::vector<std::string>& arguments) override {
+        g_handOverScreen = screen.Text(12, 1, 80);
+        g_handOverAt = Now();
+        TestPlatform::ReplaceWith(program, arguments);
+    }
+};
+std::unique_ptr<platform::Platform> CreateHandOverPlatform() { return std::make_unique<HandOverPlatform>(); }
+
+TEST_F(StartUpFixture, AWaitingRunIsJudgedBeforeANewRunBegins) {
+    const common::RunRecord waiting = evaluator_testing::RecordRun();
+    ASSERT_EQ(common::WriteRunFile(waiting), platform::FileError::None);
+    const std::string oldLog = simulator::RunLogHeader() + "\n1,0,the waiting run's hours\n";
+    { std::ofstream("run.csv") << oldLog; }
+    const std::vector<uint8_t> runBytes = testing_files::ReadBytes(common::kRunFile);
+
+    const std::vector<std::string> options = {"--seed", "7", "--log=run.csv"};
+    try {
+        simulator::SimulatorMain(options, &CreateHandOverPlatform);
+        ADD_FAILURE() << "no hand-over";
+    } catch (const platform::ProgramEnded& e) {
+        EXPECT_EQ(e.program, "TALVERN.002");
+        EXPECT_EQ(e.arguments, options);
+    }
+    EXPECT_NE(g_handOverScreen.find(simulator::kWaitingRunFound), std::string::npos) << g_handOverScreen;
+    EXPECT_DOUBLE_EQ(g_handOverAt, simulator::kWaitingRunSeconds);
+    EXPECT_EQ(testing_files::ReadBytes(common::kRunFile), runBytes);
+    EXPECT_EQ(testing_files::ReadBytes("run.csv"), std::vector<uint8_t>(oldLog.begin(), oldLog.end()));
+    EXPECT_FALSE(fs::exists(common::kHighScoreFile));
+
+    platform::TestPlatform evaluation;
+    for (int i = 0; i < 3; ++i) evaluation.PushKey(platform::CharKey(' '), 1.0 + i);
+    evaluation.PushKey(platform::CharKey('R'), 4.0);
+    try {
+        evaluator::RunEvaluation(evaluation, options);
+        ADD_FAILURE() << "the evaluation did not end";
+    } catch (const platform::ProgramEnded& e) {
+        EXPECT_EQ(e.program, "TALVERN.001");
+        EXPECT_EQ(e.arguments, options);
+    }
+    common::HighScores best;
+    ASSERT_EQ(common::ReadHighScores(best), platform::FileError::None);
+    EXPECT_EQ(best, (common::HighScores{150000, 2000000, 9000000}));
+    EXPECT_FALSE(fs::exists(common::kRunFile));
+    EXPECT_FALSE(common::RunFileWaiting());
+}
+
+// Only a file of the run's size that the user owns is a waiting run; anything else in its
+// place is not handed over (the end of the run deals with it).
+TEST_F(StartUpFixture, OnlyAFileOfTheRunsSizeIsAWaitingRun) {
+    EXPECT_FALSE(common::RunFileWaiting());
+    for (size_t size : {0, 5, 81, 83}) {
+        testing_files::WriteBytes(common::kRunFile, std::vector<uint8_t>(size, 1));
+        EXPECT_FALSE(common::RunFileWaiting()) << size;
+    }
+    testing_files::WriteBytes(common::kRunFile, std::vector<uint8_t>(common::kRunFileSize, 1));
+    EXPECT_TRUE(common::RunFileWaiting());
+    if (testing_files::CanActAsAnotherUser()) {
+        ASSERT_EQ(::chown(common::kRunFile, 65534, 65534), 0);
+        EXPECT_FALSE(common::RunFileWaiting()) << "another user's file";
+    }
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ TEST(TrainingOptions, ArgumentsGiveTheirOptionsOrOneLineNamingTheFault) {
         {{"--seed", "1", "-h"}, Outcome::Help, false, {}, "", ""},
         {{"--bogus"}, Outcome::Refused, false, {}, "", "unknown option '--bogus'"},
         {{"failures"}, Outcome::Refused, false, {}, "", "unknown option 'failures'"},
+        {{"--\x1b]2;x\x07\x1b[31m"}, Outcome::Refused, false, {}, "", "unknown option '--\\x1b]2;x\\x07\\x1b[31m'"},
+        {{"--seed", "1\x1b[?25l"}, Outcome::Refused, false, {}, "", "not '1\\x1b[?25l'"},
         {{"--seed", "x"}, Outcome::Refused, false, {}, "", "--seed needs a whole number"},
         {{"--seed", "-1"}, Outcome::Refused, false, {}, "", "not '-1'"},
         {{"--seed", "+1"}, Outcome::Refused, false, {}, "", "not '+1'"},
@@ -84,6 +86,7 @@ TEST(TrainingOptions, ArgumentsGiveTheirOptionsOrOneLineNamingTheFault) {
             EXPECT_NE(parsed.refusal.find(c.refusal), std::string::npos) << parsed.refusal;
             EXPECT_TRUE(parsed.refusal.starts_with("TALVERN.001: "));
             EXPECT_EQ(parsed.refusal.find('\n'), std::string::npos);
+            EXPECT_EQ(parsed.refusal.find('\x1b'), std::string::npos);
         }
     }
 }
@@ -127,6 +130,8 @@ TEST_F(ProgramStart, RefusedOptionsAndUnopenableLogsEndBeforeTheTerminalIsTaken)
         {{"--seed", "x"}, 2, "TALVERN.001: --seed needs a whole number from 0 to 18446744073709551615, not 'x' (see --help)\n", ""},
         {{"--log", "missing/run.csv"}, 1, "TALVERN.001: cannot open the log file 'missing/run.csv': No such file or directory\n", ""},
         {{"--log", "."}, 1, "TALVERN.001: cannot open the log file '.': Is a directory\n", ""},
+        {{"--log", "no\x1b[2Jwhere/run.csv"}, 1,
+         "TALVERN.001: cannot open the log file 'no\\x1b[2Jwhere/run.csv': No such file or directory\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());
@@ -141,6 +146,53 @@ TEST_F(ProgramStart, RefusedOptionsAndUnopenableLogsEndBeforeTheTerminalIsTaken)
         EXPECT_FALSE(platformCreated);
     }
     EXPECT_FALSE(std::filesystem::exists("missing"));
+}
+
+// The log never goes into one of the program's own files, however it is named, nor into a
+// file that is not a log the program wrote; the refused file keeps every byte.
+TEST_F(ProgramStart, TheLogIsNeverOneOfTheProgramsFilesNorAnotherFile) {
+    namespace fs = std::filesystem;
+    const std::vector<uint8_t> kept = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (const char* name : {"TALVERN.DAT", "PAGEVIEW.EXE", "TALVERN.HLP", "TALVERN.DOC", "notes.txt"})
+        testing_files::WriteBytes(name, kept);
+    fs::create_directory("sub");
+    fs::create_hard_link("TALVERN.DAT", "sub/scores");
+    const std::string self = platform::RunningProgramPath();
+    const std::vector<uint8_t> selfBefore = testing_files::ReadBytes(self);
+    const char* const ours = "it is one of the program's own files";
+    const struct {
+        std::string log;
+        std::string why;
+    } cases[] = {
+        {"TALVERN.DAT", ours},
+        {"TALVERNS.COR", ours},  // not there yet: refused by its name
+        {"PAGEVIEW.EXE", ours},
+        {"TALVERN.HLP", ours},
+        {"TALVERN.DOC", ours},
+        {"sub/../TALVERN.DAT", ours},
+        {(fs::current_path() / "TALVERNS.COR").string(), ours},
+        {"sub/scores", ours},  // the same file under another name
+        {self, ours},
+        {"notes.txt", "it is not a log this program wrote"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        testing::internal::CaptureStderr();
+        const int status = simulator::SimulatorMain({"--log", c.log}, &NoPlatform);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err, "TALVERN.001: cannot open the log file '" + c.log + "': " + c.why + "\n");
+        EXPECT_FALSE(platformCreated);
+    }
+    for (const char* name : {"TALVERN.DAT", "PAGEVIEW.EXE", "TALVERN.HLP", "TALVERN.DOC", "notes.txt"})
+        EXPECT_EQ(testing_files::ReadBytes(name), kept) << name;
+    EXPECT_FALSE(fs::exists("TALVERNS.COR"));
+    EXPECT_EQ(testing_files::ReadBytes(self), selfBefore);
+
+    // An empty file is taken (an earlier log is, see RunLogFile).
+    testing_files::WriteBytes("empty.csv", {});
+    simulator::RunLog log;
+    EXPECT_EQ(log.Open(std::string("empty.csv")), "");
 }
 
 TEST_F(ProgramStart, HelpNamesEveryOption) {
@@ -357,6 +409,7 @@ TEST_F(LoggedRun, TheHourThatEndsTheRunHasItsLine) {
 TEST_F(LoggedRun, TheHourEndedFromItsMessageStageHasItsLine) {
     for (const char* command : {"", "EXIT", "RESTART", "QUIT"}) {
         SCOPED_TRACE(command);
+        testing_files::ScratchDirectory scratch;  // each run ends in a run file of its own
         platform::TestPlatform keyboard(true, 36000.0f);
         screen::Simulator room(keyboard);
         simulator::StartSimulator(room, {});
@@ -446,13 +499,13 @@ TEST(RunLogFile, NumberedNamesGoBeforeTheExtension) {
 // regular file is refused as before.
 TEST(RunLogFile, ALaterRunWithoutAFreeNameSaysWhyAndAFirstOneIsRefused) {
     testing_files::ScratchDirectory scratch;
-    std::ofstream("run.csv") << "the first run\n";
+    std::ofstream("run.csv") << simulator::RunLogHeader() << "\nthe first run\n";
     std::filesystem::create_symlink("elsewhere", "run-2.csv");
     simulator::RunLog later;
     EXPECT_EQ(later.Open(std::string("run.csv")), "TALVERN.001: cannot open the log file 'run-2.csv': it is a symbolic link");
     EXPECT_TRUE(later.FollowsEarlierLog());
     EXPECT_FALSE(later.Active());
-    EXPECT_EQ(FileText("run.csv"), "the first run\n");
+    EXPECT_EQ(FileText("run.csv"), simulator::RunLogHeader() + "\nthe first run\n");
 
     std::filesystem::create_directory("folder.csv");
     simulator::RunLog first;

@@ -1,0 +1,62 @@
+#include "platform/PrintableText.h"
+
+#include <cstdint>
+
+namespace platform {
+namespace {
+
+void Escape(std::string& out, uint8_t byte) {
+    static const char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
+}
+
+// The length of the well-formed UTF-8 character at `text[i]` (a lead byte of 0xC2 or more),
+// or 0; `code` gets its code point.
+size_t CharacterLength(std::string_view text, size_t i, uint32_t& code) {
+    const uint8_t lead = static_cast<uint8_t>(text[i]);
+    size_t length = 0;
+    uint32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1Fu, minimum = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0Fu, minimum = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07u, minimum = 0x10000;
+    else return 0;
+    if (i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const uint8_t next = static_cast<uint8_t>(text[i + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string PrintableText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const uint8_t byte = static_cast<uint8_t>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += static_cast<char>(byte);
+            ++i;
+            continue;
+        }
+        uint32_t code = 0;
+        const size_t length = byte >= 0x80 ? CharacterLength(text, i, code) : 0;
+        if (length > 0 && code >= 0xA0) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        // A control character, or a byte of no character: each of its bytes shown.
+        const size_t shown = length > 0 ? length : 1;
+        for (size_t k = 0; k < shown; ++k) Escape(out, static_cast<uint8_t>(text[i + k]));
+        i += shown;
+    }
+    return out;
+}
+
+}  // namespace platform

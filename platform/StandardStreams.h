@@ -1,0 +1,12 @@
+#pragma once
+// The three standard descriptors (input, output, error) as a program may be started without
+// them: a closed one would be taken by the next file opened, and the program's own error
+// line would then land in that file (a log, a game file).
+
+namespace platform {
+
+// Opens /dev/null on each of descriptors 0 to 2 that is closed. Called first thing in every
+// program's main, before any file is opened.
+void OpenClosedStandardStreams();
+
+}  // namespace platform
