@@ -224,9 +224,9 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-}  // namespace
-
-FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step) {
+// Puts bytes at the start of a file through a temporary file renamed over it; keepTail keeps
+// what the old file held beyond them.
+FileError Replace(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step, bool keepTail) {
     std::string target;
     bool exists = false;
     if (FileError e = RealLocation(name, target, exists); e != FileError::None) return e;
@@ -254,7 +254,7 @@ FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& 
         if (::fchmod(temp.Fd(), kNewFileMode & ~mask) != 0) return FromErrno(errno);
     }
     if (FileError e = WriteAll(temp.Fd(), bytes.data(), bytes.size()); e != FileError::None) return e;
-    if (exists) {
+    if (exists && keepTail) {
         if (FileError e = CopyTail(old.fd, static_cast<off_t>(bytes.size()), temp.Fd()); e != FileError::None) return e;
     }
     if (FileError e = temp.SyncAndClose(); e != FileError::None) return e;
@@ -264,6 +264,31 @@ FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& 
     SyncFolder(folder);
     if (step) step();
     return FileError::None;
+}
+
+}  // namespace
+
+const char* FileErrorText(FileError error) {
+    switch (error) {
+        case FileError::None: return "no error";
+        case FileError::NotFound: return "file not found";
+        case FileError::PathNotFound: return "path not found";
+        case FileError::AccessDenied: return "access denied";
+        case FileError::WriteProtected: return "write protected";
+        case FileError::DiskFull: return "disk full";
+        case FileError::DeviceIO: return "device error";
+        case FileError::NotRegular: return "not a regular file";
+        case FileError::Other: break;
+    }
+    return "input/output error";
+}
+
+FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step) {
+    return Replace(name, bytes, step, true);
+}
+
+FileError ReplaceWholeFile(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step) {
+    return Replace(name, bytes, step, false);
 }
 
 FileError ReadFileBytes(const std::string& name, std::vector<uint8_t>& bytes, bool createIfMissing, size_t limit) {
@@ -322,6 +347,12 @@ bool FileExists(const std::string& name) {
 bool IsRegularFile(const std::string& name) {
     struct stat st {};
     return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 void RemovePendingTemporaryFile() {

@@ -28,6 +28,9 @@ enum class FileError {
     NotRegular,      // a device, FIFO or socket, or a link that leads to none of our files
 };
 
+// The error in a few words for a line on standard error ("disk full", "not a regular file").
+const char* FileErrorText(FileError error);
+
 // Reads at most `limit` bytes from the start of the file. With createIfMissing an absent
 // name is created empty (and reads as no bytes), as the programs' read/write opens do; a
 // link that leads nowhere is refused rather than having its target created.
@@ -44,6 +47,9 @@ using FileStep = std::function<void()>;
 // leaves the old contents in place. An existing file keeps its permissions and must be one
 // the user may write.
 FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step = {});
+// The same for a file that is all of `bytes` (a report the program writes anew): nothing of
+// the old file stays.
+FileError ReplaceWholeFile(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step = {});
 FileError DeleteFile(const std::string& name);
 
 // Reads a text file named by the operator (the page viewer's document): only a regular file
@@ -59,6 +65,8 @@ bool FileExists(const std::string& name);
 // True when `name` is a regular file (a link is followed); false for a directory, a device,
 // a FIFO or nothing at all. The simulator looks for the help viewer with it.
 bool IsRegularFile(const std::string& name);
+// True when both names lead to one existing file (a link is followed).
+bool SameFile(const std::string& a, const std::string& b);
 
 // Removes the temporary file of a replacement in progress, if there is one. Safe to call
 // from a signal handler; the terminal backend's handlers call it before the program ends.

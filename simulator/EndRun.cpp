@@ -4,24 +4,6 @@
 #include "screen/Screen.h"
 
 namespace simulator {
-namespace {
-
-const char* FileErrorText(platform::FileError e) {
-    switch (e) {
-        case platform::FileError::None: return "no error";
-        case platform::FileError::NotFound: return "file not found";
-        case platform::FileError::PathNotFound: return "path not found";
-        case platform::FileError::AccessDenied: return "access denied";
-        case platform::FileError::WriteProtected: return "write protected";
-        case platform::FileError::DiskFull: return "disk full";
-        case platform::FileError::DeviceIO: return "device error";
-        case platform::FileError::NotRegular: return "not a regular file";
-        case platform::FileError::Other: break;
-    }
-    return "input/output error";
-}
-
-}  // namespace
 
 common::RunRecord MakeRunRecord(const plant::PlantState& p) {
     common::RunRecord r;
@@ -76,7 +58,7 @@ std::string EndRun(screen::Simulator& sim) {
     const platform::FileError e = common::WriteRunFile(MakeRunRecord(p));
     if (e == platform::FileError::None) sim.io.ReplaceWith("TALVERN.002", sim.programOptions);
     return std::string("TALVERN.001: the run file ") + common::kRunFile + " could not be written (" +
-           FileErrorText(e) + "); the run is not evaluated.";
+           platform::FileErrorText(e) + "); the run is not evaluated.";
 }
 
 }  // namespace simulator
