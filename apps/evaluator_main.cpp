@@ -1,5 +1,7 @@
 // TALVERN.002, the evaluation program: started by the simulator at the end of a run, with
-// the simulator's options, which it hands back when it starts the simulator again.
+// the simulator's options, which it hands back when it starts the simulator again. With
+// --report it writes the report of a run log instead, without a screen.
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -7,10 +9,17 @@
 
 #include "evaluator/ErrorScreen.h"
 #include "evaluator/Evaluation.h"
+#include "evaluator/ReportCommand.h"
 #include "platform/terminal/TerminalPlatform.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> simulatorOptions(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (evaluator::IsReportCommand(simulatorOptions)) {
+        const evaluator::CommandOutcome outcome = evaluator::RunReportCommand(simulatorOptions);
+        std::fputs(outcome.out.c_str(), stdout);
+        std::fputs(outcome.err.c_str(), stderr);
+        return outcome.status;
+    }
     std::unique_ptr<platform::Platform> io = platform::CreateTerminalPlatform();
     try {
         evaluator::RunEvaluation(*io, simulatorOptions);

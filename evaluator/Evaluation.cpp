@@ -9,6 +9,7 @@
 #include "common/NumberText.h"
 #include "evaluator/ErrorScreen.h"
 #include "evaluator/Records.h"
+#include "evaluator/ReportCommand.h"
 #include "evaluator/Summary.h"
 #include "evaluator/Verdict.h"
 
@@ -45,6 +46,10 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
     DrawVerdict(screen, ChooseVerdict(ev.run), ev.textColour);
     DrawSummary(screen, ev);
     DrawExitPrompt(screen, ev.textColour);
+    // The run report beside the simulator's log, while the verdict is on the screen. It is
+    // an extra: whether or not it can be written, the screens and records stay as they are.
+    io.Present();
+    WriteEvaluationReport(ev, simulatorOptions);
 
     io.FlushKeyboard();
     for (;;) {
