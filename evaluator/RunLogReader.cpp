@@ -88,6 +88,7 @@ public:
             if (rest.size() > kMaxLogLineBytes) {
                 return Refuse(line_, "longer than " + std::to_string(kMaxLogLineBytes) + " bytes, not a line of a run log");
             }
+            if (std::string reason = Characters(rest); !reason.empty()) return Refuse(line_, reason);
             if (end == std::string_view::npos) return Refuse(line_, "cut short: the last line has no line end");
             if (std::string reason = Line(rest); !reason.empty()) return Refuse(line_, reason);
             start = end + 1;
@@ -97,17 +98,24 @@ public:
     }
 
 private:
-    static std::optional<LogRefusal> Refuse(size_t line, std::string reason) {
+    // A refused log leaves nothing read.
+    std::optional<LogRefusal> Refuse(size_t line, std::string reason) {
+        log_ = RunLog{};
         return LogRefusal{LogRefusal::Kind::Content, line, std::move(reason)};
     }
 
-    std::string Line(std::string_view line) {
+    // A line holds no control character: text and the code page's graphics only.
+    static std::string Characters(std::string_view line) {
         for (size_t i = 0; i < line.size(); ++i) {
             const auto byte = static_cast<unsigned char>(line[i]);
             if (byte < 0x20 || byte == 0x7F) {
                 return "a control character (" + Hex(byte) + ") at column " + std::to_string(i + 1);
             }
         }
+        return {};
+    }
+
+    std::string Line(std::string_view line) {
         if (std::string reason = Split(line); !reason.empty()) return reason;
         return line_ == 1 ? Header() : Hour();
     }
@@ -153,7 +161,9 @@ private:
         bool message = false;
         for (size_t i = 0; i < fields_.size(); ++i) {
             const std::string& name = fields_[i];
-            if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) {
+            const bool named = !name.empty() && name[0] >= 'a' && name[0] <= 'z' &&
+                               name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
+            if (!named) {
                 return "not the header of a run log (" + Quoted(name) + " is no column name)";
             }
             for (size_t j = 0; j < i; ++j) {
