@@ -36,23 +36,25 @@ std::string Short(double value, int decimals) {
     return s;
 }
 
-// Tick values: 1.5k, 2M, 0.05.
-std::string Compact(double v) {
+// Tick values: 1.5k, 2M, 0.05, with as many places as the ticks' step needs.
+std::string Compact(double v, double step) {
     const double a = std::fabs(v);
     if (a >= 1e9) return Short(v / 1e9, 2) + "B";
     if (a >= 1e6) return Short(v / 1e6, 2) + "M";
     if (a >= 1e4) return Short(v / 1e3, 1) + "k";
-    return Short(v, a >= 100 ? 0 : 3);
+    int places = 0;
+    for (double scaled = step; places < 9 && std::fabs(scaled - std::round(scaled)) > 1e-6 * scaled; scaled *= 10) ++places;
+    return Short(v, places);
 }
 
-std::string AxisLabel(double v, AxisUnit unit) {
+std::string AxisLabel(double v, double step, AxisUnit unit) {
     switch (unit) {
-        case AxisUnit::Plain: return Compact(v);
-        case AxisUnit::Degrees: return Compact(v) + "\u00B0";
-        case AxisUnit::Percent: return Compact(v) + " %";
-        case AxisUnit::Dollars: return (v < 0 ? "\u2212$" : "$") + Compact(std::fabs(v));
+        case AxisUnit::Plain: return Compact(v, step);
+        case AxisUnit::Degrees: return Compact(v, step) + "\u00B0";
+        case AxisUnit::Percent: return Compact(v, step) + " %";
+        case AxisUnit::Dollars: return (v < 0 ? "\u2212$" : "$") + Compact(std::fabs(v), step);
     }
-    return Compact(v);
+    return Compact(v, step);
 }
 
 // 1, 2, 2.5 or 5 times a power of ten: the step of about `parts` ticks over `range`.
@@ -241,7 +243,7 @@ void ValueTicks(std::string& svg, const Axis& axis, AxisUnit unit, bool right) {
         }
         const int x = right ? kPlotRight + 6 : kPlotLeft - 6;
         svg += "<text x=\"" + std::to_string(x) + "\" y=\"" + Num(axis.Y(v) + 4) + "\" text-anchor=\"" +
-               (right ? "start" : "end") + "\">" + AxisLabel(std::fabs(v) < axis.step * 1e-6 ? 0 : v, unit) + "</text>";
+               (right ? "start" : "end") + "\">" + AxisLabel(std::fabs(v) < axis.step * 1e-6 ? 0 : v, axis.step, unit) + "</text>";
     }
 }
 
@@ -374,7 +376,10 @@ std::string ChartSvg(const ChartSpec& spec, const RunLog& log, const std::vector
                "\" y=\"" + Num(left.Y(level.value) - 5) + "\" text-anchor=\"end\">" + level.label + "</text>";
     }
     svg += "<g class=\"lines\">";
-    for (const ChartSeries& s : spec.series) svg += SeriesPath(s, log, time, s.rightAxis ? right : left, breakBefore);
+    // The first line of the legend is drawn last, on top of the others.
+    for (auto s = spec.series.rbegin(); s != spec.series.rend(); ++s) {
+        svg += SeriesPath(*s, log, time, s->rightAxis ? right : left, breakBefore);
+    }
     svg += "</g><rect class=\"frame\" x=\"" + std::to_string(kPlotLeft) + "\" y=\"" + std::to_string(kPlotTop) +
            "\" width=\"" + std::to_string(kPlotWidth) + "\" height=\"" + std::to_string(kPlotHeight) + "\"/></svg>";
     return svg;

@@ -216,9 +216,14 @@ void FiguresSection(std::string& html, const RunLog& log, const std::vector<RunE
     html += Row("Radiation exposure at the end", HtmlText(Number(last[LogColumn::Exposure]) + " rad"));
     html += Row("Net profit at the end", HtmlText("$ " + Thousands(last[LogColumn::NetProfit])));
     html += Row("Score at the end", HtmlText(Thousands(last[LogColumn::Score]) + " points"));
-    html += Row("Events", HtmlText(std::to_string(counts[0]) + " outages, " + std::to_string(counts[1]) + " actions, " +
-                                   std::to_string(counts[2]) + " failures, " + std::to_string(counts[3]) +
-                                   " message changes"));
+    const auto counted = [&](EventKind kind, const char* one, const char* many) {
+        const int n = counts[static_cast<size_t>(kind)];
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    html += Row("Events", HtmlText(counted(EventKind::Outage, "outage", "outages") + ", " +
+                                   counted(EventKind::Action, "action", "actions") + ", " +
+                                   counted(EventKind::Failure, "failure", "failures") + ", " +
+                                   counted(EventKind::Message, "message change", "message changes")));
     html += "</table>\n";
 }
 

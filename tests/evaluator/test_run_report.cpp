@@ -152,8 +152,9 @@ TEST(RunReport, ALongRunIsThinnedToItsColumnsAndKeepsEverySpikeAndEvent) {
     hours[spike].core = 1600;
     const std::string html = Html(hours);
 
-    // The first line of the first chart is the core's.
-    const auto points = PathPoints(Attribute(html, "<g class=\"lines\">", "d"));
+    // The core's line, the first in red.
+    const size_t red = html.find("\" stroke=\"#c00000\"/>");
+    const auto points = PathPoints(Attribute(html.substr(html.rfind("<path d=", red)), "<path", "d"));
     // At most four points in each of the plot's 844 columns.
     EXPECT_LE(points.size(), 4u * 844u);
     EXPECT_GT(points.size(), 844u);
