@@ -1,7 +1,6 @@
 #include "evaluator/RunEvents.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "platform/Cp437.h"
@@ -31,14 +30,8 @@ constexpr SetPoint kSetPoints[] = {
     {LogColumn::Acp, "ACP"},   {LogColumn::Demand, "Demand"},
 };
 
-std::string Number(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 std::string DayHour(const LogHour& h) {
-    return "day " + Number(h[LogColumn::Day]) + " hour " + Number(h[LogColumn::Hour]);
+    return "day " + LogNumber(h[LogColumn::Day]) + " hour " + LogNumber(h[LogColumn::Hour]);
 }
 
 // The message with every run of digits as one "#": the same message whatever its numbers.
@@ -74,9 +67,9 @@ std::string OutageText(const LogHour& before, const LogHour& after, double jump)
     // the logged hour itself (one hour or none).
     const double pretest = std::fmod(jump, 24) >= 3 && std::fmod(jump, 24) < 5 ? kPretestHours : 0;
     const double days = std::round((jump - pretest) / 24);
-    if (days >= 1) text += " (" + Number(days) + (days == 1 ? " day)" : " days)");
+    if (days >= 1) text += " (" + LogNumber(days) + (days == 1 ? " day)" : " days)");
     if (before[LogColumn::Fuel] < 100 && after[LogColumn::Fuel] >= 100) {
-        text += "; refuelled from " + Number(std::floor(before[LogColumn::Fuel])) + " % fuel";
+        text += "; refuelled from " + LogNumber(std::floor(before[LogColumn::Fuel])) + " % fuel";
     }
     return text;
 }
@@ -97,9 +90,9 @@ std::string ActionText(const RunLog& log, size_t first, size_t last) {
         }
         if (changes == 0) continue;
         if (!text.empty()) text += ", ";
-        text += std::string(s.name) + " " + Number(before[s.column]) + " \u2192 " + Number(after[s.column]) + " %";
+        text += std::string(s.name) + " " + LogNumber(before[s.column]) + " \u2192 " + LogNumber(after[s.column]) + " %";
         const bool wentFurther = low < std::min(before[s.column], after[s.column]) || high > std::max(before[s.column], after[s.column]);
-        if (changes > 1 && wentFurther) text += " (" + Number(low) + " to " + Number(high) + " %)";
+        if (changes > 1 && wentFurther) text += " (" + LogNumber(low) + " to " + LogNumber(high) + " %)";
     }
     if (last > first) text += " over " + std::to_string(last - first + 1) + " hours, until " + DayHour(after);
     return text;

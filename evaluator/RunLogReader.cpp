@@ -67,12 +67,6 @@ std::string Quoted(std::string_view field) {
     return "'" + shown + "'";
 }
 
-std::string Number(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 class Parser {
 public:
     explicit Parser(RunLog& log) : log_(log) {}
@@ -207,16 +201,16 @@ private:
                     return std::string(rule.name) + " is " + Quoted(text) + ", not a whole number";
                 }
                 if (value < rule.min || value > rule.max) {
-                    return std::string(rule.name) + " is " + Quoted(text) + ", outside " + Number(rule.min) + " to " +
-                           Number(rule.max);
+                    return std::string(rule.name) + " is " + Quoted(text) + ", outside " + LogNumber(rule.min) + " to " +
+                           LogNumber(rule.max);
                 }
                 hour.values[use_[i]] = value;
             }
         }
         if (!log_.hours.empty() && hour.Time() < log_.hours.back().Time()) {
             const LogHour& before = log_.hours.back();
-            return "day " + Number(hour[LogColumn::Day]) + " hour " + Number(hour[LogColumn::Hour]) +
-                   " comes before day " + Number(before[LogColumn::Day]) + " hour " + Number(before[LogColumn::Hour]) +
+            return "day " + LogNumber(hour[LogColumn::Day]) + " hour " + LogNumber(hour[LogColumn::Hour]) +
+                   " comes before day " + LogNumber(before[LogColumn::Day]) + " hour " + LogNumber(before[LogColumn::Hour]) +
                    " of the line above";
         }
         log_.hours.push_back(hour);
@@ -255,6 +249,12 @@ std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log) {
                           "larger than " + std::to_string(kMaxLogBytes >> 20) + " MiB, more than the log of any run"};
     }
     return ParseRunLog(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), log);
+}
+
+std::string LogNumber(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
 }
 
 std::string PrintableText(std::string_view text) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "common/NumberText.h"
@@ -43,12 +42,6 @@ size_t Utf8Length(std::string_view text, size_t i) {
     const bool overlong = (n == 3 && code < 0x800) || (n == 4 && code < 0x10000);
     const bool invalid = code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || (code >= 0x80 && code <= 0x9F);
     return overlong || invalid ? 0 : n;
-}
-
-std::string Number(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 std::string Thousands(double value) { return common::FormatThousandsReal(value); }
@@ -162,7 +155,7 @@ std::vector<ChartSpec> Charts() {
 }
 
 std::string DayHourCells(const LogHour& h) {
-    return "<td>" + Number(h[LogColumn::Day]) + "<td>" + Number(h[LogColumn::Hour]);
+    return "<td>" + LogNumber(h[LogColumn::Day]) + "<td>" + LogNumber(h[LogColumn::Hour]);
 }
 
 std::string Row(const std::string& label, const std::string& value) {
@@ -178,8 +171,8 @@ void Heading(std::string& html, const RunLog& log, const ReportHeading& heading)
     if (heading.seed) parts.push_back("seed <b>" + std::to_string(*heading.seed) + "</b>");
     if (heading.failures) parts.push_back(*heading.failures ? "failures <b>on</b>" : "failures off");
     parts.push_back("log <b>" + HtmlText(heading.logName) + "</b>");
-    parts.push_back("day " + Number(first[LogColumn::Day]) + " hour " + Number(first[LogColumn::Hour]) + " to day " +
-                    Number(last[LogColumn::Day]) + " hour " + Number(last[LogColumn::Hour]));
+    parts.push_back("day " + LogNumber(first[LogColumn::Day]) + " hour " + LogNumber(first[LogColumn::Hour]) + " to day " +
+                    LogNumber(last[LogColumn::Day]) + " hour " + LogNumber(last[LogColumn::Hour]));
     parts.push_back(Thousands(static_cast<double>(log.hours.size())) + " hours logged");
     for (size_t i = 0; i < parts.size(); ++i) html += (i ? " \u00B7 " : "") + parts[i];
     html += "</p></header>\n";
@@ -199,7 +192,7 @@ void FiguresSection(std::string& html, const RunLog& log, const std::vector<RunE
                                 [c](const LogHour& a, const LogHour& b) { return a[c] < b[c]; });
     };
     const auto at = [](const LogHour& h) {
-        return " on day " + Number(h[LogColumn::Day]) + " hour " + Number(h[LogColumn::Hour]);
+        return " on day " + LogNumber(h[LogColumn::Day]) + " hour " + LogNumber(h[LogColumn::Hour]);
     };
     const LogHour& last = log.hours.back();
     const LogHour& hottest = *peak(LogColumn::CoreTemp);
@@ -209,11 +202,11 @@ void FiguresSection(std::string& html, const RunLog& log, const std::vector<RunE
 
     html += "<h2>The run in its log</h2><table class=\"figures\">";
     html += Row("Highest core temperature",
-                HtmlText(Number(std::round(hottest[LogColumn::CoreTemp])) + "\u00B0" + at(hottest) +
+                HtmlText(LogNumber(std::round(hottest[LogColumn::CoreTemp])) + "\u00B0" + at(hottest) +
                          (hottest[LogColumn::CoreTemp] > 1500 ? " (meltdown)" : "")));
-    html += Row("Highest total damage", HtmlText(Number(std::round(damaged[LogColumn::Damage] * 10) / 10) + " %" + at(damaged)));
-    html += Row("Fuel at the end", HtmlText(Number(std::floor(last[LogColumn::Fuel])) + " %"));
-    html += Row("Radiation exposure at the end", HtmlText(Number(last[LogColumn::Exposure]) + " rad"));
+    html += Row("Highest total damage", HtmlText(LogNumber(std::round(damaged[LogColumn::Damage] * 10) / 10) + " %" + at(damaged)));
+    html += Row("Fuel at the end", HtmlText(LogNumber(std::floor(last[LogColumn::Fuel])) + " %"));
+    html += Row("Radiation exposure at the end", HtmlText(LogNumber(last[LogColumn::Exposure]) + " rad"));
     html += Row("Net profit at the end", HtmlText("$ " + Thousands(last[LogColumn::NetProfit])));
     html += Row("Score at the end", HtmlText(Thousands(last[LogColumn::Score]) + " points"));
     const auto counted = [&](EventKind kind, const char* one, const char* many) {
