@@ -11,10 +11,14 @@
 #include "evaluator/Evaluation.h"
 #include "evaluator/ReportCommand.h"
 #include "platform/terminal/TerminalPlatform.h"
+#include "platform/terminal/TerminalRestore.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> simulatorOptions(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (evaluator::IsReportCommand(simulatorOptions)) {
+        // No terminal is taken; a signal while the report is written still takes its
+        // temporary file away.
+        platform::terminal::InstallExitHandlers(nullptr);
         const evaluator::CommandOutcome outcome = evaluator::RunReportCommand(simulatorOptions);
         std::fputs(outcome.out.c_str(), stdout);
         std::fputs(outcome.err.c_str(), stderr);
