@@ -168,6 +168,32 @@ TEST(RunReport, ALongRunIsThinnedToItsColumnsAndKeepsEverySpikeAndEvent) {
     EXPECT_EQ(Count(html, "<tr class=\"action\">"), hours.size() / 10 - 1);
 }
 
+TEST(RunReport, ExtremeValuesStillMakeAPageWithEveryAxisInItsFrame) {
+    std::vector<Hour> hours = Hours(3);
+    hours[0].core = 3.4e38;
+    hours[1].core = -3.4e38;
+    hours[1].profit = -2147483648.0;
+    hours[2].profit = 2147483647.0;
+    hours[2].exposure = 1e-30;
+    hours[2].day = 32767;
+    const std::string html = Html(hours);
+    EXPECT_EQ(Count(html, "<svg class=\"chart\""), 6u);
+    EXPECT_EQ(html.find("nan"), std::string::npos);
+    EXPECT_EQ(html.find("inf"), std::string::npos);
+    // Every point of every line lies inside the plot's frame.
+    for (size_t at = html.find("<g class=\"lines\">"); at != std::string::npos; at = html.find("<g class=\"lines\">", at + 1)) {
+        const std::string group = html.substr(at, html.find("</g>", at) - at);
+        for (size_t p = group.find("d=\""); p != std::string::npos; p = group.find("d=\"", p + 1)) {
+            for (const auto& [x, y] : PathPoints(group.substr(p + 3, group.find('"', p + 3) - p - 3))) {
+                EXPECT_GE(x, 78);
+                EXPECT_LE(x, 922);
+                EXPECT_GE(y, 64);  // the plot from y 64 to 244
+                EXPECT_LE(y, 244);
+            }
+        }
+    }
+}
+
 TEST(RunReport, TheVerdictAndSummaryAreThoseOfTheEvaluationScreen) {
     evaluator::Evaluation ev;
     ev.run = evaluator_testing::RecordRun();
