@@ -45,11 +45,12 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
     screen.SetColour(15, 0);
     DrawVerdict(screen, ChooseVerdict(ev.run), ev.textColour);
     DrawSummary(screen, ev);
-    DrawExitPrompt(screen, ev.textColour);
-    // The run report beside the simulator's log, while the verdict is on the screen. It is
-    // an extra: whether or not it can be written, the screens and records stay as they are.
+    // The run report beside the simulator's log, while the verdict is on the screen and
+    // before the prompt asks for a key. It is an extra: whether or not it can be written,
+    // the screens and records stay as they are.
     io.Present();
     WriteEvaluationReport(ev, simulatorOptions);
+    DrawExitPrompt(screen, ev.textColour);
 
     io.FlushKeyboard();
     for (;;) {
