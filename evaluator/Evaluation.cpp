@@ -9,6 +9,7 @@
 #include "common/NumberText.h"
 #include "evaluator/ErrorScreen.h"
 #include "evaluator/Records.h"
+#include "evaluator/ReportCommand.h"
 #include "evaluator/Summary.h"
 #include "evaluator/Verdict.h"
 
@@ -44,6 +45,11 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
     screen.SetColour(15, 0);
     DrawVerdict(screen, ChooseVerdict(ev.run), ev.textColour);
     DrawSummary(screen, ev);
+    // The run report beside the simulator's log, while the verdict is on the screen and
+    // before the prompt asks for a key. It is an extra: whether or not it can be written,
+    // the screens and records stay as they are.
+    io.Present();
+    WriteEvaluationReport(ev, simulatorOptions);
     DrawExitPrompt(screen, ev.textColour);
 
     io.FlushKeyboard();

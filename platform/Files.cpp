@@ -307,8 +307,9 @@ FileError Replace(const std::string& name, const std::vector<uint8_t>& bytes, bo
     if (exists) {
         // Opened for writing only to learn whether the user may write it: it is not changed.
         if (FileError e = OpenRegular(target, O_RDWR | O_NOFOLLOW, old.fd, st); e != FileError::None) return e;
-        // Not one of ours: nothing of it is copied.
-        if (static_cast<uint64_t>(st.st_size) > kLargestGameFile) return FileError::NotOurs;
+        // Not one of the game files: nothing of it is copied. A whole-file write (a snapshot,
+        // a report) keeps nothing of the old file, whatever its size.
+        if (keepTail && static_cast<uint64_t>(st.st_size) > kLargestGameFile) return FileError::NotOurs;
     }
     std::string folder, base;
     SplitPath(target, folder, base);
@@ -444,6 +445,12 @@ std::string RunningProgramPath() {
     const std::string deleted = " (deleted)";
     if (path.size() > deleted.size() && path.ends_with(deleted)) path.resize(path.size() - deleted.size());
     return path;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 void RemovePendingTemporaryFile() {

@@ -59,10 +59,10 @@ using FileStep = std::function<void()>;
 // its permissions and must be one the user may write; one past kLargestGameFile is NotOurs
 // and stays as it is.
 FileError ReplaceFileBytes(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step = {});
-// Makes `bytes` the whole file, created or replaced as ReplaceFileBytes does (a temporary
-// beside the real location, flushed and renamed over it; an existing file keeps its
-// permissions; the same link and size rules), so that a reader finds the old file or the
-// new one, never a part.
+// Makes `bytes` the whole file (a snapshot, a report), created or replaced as
+// ReplaceFileBytes does (a temporary beside the real location, flushed and renamed over it;
+// an existing file keeps its permissions; the same link rule, but nothing of the old file is
+// kept, whatever its size), so that a reader finds the old file or the new one, never a part.
 FileError WriteWholeFile(const std::string& name, const std::vector<uint8_t>& bytes, const FileStep& step = {});
 // Creates `name` holding `bytes`, written and flushed under a temporary name first and put in
 // place only if the name is still free: AlreadyExists when anything (a link included) is
@@ -92,6 +92,8 @@ bool FileExists(const std::string& name);
 // True when `name` is a regular file (a link is followed); false for a directory, a device,
 // a FIFO or nothing at all. The simulator looks for the help viewer with it.
 bool IsRegularFile(const std::string& name);
+// True when both names lead to one existing file (a link is followed).
+bool SameFile(const std::string& a, const std::string& b);
 
 // The running program's own executable (from /proc/self/exe), or "" when it cannot be told.
 std::string RunningProgramPath();

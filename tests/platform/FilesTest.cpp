@@ -63,6 +63,9 @@ TEST(Files, EveryKindOfNameIsReadAndReplacedOnlyWhenItIsARegularFile) {
     for (const bool whole : {false, true}) {
         for (const FileCase& c : cases) {
             if (!testing_files::Possible(c.setup)) continue;
+            // A whole-file write keeps nothing of the old file, so it takes one of any size:
+            // the size rule is the game files' (ReplaceFileBytes) alone.
+            if (whole && c.setup == Setup::Huge) continue;
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(whole ? "WriteWholeFile" : "ReplaceFileBytes");
             HostileDirectory dir;

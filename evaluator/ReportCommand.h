@@ -1,0 +1,38 @@
+#pragma once
+// Writing the run report, two ways:
+//   TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N]
+// makes the report of a log on the command line, without a screen; and the evaluation,
+// handed the simulator's --log, writes the report of the run it has just judged beside the
+// log, with its verdict and summary.
+//
+// The command exits 0 with one line on standard output naming the report, or with one line
+// on standard error and nothing written: 1 when a file cannot be read or written, 2 when
+// the arguments or the log's contents are wrong ("TALVERN.002: run.csv line 17: ...").
+
+#include <string>
+#include <vector>
+
+#include "evaluator/Evaluation.h"
+
+namespace evaluator {
+
+// True when the program's arguments ask for a report (one of them is --report).
+bool IsReportCommand(const std::vector<std::string>& arguments);
+
+struct CommandOutcome {
+    int status = 0;
+    std::string out;  // for standard output
+    std::string err;  // for standard error
+};
+CommandOutcome RunReportCommand(const std::vector<std::string>& arguments);
+
+// The report's name for a log: its extension replaced by .html ("run.csv" gives
+// "run.html"), or .html added to a name without one.
+std::string ReportNameFor(const std::string& logName);
+
+// At the end of the evaluation: the report of the run, when the simulator's options name a
+// log. Returns "" when written or not asked for, else the line saying why not; never
+// throws and draws nothing.
+std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::string>& simulatorOptions);
+
+}  // namespace evaluator

@@ -1,0 +1,165 @@
+#include "evaluator/RunEvents.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Cp437.h"
+
+namespace evaluator {
+namespace {
+
+// The status messages that report a failure of the plant: the pump power, a pump, the
+// coolant loops and the containment.
+constexpr const char* kFailureMessages[] = {
+    "WARNING! - Emergency Power Failure!",
+    "WARNING! - Primary Coolant Pump Failure!",
+    "WARNING! - Secondary Coolant Pump Failure!",
+    "WARNING! - Primary and Secondary Coolant Pump Failure!",
+    ">>>>> Catastrophic Loss-Of-Coolant Accident! <<<<<",
+    "WARNING! - Serious Coolant Leak Detected!",
+    "WARNING! - Radiation Leak In Containment Building!",
+};
+
+// The set points an action changes, as the report names them.
+struct SetPoint {
+    LogColumn column;
+    const char* name;
+};
+constexpr SetPoint kSetPoints[] = {
+    {LogColumn::Rods, "Rods"}, {LogColumn::Pcp, "PCP"}, {LogColumn::Scp, "SCP"},
+    {LogColumn::Acp, "ACP"},   {LogColumn::Demand, "Demand"},
+};
+
+std::string DayHour(const LogHour& h) {
+    return "day " + LogNumber(h[LogColumn::Day]) + " hour " + LogNumber(h[LogColumn::Hour]);
+}
+
+// The message with every run of digits as one "#": the same message whatever its numbers.
+std::string Shape(const std::string& message) {
+    std::string shape;
+    for (char c : message) {
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit) {
+            shape += c;
+        } else if (shape.empty() || shape.back() != '#') {
+            shape += '#';
+        }
+    }
+    return shape;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string OutageText(const LogHour& before, const LogHour& after, double jump) {
+    std::string text = "Outage: down after " + DayHour(before) + ", back on " + DayHour(after);
+    // The clock moved by the outage's days, the 27 hours of a pretest if one followed, and
+    // the logged hour itself (one hour or none).
+    const double pretest = std::fmod(jump, 24) >= 3 && std::fmod(jump, 24) < 5 ? kPretestHours : 0;
+    const double days = std::round((jump - pretest) / 24);
+    if (days >= 1) text += " (" + LogNumber(days) + (days == 1 ? " day)" : " days)");
+    if (before[LogColumn::Fuel] < 100 && after[LogColumn::Fuel] >= 100) {
+        text += "; refuelled from " + LogNumber(std::floor(before[LogColumn::Fuel])) + " % fuel";
+    }
+    return text;
+}
+
+// The set point changes on the lines first..last, one after the other.
+std::string ActionText(const RunLog& log, size_t first, size_t last) {
+    const LogHour& before = log.hours[first - 1];
+    const LogHour& after = log.hours[last];
+    std::string text;
+    for (const SetPoint& s : kSetPoints) {
+        int changes = 0;
+        double low = before[s.column], high = low;
+        for (size_t i = first; i <= last; ++i) {
+            const double v = log.hours[i][s.column];
+            changes += v != log.hours[i - 1][s.column];
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+        if (changes == 0) continue;
+        if (!text.empty()) text += ", ";
+        text += std::string(s.name) + " " + LogNumber(before[s.column]) + " \u2192 " + LogNumber(after[s.column]) + " %";
+        const bool wentFurther = low < std::min(before[s.column], after[s.column]) || high > std::max(before[s.column], after[s.column]);
+        if (changes > 1 && wentFurther) text += " (" + LogNumber(low) + " to " + LogNumber(high) + " %)";
+    }
+    if (last > first) text += " over " + std::to_string(last - first + 1) + " hours, until " + DayHour(after);
+    return text;
+}
+
+bool SetPointsChanged(const LogHour& before, const LogHour& after) {
+    for (const SetPoint& s : kSetPoints) {
+        if (before[s.column] != after[s.column]) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsFailureMessage(const std::string& message) {
+    for (const char* failure : kFailureMessages) {
+        if (message == failure) return true;
+    }
+    return false;
+}
+
+std::string MessageText(const std::string& message) {
+    std::string text;
+    for (char c : message) AppendUtf8(text, platform::Cp437ToUnicode(static_cast<uint8_t>(c)));
+    return text;
+}
+
+std::vector<RunEvent> FindRunEvents(const RunLog& log) {
+    std::vector<RunEvent> events;
+    std::vector<std::string> shapes;
+    shapes.reserve(log.messages.size());
+    for (const std::string& m : log.messages) shapes.push_back(Shape(m));
+
+    // The first line of the action under way, 0 when none is.
+    size_t actionFrom = 0;
+    const auto endAction = [&](size_t last) {
+        if (actionFrom == 0) return;
+        events.push_back({actionFrom, last, EventKind::Action, ActionText(log, actionFrom, last)});
+        actionFrom = 0;
+    };
+    for (size_t i = 0; i < log.hours.size(); ++i) {
+        const LogHour& now = log.hours[i];
+        const std::string& message = log.messages[now.message];
+        const bool newMessage = i == 0 ? !message.empty() : shapes[now.message] != shapes[log.hours[i - 1].message];
+        if (i > 0) {
+            const LogHour& before = log.hours[i - 1];
+            // A logged hour moves the clock by one hour or none.
+            const double jump = now.Time() - before.Time();
+            const bool pretestOnly = jump == kPretestHours || jump == kPretestHours + 1;
+            const bool refuelled = before[LogColumn::Fuel] < 100 && now[LogColumn::Fuel] >= 100;
+            const bool outage = (jump >= 24 && !pretestOnly) || refuelled;
+            const bool changed = !outage && SetPointsChanged(before, now);
+            if (!changed) endAction(i - 1);
+            if (outage) events.push_back({i, i, EventKind::Outage, OutageText(before, now, jump)});
+            if (changed && actionFrom == 0) actionFrom = i;
+        }
+        if (newMessage) {
+            std::string text = message.empty() ? "(message line blank)" : MessageText(message);
+            events.push_back({i, i, IsFailureMessage(message) ? EventKind::Failure : EventKind::Message, std::move(text)});
+        }
+    }
+    endAction(log.hours.size() - 1);
+    // An action is found when it ends; every event goes where its first line is.
+    std::stable_sort(events.begin(), events.end(), [](const RunEvent& a, const RunEvent& b) {
+        return a.hour != b.hour ? a.hour < b.hour : a.kind < b.kind;
+    });
+    return events;
+}
+
+}  // namespace evaluator

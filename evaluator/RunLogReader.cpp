@@ -1,0 +1,277 @@
+#include "evaluator/RunLogReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <unordered_map>
+
+#include "platform/Files.h"
+
+namespace evaluator {
+namespace {
+
+// What a column may hold: a whole number (the plant keeps it in an integer) or a real, in
+// the range of the plant's field.
+enum class Form { Whole, Real };
+
+struct ColumnRule {
+    const char* name;
+    Form form;
+    double min;
+    double max;
+};
+
+constexpr double kRealLimit = 3.5e38;  // past the largest 32-bit real
+constexpr double kI16Min = std::numeric_limits<int16_t>::min(), kI16Max = std::numeric_limits<int16_t>::max();
+constexpr double kI32Min = std::numeric_limits<int32_t>::min(), kI32Max = std::numeric_limits<int32_t>::max();
+
+// In the order of LogColumn.
+constexpr ColumnRule kRules[kLogColumns] = {
+    {"day", Form::Whole, 1, kI16Max},
+    {"hour", Form::Whole, 0, 23},
+    {"demand_pct", Form::Real, -kRealLimit, kRealLimit},
+    {"rods_pct", Form::Whole, kI16Min, kI16Max},
+    {"pcp_pct", Form::Whole, kI16Min, kI16Max},
+    {"scp_pct", Form::Whole, kI16Min, kI16Max},
+    {"acp_pct", Form::Whole, kI16Min, kI16Max},
+    {"core_temp", Form::Real, -kRealLimit, kRealLimit},
+    {"exchanger_temp", Form::Real, -kRealLimit, kRealLimit},
+    {"condenser_temp", Form::Real, -kRealLimit, kRealLimit},
+    {"tower_temp", Form::Real, -kRealLimit, kRealLimit},
+    {"output_pct", Form::Real, -kRealLimit, kRealLimit},
+    {"fuel_pct", Form::Real, -kRealLimit, kRealLimit},
+    {"total_damage", Form::Real, -kRealLimit, kRealLimit},
+    {"radiation_mrad_per_hour", Form::Real, -kRealLimit, kRealLimit},
+    {"exposure_rad", Form::Real, -kRealLimit, kRealLimit},
+    {"net_profit", Form::Whole, kI32Min, kI32Max},
+    {"score", Form::Real, -kRealLimit, kRealLimit},
+};
+constexpr const char* kMessageColumn = "message";
+
+// Where each column of the header is used: a LogColumn, the message, or nothing.
+constexpr int kUnused = -1;
+constexpr int kMessage = -2;
+
+std::string Hex(unsigned byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02x", byte & 0xFFu);
+    return text;
+}
+
+// A field's text for a refusal: printable and short.
+std::string Quoted(std::string_view field) {
+    constexpr size_t kShown = 24;
+    std::string shown = PrintableText(field.substr(0, kShown));
+    if (field.size() > kShown) shown += "...";
+    return "'" + shown + "'";
+}
+
+class Parser {
+public:
+    explicit Parser(RunLog& log) : log_(log) {}
+
+    std::optional<LogRefusal> Parse(std::string_view text) {
+        log_ = RunLog{};
+        if (text.empty()) return Refuse(1, "the file is empty, not a run log");
+        size_t start = 0;
+        while (start < text.size()) {
+            ++line_;
+            const size_t end = text.find('\n', start);
+            const std::string_view rest = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+            if (rest.size() > kMaxLogLineBytes) {
+                return Refuse(line_, "longer than " + std::to_string(kMaxLogLineBytes) + " bytes, not a line of a run log");
+            }
+            if (std::string reason = Characters(rest); !reason.empty()) return Refuse(line_, reason);
+            if (end == std::string_view::npos) return Refuse(line_, "cut short: the last line has no line end");
+            if (std::string reason = Line(rest); !reason.empty()) return Refuse(line_, reason);
+            start = end + 1;
+        }
+        if (log_.hours.empty()) return Refuse(line_ + 1, "no hours after the header");
+        return std::nullopt;
+    }
+
+private:
+    // A refused log leaves nothing read.
+    std::optional<LogRefusal> Refuse(size_t line, std::string reason) {
+        log_ = RunLog{};
+        return LogRefusal{LogRefusal::Kind::Content, line, std::move(reason)};
+    }
+
+    // A line holds no control character: text and the code page's graphics only.
+    static std::string Characters(std::string_view line) {
+        for (size_t i = 0; i < line.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(line[i]);
+            if (byte < 0x20 || byte == 0x7F) {
+                return "a control character (" + Hex(byte) + ") at column " + std::to_string(i + 1);
+            }
+        }
+        return {};
+    }
+
+    std::string Line(std::string_view line) {
+        if (std::string reason = Split(line); !reason.empty()) return reason;
+        return line_ == 1 ? Header() : Hour();
+    }
+
+    // The line's fields into fields_: separated by commas; a field that begins with a quote
+    // runs to the next lone quote, with doubled quotes standing for one.
+    std::string Split(std::string_view line) {
+        fields_.clear();
+        size_t i = 0;
+        for (;;) {
+            std::string& field = fields_.emplace_back();
+            if (i < line.size() && line[i] == '"') {
+                ++i;
+                for (;;) {
+                    if (i >= line.size()) return "a quoted field without its closing quote";
+                    if (line[i] == '"') {
+                        if (i + 1 < line.size() && line[i + 1] == '"') {
+                            field += '"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    field += line[i++];
+                }
+                if (i < line.size() && line[i] != ',') return "text after the closing quote of field " + std::to_string(fields_.size());
+            } else {
+                const size_t comma = line.find(',', i);
+                const size_t end = comma == std::string_view::npos ? line.size() : comma;
+                field.assign(line.substr(i, end - i));
+                if (field.find('"') != std::string::npos) return "a quote inside field " + std::to_string(fields_.size());
+                i = end;
+            }
+            if (i >= line.size()) return {};
+            ++i;  // the comma
+        }
+    }
+
+    std::string Header() {
+        use_.assign(fields_.size(), kUnused);
+        std::array<bool, kLogColumns> found{};
+        bool message = false;
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            const std::string& name = fields_[i];
+            const bool named = !name.empty() && name[0] >= 'a' && name[0] <= 'z' &&
+                               name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
+            if (!named) {
+                return "not the header of a run log (" + Quoted(name) + " is no column name)";
+            }
+            for (size_t j = 0; j < i; ++j) {
+                if (fields_[j] == name) return "the column " + Quoted(name) + " is named twice";
+            }
+            if (name == kMessageColumn) {
+                use_[i] = kMessage;
+                message = true;
+            }
+            for (size_t c = 0; c < kLogColumns; ++c) {
+                if (name == kRules[c].name) {
+                    use_[i] = static_cast<int>(c);
+                    found[c] = true;
+                }
+            }
+        }
+        for (size_t c = 0; c < kLogColumns; ++c) {
+            if (!found[c]) return std::string("not the header of a run log (no column '") + kRules[c].name + "')";
+        }
+        if (!message) return std::string("not the header of a run log (no column '") + kMessageColumn + "')";
+        return {};
+    }
+
+    std::string Hour() {
+        if (fields_.size() != use_.size()) {
+            return std::to_string(fields_.size()) + " fields where the header names " + std::to_string(use_.size());
+        }
+        LogHour hour;
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            if (use_[i] == kMessage) {
+                hour.message = Message(fields_[i]);
+            } else if (use_[i] >= 0) {
+                const ColumnRule& rule = kRules[use_[i]];
+                const std::string& text = fields_[i];
+                double value = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
+                    return std::string(rule.name) + " is " + Quoted(text) + ", not a number";
+                }
+                if (rule.form == Form::Whole && value != std::floor(value)) {
+                    return std::string(rule.name) + " is " + Quoted(text) + ", not a whole number";
+                }
+                if (value < rule.min || value > rule.max) {
+                    return std::string(rule.name) + " is " + Quoted(text) + ", outside " + LogNumber(rule.min) + " to " +
+                           LogNumber(rule.max);
+                }
+                hour.values[use_[i]] = value;
+            }
+        }
+        if (!log_.hours.empty() && hour.Time() < log_.hours.back().Time()) {
+            const LogHour& before = log_.hours.back();
+            return "day " + LogNumber(hour[LogColumn::Day]) + " hour " + LogNumber(hour[LogColumn::Hour]) +
+                   " comes before day " + LogNumber(before[LogColumn::Day]) + " hour " + LogNumber(before[LogColumn::Hour]) +
+                   " of the line above";
+        }
+        log_.hours.push_back(hour);
+        return {};
+    }
+
+    uint32_t Message(const std::string& field) {
+        const size_t first = field.find_first_not_of(' ');
+        const std::string text = first == std::string::npos ? std::string() : field.substr(first, field.find_last_not_of(' ') - first + 1);
+        const auto [at, added] = messageIndex_.try_emplace(text, static_cast<uint32_t>(log_.messages.size()));
+        if (added) log_.messages.push_back(text);
+        return at->second;
+    }
+
+    RunLog& log_;
+    size_t line_ = 0;
+    std::vector<std::string> fields_;
+    std::vector<int> use_;
+    std::unordered_map<std::string, uint32_t> messageIndex_;
+};
+
+}  // namespace
+
+const char* LogColumnName(LogColumn column) { return kRules[static_cast<size_t>(column)].name; }
+
+std::optional<LogRefusal> ParseRunLog(std::string_view text, RunLog& log) { return Parser(log).Parse(text); }
+
+std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log) {
+    std::vector<uint8_t> bytes;
+    const platform::RegularFileRead read = platform::ReadRegularFile(name, kMaxLogBytes, bytes);
+    if (read.error != platform::FileError::None) {
+        return LogRefusal{LogRefusal::Kind::File, 0, std::string("cannot be read (") + platform::FileErrorText(read.error) + ")"};
+    }
+    if (read.truncated) {
+        return LogRefusal{LogRefusal::Kind::Content, 0,
+                          "larger than " + std::to_string(kMaxLogBytes >> 20) + " MiB, more than the log of any run"};
+    }
+    return ParseRunLog(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), log);
+}
+
+std::string LogNumber(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string PrintableText(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\') {
+            out += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+}  // namespace evaluator

@@ -1,0 +1,89 @@
+#pragma once
+// The simulator's run log (--log) read back for the run report. The log is a file someone
+// hands the program, so it is read as outside input: only a regular file, at most
+// kMaxLogBytes, every line checked against the header's columns, and anything damaged,
+// cut short or foreign refused with the number of the line at fault.
+//
+// Columns are found by their names in the header line, never by their place: columns the
+// report does not use (a pass counter, the output in MW) may come and go.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace evaluator {
+
+// The columns the report reads, each named in the header.
+enum class LogColumn {
+    Day,
+    Hour,
+    Demand,
+    Rods,
+    Pcp,
+    Scp,
+    Acp,
+    CoreTemp,
+    ExchangerTemp,
+    CondenserTemp,
+    TowerTemp,
+    OutputPct,
+    Fuel,
+    Damage,
+    Radiation,
+    Exposure,
+    NetProfit,
+    Score,
+    Count
+};
+inline constexpr size_t kLogColumns = static_cast<size_t>(LogColumn::Count);
+
+// The header name of a column ("core_temp").
+const char* LogColumnName(LogColumn column);
+
+// One logged hour.
+struct LogHour {
+    std::array<double, kLogColumns> values{};
+    uint32_t message = 0;  // index into RunLog::messages
+    double operator[](LogColumn c) const { return values[static_cast<size_t>(c)]; }
+    // Hours since the start of day 1.
+    double Time() const { return ((*this)[LogColumn::Day] - 1) * 24 + (*this)[LogColumn::Hour]; }
+};
+
+struct RunLog {
+    std::vector<LogHour> hours;
+    // Each status message once, in the code page 437 bytes the message line showed, without
+    // the blanks around it.
+    std::vector<std::string> messages;
+};
+
+// A log of the longest run (2000 days) is about 7 MB; anything past this is not a log.
+inline constexpr size_t kMaxLogBytes = size_t{64} << 20;
+// An hour's line is under 200 bytes.
+inline constexpr size_t kMaxLogLineBytes = 4096;
+
+struct LogRefusal {
+    enum class Kind {
+        File,    // the file cannot be read (missing, not a regular file, no permission)
+        Content  // it is read but is no sound run log
+    } kind = Kind::Content;
+    size_t line = 0;  // 1-based line at fault; 0 when it is about the whole file
+    std::string reason;
+};
+
+// Reads a log's text: the header, then one line per hour, each ended by a line end.
+std::optional<LogRefusal> ParseRunLog(std::string_view text, RunLog& log);
+// Reads the file `name` and parses it.
+std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log);
+
+// A logged value as the log writes it: the shortest text that reads back as the value.
+std::string LogNumber(double value);
+
+// A text from outside (a file name, a field) made safe for one line on a terminal: every
+// byte that is not printable ASCII becomes \xNN (a backslash becomes \\).
+std::string PrintableText(std::string_view text);
+
+}  // namespace evaluator

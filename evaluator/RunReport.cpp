@@ -1,0 +1,317 @@
+#include "evaluator/RunReport.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "common/NumberText.h"
+#include "evaluator/ReportChart.h"
+#include "evaluator/Summary.h"
+#include "evaluator/Verdict.h"
+#include "platform/TextScreen.h"
+
+namespace evaluator {
+namespace {
+
+constexpr const char* kReplacement = "\uFFFD";
+
+// The length of the UTF-8 sequence at `text[i]`, or 0 when it is none (or a control).
+size_t Utf8Length(std::string_view text, size_t i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return c >= 0x20 && c != 0x7F ? 1 : 0;
+    size_t n = 0;
+    char32_t code = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        code = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + n > text.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (b(i + k) & 0x3F);
+    }
+    const bool overlong = (n == 3 && code < 0x800) || (n == 4 && code < 0x10000);
+    const bool invalid = code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || (code >= 0x80 && code <= 0x9F);
+    return overlong || invalid ? 0 : n;
+}
+
+std::string Thousands(double value) { return common::FormatThousandsReal(value); }
+
+std::string Trim(const std::string& text) { return common::TrimRight(common::TrimLeft(text)); }
+
+const char* kStyle = R"(
+:root { color-scheme: light; }
+* { box-sizing: border-box; }
+body { font: 14px/1.4 system-ui, "DejaVu Sans", Arial, sans-serif; color: #111; background: #fff; margin: 0 auto;
+  max-width: 1100px; padding: 16px 20px; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+h1 { font-size: 24px; margin: 0 0 4px; }
+h2 { font-size: 18px; margin: 22px 0 8px; border-bottom: 2px solid #111; padding-bottom: 2px; }
+h3 { font-size: 15px; margin: 0 0 2px; }
+.run { margin: 0; color: #333; }
+.run b { color: #000; }
+.verdict { border: 2px solid #111; padding: 8px 12px; margin: 14px 0; }
+.verdict h2 { border: 0; margin: 0 0 4px; font-size: 20px; }
+.verdict p { margin: 0 0 8px; }
+table { border-collapse: collapse; }
+.summary td, .figures td { padding: 1px 10px 1px 0; vertical-align: top; }
+.summary td:first-child, .figures td:first-child { color: #444; }
+.summary td:last-child, .figures td:last-child { font-weight: 600; }
+.key { margin: 4px 0 10px; color: #333; }
+.key span { margin-right: 16px; white-space: nowrap; }
+.key i { display: inline-block; width: 12px; height: 12px; vertical-align: -1px; margin-right: 4px; }
+figure { margin: 0 0 14px; break-inside: avoid; page-break-inside: avoid; }
+svg.chart { width: 100%; height: auto; display: block; font: 11px system-ui, "DejaVu Sans", Arial, sans-serif; }
+svg.chart text { fill: #222; }
+svg.chart text.axis { font-size: 12px; fill: #000; }
+svg.chart text.lane { font-size: 9px; fill: #444; }
+svg.chart text.level { font-size: 11px; font-weight: 600; }
+svg.chart .grid { stroke: #e2e2e2; stroke-width: 1; }
+svg.chart .frame { fill: none; stroke: #777; stroke-width: 1; }
+svg.chart .lines path { fill: none; stroke-width: 1.6; stroke-linejoin: round; }
+svg.chart .level { stroke-width: 1.5; stroke-dasharray: 7 4; }
+svg.chart .down { fill: #dcdcdc; }
+svg.chart line.lane { stroke: #eee; stroke-width: 1; }
+svg.chart .mark { stroke: none; }
+svg.chart .cross { stroke-width: 1; opacity: 0.55; fill: none; }
+#events { width: 100%; font-size: 13px; }
+#events th { text-align: left; border-bottom: 2px solid #111; padding: 2px 8px 2px 0; }
+#events td { border-bottom: 1px solid #ddd; padding: 1px 8px 1px 0; vertical-align: top; }
+#events td:nth-child(-n+2) { text-align: right; font-variant-numeric: tabular-nums; }
+#events td:nth-child(3) { font-weight: 600; }
+#events tr.outage td:nth-child(3) { color: #6b6b6b; }
+#events tr.action td:nth-child(3) { color: #0060a8; }
+#events tr.failure td:nth-child(3) { color: #c00000; }
+#events tr.failure td:nth-child(4) { color: #c00000; font-weight: 600; }
+#events tr.message td:nth-child(3) { color: #8a5a00; }
+footer { margin-top: 18px; color: #666; font-size: 12px; }
+@media print {
+  @page { margin: 12mm; }
+  body { max-width: none; padding: 0; font-size: 11pt; }
+  h2 { break-after: avoid; page-break-after: avoid; }
+  #events { font-size: 9pt; }
+  #events thead { display: table-header-group; }
+  #events tr { break-inside: avoid; page-break-inside: avoid; }
+}
+)";
+
+// The six charts of the report.
+std::vector<ChartSpec> Charts() {
+    using C = LogColumn;
+    return {
+        {.title = "Temperatures",
+         .series = {{"Core", C::CoreTemp, "#c00000", ""},
+                    {"Heat exchanger", C::ExchangerTemp, "#e07000", ""},
+                    {"Condenser", C::CondenserTemp, "#008a5e", ""},
+                    {"Cooling tower", C::TowerTemp, "#0060a8", ""}},
+         .leftTitle = "degrees",
+         .leftUnit = AxisUnit::Degrees,
+         .leftAtLeast = 1600,
+         .levels = {{1500, "core meltdown above 1500\u00B0", "#000000"}}},
+        {.title = "Output against demand",
+         .series = {{"Output", C::OutputPct, "#0060a8", ""}, {"Demand", C::Demand, "#000000", "6 4"}},
+         .leftTitle = "% of full power",
+         .leftUnit = AxisUnit::Percent,
+         .leftAtLeast = 100},
+        {.title = "Control rods and pump rates",
+         .series = {{"Rods out", C::Rods, "#7b3294", ""},
+                    {"Primary pump (PCP)", C::Pcp, "#0060a8", ""},
+                    {"Secondary pump (SCP)", C::Scp, "#008a5e", "7 3"},
+                    {"Auxiliary pump (ACP)", C::Acp, "#e07000", "3 2"}},
+         .leftTitle = "%",
+         .leftUnit = AxisUnit::Percent,
+         .leftAtLeast = 100},
+        {.title = "Fuel and damage",
+         .series = {{"Fuel", C::Fuel, "#008a5e", ""}, {"Total damage", C::Damage, "#c00000", ""}},
+         .leftTitle = "%",
+         .leftUnit = AxisUnit::Percent,
+         .leftAtLeast = 100},
+        {.title = "Radiation and exposure",
+         .series = {{"Radiation, mrad per hour", C::Radiation, "#7b3294", ""},
+                    {"Exposure, rad", C::Exposure, "#c00000", "6 3", true}},
+         .leftTitle = "mrad per hour",
+         .leftUnit = AxisUnit::Plain,
+         .leftAtLeast = 0,
+         .rightTitle = "rad",
+         .rightUnit = AxisUnit::Plain},
+        {.title = "Net profit and score",
+         .series = {{"Net profit", C::NetProfit, "#0060a8", ""}, {"Score", C::Score, "#e07000", "6 3", true}},
+         .leftTitle = "dollars",
+         .leftUnit = AxisUnit::Dollars,
+         .leftAtLeast = 0,
+         .rightTitle = "points",
+         .rightUnit = AxisUnit::Plain},
+    };
+}
+
+std::string DayHourCells(const LogHour& h) {
+    return "<td>" + LogNumber(h[LogColumn::Day]) + "<td>" + LogNumber(h[LogColumn::Hour]);
+}
+
+std::string Row(const std::string& label, const std::string& value) {
+    return "<tr><td>" + HtmlText(label) + "</td><td>" + value + "</td></tr>";
+}
+
+void Heading(std::string& html, const RunLog& log, const ReportHeading& heading) {
+    const LogHour& first = log.hours.front();
+    const LogHour& last = log.hours.back();
+    html += "<header><h1>Talvern run report</h1><p class=\"run\">";
+    std::vector<std::string> parts;
+    if (!heading.trainee.empty()) parts.push_back("Trainee <b>" + HtmlText(heading.trainee) + "</b>");
+    if (heading.seed) parts.push_back("seed <b>" + std::to_string(*heading.seed) + "</b>");
+    if (heading.failures) parts.push_back(*heading.failures ? "failures <b>on</b>" : "failures off");
+    parts.push_back("log <b>" + HtmlText(heading.logName) + "</b>");
+    parts.push_back("day " + LogNumber(first[LogColumn::Day]) + " hour " + LogNumber(first[LogColumn::Hour]) + " to day " +
+                    LogNumber(last[LogColumn::Day]) + " hour " + LogNumber(last[LogColumn::Hour]));
+    parts.push_back(Thousands(static_cast<double>(log.hours.size())) + " hours logged");
+    for (size_t i = 0; i < parts.size(); ++i) html += (i ? " \u00B7 " : "") + parts[i];
+    html += "</p></header>\n";
+}
+
+void VerdictSection(std::string& html, const ReportVerdict& verdict) {
+    html += "<section class=\"verdict\"><h2>" + HtmlText(verdict.title) + "</h2><p>";
+    for (size_t i = 0; i < verdict.lines.size(); ++i) html += (i ? " " : "") + HtmlText(verdict.lines[i]);
+    html += "</p><table class=\"summary\">";
+    for (const auto& [label, value] : verdict.summary) html += Row(label, HtmlText(value));
+    html += "</table></section>\n";
+}
+
+void FiguresSection(std::string& html, const RunLog& log, const std::vector<RunEvent>& events) {
+    const auto peak = [&](LogColumn c) {
+        return std::max_element(log.hours.begin(), log.hours.end(),
+                                [c](const LogHour& a, const LogHour& b) { return a[c] < b[c]; });
+    };
+    const auto at = [](const LogHour& h) {
+        return " on day " + LogNumber(h[LogColumn::Day]) + " hour " + LogNumber(h[LogColumn::Hour]);
+    };
+    const LogHour& last = log.hours.back();
+    const LogHour& hottest = *peak(LogColumn::CoreTemp);
+    const LogHour& damaged = *peak(LogColumn::Damage);
+    std::array<int, 4> counts{};
+    for (const RunEvent& e : events) ++counts[static_cast<size_t>(e.kind)];
+
+    html += "<h2>The run in its log</h2><table class=\"figures\">";
+    html += Row("Highest core temperature",
+                HtmlText(LogNumber(std::round(hottest[LogColumn::CoreTemp])) + "\u00B0" + at(hottest) +
+                         (hottest[LogColumn::CoreTemp] > 1500 ? " (meltdown)" : "")));
+    html += Row("Highest total damage", HtmlText(LogNumber(std::round(damaged[LogColumn::Damage] * 10) / 10) + " %" + at(damaged)));
+    html += Row("Fuel at the end", HtmlText(LogNumber(std::floor(last[LogColumn::Fuel])) + " %"));
+    html += Row("Radiation exposure at the end", HtmlText(LogNumber(last[LogColumn::Exposure]) + " rad"));
+    html += Row("Net profit at the end", HtmlText("$ " + Thousands(last[LogColumn::NetProfit])));
+    html += Row("Score at the end", HtmlText(Thousands(last[LogColumn::Score]) + " points"));
+    const auto counted = [&](EventKind kind, const char* one, const char* many) {
+        const int n = counts[static_cast<size_t>(kind)];
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    html += Row("Events", HtmlText(counted(EventKind::Outage, "outage", "outages") + ", " +
+                                   counted(EventKind::Action, "action", "actions") + ", " +
+                                   counted(EventKind::Failure, "failure", "failures") + ", " +
+                                   counted(EventKind::Message, "message change", "message changes")));
+    html += "</table>\n";
+}
+
+void ChartsSection(std::string& html, const RunLog& log, const std::vector<RunEvent>& events) {
+    html += "<h2>The run hour by hour</h2><p class=\"key\">Marks above each chart: ";
+    const struct {
+        EventKind kind;
+        const char* what;
+    } keys[] = {
+        {EventKind::Outage, "outage (the plant down: shaded)"},
+        {EventKind::Action, "action (rods, a pump or the demand changed)"},
+        {EventKind::Failure, "failure (also a red line across)"},
+        {EventKind::Message, "status message changed"},
+    };
+    for (const auto& k : keys) {
+        html += std::string("<span><i style=\"background:") + EventColour(k.kind) + "\"></i>" + k.what + "</span>";
+    }
+    html += "</p>\n";
+    for (const ChartSpec& spec : Charts()) {
+        html += std::string("<figure><h3>") + spec.title + "</h3>" + ChartSvg(spec, log, events) + "</figure>\n";
+    }
+}
+
+void EventsSection(std::string& html, const RunLog& log, const std::vector<RunEvent>& events) {
+    html += "<h2>Events (" + std::to_string(events.size()) +
+            ")</h2><table id=\"events\"><thead><tr><th>Day</th><th>Hour</th><th>Kind</th><th>What happened</th></tr></thead><tbody>\n";
+    for (const RunEvent& e : events) {
+        const char* kind = EventKindName(e.kind);
+        html += std::string("<tr class=\"") + kind + "\">" + DayHourCells(log.hours[e.hour]) + "<td>" + kind + "<td>" +
+                HtmlText(e.text) + "\n";
+    }
+    html += "</tbody></table>\n";
+}
+
+}  // namespace
+
+std::string HtmlText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = Utf8Length(text, i);
+        if (n == 0) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        if (n == 1) {
+            switch (text[i]) {
+                case '&': out += "&amp;"; break;
+                case '<': out += "&lt;"; break;
+                case '>': out += "&gt;"; break;
+                case '"': out += "&quot;"; break;
+                case '\'': out += "&#39;"; break;
+                default: out += text[i];
+            }
+        } else {
+            out.append(text.substr(i, n));
+        }
+        i += n;
+    }
+    return out;
+}
+
+ReportVerdict VerdictOf(const Evaluation& ev) {
+    ReportVerdict v;
+    const Verdict verdict = ChooseVerdict(ev.run);
+    v.title = verdict.title;
+    for (const std::string& line : verdict.lines) v.lines.push_back(Trim(line));
+    // The summary as its screen rows show it: a label up to its colon, the value after.
+    platform::TextScreen screen;
+    DrawSummary(screen, ev);
+    for (int row = 9; row <= 22; ++row) {
+        const std::string text = MessageText(Trim(screen.Text(row)));
+        const size_t colon = text.find(':');
+        if (colon == std::string::npos) continue;
+        v.summary.emplace_back(Trim(text.substr(0, colon)), Trim(text.substr(colon + 1)));
+    }
+    return v;
+}
+
+std::string RunReportHtml(const RunLog& log, const std::vector<RunEvent>& events, const ReportHeading& heading,
+                          const ReportVerdict* verdict) {
+    std::string html;
+    html.reserve(256 * 1024 + events.size() * 96);
+    html += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>Talvern run report: " +
+            HtmlText(heading.logName) + "</title><style>" + kStyle + "</style></head><body>\n";
+    Heading(html, log, heading);
+    if (verdict) VerdictSection(html, *verdict);
+    FiguresSection(html, log, events);
+    ChartsSection(html, log, events);
+    EventsSection(html, log, events);
+    html += "<footer>Written by TALVERN.002 from the run log " + HtmlText(heading.logName) +
+            ". Times are the run's simulated days and hours; the charts show each column's lowest and highest value of "
+            "the hours it covers.</footer>\n</body></html>\n";
+    return html;
+}
+
+}  // namespace evaluator

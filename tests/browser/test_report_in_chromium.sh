@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The run report in a real browser: the logs of a meltdown, a whole run with its outages and
+# a run with a training failure (made on the test platform by make_run_logs) go through
+# TALVERN.002 --report; headless Chromium opens each page from disk, its DOM has the six
+# charts and one table row per event the program counted, a screenshot is taken (kept in
+# BUILD_DIR/report-screenshots), and the page asks for nothing over the network: it names
+# no outside resource, and with every host name made unresolvable Chromium's request log
+# shows no request of the page (a control page with an outside image shows that the log
+# would).
+# Usage: test_report_in_chromium.sh BUILD_DIR
+set -euo pipefail
+build="$(cd "${1:?usage: test_report_in_chromium.sh BUILD_DIR}" && pwd)"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+browser="$(command -v chromium || true)"
+[[ -n "$browser" ]] || fail "chromium is not installed (scripts/install-deps.sh installs it)"
+[[ -x "$build/TALVERN.002" && -x "$build/make_run_logs" ]] || fail "TALVERN.002 and make_run_logs have not been built"
+shots="$build/report-screenshots"
+mkdir -p "$shots"
+
+# Chromium's own services (sign-in, the component updater, the network clock) call out
+# whatever the flags; these are the only requests allowed, and none of them is the page's.
+browser_services='^https?://(accounts\.google\.com/ListAccounts|update\.googleapis\.com/service/update2/|clients2\.google\.com/time/)'
+
+# chromium ARG... with a profile of its own, quiet, without the sandbox only for root.
+run_chromium() {
+    local profile
+    profile="$(mktemp -d "$tmp/profile.XXXXXX")"
+    local flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-background-networking
+        --disable-component-update --disable-sync --user-data-dir="$profile")
+    [[ "$(id -u)" -ne 0 ]] || flags+=(--no-sandbox)
+    timeout 120 "$browser" "${flags[@]}" "$@"
+}
+
+# The URLs the browser asked its network stack for while showing PAGE (a path).
+requested_urls() {
+    run_chromium --host-resolver-rules="MAP * ~NOTFOUND" --enable-logging=stderr --v=1 --dump-dom "file://$1" \
+        2>&1 >/dev/null | sed -n 's/.*NotifyBeforeURLRequest: \([^ ]*\).*/\1/p'
+}
+
+"$build/make_run_logs" "$tmp" || fail "the run logs could not be made"
+for run in meltdown whole failure; do
+    said="$("$build/TALVERN.002" --report "$tmp/$run.csv" "$tmp/$run.html")" || fail "$run: --report failed"
+    events="$(sed -n 's/.* written: [0-9]* hours, \([0-9]*\) events$/\1/p' <<<"$said")"
+    [[ -n "$events" && "$events" -gt 0 ]] || fail "$run: unexpected answer '$said'"
+
+    # Nothing outside the page: no address at all, no external stylesheet, script or image.
+    if grep -qiE 'https?:|(src|href)[[:space:]]*=|url\(|@import|<script|<link|<img' "$tmp/$run.html"; then
+        fail "$run: the page names an outside resource"
+    fi
+
+    dom="$(run_chromium --dump-dom "file://$tmp/$run.html" 2>/dev/null)"
+    charts="$(grep -o '<svg class="chart"' <<<"$dom" | wc -l)"
+    [[ "$charts" -eq 6 ]] || fail "$run: $charts charts in the browser's page, expected 6"
+    rows="$(grep -o '<tr class="[a-z]*">' <<<"$dom" | wc -l)"
+    [[ "$rows" -eq "$events" ]] || fail "$run: $rows event rows in the browser's page, expected $events"
+    grep -qF '</tbody></table>' <<<"$dom" || fail "$run: the event table does not end in the browser's page"
+
+    run_chromium --screenshot="$shots/$run.png" --window-size=1200,2000 "file://$tmp/$run.html" >/dev/null 2>&1 ||
+        fail "$run: no screenshot"
+    [[ "$(stat -c %s "$shots/$run.png")" -gt 20000 ]] || fail "$run: the screenshot is empty"
+
+    outside="$(requested_urls "$tmp/$run.html" | grep -vE "$browser_services" || true)"
+    [[ -z "$outside" ]] || fail "$run: the browser asked for $outside"
+done
+
+# The control: a page with an outside image is seen asking for it.
+printf '<!DOCTYPE html><img src="http://report-probe.invalid/x.png">\n' >"$tmp/probe.html"
+requested_urls "$tmp/probe.html" | grep -qF "http://report-probe.invalid/x.png" ||
+    fail "the browser's request log does not show a page's requests"
+
+echo "PASS: the run report in Chromium (screenshots in $shots)"
