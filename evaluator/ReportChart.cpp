@@ -39,6 +39,14 @@ std::string Short(double value, int decimals) {
 // Tick values: 1.5k, 2M, 0.05, with as many places as the ticks' step needs.
 std::string Compact(double v, double step) {
     const double a = std::fabs(v);
+    // Past a trillion (a melted core's radiation) the exponent form keeps the label short.
+    if (a >= 1e12) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2g", v);
+        std::string s = text;
+        if (const size_t e = s.find("e+"); e != std::string::npos) s.erase(e + 1, 1);
+        return s;
+    }
     if (a >= 1e9) return Short(v / 1e9, 2) + "B";
     if (a >= 1e6) return Short(v / 1e6, 2) + "M";
     if (a >= 1e4) return Short(v / 1e3, 1) + "k";

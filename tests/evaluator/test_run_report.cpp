@@ -175,8 +175,17 @@ TEST(RunReport, ExtremeValuesStillMakeAPageWithEveryAxisInItsFrame) {
     hours[1].profit = -2147483648.0;
     hours[2].profit = 2147483647.0;
     hours[2].exposure = 1e-30;
+    hours[2].radiation = 1.7e36;  // a melted core's
     hours[2].day = 32767;
     const std::string html = Html(hours);
+    // Every value tick's label, left and right of the plot, fits the margin beside it.
+    for (const std::string tick : {"<text x=\"72\"", "<text x=\"928\""}) {
+        for (size_t at = html.find(tick); at != std::string::npos; at = html.find(tick, at + 1)) {
+            const size_t from = html.find('>', at) + 1;
+            const std::string label = html.substr(from, html.find('<', from) - from);
+            EXPECT_LE(label.size(), 10u) << label;
+        }
+    }
     EXPECT_EQ(Count(html, "<svg class=\"chart\""), 6u);
     EXPECT_EQ(html.find("nan"), std::string::npos);
     EXPECT_EQ(html.find("inf"), std::string::npos);
