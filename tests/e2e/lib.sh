@@ -91,6 +91,20 @@ e2e_capture_colour() { e2e_tmux capture-pane -p -e -t "$E2E_SESSION"; }
 e2e_capture_all() { e2e_tmux capture-pane -p -S - -t "$E2E_SESSION"; }
 # Row N (1-based) of the pane, trailing blanks kept as tmux gives them.
 e2e_row() { e2e_capture | sed -n "${1}p"; }
+
+# Types one command: F7 until the prompt shows (an F7 pressed before the message stage arms
+# the keys again is discarded, as on the real console), then the line and Enter.
+e2e_command() {
+    local end=$((SECONDS + E2E_TIMEOUT))
+    e2e_send F7
+    until grep -qF 'Enter Simulator Command: ' <<<"$(e2e_row 23)"; do
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "F7 gave no prompt"
+        sleep 0.3
+        grep -qF 'Enter Simulator Command: ' <<<"$(e2e_row 23)" || e2e_send F7
+    done
+    e2e_send_text "$1"
+    e2e_send Enter
+}
 # A tmux format of the pane, e.g. '#{cursor_flag}' or '#{alternate_on}'.
 e2e_pane() { e2e_tmux display-message -p -t "$E2E_SESSION" "$1"; }
 e2e_resize() { e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"; }

@@ -26,18 +26,6 @@ start_simulator() {
     e2e_wait_text "<F1>=Help"
     e2e_wait_row 6 'AUTO S=[0-9]'
 }
-# F7 until the prompt shows (an F7 before the keys are armed again is discarded), the line, Enter.
-command() {
-    local end=$((SECONDS + E2E_TIMEOUT))
-    e2e_send F7
-    until grep -qF 'Enter Simulator Command: ' <<<"$(e2e_row 23)"; do
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "F7 gave no prompt"
-        sleep 0.3
-        grep -qF 'Enter Simulator Command: ' <<<"$(e2e_row 23)" || e2e_send F7
-    done
-    e2e_send_text "$1"
-    e2e_send Enter
-}
 # F1 until the viewer shows.
 help_viewer() {
     local end=$((SECONDS + E2E_TIMEOUT))
@@ -57,7 +45,7 @@ for signal in TERM HUP; do
         if [[ $child == viewer ]]; then
             help_viewer
         else
-            command SHELL
+            e2e_command SHELL
             e2e_wait_text 'inner>'
         fi
         simulator="$(cat "$pidfile")"
@@ -82,7 +70,7 @@ done
 # and the control room says so.
 start_simulator
 simulator="$(cat "$pidfile")"
-command SHELL
+e2e_command SHELL
 e2e_wait_text 'inner>'
 e2e_type_line 'kill -STOP $$; echo back-$((1 + 1))'
 e2e_wait_text 'back-2'
@@ -94,7 +82,7 @@ e2e_send_text x
 e2e_wait_text "<F1>=Help"
 
 # A child that ends inside a DCS string: the control room is drawn and visible again.
-command SHELL
+e2e_command SHELL
 e2e_wait_text 'inner>'
 e2e_type_line "printf '\\033Pq#0;2;0;0;0'; exit"
 e2e_wait_text "<F1>=Help"
@@ -114,7 +102,7 @@ e2e_wait_text "Topic 2 of"
 e2e_send Escape
 e2e_wait_text "<F1>=Help"
 # (fg has taken the job out of its command line: no status is echoed.)
-command EXIT
+e2e_command EXIT
 e2e_wait_text 'outer>'
 end=$((SECONDS + E2E_TIMEOUT))
 while kill -0 "$simulator" 2>/dev/null; do

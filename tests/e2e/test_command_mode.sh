@@ -11,20 +11,6 @@ e2e_init "$1"
 program="$E2E_BUILD/TALVERN.001"
 [[ -x "$program" ]] || e2e_fail "$program has not been built"
 
-# F7, the line, Enter. After a rebuild the keys are armed again only at the next message
-# stage, and an F7 pressed before it is discarded, as on the real console: F7 is pressed
-# again until the prompt shows.
-command() {
-    local end=$((SECONDS + E2E_TIMEOUT))
-    e2e_send F7
-    until grep -qF 'Enter Simulator Command: ' <<<"$(e2e_row 23)"; do
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "F7 gave no prompt"
-        sleep 0.3
-        grep -qF 'Enter Simulator Command: ' <<<"$(e2e_row 23)" || e2e_send F7
-    done
-    e2e_send_text "$1"
-    e2e_send Enter
-}
 control_room_back() {
     e2e_wait_text "<F1>=Help"
     e2e_wait_row 6 'AUTO S=[0-9]  D=[0-9]'
@@ -39,7 +25,7 @@ e2e_type_line "SHELL=/bin/sh PS1='inner> ' $program"
 control_room_back
 
 # Answers on row 23; the prompt stays until Esc.
-command "speed 3"
+e2e_command "speed 3"
 e2e_wait_row 23 '^ {22}SPEED = 3 {23}'
 e2e_wait_row 23 'Enter Simulator Command: '
 e2e_wait_row 6 'S=3'
@@ -78,7 +64,7 @@ done
 [[ "$(cat "$work/viewer-argv.txt")" == $'./PAGEVIEW.EXE\nTALVERN.HLP' ]] ||
     e2e_fail "the viewer was started as '$(cat "$work/viewer-argv.txt")'"
 rm "$work/viewer-argv.txt"
-command "docs"
+e2e_command "docs"
 control_room_back
 e2e_wait_row 13 'ROD OUT'
 [[ "$(cat "$work/viewer-argv.txt" 2>/dev/null)" == $'./PAGEVIEW.EXE\nTALVERN.DOC' ]] ||
@@ -87,7 +73,7 @@ e2e_assert_contains "$(e2e_capture)" "CORE TP" "the rebuilt control room"
 grep -qF "STANDBY" <<<"$(e2e_capture)" && e2e_fail "the STANDBY box stayed"
 
 # The shell and back.
-command "shell"
+e2e_command "shell"
 e2e_wait_text "inner>"
 # The shell starts on a clear screen: its prompt on row 1, nothing from before the program.
 e2e_wait_row 1 '^inner>'
@@ -100,7 +86,7 @@ e2e_wait_row 13 'ROD OUT'
 
 # RESTART: a fresh run with the start settings on day 1. The pretest first moves the clock
 # to day 2 hour 3 (27 simulated hours at one a second, silently).
-command "sound off"
+e2e_command "sound off"
 e2e_wait_row 23 'SOUND is OFF'
 e2e_wait_row 23 'Enter Simulator Command: '
 e2e_send_text "pretest"
@@ -114,7 +100,7 @@ e2e_wait_row 6 'AUTO S=1  D=0'
 e2e_wait_row 16 '^ +100% +100% +100% +1 +0 '
 
 # QUIT: the run goes to the evaluation.
-command "quit"
+e2e_command "quit"
 e2e_wait_text "Press <ESC> to Return to DOS"
 e2e_send Escape
 e2e_wait_text "$ "
@@ -130,7 +116,7 @@ control_room_back
 before="$(listing "$quiet")"
 [[ -n "$before" ]] || e2e_fail "the start-up left no high-score file"
 sleep 1.1  # a rewrite would now show in the modification times
-command "exit"
+e2e_command "exit"
 e2e_wait_row 1 '^\$ '
 [[ "$(listing "$quiet")" == "$before" ]] || e2e_fail "EXIT changed the working directory: '$(listing "$quiet")' from '$before'"
 e2e_type_line 'echo "status $?"'
