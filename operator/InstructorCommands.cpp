@@ -36,6 +36,8 @@ void Answer(screen::Simulator& sim, const std::string& text) {
     screen::RebuildScreen(sim);
     alarms::RedrawForAction(sim);
     screen::ShowMessage(sim);
+    // The idle clock counts from here, as it does from the rebuilt screen of a resumed run.
+    sim.screen.lastKeyTime = sim.io.TimeOfDay();
     throw screen::CycleJump{screen::CycleEntry::DisplayPass};
 }
 

@@ -89,6 +89,7 @@ void StartExercise(screen::Simulator& sim, const Exercise& e) {
         sim.screen.messageText = e.scenario->title.substr(0, kMessageLineLength);
         sim.screen.messagePause = kTitleSeconds;
         screen::ShowMessage(sim);
+        sim.screen.lastKeyTime = sim.io.TimeOfDay();
     }
 }
 
