@@ -37,8 +37,27 @@ inline void TypeLine(platform::TestPlatform& io, const std::string& line, double
     for (char c : line) io.PushKey(platform::CharKey(static_cast<uint8_t>(c)), at);
 }
 
+// The test platform that also notes every wait of a second or more and every wait for a key
+// without limit: how long, what the message line showed, and whether a key ended it.
+struct WatchedPlatform : platform::TestPlatform {
+    using TestPlatform::TestPlatform;
+    struct Wait {
+        double seconds;
+        std::string messageLine;  // row 23, columns 1 to 56
+        bool endedByKey;
+    };
+    std::vector<Wait> waits;
+    std::optional<platform::Key> WaitKey(double seconds) override {
+        const bool noted = seconds < 0 || seconds >= 1;
+        std::string line = noted ? screen.Text(23, 1, 56) : std::string();
+        std::optional<platform::Key> key = TestPlatform::WaitKey(seconds);
+        if (noted) waits.push_back({seconds, std::move(line), key.has_value()});
+        return key;
+    }
+};
+
 struct ControlRoom {
-    platform::TestPlatform io{true, 30000.0f};
+    WatchedPlatform io{true, 30000.0f};
     screen::Simulator sim{io};
     simulator::InstructorStation station;
     simulator::RunLog log;
