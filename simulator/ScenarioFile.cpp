@@ -141,12 +141,14 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
             Refuse(*root.get("days"), "days " + std::to_string(*s.days) + " is not after the start snapshot's day " +
                                           std::to_string(p.day));
         }
+        const toml::array* events = root.get("event") ? root.get("event")->as_array() : nullptr;
         int number = 0;
-        for (const toml::node& event : root.get("event") ? *root.get("event")->as_array() : toml::array{}) {
+        for (size_t i = 0; events != nullptr && i < events->size(); ++i) {
+            const toml::node& event = *events->get(i);
             ++number;
             const plant::ScheduledEvent e = ReadEvent(*event.as_table(), number);
             if (e.day < p.day || (e.day == p.day && e.hour < p.hour)) {
-                Refuse(event, "event " + std::to_string(number) + ": day " + std::to_string(e.day) + " hour " +
+                Refuse(*event.as_table()->get("day"), "event " + std::to_string(number) + ": day " + std::to_string(e.day) + " hour " +
                                   std::to_string(e.hour) + " is before the start snapshot's day " +
                                   std::to_string(p.day) + " hour " + std::to_string(p.hour));
             }
