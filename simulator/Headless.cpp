@@ -131,9 +131,14 @@ int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t
         std::fprintf(stderr, "TALVERN.001: the log file stopped: %s\n", logFailure.c_str());
         status = 1;
     }
-    if (s.outcome != plant::RunOutcome::PassLimit || run.plant.day != saveDay) {
+    if (s.outcome != plant::RunOutcome::PassLimit) {
         std::fprintf(stderr, "TALVERN.001: the run ended before day %d; no snapshot saved (%s)\n", saveDay,
                      SummaryLine(s).c_str());
+        return 1;
+    }
+    if (run.plant.day != saveDay) {
+        std::fprintf(stderr, "TALVERN.001: an outage took the clock past day %d to day %d; no snapshot saved\n", saveDay,
+                     run.plant.day);
         return 1;
     }
     if (std::string failure = WriteSnapshot(options.saveSnapshotFile, UnattendedSnapshot(run, info)); !failure.empty()) {

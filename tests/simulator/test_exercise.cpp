@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "simulator/Headless.h"
 #include "simulator/Launch.h"
 #include "simulator/Options.h"
+#include "InstructorFixture.h"
 
 namespace {
 
@@ -195,6 +197,58 @@ TEST_F(Exercises, AHeadlessScenarioIsReproducibleAndItsEventsActAtTheirHours) {
     }
     EXPECT_EQ(before.find("Primary Coolant Pump Failure"), std::string::npos) << before;
     EXPECT_NE(at.find("Primary Coolant Pump Failure"), std::string::npos) << at;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> ReadyExercises() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(TALVERN_SCENARIOS_DIR)) {
+        if (entry.path().extension() == ".toml") files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Every ready exercise loads, and runs: two days without a screen, in which each event due
+// acts, and its first twelve hours in the control room, whose first screen shows the
+// snapshot's day.
+TEST_F(Exercises, EveryReadyExerciseLoadsAndRuns) {
+    const std::vector<std::string> files = ReadyExercises();
+    EXPECT_GE(files.size(), 5u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        simulator::Options o;
+        o.scenarioFile = file;
+        simulator::Exercise e;
+        ASSERT_EQ(simulator::ReadExercise(o, e), "");
+        ASSERT_TRUE(e.scenario->start) << "a ready exercise starts from its snapshot";
+        const int16_t startDay = e.scenario->start->plant.day;
+        for (const plant::ScheduledEvent& event : e.scenario->events) EXPECT_LT(event.day, startDay + 2);
+
+        plant::UnattendedRun run = simulator::UnattendedExercise(e, 0, simulator::kDefaultRunDays);
+        simulator::FinishHeadless(run, 0, nullptr, nullptr,
+                                  [&](const plant::UnattendedRun& r) { return r.plant.day >= startDay + 2; });
+        EXPECT_TRUE(run.pending.empty());
+        EXPECT_EQ(run.plant.meltdownCode, 0);
+
+        instructortest::ControlRoom room(e);
+        // For the outage's "Press Any Key" the damaged plant comes to (keys far ahead wait
+        // there without reaching anything else).
+        room.io.PushKey(platform::CharKey(' '), 1e5);
+        room.io.PushKey(platform::CharKey(' '), 2e5);
+        int hours = 0;
+        room.Run([&](screen::CycleEntry next) {
+            if (hours == 0) {
+                EXPECT_EQ(room.sim.plant.day, startDay);
+            }
+            return next != screen::CycleEntry::SimulateHour || ++hours < 12;
+        });
+        EXPECT_EQ(hours, 12);
+        EXPECT_EQ(room.sim.plant.autoControl, 0) << "the trainee has the desk";
+    }
 }
 
 }  // namespace
