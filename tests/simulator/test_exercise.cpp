@@ -252,3 +252,105 @@ TEST_F(Exercises, EveryReadyExerciseLoadsAndRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The arguments of the first "TALVERN.001 ..." on the line.
+std::vector<std::string> CommandOn(const std::string& line) {
+    const size_t at = line.find("TALVERN.001 ");
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at == std::string::npos) return {};
+    return Words(line.substr(at + 12));
+}
+
+// The manual's procedure for an exercise (chapter 16), played as written: the commands it
+// gives are run, the scenario it shows is written as it stands, the keys it names are typed.
+TEST_F(Exercises, TheManualsProcedureForAnExerciseWorksAsWritten) {
+    std::ifstream in(std::string(TALVERN_DOCS_DIR) + "/TALVERN.DOC", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    size_t i = 0;
+    while (i < lines.size() && !lines[i].starts_with(" 1. Make the initial condition")) ++i;
+    ASSERT_LT(i + 12, lines.size()) << "the procedure is in the manual";
+
+    // 1. The initial condition.
+    const Ran made = Main(CommandOn(lines[i + 1]));
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string printed = lines[i + 2].substr(lines[i + 2].find('"') + 1);
+    EXPECT_NE(made.out.find(printed.substr(0, printed.find('"'))), std::string::npos) << made.out;
+
+    // 2. The scenario, as drill.toml.
+    ASSERT_TRUE(lines[i + 3].starts_with(" 2. ")) << lines[i + 3];
+    const std::string file = Words(lines[i + 3]).back().substr(0, Words(lines[i + 3]).back().size() - 1);
+    std::string toml;
+    size_t j = i + 4;
+    for (; j < lines.size() && lines[j].starts_with("      "); ++j) toml += lines[j].substr(6) + "\n";
+    Write(file, toml);
+
+    // 3. Tried without a screen.
+    ASSERT_TRUE(lines[j].starts_with(" 3. ")) << lines[j];
+    EXPECT_EQ(Main(CommandOn(lines[j])).status, 0);
+
+    // 4. The trainee's run: the failure's message at its hour.
+    ASSERT_TRUE(lines[j + 1].starts_with(" 4. ")) << lines[j + 1];
+    const simulator::ParsedOptions parsed = simulator::ParseOptions(CommandOn(lines[j + 1]));
+    ASSERT_EQ(parsed.outcome, simulator::ParsedOptions::Outcome::Run);
+    simulator::Exercise exercise;
+    ASSERT_EQ(simulator::ReadExercise(parsed.options, exercise), "");
+    const std::string& said = lines[j + 2];
+    const std::string message = said.substr(said.find('"') + 1, said.rfind('"') - said.find('"') - 1);
+    const std::vector<std::string> when = Words(said.substr(0, said.find('"')));  // On day 31 at 02:00
+    const int day = std::stoi(when[2]), hour = std::stoi(when[4].substr(0, 2));
+
+    // 5. The keys that stop for the day, and the resumed run the next day.
+    const std::string& keys = lines[j + 3];
+    ASSERT_TRUE(keys.starts_with(" 5. ")) << keys;
+    std::vector<std::string> typed;
+    for (size_t at = keys.find("F7, "); at != std::string::npos; at = keys.find("F7, ", at + 1)) {
+        const size_t end = keys.find(", Enter", at);
+        typed.push_back(keys.substr(at + 4, end - at - 4));
+    }
+    ASSERT_EQ(typed, (std::vector<std::string>{"SNAPSHOT LESSON1", "EXIT"}));
+
+    instructortest::ControlRoom room(exercise);
+    std::string saved;
+    bool shown = false, typedFirst = false, typedSecond = false, exited = false;
+    try {
+        simulator::RunCycle(room.sim, screen::CycleEntry::DisplayPass, [&](screen::CycleEntry next) {
+            const plant::PlantState& p = room.sim.plant;
+            if (!typedFirst && p.day == day && p.hour == hour + 1 && next == screen::CycleEntry::CheckIdle) {
+                shown = room.sim.Screen().Text(23, 1, 56).find(message) != std::string::npos;
+                room.Command(typed[0]);
+                typedFirst = true;
+            }
+            if (typedFirst && !typedSecond && platform::FileExists("LESSON1.snap")) {
+                saved = instructortest::Record(room.sim);
+                // The keys come back at the next hour's message stage, as after every rebuild.
+                room.io.PushKey(platform::FunctionKey(7), room.io.Now() + 3.0);
+                instructortest::TypeLine(room.io, typed[1] + "\r", room.io.Now() + 3.1);
+                typedSecond = true;
+            }
+            return p.day < day + 2;
+        });
+    } catch (const platform::ProgramEnded& end) {
+        exited = end.kind == platform::ProgramEnded::Kind::Exited;
+    }
+    EXPECT_TRUE(shown) << message;
+    ASSERT_FALSE(saved.empty());
+    EXPECT_TRUE(exited);
+
+    const std::string& next = lines[j + 4];
+    simulator::Exercise resumed;
+    ASSERT_EQ(simulator::ReadExercise(simulator::ParseOptions(CommandOn(next)).options, resumed), "");
+    instructortest::ControlRoom again(resumed);
+    EXPECT_EQ(instructortest::Record(again.sim), saved);
+}
+
+}  // namespace
