@@ -5,6 +5,8 @@
 #include "alarms/DisplayPass.h"
 #include "common/NumberText.h"
 #include "operator/Keys.h"
+#include "operator/MenuBar.h"
+#include "screen/Schematic.h"
 #include "screen/CycleJump.h"
 #include "screen/Screen.h"
 
@@ -33,8 +35,7 @@ void Answer(screen::Simulator& sim, const std::string& text) {
 // that finds the screen rebuilt, as after any rebuilding command.
 [[noreturn]] void RebuildWithAnswer(screen::Simulator& sim) {
     sim.keys.actionKey = 0;
-    screen::RebuildScreen(sim);
-    alarms::RedrawForAction(sim);
+    DrawWholeScreen(sim);
     screen::ShowMessage(sim);
     // The idle clock counts from here, as it does from the rebuilt screen of a resumed run.
     sim.screen.lastKeyTime = sim.io.TimeOfDay();
@@ -48,6 +49,13 @@ double SecondsSince(screen::Simulator& sim, double since) {
 }
 
 }  // namespace
+
+void DrawWholeScreen(screen::Simulator& sim) {
+    screen::RebuildScreen(sim);
+    alarms::RedrawForAction(sim);
+    screen::UpdateSchematic(sim);
+    DrawMenuBar(sim);
+}
 
 std::string SnapshotNameRefusal(std::string_view name) {
     if (name.find_first_of("/\\.") != std::string_view::npos) return "Snapshot Refused: No Path Or Dot In The Name";

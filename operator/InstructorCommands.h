@@ -20,6 +20,12 @@ inline constexpr const char* kSnapshotExtension = ".snap";
 // _; a path separator or a dot is refused on its own.
 std::string SnapshotNameRefusal(std::string_view name);
 
+// The control room rebuilt and drawn whole at once (tiles, status line, view, schematic,
+// menu bar) without anything of the message stage, so that a message can stand on it for
+// its pause before the cycle goes on at a display pass: the screen of a saved snapshot, of
+// a backtrack and of a run resumed or an exercise started.
+void DrawWholeScreen(screen::Simulator& sim);
+
 // SNAPSHOT [name]: without a name DAY<day>H<hour>. Saved: the screen is rebuilt and drawn,
 // "Snapshot Saved: NAME.snap" stands on the message line, and the cycle goes on at the
 // display pass (does not return). Refused or not written: the reason on the message line

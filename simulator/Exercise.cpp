@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "operator/InstructorCommands.h"
 #include "operator/RunControl.h"
 #include "plant/Controller.h"
 #include "screen/Screen.h"
@@ -39,6 +40,7 @@ std::string ReadExercise(const Options& options, Exercise& out) {
         if (std::string refusal = ReadSnapshot(options.resumeFile, snapshot); !refusal.empty()) return refusal;
         out.info = snapshot.scenario;
         out.resume = std::move(snapshot);
+        out.resumeFile = options.resumeFile;
     } else if (!options.scenarioFile.empty()) {
         Scenario scenario;
         if (std::string refusal = ReadScenario(options.scenarioFile, scenario); !refusal.empty()) return refusal;
@@ -62,6 +64,7 @@ void PrepareStartUp(screen::Simulator& sim, const Exercise& e) {
 
 void StartExercise(screen::Simulator& sim, const Exercise& e) {
     if (!e.resume && !e.scenario) return;
+    const std::string& resumeFile = e.resumeFile;
     if (const Snapshot* start = StartSnapshot(e)) RestoreSnapshot(sim, *start, e.resume.has_value());
     if (e.scenario) {
         const Scenario& s = *e.scenario;
@@ -84,13 +87,14 @@ void StartExercise(screen::Simulator& sim, const Exercise& e) {
         // After the demonstration's own pace, so that the scenario's delay stands.
         ApplySettings(p, s);
     }
-    screen::RebuildScreen(sim);
-    if (e.scenario) {
-        sim.screen.messageText = e.scenario->title.substr(0, kMessageLineLength);
-        sim.screen.messagePause = kTitleSeconds;
-        screen::ShowMessage(sim);
-        sim.screen.lastKeyTime = sim.io.TimeOfDay();
-    }
+    // The first screen drawn whole, with the exercise named on the message line for its
+    // pause, as a snapshot's answer stands in the run that took it.
+    op::DrawWholeScreen(sim);
+    const std::string name = e.scenario ? e.scenario->title : "Snapshot Resumed: " + PrintableLine(resumeFile);
+    sim.screen.messageText = name.substr(0, kMessageLineLength);
+    sim.screen.messagePause = kTitleSeconds;
+    screen::ShowMessage(sim);
+    sim.screen.lastKeyTime = sim.io.TimeOfDay();
 }
 
 plant::UnattendedRun UnattendedExercise(const Exercise& e, uint64_t seed, int16_t defaultDays) {

@@ -26,6 +26,7 @@ namespace simulator {
 
 struct Exercise {
     std::optional<Snapshot> resume;     // --resume
+    std::string resumeFile;             // its file, as given
     std::optional<Scenario> scenario;   // --scenario
     ScenarioInfo info;                  // the scenario's title and file, kept in its snapshots
 };
@@ -41,8 +42,8 @@ const Snapshot* StartSnapshot(const Exercise& exercise);
 void PrepareStartUp(screen::Simulator& sim, const Exercise& exercise);
 
 // After the start-up, before the first display pass: the snapshot's run restored and the
-// scenario's settings and events; the screen rebuilt for it. The title of a scenario stands
-// on the message line for 3 seconds.
+// scenario's settings and events; the screen rebuilt and drawn for it, with the scenario's
+// title (or "Snapshot Resumed: FILE") on the message line for 3 seconds.
 void StartExercise(screen::Simulator& sim, const Exercise& exercise);
 
 // The same exercise as a run without a screen, under the automatic controller as DEMO

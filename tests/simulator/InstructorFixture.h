@@ -101,6 +101,7 @@ inline simulator::Exercise Resumed(const std::string& file) {
     EXPECT_EQ(refusal, "");
     e.info = s.scenario;
     e.resume = s;
+    e.resumeFile = file;
     return e;
 }
 
