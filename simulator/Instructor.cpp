@@ -24,6 +24,8 @@ Snapshot TakeSnapshot(screen::Simulator& sim, const ScenarioInfo& scenario) {
     s.controlRoom.keysArmed = sim.cycle.keysArmed;
     s.controlRoom.demoMode = sim.keys.demoMode;
     s.controlRoom.elapsedSeconds = sim.screen.elapsedSeconds;
+    s.controlRoom.menuPage = sim.keys.menuPage;
+    s.controlRoom.lastEntry = sim.keys.lastEntry;
     s.scenario = scenario;
     s.pending = sim.pendingEvents;
     return s;
@@ -45,6 +47,8 @@ void RestoreSnapshot(screen::Simulator& sim, const Snapshot& s, bool elapsedToo)
     sim.cycle.keysArmed = s.controlRoom.keysArmed;
     sim.cycle.returnAfterView = 0;
     sim.keys.demoMode = s.controlRoom.demoMode;
+    sim.keys.menuPage = s.controlRoom.menuPage;
+    sim.keys.lastEntry = s.controlRoom.lastEntry;
     const float now = sim.io.TimeOfDay();
     sim.screen.lastKeyTime = now;
     if (elapsedToo) {
