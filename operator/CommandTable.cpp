@@ -8,6 +8,7 @@
 #include "common/NumberText.h"
 #include "operator/CommandArguments.h"
 #include "operator/Document.h"
+#include "operator/InstructorCommands.h"
 #include "operator/Outage.h"
 #include "operator/Pretest.h"
 #include "operator/RunControl.h"
@@ -130,11 +131,14 @@ void Value(Simulator& s) {
 void Valve1(Simulator& s) { SetOpenClosed(s, 7, s.plant.steamValve1Open); }
 void Valve2(Simulator& s) { SetOpenClosed(s, 7, s.plant.steamValve2Open); }
 void View(Simulator& s) { SetOnOff(s, 4, s.screen.autoView); }
+void Backtrack(Simulator& s) { BacktrackCommand(s); }
+void Freeze(Simulator& s) { FreezeCommand(s); }
+void Snapshot(Simulator& s) { SnapshotCommand(s); }
 
 }  // namespace
 
 // clang-format off
-const std::array<CommandRow, 44> CommandTable = {{
+const std::array<CommandRow, 47> CommandTable = {{
     {"ACCIDENT",        nullptr, M::Exact,    nullptr,       &Accident,       1, T::Resume},
     {"ALARM TEST",      nullptr, M::Exact,    nullptr,       &AlarmTest,      1, T::Prompt},
     {"AUTO",            "A",     M::Exact,    nullptr,       &Auto,           1, T::Prompt},
@@ -179,6 +183,11 @@ const std::array<CommandRow, 44> CommandTable = {{
     {"VALVE 1",         nullptr, M::Prefix,   nullptr,       &Valve1,         1, T::Prompt},
     {"VALVE 2",         nullptr, M::Prefix,   nullptr,       &Valve2,         1, T::Prompt},
     {"VIEW",            nullptr, M::Prefix,   nullptr,       &View,           1, T::Prompt},
+    // The instructor's commands, after every row above: a line any of those matches is still
+    // theirs, and these take only lines that were invalid commands before.
+    {"BACKTRACK",       nullptr, M::Prefix,   nullptr,       &Backtrack,      3, T::Prompt},
+    {"FREEZE",          nullptr, M::Exact,    nullptr,       &Freeze,         0, T::Resume},
+    {"SNAPSHOT",        nullptr, M::Prefix,   nullptr,       &Snapshot,       3, T::Prompt},
 }};
 // clang-format on
 

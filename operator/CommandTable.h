@@ -4,7 +4,8 @@
 // match it, the condition under which the row is taken, what it does, the pause of its
 // answer and how command mode goes on after it. The order matters where a word starts
 // another ("DAMAGE" exactly before the prefix "DAMAGE CONTROL", "SHELL" before "SHIELD",
-// "HELP" anywhere only after the fifteen rows above it).
+// "HELP" anywhere only after the fifteen rows above it). The instructor's words
+// (BACKTRACK, FREEZE, SNAPSHOT) come last, so that they change no line another row takes.
 
 #include <array>
 #include <cstdint>
@@ -38,7 +39,7 @@ struct CommandRow {
     Then then;
 };
 
-extern const std::array<CommandRow, 44> CommandTable;
+extern const std::array<CommandRow, 47> CommandTable;
 
 // Whether `line` matches the row's word in the row's form (the condition is not looked at).
 bool Matches(const CommandRow& row, std::string_view line);

@@ -87,6 +87,7 @@ RunOutcome RunUnattended(UnattendedRun& run, const PassObserver& onPass, int64_t
     for (;;) {
         if ((passLimit > 0 && run.passes >= passLimit) || (stopBefore && stopBefore(run))) return RunOutcome::PassLimit;
         ++run.passes;
+        if (!run.pending.empty()) ApplyDueEvents(p, run.rng, run.pending, run.training);
         const HourEnd end = SimulatePlantHour(p, run.rng, events, input);
         if (end == HourEnd::RunEnded || events.ended) {
             if (onPass) onPass(run, false);

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "common/Random.h"
 #include "plant/EndOfHour.h"
 #include "plant/PlantEvents.h"
 #include "plant/PlantState.h"
+#include "plant/Scenario.h"
 #include "plant/TrainingOptions.h"
 
 namespace plant {
@@ -30,6 +32,9 @@ struct UnattendedRun {
     PlantState plant;
     common::Random rng;
     TrainingOptions training;
+    // The trainer's events still to come, in the order of their day and hour; each acts at
+    // the start of its hour, before the hour's plant computation, as in the control room.
+    std::vector<ScheduledEvent> pending;
     // Passes of the hourly cycle computed (every SimulatePlantHour, whatever it ended with).
     int64_t passes = 0;
     int outages = 0;
@@ -55,7 +60,8 @@ using PassObserver = std::function<void(const UnattendedRun& run, bool displayed
 std::optional<RunOutcome> PlantMessageStage(PlantState& p, PlantEvents& events, StatusRow& status);
 
 // Runs until the run ends, or until `passLimit` passes (0: no limit). `stopBefore`, when
-// set, is asked before each pass and stops the run (PassLimit) when it answers true.
+// set, is asked before each pass (before the events due at its start) and stops the run
+// (PassLimit) when it answers true.
 RunOutcome RunUnattended(UnattendedRun& run, const PassObserver& onPass = {}, int64_t passLimit = 0,
                          const std::function<bool(const UnattendedRun&)>& stopBefore = {});
 

@@ -20,6 +20,10 @@ struct CycleState {
     // The message stage has armed the keys since the last key action. The controller's
     // automatic control and the operator's exposure act only then (the hour's input).
     int16_t keysArmed = 0;
+    // Time of day the last displayed hour's pace started from (its display pass); the next
+    // hour waits out the rest of that hour's real time. FREEZE moves it on by the time
+    // the plant stood frozen.
+    double paceStart = 0;
 };
 
 // The section of a view: 3 for the gauge panel, else viewSelect + 2.

@@ -10,9 +10,11 @@
 
 #include "screen/AlarmState.h"
 #include "screen/CycleState.h"
+#include "screen/Instructor.h"
 #include "common/Random.h"
 #include "screen/OperatorState.h"
 #include "plant/PlantState.h"
+#include "plant/Scenario.h"
 #include "plant/TrainingOptions.h"
 #include "platform/Platform.h"
 #include "screen/SchematicState.h"
@@ -36,6 +38,11 @@ struct Simulator {
     // the evaluation at the hand-over and to the program itself on RESTART, so that the next
     // run is set up the same way.
     std::vector<std::string> programOptions;
+    // The trainer's scheduled events still to come, in the order of their day and hour; each
+    // acts at the start of its hour (plant::ApplyDueEvents) and is then gone.
+    std::vector<plant::ScheduledEvent> pendingEvents;
+    // The instructor's station (snapshots, backtrack points), installed by the simulator.
+    Instructor* instructor = nullptr;
 
     // Whether the fourteen operator keys start their actions now (armed) or not
     // (suspended). Keys are polled at the step boundaries of the hourly cycle: while they

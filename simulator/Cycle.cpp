@@ -8,6 +8,7 @@
 #include "plant/PlantHour.h"
 #include "simulator/CycleEvents.h"
 #include "simulator/EndRun.h"
+#include "simulator/Instructor.h"
 #include "screen/KeyTrap.h"
 #include "screen/Screen.h"
 
@@ -31,7 +32,6 @@ struct Cycle {
     RunLog* log = nullptr;
     CycleEvents events{sim};
     bool pacePending = false;
-    double paceStart = 0;
     bool hourToLog = false;
 
     void LogHour() {
@@ -71,7 +71,7 @@ struct Cycle {
         if (!pacePending) return;
         pacePending = false;
         for (;;) {
-            const double remaining = kDisplayedHourSeconds - SecondsSince(sim, paceStart);
+            const double remaining = kDisplayedHourSeconds - SecondsSince(sim, sim.cycle.paceStart);
             if (remaining <= 0) return;
             if (!sim.keysEnabled) {
                 sim.io.WaitTicks(remaining * platform::kTicksPerSecond);
@@ -83,11 +83,13 @@ struct Cycle {
         }
     }
 
-    // Steps 3 to 17: the plant computation of the hour and the display decision.
+    // Steps 3 to 17: the plant computation of the hour and the display decision, after the
+    // backtrack point of a midnight and the trainer's events due at the hour's start.
     CycleEntry SimulateHour() {
         plant::PlantState& p = sim.plant;
         sim.cycle.cyclePhase = 1;
         PaceWait();
+        StartOfHour(sim);
         plant::HourEnd end = plant::HourEnd::Continue;
         try {
             end = plant::SimulatePlantHour(p, sim.rng, events, plant::HourInput{sim.cycle.keysArmed == 1, sim.training});
@@ -115,7 +117,7 @@ struct Cycle {
     // Steps 19 to 22: the display pass, paced from its start.
     CycleEntry DisplayPass() {
         pacePending = true;
-        paceStart = sim.io.TimeOfDay();
+        sim.cycle.paceStart = sim.io.TimeOfDay();
         return alarms::DisplayPassStart(sim);
     }
 

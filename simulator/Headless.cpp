@@ -11,6 +11,7 @@
 #include "common/RunFile.h"
 #include "plant/RunRecord.h"
 #include "simulator/EndRun.h"
+#include "simulator/OutsideFile.h"
 #include "simulator/RunLog.h"
 
 namespace simulator {
@@ -40,6 +41,13 @@ HeadlessSummary RunHeadlessSeed(uint64_t seed, int16_t days, bool failures, RunL
     plant::TrainingOptions training;
     training.failures = failures;
     plant::UnattendedRun run = plant::StartUnattendedRun(seed, days, training);
+    const HeadlessSummary s = FinishHeadless(run, seed, log, logFailure);
+    if (finalPlant) *finalPlant = run.plant;
+    return s;
+}
+
+HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog* log, std::string* logFailure,
+                               const std::function<bool(const plant::UnattendedRun&)>& stopBefore) {
     plant::PassObserver onPass;
     if (log && log->Active()) {
         onPass = [&](const plant::UnattendedRun& r, bool) {
@@ -51,9 +59,11 @@ HeadlessSummary RunHeadlessSeed(uint64_t seed, int16_t days, bool failures, RunL
     // A plant that cannot come to its end by itself (a shutdown that a failed pump keeps
     // from cooling the core) would run for ever with nobody at the desk: the run stops a
     // year after its last day, or when its passes would have taken that long.
-    const int lastDay = std::min<int>(32767, days + kDaysPastTheEnd);
-    const int64_t passLimit = (static_cast<int64_t>(lastDay) + 1) * 24 * 4;
-    auto stop = [lastDay](const plant::UnattendedRun& r) { return r.plant.day >= lastDay; };
+    const int lastDay = std::min<int>(32767, run.plant.runLength + kDaysPastTheEnd);
+    const int64_t passLimit = run.passes + (static_cast<int64_t>(lastDay) + 1) * 24 * 4;
+    auto stop = [lastDay, &stopBefore](const plant::UnattendedRun& r) {
+        return r.plant.day >= lastDay || (stopBefore && stopBefore(r));
+    };
     HeadlessSummary s;
     s.outcome = plant::RunUnattended(run, onPass, passLimit, stop);
     const plant::PlantState& p = run.plant;
@@ -64,7 +74,6 @@ HeadlessSummary RunHeadlessSeed(uint64_t seed, int16_t days, bool failures, RunL
     s.netProfit = p.netProfit;
     s.meltdownCode = p.meltdownCode;
     s.outages = run.outages;
-    if (finalPlant) *finalPlant = p;
     return s;
 }
 
@@ -99,8 +108,55 @@ std::vector<HeadlessSummary> RunSeedRange(SeedRange range, int16_t days, bool fa
     return results;
 }
 
-int HeadlessMain(const Options& options) {
-    const int16_t days = options.days.value_or(kDefaultRunDays);
+namespace {
+
+// --save-snapshot: the run up to the start of day N + 1, saved there.
+int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t seed, RunLog& log,
+                     const ScenarioInfo& info) {
+    const int16_t saveDay = static_cast<int16_t>(std::min<int>(32767, *options.days + 1));
+    if (saveDay <= run.plant.day) {
+        std::fprintf(stderr, "TALVERN.001: --days %d: the run already stands at day %d\n", *options.days, run.plant.day);
+        return 2;
+    }
+    if (saveDay > run.plant.runLength) {
+        std::fprintf(stderr, "TALVERN.001: --days %d: day %d is past the run's last day %d\n", *options.days, saveDay,
+                     run.plant.runLength);
+        return 2;
+    }
+    std::string logFailure;
+    const HeadlessSummary s = FinishHeadless(run, seed, &log, &logFailure,
+                                             [saveDay](const plant::UnattendedRun& r) { return r.plant.day >= saveDay; });
+    int status = 0;
+    if (!logFailure.empty()) {
+        std::fprintf(stderr, "TALVERN.001: the log file stopped: %s\n", logFailure.c_str());
+        status = 1;
+    }
+    if (s.outcome != plant::RunOutcome::PassLimit) {
+        std::fprintf(stderr, "TALVERN.001: the run ended before day %d; no snapshot saved (%s)\n", saveDay,
+                     SummaryLine(s).c_str());
+        return 1;
+    }
+    if (run.plant.day != saveDay) {
+        std::fprintf(stderr, "TALVERN.001: an outage took the clock past day %d to day %d; no snapshot saved\n", saveDay,
+                     run.plant.day);
+        return 1;
+    }
+    if (std::string failure = WriteSnapshot(options.saveSnapshotFile, UnattendedSnapshot(run, info)); !failure.empty()) {
+        std::fprintf(stderr, "TALVERN.001: %s\n", failure.c_str());
+        return 1;
+    }
+    std::printf("%s; saved at day %d hour %d to %s\n", SummaryLine(s).c_str(), run.plant.day, run.plant.hour,
+                PrintableLine(options.saveSnapshotFile).c_str());
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace
+
+int HeadlessMain(const Options& options, const Exercise& exercise) {
+    const bool fromExercise = exercise.resume || exercise.scenario;
+    const int16_t days = fromExercise || !options.saveSnapshotFile.empty() ? kDefaultRunDays
+                                                                           : options.days.value_or(kDefaultRunDays);
     if (options.seeds) {
         std::string out = SummaryCsvHeader() + "\n";
         for (const HeadlessSummary& s : RunSeedRange(*options.seeds, days, options.failures)) out += SummaryCsvLine(s) + "\n";
@@ -108,9 +164,9 @@ int HeadlessMain(const Options& options) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
-    // A run the evaluation could not finish stays for the control room to hand over: this run
-    // would have nowhere to go.
-    if (common::RunFileWaiting()) {
+    // A run the evaluation could not finish stays for the control room to hand over: this run's
+    // run file would have nowhere to go (a run saved as a snapshot writes none).
+    if (options.saveSnapshotFile.empty() && common::RunFileWaiting()) {
         std::fprintf(stderr, "TALVERN.001: an unjudged run is waiting in %s; start TALVERN.001 without --headless to "
                      "have it judged first\n", common::kRunFile);
         return 1;
@@ -124,10 +180,24 @@ int HeadlessMain(const Options& options) {
         }
     }
     // Without --seed the run still has one, drawn here and printed, so it can be repeated.
-    const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    // A run from a snapshot goes on with the snapshot's generator; its summary names seed 0
+    // unless the scenario gives one.
+    uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    if (exercise.scenario && exercise.scenario->seed) seed = *exercise.scenario->seed;
+    else if (StartSnapshot(exercise) != nullptr) seed = 0;
+    plant::UnattendedRun run;
+    if (fromExercise) {
+        run = UnattendedExercise(exercise, seed, days);
+    } else {
+        plant::TrainingOptions training;
+        training.failures = options.failures;
+        run = plant::StartUnattendedRun(seed, days, training);
+    }
+    if (!options.saveSnapshotFile.empty()) return SaveSnapshotMain(options, run, seed, log, exercise.info);
+
     std::string logFailure;
-    plant::PlantState p;
-    const HeadlessSummary s = RunHeadlessSeed(seed, days, options.failures, &log, &logFailure, &p);
+    const HeadlessSummary s = FinishHeadless(run, seed, &log, &logFailure);
+    const plant::PlantState& p = run.plant;
     // The run file as the end of a run writes it; the elapsed wall-clock time of a run
     // without a screen is 0.
     const platform::FileError e = common::WriteNewRunFile(plant::MakeRunRecord(p, 0));

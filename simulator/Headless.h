@@ -4,10 +4,12 @@
 // it) and to the log, or one run per seed of a range on every core, in memory.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "plant/UnattendedRun.h"
+#include "simulator/Exercise.h"
 #include "simulator/Options.h"
 
 namespace simulator {
@@ -43,11 +45,20 @@ std::string SummaryLine(const HeadlessSummary& s);
 std::string SummaryCsvHeader();
 std::string SummaryCsvLine(const HeadlessSummary& s);
 
+// Runs `run` on to its end as RunHeadlessSeed does (stopped a year after its last day), or
+// until `stopBefore` answers true before a pass; the summary names `seed`.
+HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog* log = nullptr,
+                               std::string* logFailure = nullptr,
+                               const std::function<bool(const plant::UnattendedRun&)>& stopBefore = {});
+
 // Every seed of the range, one run each, spread over `threads` threads (0: every core);
 // the summaries in the order of the seeds.
 std::vector<HeadlessSummary> RunSeedRange(SeedRange range, int16_t days, bool failures, unsigned threads = 0);
 
 // The whole headless program: its output on stdout, refusals on stderr; the exit status.
-int HeadlessMain(const Options& options);
+// With an exercise (--resume, --scenario) the run starts from it. With --save-snapshot the
+// run stops at the start of day --days + 1 and the plant is saved there instead of being
+// run to its end (no run file is written); a run that ends before that day saves nothing.
+int HeadlessMain(const Options& options, const Exercise& exercise = {});
 
 }  // namespace simulator

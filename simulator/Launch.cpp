@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "simulator/Exercise.h"
 #include "simulator/Headless.h"
 #include "common/RunFile.h"
 #include "simulator/RunLog.h"
@@ -24,7 +25,13 @@ int SimulatorMain(const std::vector<std::string>& arguments,
         case ParsedOptions::Outcome::Refused: std::fprintf(stderr, "%s\n", parsed.refusal.c_str()); return 2;
         case ParsedOptions::Outcome::Run: break;
     }
-    if (parsed.options.headless) return HeadlessMain(parsed.options);
+    // The trainer's files are read before anything else is done: a bad one is one line.
+    Exercise exercise;
+    if (std::string refusal = ReadExercise(parsed.options, exercise); !refusal.empty()) {
+        std::fprintf(stderr, "TALVERN.001: %s\n", refusal.c_str());
+        return 2;
+    }
+    if (parsed.options.headless) return HeadlessMain(parsed.options, exercise);
     // A run the evaluation could not finish is judged before a new one starts (and before the
     // log of the new one empties the old log).
     if (common::RunFileWaiting()) {
@@ -51,7 +58,7 @@ int SimulatorMain(const std::vector<std::string>& arguments,
     {
         screen::Simulator sim(*io);
         ApplyOptions(sim, parsed.options);
-        failure = RunSimulator(sim, log.Active() ? &log : nullptr, logNotice);
+        failure = RunSimulator(sim, log.Active() ? &log : nullptr, logNotice, exercise);
     }
     // Only a run file that could not be written comes back here: the terminal is handed back
     // first, so that the line stays readable.

@@ -43,7 +43,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         if (equals != std::string::npos && argument.starts_with("--")) value = argument.substr(equals + 1);
 
         const bool flag = name == "--failures" || name == "--headless";
-        const bool valued = name == "--seed" || name == "--log" || name == "--days" || name == "--seeds";
+        const bool valued = name == "--seed" || name == "--log" || name == "--days" || name == "--seeds" ||
+                            name == "--resume" || name == "--scenario" || name == "--save-snapshot";
+        const bool named = name == "--log" || name == "--resume" || name == "--scenario" || name == "--save-snapshot";
         if (!flag && !valued) return refuse("unknown option '" + platform::PrintableText(argument) + "'");
         for (const std::string& before : seen) {
             if (before == name) return refuse(name + " is given twice");
@@ -55,7 +57,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             continue;
         }
         if (!value) {
-            if (i + 1 >= arguments.size()) return refuse(name + (name == "--log" ? " needs a file name" : " needs a number"));
+            if (i + 1 >= arguments.size()) return refuse(name + (named ? " needs a file name" : " needs a number"));
             value = arguments[++i];
         }
         if (name == "--seed") {
@@ -67,6 +69,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         } else if (name == "--log") {
             if (value->empty()) return refuse("--log needs a file name");
             o.logFile = *value;
+        } else if (named) {
+            if (value->empty()) return refuse(name + " needs a file name");
+            (name == "--resume" ? o.resumeFile : name == "--scenario" ? o.scenarioFile : o.saveSnapshotFile) = *value;
         } else if (name == "--days") {
             const std::optional<uint64_t> days = SeedValue(*value);
             if (!days || *days < 1 || *days > 32767) return refuse("--days needs a whole number from 1 to 32767, not '" + platform::PrintableText(*value) + "'");
@@ -85,8 +90,25 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     if (!o.headless) {
         if (o.days) return refuse("--days is for a run with --headless");
         if (o.seeds) return refuse("--seeds is for a run with --headless");
+        if (!o.saveSnapshotFile.empty()) return refuse("--save-snapshot is for a run with --headless --days N");
     } else if (o.seeds && (o.seed || !o.logFile.empty())) {
         return refuse("--seeds runs in memory and takes neither --seed nor --log");
+    }
+    // A snapshot and a scenario bring their own generator and training options.
+    const bool resume = !o.resumeFile.empty(), scenario = !o.scenarioFile.empty();
+    if (resume && scenario) return refuse("--resume and --scenario each start the run; give one of them");
+    if (resume || scenario) {
+        const std::string which = resume ? "--resume" : "--scenario";
+        if (o.seed) return refuse(which + " takes the seed from its file, not from --seed");
+        if (o.failures) return refuse(which + " takes the training failures from its file, not from --failures");
+        if (o.seeds) return refuse("--seeds runs cold starts and takes no " + which);
+        if (o.days && o.saveSnapshotFile.empty()) {
+            return refuse("--days with " + which + " is only for --save-snapshot (the run length is the file's)");
+        }
+    }
+    if (!o.saveSnapshotFile.empty()) {
+        if (!o.days) return refuse("--save-snapshot needs --days N: the snapshot is the plant at the start of day N + 1");
+        if (o.seeds) return refuse("--save-snapshot saves one run and takes no --seeds");
     }
     return parsed;
 }
@@ -102,13 +124,20 @@ std::vector<std::string> OptionArguments(const Options& options) {
         // One argument with "=", so that a file name beginning with "-" stays a value.
         arguments.push_back("--log=" + options.logFile);
     }
+    // The exercise starts again from its file on RESTART and on a new run from the
+    // evaluation.
+    if (!options.resumeFile.empty()) arguments.push_back("--resume=" + options.resumeFile);
+    if (!options.scenarioFile.empty()) arguments.push_back("--scenario=" + options.scenarioFile);
     // A headless run never starts another program, so its own options are not carried.
     return arguments;
 }
 
 std::string HelpText() {
     return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE]\n"
+           "       TALVERN.001 [--resume SNAPSHOT | --scenario FILE] [--log FILE]\n"
            "       TALVERN.001 --headless [--days N] [--failures] [--seed N] [--log FILE]\n"
+           "       TALVERN.001 --headless [--resume SNAPSHOT | --scenario FILE] [--log FILE]\n"
+           "       TALVERN.001 --headless --days N --save-snapshot FILE [--scenario FILE]\n"
            "       TALVERN.001 --headless --seeds A-B [--days N] [--failures]\n"
            "The control-room simulator. Options, for training:\n"
            "  --failures   the random accident may also be a total loss of pump power, the\n"
@@ -128,8 +157,15 @@ std::string HelpText() {
            "  --days N     with --headless: the run's length in days (1 to 32767, else 1000)\n"
            "  --seeds A-B  with --headless: one run per seed from A to B on every core, in\n"
            "               memory; prints one CSV line per seed\n"
+           "  --resume SNAPSHOT  go on with the run a SNAPSHOT command (or --save-snapshot)\n"
+           "               saved: the same plant, generator, settings and events to come\n"
+           "  --scenario FILE  start the trainer's exercise FILE (TOML: title, seed, start,\n"
+           "               failures, days, demo, delay and [[event]] tables)\n"
+           "  --save-snapshot FILE  with --headless --days N: save the plant as it stands at\n"
+           "               the start of day N + 1 to FILE instead of running to the end\n"
            "  --help       print this text and end\n"
-           "The options stay in force for RESTART and for a new run from the evaluation.\n";
+           "The options stay in force for RESTART and for a new run from the evaluation;\n"
+           "with --resume or --scenario both start the exercise again from its file.\n";
 }
 
 }  // namespace simulator

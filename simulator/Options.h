@@ -7,6 +7,9 @@
 //   --headless    runs the plant without a screen under the automatic controller
 //   --days N      the run length of a headless run
 //   --seeds A-B   one headless run per seed, on all cores
+//   --resume FILE    the run goes on from a snapshot
+//   --scenario FILE  a trainer's prepared exercise (a TOML scenario file)
+//   --save-snapshot FILE  with --headless --days N: the plant at the start of day N + 1
 //   --help        prints the options and ends
 // Parsed before the terminal is touched; the program carries them along when it starts
 // itself again (RESTART, and the evaluation's R).
@@ -33,6 +36,9 @@ struct Options {
     bool headless = false;
     std::optional<int16_t> days;      // headless only
     std::optional<SeedRange> seeds;   // headless only
+    std::string resumeFile;           // empty: a new run
+    std::string scenarioFile;         // empty: no scenario
+    std::string saveSnapshotFile;     // headless with days only
 };
 
 struct ParsedOptions {

@@ -19,7 +19,7 @@ struct Refused {
 
 [[noreturn]] void Refuse(const toml::node& at, std::string what) { throw Refused{at.source().begin.line, std::move(what)}; }
 
-constexpr std::array<std::string_view, 7> kKeys = {"title", "seed", "start", "failures", "days", "demo", "event"};
+constexpr std::array<std::string_view, 8> kKeys = {"title", "seed", "start", "failures", "days", "demo", "delay", "event"};
 constexpr std::array<std::string_view, 4> kEventKeys = {"day", "hour", "kind", "value"};
 
 template <size_t N>
@@ -113,6 +113,7 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
     if (const toml::node* failures = root.get("failures")) s.failures = Boolean(*failures, "failures");
     if (const toml::node* days = root.get("days")) s.days = static_cast<int16_t>(Whole(*days, "days", 1, 2000));
     if (const toml::node* demo = root.get("demo")) s.demo = Boolean(*demo, "demo");
+    if (const toml::node* delay = root.get("delay")) s.delay = static_cast<int16_t>(Whole(*delay, "delay", 0, 5));
     if (const toml::node* start = root.get("start")) {
         const std::string name = Text(*start, "start", kScenarioFileMaxLength);
         if (name != "cold") {
@@ -131,6 +132,27 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
         std::stable_sort(s.events.begin(), s.events.end(), [](const plant::ScheduledEvent& a, const plant::ScheduledEvent& b) {
             return a.day != b.day ? a.day < b.day : a.hour < b.hour;
         });
+    }
+    // A run from a snapshot goes on from the snapshot's clock: its last day and its events
+    // lie ahead of it.
+    if (s.start) {
+        const plant::PlantState& p = s.start->plant;
+        if (s.days && *s.days <= p.day) {
+            Refuse(*root.get("days"), "days " + std::to_string(*s.days) + " is not after the start snapshot's day " +
+                                          std::to_string(p.day));
+        }
+        const toml::array* events = root.get("event") ? root.get("event")->as_array() : nullptr;
+        int number = 0;
+        for (size_t i = 0; events != nullptr && i < events->size(); ++i) {
+            const toml::node& event = *events->get(i);
+            ++number;
+            const plant::ScheduledEvent e = ReadEvent(*event.as_table(), number);
+            if (e.day < p.day || (e.day == p.day && e.hour < p.hour)) {
+                Refuse(*event.as_table()->get("day"), "event " + std::to_string(number) + ": day " + std::to_string(e.day) + " hour " +
+                                  std::to_string(e.hour) + " is before the start snapshot's day " +
+                                  std::to_string(p.day) + " hour " + std::to_string(p.hour));
+            }
+        }
     }
     return s;
 }

@@ -9,6 +9,7 @@
 //     failures = false
 //     days = 30
 //     demo = false
+//     delay = 1                  # the seconds each displayed hour waits, as DELAY sets it
 //
 //     [[event]]
 //     day = 3
@@ -21,7 +22,8 @@
 //     kind = "message"
 //     value = "Offsite power lost: start emergency power"
 //
-// Only title is required. A scenario file is outside input: only a regular file of at
+// Only title is required. With a snapshot start, days must lie after the snapshot's day
+// and every event at or after its clock. A scenario file is outside input: only a regular file of at
 // most kScenarioMaxBytes is read, every key is checked, and a bad file is refused with one
 // line naming the file, the line and what is wrong.
 
@@ -46,6 +48,7 @@ struct Scenario {
     std::optional<bool> failures;
     std::optional<int16_t> days;  // the run's length, 1..2000 as RUN UNTIL takes it
     std::optional<bool> demo;
+    std::optional<int16_t> delay;  // 0..5, as DELAY sets it
     std::vector<plant::ScheduledEvent> events;  // in the order of their day and hour
 };
 

@@ -14,6 +14,7 @@
 
 #include "plant/PlantFields.h"
 #include "platform/Files.h"
+#include "screen/OperatorState.h"
 #include "simulator/OutsideFile.h"
 
 namespace simulator {
@@ -23,6 +24,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kFormat = "talvern-snapshot";
+// The longest line the line editor takes (a command).
+constexpr size_t kLastEntryMaxLength = 18;
 // Below this a double rounds to a finite float: FLT_MAX and half its last place.
 constexpr double kFloatRoundsFinite = static_cast<double>(FLT_MAX) + 0x1p103;
 
@@ -212,13 +215,22 @@ common::RandomState DecodeRandom(const Json& j) {
 ControlRoomSnapshot DecodeControlRoom(const Json& j) {
     const std::string path = "controlRoom";
     ObjectAt(j, path);
-    OnlyKnownKeys(j, {"viewSelect", "autoView", "keysArmed", "demoMode", "elapsedSeconds"}, path);
+    OnlyKnownKeys(j, {"viewSelect", "autoView", "keysArmed", "demoMode", "elapsedSeconds", "menuPage", "lastEntry"},
+                  path);
     ControlRoomSnapshot c;
     Field(j, "viewSelect", path, plant::Between(1, 5), c.viewSelect);
     Field(j, "autoView", path, plant::kFlag, c.autoView);
     Field(j, "keysArmed", path, plant::kFlag, c.keysArmed);
     Field(j, "demoMode", path, plant::kFlag, c.demoMode);
     Field(j, "elapsedSeconds", path, plant::kAnyValue, c.elapsedSeconds);
+    Field(j, "menuPage", path, plant::kFlag, c.menuPage);
+    // The line editor's memory: what was typed, or the mark of Enter or Esc on an empty line.
+    const Json& entry = Member(j, "lastEntry", path);
+    if (entry.is_string() && op::IsMark(entry.get_ref<const std::string&>())) {
+        c.lastEntry = entry.get<std::string>();
+    } else {
+        c.lastEntry = Text(entry, FieldPath(path, "lastEntry"), kLastEntryMaxLength);
+    }
     return c;
 }
 
@@ -311,7 +323,9 @@ std::string EncodeSnapshot(const Snapshot& s) {
           {"autoView", s.controlRoom.autoView},
           {"keysArmed", s.controlRoom.keysArmed},
           {"demoMode", s.controlRoom.demoMode},
-          {"elapsedSeconds", Real(s.controlRoom.elapsedSeconds)}}},
+          {"elapsedSeconds", Real(s.controlRoom.elapsedSeconds)},
+          {"menuPage", s.controlRoom.menuPage},
+          {"lastEntry", s.controlRoom.lastEntry}}},
         {"scenario", {{"title", s.scenario.title}, {"file", s.scenario.file}}},
         {"pending", std::move(pending)},
     };

@@ -27,14 +27,17 @@ inline constexpr size_t kSnapshotMaxBytes = 1 << 20;
 inline constexpr size_t kScenarioTitleMaxLength = 60;
 inline constexpr size_t kScenarioFileMaxLength = 4096;
 
-// The control room's part: the view and its cycling, the key arming, the demonstration and
-// the run's elapsed time. The screen is rebuilt on resuming, so nothing else of it is kept.
+// The control room's part: the view and its cycling, the key arming, the demonstration,
+// the run's elapsed time, the menu page and the entry that F1 to F3 bring back. The screen
+// is rebuilt on resuming, so nothing else of it is kept.
 struct ControlRoomSnapshot {
     int16_t viewSelect = 1;
     int16_t autoView = 0;
     int16_t keysArmed = 0;
     int16_t demoMode = 0;
     float elapsedSeconds = 0;
+    int16_t menuPage = 0;
+    std::string lastEntry;  // at most 18 printable characters, or the Enter or Esc mark
     bool operator==(const ControlRoomSnapshot&) const = default;
 };
 

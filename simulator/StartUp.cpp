@@ -8,6 +8,7 @@
 #include "common/NumberText.h"
 #include "plant/InitialiseRun.h"
 #include "simulator/Cycle.h"
+#include "simulator/Instructor.h"
 #include "screen/KeyTrap.h"
 #include "screen/Screen.h"
 
@@ -74,10 +75,18 @@ void HandOverWaitingRun(platform::Platform& io, const std::vector<std::string>& 
     io.ReplaceWith("TALVERN.002", options);
 }
 
-std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string& notice) {
+std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string& notice, const Exercise& exercise) {
     StartUpHooks hooks;
     hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
+    PrepareStartUp(sim, exercise);
     StartSimulator(sim, hooks);
+    InstructorStation station(exercise.info);
+    sim.instructor = &station;
+    struct Uninstall {
+        screen::Simulator& sim;
+        ~Uninstall() { sim.instructor = nullptr; }
+    } uninstall{sim};
+    StartExercise(sim, exercise);
     if (!notice.empty()) {
         sim.screen.messageText = notice.substr(0, 56);  // what the message line holds
         sim.screen.messagePause = 3;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screen/Simulator.h"
+#include "simulator/Exercise.h"
 #include "simulator/RunLog.h"
 
 namespace simulator {
@@ -44,6 +45,9 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks = {});
 // the evaluation, which does not return; this returns only the line the program ends with
 // when the run file could not be written. With a log, the cycle writes every pass to it; a
 // notice (why a later run has no log) stands on the message line for three seconds first.
-std::string RunSimulator(screen::Simulator& sim, RunLog* log = nullptr, const std::string& notice = "");
+// An exercise (a snapshot resumed, a scenario) starts after the start-up; the instructor's
+// station (snapshots, backtrack points) is installed for the whole run.
+std::string RunSimulator(screen::Simulator& sim, RunLog* log = nullptr, const std::string& notice = "",
+                         const Exercise& exercise = {});
 
 }  // namespace simulator

@@ -18,6 +18,7 @@
 #include "common/ScratchDirectory.h"
 #include "plant/PlantFields.h"
 #include "plant/PlantFixture.h"
+#include "screen/OperatorState.h"
 #include "simulator/Snapshot.h"
 
 namespace {
@@ -81,7 +82,7 @@ Snapshot RunSnapshot() {
     for (int i = 0; i < 5; ++i) rng.Next();
     s.random = rng.State();
     s.training.failures = true;
-    s.controlRoom = {3, 1, 1, 0, 1234.5f};
+    s.controlRoom = {3, 1, 1, 0, 1234.5f, 1, "SNAPSHOT X"};
     s.scenario = {"Loss of offsite power", "drills/offsite.toml"};
     s.pending = {{12, 6, plant::EventKind::PumpPowerLoss, 0, ""},
                  {12, 7, plant::EventKind::Message, 0, "Start emergency power"},
@@ -124,6 +125,15 @@ TEST(Snapshot, ARunReadsBackAsItWasAndItsGeneratorDrawsOn) {
     }
     EXPECT_EQ(DifferentFields(p, q), std::vector<std::string>{});
     EXPECT_EQ(original.Next(), restored.Next());
+
+    // The line editor's memory may also be the mark of an entry left with Esc or Enter.
+    for (const std::string& mark : {op::kEscMark, op::kEnterMark}) {
+        Snapshot m = s;
+        m.controlRoom.lastEntry = mark;
+        ASSERT_EQ(simulator::WriteSnapshot("mark.snap", m), "");
+        ASSERT_EQ(simulator::ReadSnapshot("mark.snap", back), "");
+        EXPECT_EQ(back.controlRoom.lastEntry, mark);
+    }
 }
 
 TEST(Snapshot, EveryValueOfEveryFieldReadsBackBitForBit) {
@@ -274,6 +284,12 @@ TEST(Snapshot, EveryBadDocumentIsRefusedWithOneLineNamingTheField) {
          "field controlRoom.viewSelect: out of range 1..5"},
         {"control room: demo", Edited([](Json& j) { j["controlRoom"]["demoMode"] = 2; }),
          "field controlRoom.demoMode: out of range 0..1"},
+        {"control room: menu page", Edited([](Json& j) { j["controlRoom"]["menuPage"] = 2; }),
+         "field controlRoom.menuPage: out of range 0..1"},
+        {"control room: entry too long", Edited([](Json& j) { j["controlRoom"]["lastEntry"] = "DAMAGE CONTROL OFFX"; }),
+         "field controlRoom.lastEntry: longer than 18 characters"},
+        {"control room: entry unprintable", Edited([](Json& j) { j["controlRoom"]["lastEntry"] = "A\tB"; }),
+         "field controlRoom.lastEntry: has a character that is not printable ASCII"},
         {"scenario: title with an escape", Edited([](Json& j) { j["scenario"]["title"] = "\x1b[2J"; }),
          "field scenario.title: has a character that is not printable ASCII"},
         {"scenario: long title", Edited([](Json& j) { j["scenario"]["title"] = std::string(61, 'x'); }),

@@ -197,7 +197,7 @@ TEST_F(ProgramStart, TheLogIsNeverOneOfTheProgramsFilesNorAnotherFile) {
 
 TEST_F(ProgramStart, HelpNamesEveryOption) {
     const std::string help = simulator::HelpText();
-    for (const char* option : {"--failures", "--seed N", "--log FILE", "--help"}) {
+    for (const char* option : {"--failures", "--seed N", "--log FILE", "--resume", "--scenario", "--save-snapshot", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     for (std::istringstream lines(help); !lines.eof();) {

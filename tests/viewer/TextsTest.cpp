@@ -86,7 +86,8 @@ TEST(HelpText, NamesEveryCommandWord) {
         "EVACUATE", "EXIT", "FUEL", "HELP", "INSPECTION", "MANUAL", "MONO", "PPRV", "PRCP", "OUTPUT",
         "PRETEST", "QUIT", "RATE", "REFUEL", "REPAIRS", "RESTART", "RUN UNTIL", "SCRAM", "SHELL",
         "SHIELD", "SOUND", "SPEED", "SPRV", "SRCP", "TARGET", "TOWER PUMP", "TURBINE TRIP", "VALUE",
-        "VALVE 1", "VALVE 2", "VIEW", "--failures", "--seed", "--log", "--help",
+        "VALVE 1", "VALVE 2", "VIEW", "SNAPSHOT", "BACKTRACK", "FREEZE", "--failures", "--seed", "--log",
+        "--help", "--resume", "--scenario", "--save-snapshot",
     };
     std::string help = ReadText("TALVERN.HLP");
     std::string manual = ReadText("TALVERN.DOC");

@@ -1,0 +1,134 @@
+#include "operator/InstructorCommands.h"
+
+#include <string>
+
+#include "alarms/DisplayPass.h"
+#include "common/NumberText.h"
+#include "operator/Keys.h"
+#include "operator/MenuBar.h"
+#include "screen/Schematic.h"
+#include "screen/CycleJump.h"
+#include "screen/Screen.h"
+
+namespace op {
+namespace {
+
+constexpr size_t kSnapshotWordLength = 8;   // "SNAPSHOT"
+constexpr size_t kBacktrackWordLength = 9;  // "BACKTRACK"
+constexpr int kMostDaysBack = 30;
+constexpr int16_t kAnswerPause = 3;
+constexpr size_t kMessageLineLength = 54;
+constexpr double kSecondsPerDay = 86400.0;
+
+std::string Argument(const screen::Simulator& sim, size_t wordLength) {
+    const std::string& line = sim.keys.commandText;
+    return line.size() > wordLength ? common::TrimLeft(std::string_view(line).substr(wordLength)) : std::string();
+}
+
+void Answer(screen::Simulator& sim, const std::string& text) {
+    sim.screen.messageText = text.substr(0, kMessageLineLength);
+    sim.screen.messagePause = kAnswerPause;
+}
+
+// The control room as it stands after a rebuild, drawn whole (tiles, status line, view), with
+// the answer on the message line for its pause; then the cycle goes on at a display pass
+// that finds the screen rebuilt, as after any rebuilding command.
+[[noreturn]] void RebuildWithAnswer(screen::Simulator& sim) {
+    sim.keys.actionKey = 0;
+    DrawWholeScreen(sim);
+    screen::ShowMessage(sim);
+    // The idle clock counts from here, as it does from the rebuilt screen of a resumed run.
+    sim.screen.lastKeyTime = sim.io.TimeOfDay();
+    throw screen::CycleJump{screen::CycleEntry::DisplayPass};
+}
+
+double SecondsSince(screen::Simulator& sim, double since) {
+    double elapsed = static_cast<double>(sim.io.TimeOfDay()) - since;
+    if (elapsed < 0) elapsed += kSecondsPerDay;
+    return elapsed;
+}
+
+}  // namespace
+
+void DrawWholeScreen(screen::Simulator& sim) {
+    screen::RebuildScreen(sim);
+    alarms::RedrawForAction(sim);
+    screen::UpdateSchematic(sim);
+    DrawMenuBar(sim);
+}
+
+std::string SnapshotNameRefusal(std::string_view name) {
+    if (name.find_first_of("/\\.") != std::string_view::npos) return "Snapshot Refused: No Path Or Dot In The Name";
+    const bool sound = !name.empty() && name.size() <= kSnapshotNameMaxLength &&
+                       name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") ==
+                           std::string_view::npos;
+    return sound ? "" : "Snapshot Refused: Name Is 1-8 Letters, Digits, - Or _";
+}
+
+void SnapshotCommand(screen::Simulator& sim) {
+    std::string name = Argument(sim, kSnapshotWordLength);
+    if (name.empty()) {
+        name = "DAY" + std::to_string(sim.plant.day) + "H" + std::to_string(sim.plant.hour);
+    } else if (std::string refusal = SnapshotNameRefusal(name); !refusal.empty()) {
+        Answer(sim, refusal);
+        return;
+    }
+    if (sim.instructor == nullptr) {
+        Answer(sim, "Snapshot Refused: No Instructor Station");
+        return;
+    }
+    const std::string file = name + kSnapshotExtension;
+    if (const std::string failure = sim.instructor->SaveSnapshot(sim, file); !failure.empty()) {
+        Answer(sim, "Snapshot Not Saved: " + failure);
+        return;
+    }
+    // The hour whose gauges stand gets its log line now, as the plant is saved.
+    if (sim.finishHour) sim.finishHour();
+    Answer(sim, "Snapshot Saved: " + file);
+    RebuildWithAnswer(sim);
+}
+
+void BacktrackCommand(screen::Simulator& sim) {
+    const std::string argument = Argument(sim, kBacktrackWordLength);
+    int n = 0;
+    const bool digits = !argument.empty() && argument.size() <= 2 &&
+                        argument.find_first_not_of("0123456789") == std::string::npos;
+    if (digits) n = std::stoi(argument);
+    if (n < 1 || n > kMostDaysBack) {
+        Answer(sim, "Backtrack Refused: Give 1 To 30 Days");
+        return;
+    }
+    // The interrupted hour's log line is written before the run goes back.
+    if (sim.finishHour) sim.finishHour();
+    if (sim.instructor == nullptr || !sim.instructor->Backtrack(sim, n)) {
+        Answer(sim, "Backtrack Refused: No Point " + std::to_string(n) + (n == 1 ? " Day" : " Days") + " Back");
+        return;
+    }
+    Answer(sim, "Backtracked To Day " + std::to_string(sim.plant.day) + " Hour " + std::to_string(sim.plant.hour));
+    RebuildWithAnswer(sim);
+}
+
+void FreezeCommand(screen::Simulator& sim) {
+    const double start = sim.io.TimeOfDay();
+    platform::TextScreen& s = sim.Screen();
+    screen::ClearCommandArea(sim);
+    const std::string banner = " FROZEN ";
+    if (sim.screen.monoDisplay) {
+        s.SetColour(0, 7);
+    } else {
+        s.SetColour(15, 1);
+    }
+    // Centred as the message line centres its messages.
+    s.Locate(23, static_cast<int>((56 - banner.size()) / 2));
+    s.Print(banner);
+    WaitForKey(sim);
+    const double frozen = SecondsSince(sim, start);
+    double runStart = static_cast<double>(sim.screen.runStartClock) + frozen;
+    if (runStart >= kSecondsPerDay) runStart -= kSecondsPerDay;
+    sim.screen.runStartClock = static_cast<float>(runStart);
+    sim.cycle.paceStart += frozen;
+    if (sim.cycle.paceStart >= kSecondsPerDay) sim.cycle.paceStart -= kSecondsPerDay;
+    screen::ClearCommandArea(sim);
+}
+
+}  // namespace op

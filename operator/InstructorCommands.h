@@ -1,0 +1,45 @@
+#pragma once
+// The instructor's commands of command mode: SNAPSHOT [name] (the run to a file in the
+// working directory), BACKTRACK n (the run back to a midnight kept in memory) and FREEZE (the
+// plant and every clock held until a key). A snapshot and a backtrack go on as the control
+// room goes on after a screen rebuild, which is also how a snapshot resumes, so the run
+// that went on and the run resumed from its snapshot are the same run.
+
+#include <string>
+#include <string_view>
+
+#include "screen/Simulator.h"
+
+namespace op {
+
+// The longest name SNAPSHOT takes, and the file's extension.
+inline constexpr size_t kSnapshotNameMaxLength = 8;
+inline constexpr const char* kSnapshotExtension = ".snap";
+
+// Why a typed snapshot name is refused ("" when it is sound): 1 to 8 letters, digits, - or
+// _; a path separator or a dot is refused on its own.
+std::string SnapshotNameRefusal(std::string_view name);
+
+// The control room rebuilt and drawn whole at once (tiles, status line, view, schematic,
+// menu bar) without anything of the message stage, so that a message can stand on it for
+// its pause before the cycle goes on at a display pass: the screen of a saved snapshot, of
+// a backtrack and of a run resumed or an exercise started.
+void DrawWholeScreen(screen::Simulator& sim);
+
+// SNAPSHOT [name]: without a name DAY<day>H<hour>. Saved: the screen is rebuilt and drawn,
+// "Snapshot Saved: NAME.snap" stands on the message line, and the cycle goes on at the
+// display pass (does not return). Refused or not written: the reason on the message line
+// and back to the prompt; the run goes on.
+void SnapshotCommand(screen::Simulator& sim);
+
+// BACKTRACK n (1 to 30): the run put back to the n-th latest midnight, the screen rebuilt,
+// "Backtracked To Day D Hour H" on the message line, the cycle on at the display pass
+// (does not return). Without such a point, a refusal and back to the prompt.
+void BacktrackCommand(screen::Simulator& sim);
+
+// FREEZE: " FROZEN " centred on the message line until a key (which is used up); the
+// elapsed real-time clock and the hour's pace are moved on by the time it stood, so that
+// neither counts it. The command then resumes the cycle.
+void FreezeCommand(screen::Simulator& sim);
+
+}  // namespace op

@@ -1,0 +1,142 @@
+#include "simulator/Exercise.h"
+
+#include <algorithm>
+
+#include "operator/InstructorCommands.h"
+#include "operator/RunControl.h"
+#include "plant/Controller.h"
+#include "screen/Screen.h"
+#include "simulator/Instructor.h"
+#include "simulator/OutsideFile.h"
+
+namespace simulator {
+namespace {
+
+constexpr size_t kMessageLineLength = 54;
+constexpr int16_t kTitleSeconds = 3;
+
+// The snapshot's events still to come and the scenario's, in time order.
+std::vector<plant::ScheduledEvent> JoinedEvents(const std::vector<plant::ScheduledEvent>& first,
+                                                const std::vector<plant::ScheduledEvent>& then) {
+    std::vector<plant::ScheduledEvent> all = first;
+    all.insert(all.end(), then.begin(), then.end());
+    std::stable_sort(all.begin(), all.end(), [](const plant::ScheduledEvent& a, const plant::ScheduledEvent& b) {
+        return a.day != b.day ? a.day < b.day : a.hour < b.hour;
+    });
+    return all;
+}
+
+// The scenario's settings over a plant that has started (cold or from its snapshot).
+void ApplySettings(plant::PlantState& p, const Scenario& s) {
+    if (s.days) p.runLength = *s.days;
+    if (s.delay) p.delay = *s.delay;
+}
+
+}  // namespace
+
+std::string ReadExercise(const Options& options, Exercise& out) {
+    if (!options.resumeFile.empty()) {
+        Snapshot snapshot;
+        if (std::string refusal = ReadSnapshot(options.resumeFile, snapshot); !refusal.empty()) return refusal;
+        out.info = snapshot.scenario;
+        out.resume = std::move(snapshot);
+        out.resumeFile = options.resumeFile;
+    } else if (!options.scenarioFile.empty()) {
+        Scenario scenario;
+        if (std::string refusal = ReadScenario(options.scenarioFile, scenario); !refusal.empty()) return refusal;
+        out.info = {scenario.title, PrintableLine(options.scenarioFile, kScenarioFileMaxLength)};
+        out.scenario = std::move(scenario);
+    }
+    return {};
+}
+
+const Snapshot* StartSnapshot(const Exercise& e) {
+    if (e.resume) return &*e.resume;
+    if (e.scenario && e.scenario->start) return &*e.scenario->start;
+    return nullptr;
+}
+
+void PrepareStartUp(screen::Simulator& sim, const Exercise& e) {
+    if (!e.scenario || e.scenario->start) return;
+    if (e.scenario->seed) sim.rng.FixSequence(*e.scenario->seed);
+    if (e.scenario->failures) sim.training.failures = *e.scenario->failures;
+}
+
+void StartExercise(screen::Simulator& sim, const Exercise& e) {
+    if (!e.resume && !e.scenario) return;
+    const std::string& resumeFile = e.resumeFile;
+    if (const Snapshot* start = StartSnapshot(e)) RestoreSnapshot(sim, *start, e.resume.has_value());
+    if (e.scenario) {
+        const Scenario& s = *e.scenario;
+        plant::PlantState& p = sim.plant;
+        if (s.start) {
+            if (s.seed) sim.rng.FixSequence(*s.seed);
+            if (s.failures) sim.training.failures = *s.failures;
+        }
+        sim.pendingEvents = JoinedEvents(sim.pendingEvents, s.events);
+        if (s.demo == true) {
+            // As the DEMO command does on the first screen.
+            p.autoControl = 1;
+            sim.keys.demoMode = 1;
+            op::StartDemo(sim);
+        } else if (s.demo == false && s.start) {
+            p.autoControl = 0;
+            sim.keys.demoMode = 0;
+            sim.screen.autoView = 0;
+        }
+        // After the demonstration's own pace, so that the scenario's delay stands.
+        ApplySettings(p, s);
+    }
+    // The first screen drawn whole, with the exercise named on the message line for its
+    // pause, as a snapshot's answer stands in the run that took it.
+    op::DrawWholeScreen(sim);
+    const std::string name = e.scenario ? e.scenario->title : "Snapshot Resumed: " + PrintableLine(resumeFile);
+    sim.screen.messageText = name.substr(0, kMessageLineLength);
+    sim.screen.messagePause = kTitleSeconds;
+    screen::ShowMessage(sim);
+    sim.screen.lastKeyTime = sim.io.TimeOfDay();
+}
+
+plant::UnattendedRun UnattendedExercise(const Exercise& e, uint64_t seed, int16_t defaultDays) {
+    const Snapshot* start = StartSnapshot(e);
+    plant::UnattendedRun run;
+    if (start == nullptr) {
+        plant::TrainingOptions training;
+        if (e.scenario && e.scenario->failures) training.failures = *e.scenario->failures;
+        const uint64_t s = e.scenario && e.scenario->seed ? *e.scenario->seed : seed;
+        run = plant::StartUnattendedRun(s, e.scenario && e.scenario->days ? *e.scenario->days : defaultDays, training);
+    } else {
+        run.plant = start->plant;
+        run.rng.Restore(start->random);
+        run.training = start->training;
+        run.pending = start->pending;
+        if (e.scenario) {
+            if (e.scenario->seed) run.rng.FixSequence(*e.scenario->seed);
+            if (e.scenario->failures) run.training.failures = *e.scenario->failures;
+        }
+        // Nobody is at the desk: the demonstration takes the plant unless it already has it.
+        if (run.plant.autoControl == 0 || start->controlRoom.demoMode == 0) plant::StartDemonstration(run.plant, true);
+    }
+    if (e.scenario) {
+        ApplySettings(run.plant, *e.scenario);
+        run.pending = JoinedEvents(run.pending, e.scenario->events);
+    }
+    return run;
+}
+
+Snapshot UnattendedSnapshot(const plant::UnattendedRun& run, const ScenarioInfo& info) {
+    Snapshot s;
+    s.plant = run.plant;
+    s.random = run.rng.State();
+    s.training = run.training;
+    s.controlRoom.viewSelect = 1;
+    s.controlRoom.autoView = 1;
+    s.controlRoom.keysArmed = 1;
+    s.controlRoom.demoMode = 1;
+    s.controlRoom.elapsedSeconds = 0;
+    s.scenario = info;
+    s.pending = run.pending;
+    return s;
+}
+
+}  // namespace simulator

@@ -1,0 +1,96 @@
+#include "simulator/Instructor.h"
+
+#include <utility>
+
+#include "plant/Scenario.h"
+#include "screen/Screen.h"
+
+namespace simulator {
+namespace {
+
+constexpr float kSecondsPerDay = 86400.0f;
+constexpr int16_t kMessageEventSeconds = 5;
+
+}  // namespace
+
+Snapshot TakeSnapshot(screen::Simulator& sim, const ScenarioInfo& scenario) {
+    screen::UpdateElapsedClock(sim);
+    Snapshot s;
+    s.plant = sim.plant;
+    s.random = sim.rng.State();
+    s.training = sim.training;
+    s.controlRoom.viewSelect = sim.screen.viewSelect;
+    s.controlRoom.autoView = sim.screen.autoView;
+    s.controlRoom.keysArmed = sim.cycle.keysArmed;
+    s.controlRoom.demoMode = sim.keys.demoMode;
+    s.controlRoom.elapsedSeconds = sim.screen.elapsedSeconds;
+    s.controlRoom.menuPage = sim.keys.menuPage;
+    s.controlRoom.lastEntry = sim.keys.lastEntry;
+    s.scenario = scenario;
+    s.pending = sim.pendingEvents;
+    return s;
+}
+
+void RestoreSnapshot(screen::Simulator& sim, const Snapshot& s, bool elapsedToo) {
+    plant::PlantState& p = sim.plant;
+    const int32_t bestScore = p.bestScore, bestProfit = p.bestProfit, bestOutput = p.bestOutput;
+    p = s.plant;
+    p.bestScore = bestScore;
+    p.bestProfit = bestProfit;
+    p.bestOutput = bestOutput;
+    sim.rng.Restore(s.random);
+    sim.training = s.training;
+    sim.pendingEvents = s.pending;
+    sim.screen.viewSelect = s.controlRoom.viewSelect;
+    sim.screen.viewChanged = 0;
+    sim.screen.autoView = s.controlRoom.autoView;
+    sim.cycle.keysArmed = s.controlRoom.keysArmed;
+    sim.cycle.returnAfterView = 0;
+    sim.keys.demoMode = s.controlRoom.demoMode;
+    sim.keys.menuPage = s.controlRoom.menuPage;
+    sim.keys.lastEntry = s.controlRoom.lastEntry;
+    const float now = sim.io.TimeOfDay();
+    sim.screen.lastKeyTime = now;
+    if (elapsedToo) {
+        float start = now - s.controlRoom.elapsedSeconds;
+        while (start < 0) start += kSecondsPerDay;
+        sim.screen.runStartClock = start;
+        sim.screen.elapsedSeconds = s.controlRoom.elapsedSeconds;
+    }
+}
+
+void StartOfHour(screen::Simulator& sim) {
+    if (sim.instructor) sim.instructor->HourStarts(sim);
+    if (sim.pendingEvents.empty()) return;
+    plant::AppliedEvents applied = plant::ApplyDueEvents(sim.plant, sim.rng, sim.pendingEvents, sim.training);
+    for (std::string& message : applied.messages) {
+        sim.screen.messageText = std::move(message);
+        sim.screen.messagePause = kMessageEventSeconds;
+        screen::ShowMessage(sim);
+    }
+}
+
+std::string InstructorStation::SaveSnapshot(screen::Simulator& sim, const std::string& file) {
+    const std::string failure = WriteSnapshot(file, TakeSnapshot(sim, scenario_));
+    // The line names the file first; the answer on the message line needs only the reason.
+    const std::string prefix = file + ": ";
+    return failure.starts_with(prefix) ? failure.substr(prefix.size()) : failure;
+}
+
+bool InstructorStation::Backtrack(screen::Simulator& sim, int n) {
+    if (n < 1 || static_cast<size_t>(n) > points_.size()) return false;
+    points_.resize(points_.size() - static_cast<size_t>(n) + 1);
+    RestoreSnapshot(sim, points_.back(), false);
+    lastPointDay_ = points_.back().plant.day;
+    return true;
+}
+
+void InstructorStation::HourStarts(screen::Simulator& sim) {
+    const plant::PlantState& p = sim.plant;
+    if (p.hour != 0 || p.day == lastPointDay_) return;
+    lastPointDay_ = p.day;
+    points_.push_back(TakeSnapshot(sim, scenario_));
+    if (points_.size() > static_cast<size_t>(kBacktrackPoints)) points_.pop_front();
+}
+
+}  // namespace simulator

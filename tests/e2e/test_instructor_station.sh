@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The instructor's station in a real terminal: a plant saved by a headless run, an exercise
+# on it whose message and pump failure appear at their hour, SNAPSHOT then EXIT then
+# --resume showing the same day, hour and gauges, and FREEZE holding the clock until a key.
+# Usage: test_instructor_station.sh BUILD_DIR
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+
+program="$E2E_BUILD/TALVERN.001"
+[[ -x "$program" ]] || e2e_fail "$program has not been built"
+work="$E2E_TMP/run"
+mkdir "$work"
+
+(cd "$work" && "$program" --headless --seed 7 --days 30 --save-snapshot hot.snap > made.txt) ||
+    e2e_fail "the headless run did not save the plant"
+grep -qF "saved at day 31 hour 0 to hot.snap" "$work/made.txt" || e2e_fail "the headless run says $(cat "$work/made.txt")"
+cat > "$work/drill.toml" <<'TOML'
+title = "End-to-end drill"
+start = "hot.snap"
+demo = false
+delay = 1
+
+[[event]]
+day = 31
+hour = 2
+kind = "message"
+value = "Drill: pump 1 fails now"
+
+[[event]]
+day = 31
+hour = 2
+kind = "primary-pump-failure"
+TOML
+
+day_cells() { e2e_cells 16 33 38 | tr -d ' '; }
+hour_cells() { e2e_cells 16 41 46 | tr -d ' '; }
+# F7 until the prompt shows (a key typed while the message stage shows its message is
+# dropped, as the control room drops keys typed while it does not take them), then a line.
+command_line() {
+    local end=$((SECONDS + E2E_TIMEOUT))
+    until grep -qF "Enter Simulator Command: " <<<"$(e2e_row 23)"; do
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "the command prompt does not come"
+        e2e_send F7
+        sleep 0.7
+    done
+    e2e_send_text "$1"
+    e2e_send Enter
+}
+# Rows 1 to 22, columns 1 to 50: tiles, status line and gauges (the schematic's flow
+# animation is not part of the plant).
+panel() { e2e_capture | head -22 | python3 -c 'import sys; print("\n".join(l.rstrip("\n").ljust(80)[:50] for l in sys.stdin))'; }
+
+e2e_start_shell "$work" xterm-256color 'shell> '
+e2e_type_line "clear; '$program' --scenario drill.toml"
+e2e_wait_text "End-to-end drill"
+[[ "$(day_cells)" == 31 && "$(hour_cells)" == 0 ]] || e2e_fail "the first screen is not day 31 hour 0"
+
+# The message at the start of 02:00 (the gauges show the clock at 2), the failure after it.
+e2e_wait_text "Drill: pump 1 fails now" 20
+[[ "$(hour_cells)" == 2 ]] || e2e_fail "the message came at hour $(hour_cells)"
+e2e_wait_text "WARNING! - Primary Coolant Pump Failure!" 20
+[[ "$(hour_cells)" == 3 ]] || e2e_fail "the pump failure shows at hour $(hour_cells)"
+[[ "$(e2e_cells 12 15 20 | tr -d ' ')" == "0%" ]] || e2e_fail "the primary pump still runs: $(e2e_cells 12 15 20)"
+
+# SNAPSHOT, EXIT, --resume: the same day, hour and gauges.
+command_line "SNAPSHOT E2E"
+e2e_wait_text "Snapshot Saved: E2E.snap"
+saved="$(panel)"
+saved_day="$(day_cells)" saved_hour="$(hour_cells)"
+[[ -f "$work/E2E.snap" ]] || e2e_fail "no E2E.snap"
+sleep 3
+command_line "EXIT"
+e2e_wait_row 1 '^shell>'
+e2e_type_line "clear; '$program' --resume E2E.snap"
+e2e_wait_text "Snapshot Resumed: E2E.snap"
+resumed="$(panel)"
+[[ "$(day_cells)" == "$saved_day" && "$(hour_cells)" == "$saved_hour" ]] ||
+    e2e_fail "resumed at day $(day_cells) hour $(hour_cells), saved at day $saved_day hour $saved_hour"
+[[ "$resumed" == "$saved" ]] || e2e_fail "the resumed screen differs:
+$(diff <(echo "$saved") <(echo "$resumed"))"
+
+# FREEZE: the banner stands and the clock stays until a key.
+sleep 3.5
+command_line "FREEZE"
+e2e_wait_cells 23 24 31 " FROZEN "
+frozen_hour="$(hour_cells)"
+sleep 3
+[[ "$(hour_cells)" == "$frozen_hour" ]] || e2e_fail "the clock went on while frozen: $frozen_hour to $(hour_cells)"
+[[ "$(e2e_cells 23 24 31)" == " FROZEN " ]] || e2e_fail "the banner went away by itself"
+e2e_send Space
+end=$((SECONDS + E2E_TIMEOUT))
+until [[ "$(hour_cells)" != "$frozen_hour" ]]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the clock did not go on after the key"
+    sleep 0.1
+done
+[[ "$(e2e_cells 23 24 31)" != " FROZEN " ]] || e2e_fail "the banner stayed after the key"
+echo "PASS test_instructor_station"
