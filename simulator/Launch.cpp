@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "simulator/Headless.h"
+#include "simulator/RunJournal.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
 
@@ -23,11 +24,20 @@ int SimulatorMain(const std::vector<std::string>& arguments,
         case ParsedOptions::Outcome::Refused: std::fprintf(stderr, "%s\n", parsed.refusal.c_str()); return 2;
         case ParsedOptions::Outcome::Run: break;
     }
+    if (parsed.options.headless && !parsed.options.replayFile.empty()) return HeadlessReplayMain(parsed.options);
     if (parsed.options.headless) return HeadlessMain(parsed.options);
+    // The journal first: a replay's bad journal writes nothing, not even a log.
+    RunJournal journal;
+    std::string journalLine;
+    if (const int status = journal.Prepare(parsed.options, journalLine); status != 0) {
+        std::fprintf(stderr, "%s\n", journalLine.c_str());
+        return status;
+    }
+    const Options options = journal.RunOptions(parsed.options);
     RunLog log;
     std::string logNotice;
-    if (!parsed.options.logFile.empty()) {
-        const std::string failure = log.Open(parsed.options.logFile);
+    if (!options.logFile.empty()) {
+        const std::string failure = log.Open(options.logFile);
         // A later run of the session (its first log is there) goes on without a log and
         // says why on the message line; a first run with a log it cannot have does not start.
         if (!failure.empty() && log.FollowsEarlierLog()) {
@@ -41,9 +51,10 @@ int SimulatorMain(const std::vector<std::string>& arguments,
     std::unique_ptr<platform::Platform> io = createPlatform();
     std::string failure;
     {
-        screen::Simulator sim(*io);
-        ApplyOptions(sim, parsed.options);
-        failure = RunSimulator(sim, log.Active() ? &log : nullptr, logNotice);
+        screen::Simulator sim(journal.Platform(*io));
+        ApplyOptions(sim, options);
+        journal.Attach(sim);
+        failure = RunSimulator(sim, log.Active() ? &log : nullptr, logNotice.empty() ? journal.Notice() : logNotice);
     }
     // Only a run file that could not be written comes back here: the terminal is handed back
     // first, so that the line stays readable.

@@ -41,7 +41,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         if (equals != std::string::npos && argument.starts_with("--")) value = argument.substr(equals + 1);
 
         const bool flag = name == "--failures" || name == "--headless";
-        const bool valued = name == "--seed" || name == "--log" || name == "--days" || name == "--seeds";
+        const bool valued = name == "--seed" || name == "--log" || name == "--days" || name == "--seeds" ||
+                            name == "--record" || name == "--replay" || name == "--speed";
+        const bool named = name == "--log" || name == "--record" || name == "--replay";
         if (!flag && !valued) return refuse("unknown option '" + argument + "'");
         for (const std::string& before : seen) {
             if (before == name) return refuse(name + " is given twice");
@@ -53,7 +55,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             continue;
         }
         if (!value) {
-            if (i + 1 >= arguments.size()) return refuse(name + (name == "--log" ? " needs a file name" : " needs a number"));
+            if (i + 1 >= arguments.size()) return refuse(name + (named ? " needs a file name" : " needs a number"));
             value = arguments[++i];
         }
         if (name == "--seed") {
@@ -62,6 +64,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         } else if (name == "--log") {
             if (value->empty()) return refuse("--log needs a file name");
             o.logFile = *value;
+        } else if (name == "--record" || name == "--replay") {
+            if (value->empty()) return refuse(name + " needs a file name");
+            (name == "--record" ? o.recordFile : o.replayFile) = *value;
+        } else if (name == "--speed") {
+            const std::optional<uint64_t> speed = SeedValue(*value);
+            if (!speed || *speed < 1 || *speed > kFastestReplay) {
+                return refuse("--speed needs a whole number from 1 to " + std::to_string(kFastestReplay) + ", not '" + *value + "'");
+            }
+            o.speed = static_cast<int>(*speed);
         } else if (name == "--days") {
             const std::optional<uint64_t> days = SeedValue(*value);
             if (!days || *days < 1 || *days > 32767) return refuse("--days needs a whole number from 1 to 32767, not '" + *value + "'");
@@ -77,6 +88,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             o.seeds = SeedRange{*first, *last};
         }
     }
+    if (!o.replayFile.empty()) {
+        // The journal holds the run's options; the replay takes none that would change it.
+        if (o.failures || o.seed) return refuse("--replay takes the run's options from its journal, not --failures or --seed");
+        if (!o.recordFile.empty()) return refuse("--replay and --record are not given together");
+        if (o.days || o.seeds) return refuse("--replay replays one whole run, without --days or --seeds");
+        if (o.speed && o.headless) return refuse("--speed is for a replay in the control room");
+    } else if (o.speed) {
+        return refuse("--speed is for a run with --replay");
+    }
+    if (o.headless && !o.recordFile.empty()) return refuse("--record is for a run in the control room");
     if (!o.headless) {
         if (o.days) return refuse("--days is for a run with --headless");
         if (o.seeds) return refuse("--seeds is for a run with --headless");
@@ -97,12 +118,16 @@ std::vector<std::string> OptionArguments(const Options& options) {
         // One argument with "=", so that a file name beginning with "-" stays a value.
         arguments.push_back("--log=" + options.logFile);
     }
+    if (!options.recordFile.empty()) arguments.push_back("--record=" + options.recordFile);
+    // A replay is of one run; the next run (RESTART, the evaluation's R) is the operator's.
     // A headless run never starts another program, so its own options are not carried.
     return arguments;
 }
 
 std::string HelpText() {
-    return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE]\n"
+    return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE] [--record FILE]\n"
+           "       TALVERN.001 --replay FILE [--speed N] [--log FILE]\n"
+           "       TALVERN.001 --headless --replay FILE [--log FILE]\n"
            "       TALVERN.001 --headless [--days N] [--failures] [--seed N] [--log FILE]\n"
            "       TALVERN.001 --headless --seeds A-B [--days N] [--failures]\n"
            "The control-room simulator. Options, for training:\n"
@@ -112,8 +137,9 @@ std::string HelpText() {
            "               the next outage clears the failure)\n"
            "  --seed N     take the run's random numbers from N (0 to 18446744073709551615)\n"
            "               instead of the clock: the same demand, accident day and\n"
-           "               equipment for every run with that N, and the same run again for\n"
-           "               the same keys at the same hours\n"
+           "               equipment for every run with that N (the keys, the moment\n"
+           "               each is taken and the clock still shape the run: --record and\n"
+           "               --replay repeat one exactly)\n"
            "  --log FILE   write one CSV line per simulated pass to FILE (created new;\n"
            "               a later run writes FILE-2, FILE-3, ... beside it)\n"
            "  --headless   run the plant without a screen under the automatic controller, as\n"
@@ -122,6 +148,12 @@ std::string HelpText() {
            "  --days N     with --headless: the run's length in days (1 to 32767, else 1000)\n"
            "  --seeds A-B  with --headless: one run per seed from A to B on every core, in\n"
            "               memory; prints one CSV line per seed\n"
+           "  --record FILE  write a journal of the run to FILE (created new; a later run\n"
+           "               writes FILE-2, ...): its start and every key and clock reading\n"
+           "  --replay FILE  play a journal back in the control room at its recorded pace;\n"
+           "               any key of your own takes the plant over at that point. With\n"
+           "               --headless: replay it without a screen to the end of the run\n"
+           "  --speed N    with --replay: N times the recorded pace (1 to 100)\n"
            "  --help       print this text and end\n"
            "The options stay in force for RESTART and for a new run from the evaluation.\n";
 }

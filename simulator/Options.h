@@ -7,6 +7,9 @@
 //   --headless    runs the plant without a screen under the automatic controller
 //   --days N      the run length of a headless run
 //   --seeds A-B   one headless run per seed, on all cores
+//   --record FILE a journal of the run goes to FILE (FILE-2, ... for later runs)
+//   --replay FILE plays a journal back (in the control room, or with --headless)
+//   --speed N     with --replay: N times the recorded pace
 //   --help        prints the options and ends
 // Parsed before the terminal is touched; the program carries them along when it starts
 // itself again (RESTART, and the evaluation's R).
@@ -20,6 +23,8 @@ namespace simulator {
 
 // The most seeds one --seeds range may hold.
 inline constexpr uint64_t kMostSeeds = 1000000;
+// The fastest pace of a replay, as a multiple of the recorded one.
+inline constexpr uint64_t kFastestReplay = 100;
 
 struct SeedRange {
     uint64_t first = 0;
@@ -33,6 +38,9 @@ struct Options {
     bool headless = false;
     std::optional<int16_t> days;      // headless only
     std::optional<SeedRange> seeds;   // headless only
+    std::string recordFile;           // empty: no journal
+    std::string replayFile;           // empty: no replay
+    std::optional<int> speed;         // replay only
 };
 
 struct ParsedOptions {
