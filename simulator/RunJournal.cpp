@@ -47,17 +47,17 @@ Options ReplayOptions(const Options& options, const JournalHeader& header) {
 
 }  // namespace
 
-void ShowNotice(screen::Simulator& sim, const std::string& text) {
+void ShowNotice(screen::Simulator& sim, const std::string& text, int16_t pause) {
     platform::TextScreen& s = sim.Screen();
     const int row = s.row, column = s.column;
     const uint8_t attr = s.attr;
     const std::string pending = sim.screen.messageText;
-    const int16_t pause = sim.screen.messagePause;
+    const int16_t pendingPause = sim.screen.messagePause;
     sim.screen.messageText = text.substr(0, kMessageWidth);
-    sim.screen.messagePause = 0;
+    sim.screen.messagePause = pause;
     screen::ShowMessage(sim);
     sim.screen.messageText = pending;
-    sim.screen.messagePause = pause;
+    sim.screen.messagePause = pendingPause;
     s.Locate(row, column);
     s.attr = attr;
 }
@@ -113,7 +113,7 @@ void RunJournal::Attach(screen::Simulator& sim) {
     }
     if (replaying_) {
         replaying_->where = PointOf(sim);
-        replaying_->onTakeOver = [&sim](const std::string&) { ShowNotice(sim, kTakeOverMessage); };
+        replaying_->onTakeOver = [&sim](const std::string&) { ShowNotice(sim, kTakeOverMessage, kTakeOverSeconds); };
     }
 }
 

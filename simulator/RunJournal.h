@@ -41,9 +41,12 @@ private:
     std::unique_ptr<ReplayingPlatform> replaying_;
 };
 
-// Shows `text` on the message line from inside any platform call, leaving the screen's
-// cursor, colour and the message the cycle is about to show as they were.
-void ShowNotice(screen::Simulator& sim, const std::string& text);
+// Shows `text` on the message line from inside any platform call, for `pause` seconds (a
+// key ends the pause and is used up by it), leaving the screen's cursor, colour and the
+// message the cycle is about to show as they were.
+void ShowNotice(screen::Simulator& sim, const std::string& text, int16_t pause = 0);
+// How long the take-over notice holds before the run goes on in the operator's hands.
+inline constexpr int16_t kTakeOverSeconds = 3;
 
 // `--headless --replay FILE [--log FILE]`: the journal's run in the control room's code
 // without a screen or waits, to the run file and, with --log, the log; one summary line.

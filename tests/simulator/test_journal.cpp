@@ -325,10 +325,11 @@ TEST(Journal, AKeyDuringAReplayHandsThePlantOver) {
     // The take-over key at 3.2 s of the replay, then a command of the operator's own: the
     // set point 60 for the rods, which the recording never had.
     room.PushKey(CharKey('x'), 3.2);
-    room.PushKey(FunctionKey(2), 3.5);
-    for (char c : std::string("60\r")) room.PushKey(CharKey(static_cast<uint8_t>(c)), 3.6);
-    room.PushKey(FunctionKey(7), 4.0);
-    for (char c : std::string("QUIT\r")) room.PushKey(CharKey(static_cast<uint8_t>(c)), 4.1);
+    // (after the notice's pause).
+    room.PushKey(FunctionKey(2), 7.5);
+    for (char c : std::string("60\r")) room.PushKey(CharKey(static_cast<uint8_t>(c)), 7.6);
+    room.PushKey(FunctionKey(7), 8.0);
+    for (char c : std::string("QUIT\r")) room.PushKey(CharKey(static_cast<uint8_t>(c)), 8.1);
     bool tookOver = false;
     simulator::Journal journal = Parse(recorded.journal);
     simulator::ReplayingPlatform replaying(&room, journal);
@@ -339,7 +340,9 @@ TEST(Journal, AKeyDuringAReplayHandsThePlantOver) {
         replaying.onTakeOver = [&](const std::string& why) {
             tookOver = true;
             EXPECT_EQ(why, "the operator took over");
-            simulator::ShowNotice(sim, simulator::kTakeOverMessage);
+            const double before = room.Now();
+            simulator::ShowNotice(sim, simulator::kTakeOverMessage, simulator::kTakeOverSeconds);
+            EXPECT_NEAR(room.Now() - before, simulator::kTakeOverSeconds, 0.01);
             messageRow = sim.Screen().Text(23, 1, 54);
         };
     });
