@@ -53,7 +53,7 @@ e2e_assert_contains "$(e2e_capture_joined)" "TALVERN.001: old.jnl: line 2: made 
 [[ ! -e "$work/old.csv" ]] || e2e_fail "a refused replay wrote its log"
 
 # The replay in the control room: the recorded view comes up by itself; a key takes over.
-e2e_type_line "clear; '$program' --replay run.jnl; echo status=\$?"
+e2e_type_line "clear; '$program' --replay run.jnl --speed 5; echo status=\$?"
 e2e_wait_text "Damage Assessment"
 e2e_send x
 e2e_wait_row 23 "Replay Ended: You Have The Plant"
