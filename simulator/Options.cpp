@@ -125,7 +125,8 @@ std::vector<std::string> OptionArguments(const Options& options) {
 }
 
 std::string HelpText() {
-    return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE] [--record FILE]\n"
+    return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE]\n"
+           "       TALVERN.001 [--failures] [--seed N] [--log FILE] --record FILE\n"
            "       TALVERN.001 --replay FILE [--speed N] [--log FILE]\n"
            "       TALVERN.001 --headless --replay FILE [--log FILE]\n"
            "       TALVERN.001 --headless [--days N] [--failures] [--seed N] [--log FILE]\n"

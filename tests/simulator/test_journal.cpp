@@ -474,6 +474,9 @@ TEST(Journal, TheOptionsOfARecordingAndAReplay) {
         EXPECT_EQ(parsed.outcome, c.outcome);
         EXPECT_NE(parsed.refusal.find(c.refusal), std::string::npos) << parsed.refusal;
     }
+    for (const char* option : {"--record FILE", "--replay FILE", "--speed N", "--headless --replay FILE"}) {
+        EXPECT_NE(simulator::HelpText().find(option), std::string::npos) << option;
+    }
     // A recording goes on into the next run (FILE-2); a replay does not.
     const simulator::ParsedOptions rec = simulator::ParseOptions({"--record", "-odd.jnl"});
     EXPECT_EQ(simulator::OptionArguments(rec.options), std::vector<std::string>{"--record=-odd.jnl"});
