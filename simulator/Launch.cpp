@@ -5,6 +5,7 @@
 #include "simulator/Exercise.h"
 #include "simulator/Headless.h"
 #include "common/RunFile.h"
+#include "simulator/RunJournal.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
 
@@ -31,18 +32,26 @@ int SimulatorMain(const std::vector<std::string>& arguments,
         std::fprintf(stderr, "TALVERN.001: %s\n", refusal.c_str());
         return 2;
     }
+    if (parsed.options.headless && !parsed.options.replayFile.empty()) return HeadlessReplayMain(parsed.options);
     if (parsed.options.headless) return HeadlessMain(parsed.options, exercise);
     // A run the evaluation could not finish is judged before a new one starts (and before the
-    // log of the new one empties the old log).
+    // log of the new one is made).
     if (common::RunFileWaiting()) {
         HandOverWaitingRun(*createPlatform(), OptionArguments(parsed.options));
         return 1;
     }
-
+    // The journal next: a replay's bad journal writes nothing, not even a log.
+    RunJournal journal;
+    std::string journalLine;
+    if (const int status = journal.Prepare(parsed.options, journalLine); status != 0) {
+        std::fprintf(stderr, "%s\n", journalLine.c_str());
+        return status;
+    }
+    const Options options = journal.RunOptions(parsed.options);
     RunLog log;
     std::string logNotice;
-    if (!parsed.options.logFile.empty()) {
-        const std::string failure = log.Open(parsed.options.logFile);
+    if (!options.logFile.empty()) {
+        const std::string failure = log.Open(options.logFile);
         // A later run of the session (its first log is there) goes on without a log and
         // says why on the message line; a first run with a log it cannot have does not start.
         if (!failure.empty() && log.FollowsEarlierLog()) {
@@ -56,9 +65,11 @@ int SimulatorMain(const std::vector<std::string>& arguments,
     std::unique_ptr<platform::Platform> io = createPlatform();
     std::string failure;
     {
-        screen::Simulator sim(*io);
-        ApplyOptions(sim, parsed.options);
-        failure = RunSimulator(sim, log.Active() ? &log : nullptr, logNotice, exercise);
+        screen::Simulator sim(journal.Platform(*io));
+        ApplyOptions(sim, options);
+        journal.Attach(sim);
+        failure = RunSimulator(sim, log.Active() ? &log : nullptr, logNotice.empty() ? journal.Notice() : logNotice,
+                               exercise);
     }
     // Only a run file that could not be written comes back here: the terminal is handed back
     // first, so that the line stays readable.

@@ -44,8 +44,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
 
         const bool flag = name == "--failures" || name == "--headless";
         const bool valued = name == "--seed" || name == "--log" || name == "--days" || name == "--seeds" ||
-                            name == "--resume" || name == "--scenario" || name == "--save-snapshot";
-        const bool named = name == "--log" || name == "--resume" || name == "--scenario" || name == "--save-snapshot";
+                            name == "--resume" || name == "--scenario" || name == "--save-snapshot" ||
+                            name == "--record" || name == "--replay" || name == "--speed";
+        const bool named = name == "--log" || name == "--resume" || name == "--scenario" || name == "--save-snapshot" ||
+                           name == "--record" || name == "--replay";
         if (!flag && !valued) return refuse("unknown option '" + platform::PrintableText(argument) + "'");
         for (const std::string& before : seen) {
             if (before == name) return refuse(name + " is given twice");
@@ -69,9 +71,20 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         } else if (name == "--log") {
             if (value->empty()) return refuse("--log needs a file name");
             o.logFile = *value;
+        } else if (name == "--speed") {
+            const std::optional<uint64_t> speed = SeedValue(*value);
+            if (!speed || *speed < 1 || *speed > kFastestReplay) {
+                return refuse("--speed needs a whole number from 1 to " + std::to_string(kFastestReplay) + ", not '" +
+                              platform::PrintableText(*value) + "'");
+            }
+            o.speed = static_cast<int>(*speed);
         } else if (named) {
             if (value->empty()) return refuse(name + " needs a file name");
-            (name == "--resume" ? o.resumeFile : name == "--scenario" ? o.scenarioFile : o.saveSnapshotFile) = *value;
+            (name == "--resume"     ? o.resumeFile
+             : name == "--scenario" ? o.scenarioFile
+             : name == "--record"   ? o.recordFile
+             : name == "--replay"   ? o.replayFile
+                                    : o.saveSnapshotFile) = *value;
         } else if (name == "--days") {
             const std::optional<uint64_t> days = SeedValue(*value);
             if (!days || *days < 1 || *days > 32767) return refuse("--days needs a whole number from 1 to 32767, not '" + platform::PrintableText(*value) + "'");
@@ -87,6 +100,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             o.seeds = SeedRange{*first, *last};
         }
     }
+    if (!o.replayFile.empty()) {
+        // The journal holds the run's options; the replay takes none that would change it.
+        if (o.failures || o.seed) return refuse("--replay takes the run's options from its journal, not --failures or --seed");
+        if (!o.recordFile.empty()) return refuse("--replay and --record are not given together");
+        if (o.days || o.seeds) return refuse("--replay replays one whole run, without --days or --seeds");
+        if (o.speed && o.headless) return refuse("--speed is for a replay in the control room");
+    } else if (o.speed) {
+        return refuse("--speed is for a run with --replay");
+    }
+    if (o.headless && !o.recordFile.empty()) return refuse("--record is for a run in the control room");
     if (!o.headless) {
         if (o.days) return refuse("--days is for a run with --headless");
         if (o.seeds) return refuse("--seeds is for a run with --headless");
@@ -105,6 +128,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         if (o.days && o.saveSnapshotFile.empty()) {
             return refuse("--days with " + which + " is only for --save-snapshot (the run length is the file's)");
         }
+    }
+    // A journal starts from the cold start: its header names no snapshot or scenario yet.
+    if ((resume || scenario) && (!o.recordFile.empty() || !o.replayFile.empty())) {
+        return refuse("--record and --replay are for a run from the cold start, not with --resume or --scenario");
     }
     if (!o.saveSnapshotFile.empty()) {
         if (!o.days) return refuse("--save-snapshot needs --days N: the snapshot is the plant at the start of day N + 1");
@@ -128,6 +155,8 @@ std::vector<std::string> OptionArguments(const Options& options) {
     // evaluation.
     if (!options.resumeFile.empty()) arguments.push_back("--resume=" + options.resumeFile);
     if (!options.scenarioFile.empty()) arguments.push_back("--scenario=" + options.scenarioFile);
+    if (!options.recordFile.empty()) arguments.push_back("--record=" + options.recordFile);
+    // A replay is of one run; the next run (RESTART, the evaluation's R) is the operator's.
     // A headless run never starts another program, so its own options are not carried.
     return arguments;
 }
@@ -135,6 +164,9 @@ std::vector<std::string> OptionArguments(const Options& options) {
 std::string HelpText() {
     return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE]\n"
            "       TALVERN.001 [--resume SNAPSHOT | --scenario FILE] [--log FILE]\n"
+           "       TALVERN.001 [--failures] [--seed N] [--log FILE] --record FILE\n"
+           "       TALVERN.001 --replay FILE [--speed N] [--log FILE]\n"
+           "       TALVERN.001 --headless --replay FILE [--log FILE]\n"
            "       TALVERN.001 --headless [--days N] [--failures] [--seed N] [--log FILE]\n"
            "       TALVERN.001 --headless [--resume SNAPSHOT | --scenario FILE] [--log FILE]\n"
            "       TALVERN.001 --headless --days N --save-snapshot FILE [--scenario FILE]\n"
@@ -146,8 +178,9 @@ std::string HelpText() {
            "               the next outage clears the failure)\n"
            "  --seed N     take the run's random numbers from N (0 to 18446744073709551615)\n"
            "               instead of the clock: the same demand, accident day and\n"
-           "               equipment for every run with that N, and the same run again for\n"
-           "               the same keys at the same hours\n"
+           "               equipment for every run with that N (the keys, the moment\n"
+           "               each is taken and the clock still shape the run: --record and\n"
+           "               --replay repeat one exactly)\n"
            "  --log FILE   write one CSV line per simulated pass to FILE (created new;\n"
            "               a later run writes FILE-2, FILE-3, ... beside it; never one of\n"
            "               the game's own files)\n"
@@ -163,6 +196,12 @@ std::string HelpText() {
            "               failures, days, demo, delay and [[event]] tables)\n"
            "  --save-snapshot FILE  with --headless --days N: save the plant as it stands at\n"
            "               the start of day N + 1 to FILE instead of running to the end\n"
+           "  --record FILE  write a journal of the run to FILE (created new; a later run\n"
+           "               writes FILE-2, ...): its start and every key and clock reading\n"
+           "  --replay FILE  play a journal back in the control room at its recorded pace;\n"
+           "               any key of your own takes the plant over at that point. With\n"
+           "               --headless: replay it without a screen to the end of the run\n"
+           "  --speed N    with --replay: N times the recorded pace (1 to 100)\n"
            "  --help       print this text and end\n"
            "The options stay in force for RESTART and for a new run from the evaluation;\n"
            "with --resume or --scenario both start the exercise again from its file.\n";

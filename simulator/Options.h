@@ -10,6 +10,9 @@
 //   --resume FILE    the run goes on from a snapshot
 //   --scenario FILE  a trainer's prepared exercise (a TOML scenario file)
 //   --save-snapshot FILE  with --headless --days N: the plant at the start of day N + 1
+//   --record FILE a journal of the run goes to FILE (FILE-2, ... for later runs)
+//   --replay FILE plays a journal back (in the control room, or with --headless)
+//   --speed N     with --replay: N times the recorded pace
 //   --help        prints the options and ends
 // Parsed before the terminal is touched; the program carries them along when it starts
 // itself again (RESTART, and the evaluation's R).
@@ -23,6 +26,8 @@ namespace simulator {
 
 // The most seeds one --seeds range may hold.
 inline constexpr uint64_t kMostSeeds = 1000000;
+// The fastest pace of a replay, as a multiple of the recorded one.
+inline constexpr uint64_t kFastestReplay = 100;
 
 struct SeedRange {
     uint64_t first = 0;
@@ -39,6 +44,9 @@ struct Options {
     std::string resumeFile;           // empty: a new run
     std::string scenarioFile;         // empty: no scenario
     std::string saveSnapshotFile;     // headless with days only
+    std::string recordFile;           // empty: no journal
+    std::string replayFile;           // empty: no replay
+    std::optional<int> speed;         // replay only
 };
 
 struct ParsedOptions {

@@ -116,27 +116,33 @@ std::string NumberedLogName(const std::string& path, int n) {
     return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
 }
 
-std::string RunLog::Open(const std::string& path) {
-    auto file = std::make_shared<platform::LogFile>();
-    followsEarlier_ = false;
+std::string CreateNumberedFile(platform::LogFile& file, const std::string& path, const std::string& what,
+                               const std::string& firstLine, std::string& name, bool& followsEarlier) {
+    followsEarlier = false;
     for (int n = 1; n <= kMaxLogNames; ++n) {
-        const std::string name = NumberedLogName(path, n);
-        const std::string reason = file->Open(name, ProgramFiles(), RunLogHeader());
+        name = NumberedLogName(path, n);
+        const std::string reason = file.Open(name, ProgramFiles(), firstLine);
         if (reason == platform::kFileExists) {
-            followsEarlier_ = true;
+            followsEarlier = true;
             continue;
         }
         if (!reason.empty()) {
-            return "TALVERN.001: cannot open the log file '" + platform::PrintableText(name) + "': " + reason;
-        }
-        name_ = name;
-        const std::string failure = Open([file](const std::string& text) { return file->Write(text); });
-        if (!failure.empty()) {
-            return "TALVERN.001: cannot write the log file '" + platform::PrintableText(name) + "': " + failure;
+            return "TALVERN.001: cannot open the " + what + " '" + platform::PrintableText(name) + "': " + reason;
         }
         return {};
     }
-    return "TALVERN.001: cannot open the log file '" + platform::PrintableText(path) + "': every numbered name is taken";
+    return "TALVERN.001: cannot open the " + what + " '" + platform::PrintableText(path) + "': every numbered name is taken";
+}
+
+std::string RunLog::Open(const std::string& path) {
+    auto file = std::make_shared<platform::LogFile>();
+    std::string name;
+    const std::string failure = CreateNumberedFile(*file, path, "log file", RunLogHeader(), name, followsEarlier_);
+    if (!failure.empty()) return failure;
+    name_ = name;
+    const std::string written = Open([file](const std::string& text) { return file->Write(text); });
+    if (!written.empty()) return "TALVERN.001: cannot write the log file '" + platform::PrintableText(name) + "': " + written;
+    return {};
 }
 
 std::string RunLog::Open(Sink sink) {

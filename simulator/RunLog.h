@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/LogFile.h"
 #include "screen/Simulator.h"
 
 namespace simulator {
@@ -25,6 +26,14 @@ std::string NumberedLogName(const std::string& path, int n);
 // One CSV field: quoted (with inner quotes doubled) when it holds a comma, a quote, a line
 // end or blanks at either end.
 std::string CsvField(const std::string& text);
+
+// Creates the first free name of `path` (NumberedLogName) in `file`, passing over earlier
+// runs' files (empty, or beginning with `firstLine`; `followsEarlier` tells that there was
+// one) and refusing anything else at a name, and the program's own files under any name.
+// Returns "" with `name` the file's name, or the line that says why the `what` ("log
+// file") could not be made. The run log and the journal are made so.
+std::string CreateNumberedFile(platform::LogFile& file, const std::string& path, const std::string& what,
+                               const std::string& firstLine, std::string& name, bool& followsEarlier);
 
 class RunLog {
 public:

@@ -1,0 +1,491 @@
+// The journal of a run and its replay: runs recorded on the test platform, with keys landing
+// at many different step boundaries and waits, replay to the same run file and log in the
+// control room and without a screen; a journal cut at any line still loads and replays up
+// to there; a key of the operator's takes the plant over; a damaged journal is refused.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/RunFile.h"
+#include "common/ScratchDirectory.h"
+#include "platform/Files.h"
+#include "platform/testing/TestPlatform.h"
+#include "screen/Simulator.h"
+#include "simulator/Journal.h"
+#include "simulator/JournalPlatform.h"
+#include "simulator/Launch.h"
+#include "simulator/RunJournal.h"
+#include "simulator/RunLog.h"
+#include "simulator/StartUp.h"
+
+namespace {
+
+using platform::CharKey;
+using platform::FunctionKey;
+
+// A test platform whose clock also moves a little at every keyboard poll, as a real one does
+// while the cycle computes: a key then lands at whichever step boundary comes first after it
+// is due, not only in the waits.
+constexpr double kLongestRun = 4 * 3600;
+
+struct RunningClockPlatform : platform::TestPlatform {
+    using TestPlatform::TestPlatform;
+    double perPoll = 0.0007;
+    std::optional<platform::Key> ReadKey() override {
+        Advance(perPoll);
+        // A run that does not end fails its test, instead of running for ever.
+        if (Now() > kLongestRun) throw std::runtime_error("the run did not end");
+        return TestPlatform::ReadKey();
+    }
+};
+
+struct Script {
+    const char* name;
+    double perPoll;
+    std::vector<std::pair<double, std::string>> typed;  // typed at a virtual time: "\x01" N is F N (":" F10), "\x02" S the extended key S
+    int runUntil;
+};
+
+void Play(platform::TestPlatform& io, const Script& script) {
+    for (const auto& [at, text] : script.typed) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\x01') {
+                io.PushKey(FunctionKey(text[++i] - '0'), at);
+            } else if (text[i] == '\x02') {
+                io.PushKey(platform::ExtendedKey(static_cast<uint8_t>(text[++i])), at);
+            } else {
+                io.PushKey(CharKey(static_cast<uint8_t>(text[i])), at + 0.01 * static_cast<double>(i));
+            }
+        }
+    }
+}
+
+struct Outcome {
+    std::vector<uint8_t> runFile;
+    std::string log;
+    std::string journal;
+    std::string ending;  // how the program ended
+    plant::PlantState plant;
+};
+
+std::vector<uint8_t> RunFileBytes() {
+    std::vector<uint8_t> bytes;
+    platform::ReadFileBytes(common::kRunFile, bytes, false, 4096);
+    platform::DeleteFile(common::kRunFile);
+    return bytes;
+}
+
+// Runs the simulator as it starts from its program on `io` (the recording or replaying
+// platform), with a log in memory, to the hand-over.
+void RunProgram(platform::Platform& io, const simulator::Options& options, Outcome& out,
+                const std::function<void(screen::Simulator&)>& attach) {
+    simulator::RunLog log;
+    log.Open([&out](const std::string& text) {
+        out.log += text;
+        return std::string();
+    });
+    screen::Simulator sim(io);
+    simulator::ApplyOptions(sim, options);
+    attach(sim);
+    try {
+        simulator::RunSimulator(sim, &log, {});
+        out.ending = "returned";
+    } catch (const platform::ProgramEnded& e) {
+        out.ending = e.program.empty() ? "restart" : e.program;
+    } catch (const simulator::ReplayFinished& f) {
+        out.ending = f.how == "evaluation" ? "TALVERN.002" : f.how;
+    } catch (const simulator::ReplayStopped& s) {
+        out.ending = "stopped: " + s.why;
+    } catch (const platform::OutOfKeys&) {
+        out.ending = "out of keys";
+    } catch (const std::runtime_error& e) {
+        out.ending = e.what();
+    }
+    out.plant = sim.plant;
+    out.runFile = RunFileBytes();
+}
+
+simulator::Options SeededOptions(uint64_t seed, bool failures) {
+    simulator::Options o;
+    o.seed = seed;
+    o.failures = failures;
+    return o;
+}
+
+Outcome Record(const Script& script, const simulator::Options& options, float startTime = 30000.0f) {
+    RunningClockPlatform io{true, startTime};
+    io.perPoll = script.perPoll;
+    Play(io, script);
+    Outcome out;
+    simulator::JournalHeader header;
+    header.failures = options.failures;
+    header.seed = options.seed;
+    simulator::RecordingPlatform recording(io, [&out](const std::string& text) {
+        out.journal += text;
+        return std::string();
+    }, header);
+    RunProgram(recording, options, out, [&](screen::Simulator& sim) {
+        recording.where = [&sim] { return simulator::JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase}; };
+    });
+    return out;
+}
+
+simulator::Journal Parse(const std::string& text) {
+    simulator::Journal journal;
+    EXPECT_EQ(simulator::ParseJournal(text, journal), "");
+    return journal;
+}
+
+simulator::Options JournalOptions(const simulator::Journal& j) {
+    simulator::Options o;
+    o.failures = j.header.failures;
+    o.seed = j.header.seed;
+    return o;
+}
+
+// A replay: headless without `room`, else in the control room on that platform. At the
+// take-over `onTakeOver` may type for the operator.
+Outcome Replay(const std::string& text, platform::TestPlatform* room, double speed = 1.0, bool* tookOver = nullptr,
+               const std::function<void()>& onTakeOver = {}) {
+    simulator::Journal journal = Parse(text);
+    simulator::ReplayingPlatform replaying(room, journal, speed);
+    Outcome out;
+    RunProgram(replaying, JournalOptions(journal), out, [&](screen::Simulator& sim) {
+        replaying.where = [&sim] { return simulator::JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase}; };
+        replaying.onTakeOver = [&sim, tookOver, onTakeOver](const std::string&) {
+            if (tookOver) *tookOver = true;
+            simulator::ShowNotice(sim, simulator::kTakeOverMessage);
+            if (onTakeOver) onTakeOver();
+        };
+    });
+    return out;
+}
+
+// F7 and a command typed at once.
+void Command(platform::TestPlatform& io, const std::string& command) {
+    io.PushKey(FunctionKey(7));
+    io.PushText(command + "\r");
+}
+
+size_t CountLines(const std::string& text, const std::string& start) {
+    size_t n = 0;
+    for (size_t at = 0; at < text.size();) {
+        if (text.compare(at, start.size(), start) == 0) ++n;
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return n;
+}
+
+// Set points, views, damage control, commands (a child program among them) and the
+// demonstration, which runs through the outages to the end of the run. The second plays
+// at speed 5; the third has keys at every few polls.
+const Script kScripts[] = {
+    {"set points at speed 1, to a meltdown", 0.0007,
+     {{0.3, "\x01" "2"}, {0.35, "35\r"}, {0.9, "\x01" "3"}, {0.95, "79\r"}, {1.4, "\x01" "4"}, {1.45, "89\r"},
+      {2.0, "\x01" "9"}, {2.3, "\x02" "M"}, {2.7, "\x02" "H"}, {3.1, "\x01" "6"}, {3.5, "\x01" "8"}, {3.9, "\x1b"},
+      {4.5, "\x01" "7"}, {4.55, "SHELL\r"}, {6.0, "\x01" "9"}},
+     1000},
+    {"the demonstration at speed 1", 0.004,
+     {{0.3, "\x01" "9"}, {0.6, "\x02" "M"}, {0.9, "\x02" "H"}, {1.2, "\x01" "6"}, {1.5, "\x01" "8"}, {1.9, "\x1b"},
+      {2.2, "\x01" "7"}, {2.25, "SHELL\r"}, {3.5, "\x01" "7"}, {3.55, "RUN UNTIL 400\r"}, {10.5, "\x01" "7"},
+      {10.55, "DEMO\r"}, {20.0, "\x01" "9"}, {25.0, "\x01" "6"}, {31.3, "\x01" "8"}, {31.9, "\r"}, {44.4, "\x02" "P"}},
+     400},
+    {"speed 5", 0.003,
+     {{0.2, "\x01" "7"}, {0.25, "SPEED 5\r"}, {6.0, "\x01" "9"}, {6.5, "\x01" "7"}, {6.55, "RUN UNTIL 150\r"},
+      {13.5, "\x01" "7"}, {13.55, "DEMO\r"}, {20.0, "\x01" "9"}, {20.37, "\x02" "M"}, {21.11, "\x01" "6"},
+      {23.3, "\x01" "9"}, {23.31, "\x01" "9"}, {27.9, "\x01" ":"}},
+     150},
+    {"dense keys", 0.0003,
+     {{0.1, "\x01" "9"}, {0.13, "\x01" "9"}, {0.16, "\x01" "6"}, {0.2, "\x01" "9"}, {0.21, "\x02" "K"},
+      {0.24, "\x01" "2"}, {0.25, "28\r"}, {0.6, "\x01" "7"}, {0.65, "RUN UNTIL 120\r"}, {7.0, "\x01" "7"},
+      {7.05, "DEMO\r"}, {9.0, "\x01" "9"}, {9.01, "\x01" "9"}, {9.02, "\x01" "9"}, {9.03, "\x01" "6"}},
+     120},
+};
+
+TEST(Journal, RecordedRunsReplayToTheSameRunFileAndLog) {
+    int outages = 0;
+    int stepKeys = 0;  // scripts with keys taken at step boundaries
+    for (const Script& script : kScripts) {
+        SCOPED_TRACE(script.name);
+        testing_files::ScratchDirectory dir;
+        const Outcome recorded = Record(script, SeededOptions(7, script.perPoll > 0.001));
+        ASSERT_EQ(recorded.ending, "TALVERN.002") << "day " << recorded.plant.day << ", auto " << recorded.plant.autoControl;
+        ASSERT_EQ(recorded.runFile.size(), static_cast<size_t>(common::kRunFileSize));
+        const common::RunRecord run = common::DecodeRunRecord(recorded.runFile);
+        EXPECT_EQ(run.runLength, script.runUntil);
+        if (&script == &kScripts[0]) {
+            EXPECT_NE(run.meltdownCode, 0);
+        }
+        outages += run.maintenanceCount + run.refuelCount;
+        // Keys at steps and at waits, the clock, the child program and the end are there.
+        EXPECT_GT(CountLines(recorded.journal, "key "), 20u);
+        EXPECT_GT(CountLines(recorded.journal, "clock "), 100u);
+        stepKeys += recorded.journal.find(" step ") != std::string::npos;
+        EXPECT_NE(recorded.journal.find(" wait "), std::string::npos);
+        EXPECT_EQ(CountLines(recorded.journal, "end evaluation"), 1u);
+
+        const Outcome headless = Replay(recorded.journal, nullptr);
+        EXPECT_EQ(headless.ending, "TALVERN.002");
+        EXPECT_EQ(headless.runFile, recorded.runFile);
+        EXPECT_EQ(headless.log, recorded.log);
+
+        for (double speed : {1.0, 5.0}) {
+            RunningClockPlatform room{true, 50000.0f};
+            room.perPoll = 0;
+            bool tookOver = false;
+            const Outcome replayed = Replay(recorded.journal, &room, speed, &tookOver);
+            EXPECT_FALSE(tookOver);
+            EXPECT_EQ(replayed.ending, "TALVERN.002");
+            EXPECT_EQ(replayed.runFile, recorded.runFile);  // the elapsed seconds included
+            EXPECT_EQ(replayed.log, recorded.log);
+            // The child program was not started again.
+            EXPECT_TRUE(room.children.empty());
+        }
+    }
+    EXPECT_GE(outages, 1);
+    EXPECT_GE(stepKeys, 3);
+}
+
+// Without a seed the generator is seeded from the first clock reading, which the journal
+// holds; and the journal's run differs from one started a second later.
+TEST(Journal, AClockSeededRunReplaysFromItsJournal) {
+    testing_files::ScratchDirectory dir;
+    const Script& script = kScripts[2];
+    const Outcome recorded = Record(script, simulator::Options{}, 41234.5f);
+    ASSERT_EQ(recorded.ending, "TALVERN.002");
+    EXPECT_NE(recorded.journal.find("\nseed clock\n"), std::string::npos);
+    const Outcome replayed = Replay(recorded.journal, nullptr);
+    EXPECT_EQ(replayed.runFile, recorded.runFile);
+    EXPECT_EQ(replayed.log, recorded.log);
+    EXPECT_NE(Record(script, simulator::Options{}, 41235.5f).runFile, recorded.runFile);
+}
+
+// A journal cut after any line loads up to it; replayed without a screen it stops where
+// it ends, and in the control room it hands the plant over there and the run goes on.
+TEST(Journal, AJournalCutAtAnyLineReplaysUpToIt) {
+    testing_files::ScratchDirectory dir;
+    const Outcome recorded = Record(kScripts[2], SeededOptions(3, false));
+    const std::string& text = recorded.journal;
+    std::vector<size_t> lineEnds;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') lineEnds.push_back(i + 1);
+    }
+    // Every line loads (each of the first thousand, then every 37th); a cut header is
+    // refused.
+    for (size_t n = 0; n < lineEnds.size(); n += n < 1000 ? 1 : 37) {
+        simulator::Journal j;
+        const std::string error = simulator::ParseJournal(text.substr(0, lineEnds[n]), j);
+        if (n < 5) {
+            EXPECT_NE(error, "") << n;
+            continue;
+        }
+        ASSERT_EQ(error, "") << n;
+        EXPECT_EQ(j.events.size(), n - 5);
+        // A line cut in the middle is a cut write: the journal loads up to the line before.
+        if (n + 1 < lineEnds.size()) {
+            simulator::Journal cut;
+            ASSERT_EQ(simulator::ParseJournal(text.substr(0, lineEnds[n] + 3), cut), "");
+            EXPECT_EQ(cut.events.size(), j.events.size());
+        }
+    }
+    // Replays of cuts through the run: the keys before the cut acted as recorded.
+    // (The last cut leaves out the run's last clock reading, of the elapsed time.)
+    for (size_t keep : {lineEnds.size() / 50, lineEnds.size() / 3, lineEnds.size() - 3}) {
+        SCOPED_TRACE(keep);
+        const std::string cut = text.substr(0, lineEnds[keep]);
+        const Outcome stopped = Replay(cut, nullptr);
+        EXPECT_TRUE(stopped.ending.starts_with("stopped: the journal ends after line")) << stopped.ending;
+        EXPECT_TRUE(recorded.log.starts_with(stopped.log));
+        EXPECT_TRUE(stopped.runFile.empty());
+
+        RunningClockPlatform room{true, 50000.0f};
+        bool tookOver = false;
+        // The operator, handed the plant where the journal ends, quits the run.
+        const Outcome live = Replay(cut, &room, 1.0, &tookOver, [&room] { Command(room, "QUIT"); });
+        EXPECT_TRUE(tookOver);
+        EXPECT_EQ(live.ending, "TALVERN.002");
+        EXPECT_EQ(live.log.substr(0, stopped.log.size()), stopped.log);
+        EXPECT_EQ(live.runFile.size(), static_cast<size_t>(common::kRunFileSize));
+    }
+}
+
+// A key of the operator's during a replay: the plant is his at that point, with the notice,
+// and what he types from then on runs the plant.
+TEST(Journal, AKeyDuringAReplayHandsThePlantOver) {
+    testing_files::ScratchDirectory dir;
+    const Outcome recorded = Record(kScripts[0], SeededOptions(11, false));
+    ASSERT_EQ(recorded.ending, "TALVERN.002");
+
+    RunningClockPlatform room{true, 50000.0f};
+    // The take-over key at 3.2 s of the replay, then a command of the operator's own: the
+    // set point 60 for the rods, which the recording never had.
+    room.PushKey(CharKey('x'), 3.2);
+    // (after the notice's pause).
+    room.PushKey(FunctionKey(2), 7.5);
+    for (char c : std::string("60\r")) room.PushKey(CharKey(static_cast<uint8_t>(c)), 7.6);
+    room.PushKey(FunctionKey(7), 8.0);
+    for (char c : std::string("QUIT\r")) room.PushKey(CharKey(static_cast<uint8_t>(c)), 8.1);
+    bool tookOver = false;
+    simulator::Journal journal = Parse(recorded.journal);
+    simulator::ReplayingPlatform replaying(&room, journal);
+    Outcome out;
+    std::string messageRow;
+    RunProgram(replaying, JournalOptions(journal), out, [&](screen::Simulator& sim) {
+        replaying.where = [&sim] { return simulator::JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase}; };
+        replaying.onTakeOver = [&](const std::string& why) {
+            tookOver = true;
+            EXPECT_EQ(why, "the operator took over");
+            const double before = room.Now();
+            simulator::ShowNotice(sim, simulator::kTakeOverMessage, simulator::kTakeOverSeconds);
+            EXPECT_NEAR(room.Now() - before, simulator::kTakeOverSeconds, 0.01);
+            messageRow = sim.Screen().Text(23, 1, 54);
+        };
+    });
+    EXPECT_TRUE(tookOver);
+    EXPECT_NE(messageRow.find("Replay Ended: You Have The Plant"), std::string::npos);
+    EXPECT_EQ(out.ending, "TALVERN.002");  // QUIT ends the run and hands it over
+    EXPECT_EQ(out.plant.rodPosition, 60);
+    EXPECT_NE(out.runFile, recorded.runFile);
+    // The replay's log is the recording's up to the take-over.
+    const size_t common = out.log.find('\n', out.log.find('\n') + 1);
+    EXPECT_EQ(out.log.substr(0, common), recorded.log.substr(0, common));
+}
+
+// A journal that a run leaves (another program's, or edited) is not followed further.
+TEST(Journal, ARunThatLeavesItsJournalStops) {
+    testing_files::ScratchDirectory dir;
+    const Outcome recorded = Record(kScripts[2], SeededOptions(3, false));
+    // The same journal with another seed: the first key finds the plant elsewhere, or the
+    // run ends differently; either way it is not the recorded run.
+    std::string other = recorded.journal;
+    other.replace(other.find("\nseed 3\n"), 8, "\nseed 4\n");
+    const Outcome replayed = Replay(other, nullptr);
+    EXPECT_NE(replayed.runFile, recorded.runFile);
+}
+
+TEST(Journal, ADamagedJournalIsRefusedWithItsLine) {
+    const std::string header = simulator::JournalHeaderText(simulator::JournalHeader{});
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"", "line 1: the journal ends before its start is complete"},
+        {"hello\n", "line 1: not a journal of TALVERN.001"},
+        {"TALVERN.001 journal 2\n", "line 1: a journal of format 2; this program reads format 1"},
+        {"TALVERN.001 journal 1\nprogram 0.9\n", "line 2: made by version 0.9 of the program"},
+        {header.substr(0, header.find("seed")), "line 4: the journal ends before its start is complete"},
+        {header + "clock 86400\n", "line 7: a clock reading is a time of day"},
+        {header + "clock -1\n", "line 7: a clock reading"},
+        {header + "clock nan\n", "line 7: a clock reading"},
+        {header + "clock 1\nkey 5 step day=1 hour=0 phase=9 code=0 scan=60 at=1\nkey 5 step day=1 hour=0 phase=9 code=0 scan=60 at=1\n",
+         "line 9: a key's keyboard call comes after the last key's"},
+        {header + "key 5 step day=1 hour=25 phase=9 code=0 scan=60 at=1\n", "line 7: a key is"},
+        {header + "key 5 step day=1 hour=0 phase=9 code=256 scan=60 at=1\n", "line 7: a key is"},
+        {header + "key 5  step day=1 hour=0 phase=9 code=0 scan=60 at=1\n", "line 7: a key is"},
+        {header + "key 99999999999999999999 step day=1 hour=0 phase=9 code=0 scan=60 at=1\n", "line 7: a key is"},
+        {header + "child 300 at=1\n", "line 7: a child is"},
+        {header + "end evaluation at=1\nclock 1\n", "line 8: follows the end of the run"},
+        {header + "end now at=1\n", "line 7: an end is"},
+        {header + "clock 1\x1b[2J\n", "line 7: holds a character that is not printable ASCII"},
+        {header + std::string(400, 'x') + "\n", "line 7: longer than any journal line"},
+        {header + "keys 1\n", "line 7: no such event"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        simulator::Journal j;
+        const std::string error = simulator::ParseJournal(c.text, j);
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+    }
+    simulator::Journal ok;
+    EXPECT_EQ(simulator::ParseJournal(header + "clock 36000.5\nend exit 0 at=36001\n", ok), "");
+    ASSERT_EQ(ok.events.size(), 2u);
+    EXPECT_EQ(ok.events[1].end, "exit 0");
+    EXPECT_EQ(ok.events[1].line, 8u);
+}
+
+// The program refuses a bad journal, a missing one and one from a start it cannot make with
+// one line and its status, before anything is written.
+TEST(Journal, TheProgramRefusesABadJournalBeforeWritingAnything) {
+    testing_files::ScratchDirectory dir;
+    const std::string header = simulator::JournalHeaderText(simulator::JournalHeader{});
+    std::vector<uint8_t> bytes;
+    auto put = [&](const std::string& name, const std::string& text) {
+        platform::WriteWholeFile(name, std::vector<uint8_t>(text.begin(), text.end()));
+    };
+    put("bad.jnl", header + "clock 1\nclock x\n");
+    put("snap.jnl", [&] {
+        simulator::JournalHeader h;
+        h.start = {simulator::JournalStart::From::Snapshot, "day40.json"};
+        return simulator::JournalHeaderText(h);
+    }());
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+    } cases[] = {
+        {{"--replay", "missing.jnl", "--log", "r.csv"}, 1},
+        {{"--replay", "bad.jnl", "--log", "r.csv"}, 2},
+        {{"--headless", "--replay", "bad.jnl", "--log", "r.csv"}, 2},
+        {{"--headless", "--replay", "snap.jnl", "--log", "r.csv"}, 2},
+        {{"--replay", "snap.jnl", "--log", "r.csv"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        bool created = false;
+        const int status = simulator::SimulatorMain(c.arguments, +[]() -> std::unique_ptr<platform::Platform> {
+            ADD_FAILURE() << "the platform was created";
+            return std::make_unique<platform::TestPlatform>();
+        });
+        EXPECT_EQ(status, c.status);
+        EXPECT_FALSE(created);
+        EXPECT_FALSE(platform::FileExists("r.csv"));
+        EXPECT_FALSE(platform::FileExists(common::kRunFile));
+    }
+}
+
+TEST(Journal, TheOptionsOfARecordingAndAReplay) {
+    using Outcome = simulator::ParsedOptions::Outcome;
+    const struct {
+        std::vector<std::string> arguments;
+        Outcome outcome;
+        const char* refusal;
+    } cases[] = {
+        {{"--record", "run.jnl", "--seed", "3", "--failures", "--log", "r.csv"}, Outcome::Run, ""},
+        {{"--replay", "run.jnl", "--speed", "100", "--log", "r.csv"}, Outcome::Run, ""},
+        {{"--headless", "--replay", "run.jnl"}, Outcome::Run, ""},
+        {{"--replay", "run.jnl", "--seed", "3"}, Outcome::Refused, "takes the run's options from its journal"},
+        {{"--replay", "run.jnl", "--record", "b.jnl"}, Outcome::Refused, "not given together"},
+        {{"--headless", "--replay", "run.jnl", "--days", "3"}, Outcome::Refused, "without --days or --seeds"},
+        {{"--headless", "--replay", "run.jnl", "--speed", "2"}, Outcome::Refused, "--speed is for a replay in the control room"},
+        {{"--speed", "2"}, Outcome::Refused, "--speed is for a run with --replay"},
+        {{"--replay", "run.jnl", "--speed", "0"}, Outcome::Refused, "--speed needs a whole number from 1 to 100"},
+        {{"--replay", "run.jnl", "--speed", "101"}, Outcome::Refused, "not '101'"},
+        {{"--headless", "--record", "a.jnl"}, Outcome::Refused, "--record is for a run in the control room"},
+        {{"--record"}, Outcome::Refused, "--record needs a file name"},
+        {{"--replay="}, Outcome::Refused, "--replay needs a file name"},
+        {{"--resume", "a.snap", "--record", "a.jnl"}, Outcome::Refused, "for a run from the cold start"},
+        {{"--scenario", "a.toml", "--replay", "a.jnl"}, Outcome::Refused, "for a run from the cold start"},
+        {{"--replay", "a\x1b]0;x\x07"}, Outcome::Run, ""},
+        {{"--speed", "\x1b[31m"}, Outcome::Refused, "not '\\x1b[31m'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const simulator::ParsedOptions parsed = simulator::ParseOptions(c.arguments);
+        EXPECT_EQ(parsed.outcome, c.outcome);
+        EXPECT_NE(parsed.refusal.find(c.refusal), std::string::npos) << parsed.refusal;
+    }
+    for (const char* option : {"--record FILE", "--replay FILE", "--speed N", "--headless --replay FILE"}) {
+        EXPECT_NE(simulator::HelpText().find(option), std::string::npos) << option;
+    }
+    // A recording goes on into the next run (FILE-2); a replay does not.
+    const simulator::ParsedOptions rec = simulator::ParseOptions({"--record", "-odd.jnl"});
+    EXPECT_EQ(simulator::OptionArguments(rec.options), std::vector<std::string>{"--record=-odd.jnl"});
+    const simulator::ParsedOptions rep = simulator::ParseOptions({"--replay", "a.jnl", "--speed", "3"});
+    EXPECT_TRUE(simulator::OptionArguments(rep.options).empty());
+}
+
+}  // namespace
