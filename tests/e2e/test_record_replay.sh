@@ -57,11 +57,14 @@ e2e_type_line "clear; '$program' --replay run.jnl --speed 5; echo status=\$?"
 e2e_wait_text "Damage Assessment"
 e2e_send x
 e2e_wait_row 23 "Replay Ended: You Have The Plant"
-# The plant is the operator's: F7 QUIT ends the run.
+# The plant is the operator's: F7 QUIT ends the run. The key may have taken over while a
+# recorded question was open (the set point): once the notice has stood, the question shows
+# again, and Esc closes it.
 sleep 3.5
 end=$((SECONDS + E2E_TIMEOUT))
 until grep -qF "Enter Simulator Command:" <<<"$(e2e_capture)"; do
     [ "$SECONDS" -lt "$end" ] || e2e_fail "F7 did not open the command prompt after the take-over"
+    grep -qF "Enter The New Primary Pump Rate:" <<<"$(e2e_capture)" && e2e_send Escape && sleep 0.5
     e2e_send F7
     sleep 0.5
 done

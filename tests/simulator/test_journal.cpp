@@ -341,19 +341,45 @@ TEST(Journal, AKeyDuringAReplayHandsThePlantOver) {
             tookOver = true;
             EXPECT_EQ(why, "the operator took over");
             const double before = room.Now();
+            messageRow = sim.Screen().Text(23);
             simulator::ShowNotice(sim, simulator::kTakeOverMessage, simulator::kTakeOverSeconds);
             EXPECT_NEAR(room.Now() - before, simulator::kTakeOverSeconds, 0.01);
-            messageRow = sim.Screen().Text(23, 1, 54);
+            // The notice has stood its pause; the row shows again what it showed.
+            EXPECT_EQ(sim.Screen().Text(23), messageRow);
         };
     });
     EXPECT_TRUE(tookOver);
-    EXPECT_NE(messageRow.find("Replay Ended: You Have The Plant"), std::string::npos);
     EXPECT_EQ(out.ending, "TALVERN.002");  // QUIT ends the run and hands it over
     EXPECT_EQ(out.plant.rodPosition, 60);
     EXPECT_NE(out.runFile, recorded.runFile);
     // The replay's log is the recording's up to the take-over.
     const size_t common = out.log.find('\n', out.log.find('\n') + 1);
     EXPECT_EQ(out.log.substr(0, common), recorded.log.substr(0, common));
+}
+
+// The take-over notice stands on the message row for its pause and then gives the row back,
+// so that a question open there when the plant was handed over (a set point half typed)
+// shows again; a notice without a pause stays.
+TEST(Journal, TheTakeOverNoticeGivesTheMessageRowBack) {
+    struct WatchedPlatform : platform::TestPlatform {
+        std::string rowDuringWait;
+        std::optional<platform::Key> WaitKey(double seconds) override {
+            rowDuringWait = screen.Text(23);
+            return TestPlatform::WaitKey(seconds);
+        }
+    } io;
+    screen::Simulator sim(io);
+    sim.Screen().Locate(23, 6);
+    sim.Screen().Print("Enter The New Primary Pump Rate: 7");
+    const std::string question = sim.Screen().Text(23);
+    simulator::ShowNotice(sim, simulator::kTakeOverMessage, simulator::kTakeOverSeconds);
+    EXPECT_NE(io.rowDuringWait.find("Replay Ended: You Have The Plant"), std::string::npos) << io.rowDuringWait;
+    EXPECT_EQ(sim.Screen().Text(23), question);
+    EXPECT_EQ(sim.Screen().row, 23);
+    EXPECT_EQ(sim.Screen().column, 40);
+
+    simulator::ShowNotice(sim, "Journal Stopped: disk full");
+    EXPECT_NE(sim.Screen().Text(23).find("Journal Stopped: disk full"), std::string::npos);
 }
 
 // A journal that a run leaves (another program's, or edited) is not followed further.
