@@ -262,10 +262,10 @@ void AxisTitle(std::string& svg, const char* title, bool right) {
            (right ? "90" : "-90") + ")\" text-anchor=\"middle\">" + title + "</text>";
 }
 
-void Legend(std::string& svg, const ChartSpec& spec) {
+void Legend(std::string& svg, const ChartLayout& layout) {
     double x = kPlotLeft;
-    for (const ChartSeries& s : spec.series) {
-        const std::string name = std::string(s.name) + (spec.rightTitle && s.rightAxis ? " (right axis)" : "");
+    for (const ChartSeries& s : layout.series) {
+        const std::string name = std::string(s.name) + (layout.rightTitle && s.rightAxis ? " (right axis)" : "");
         svg += "<line x1=\"" + Num(x) + "\" x2=\"" + Num(x + 22) + "\" y1=\"" + std::to_string(kLegendY - 4) + "\" y2=\"" +
                std::to_string(kLegendY - 4) + "\" stroke=\"" + s.colour + "\" stroke-width=\"3\"";
         if (*s.dash) svg += std::string(" stroke-dasharray=\"") + s.dash + "\"";
@@ -347,12 +347,12 @@ const char* EventKindName(EventKind kind) {
     return "";
 }
 
-std::string ChartSvg(const ChartSpec& spec, const RunLog& log, const std::vector<RunEvent>& events) {
+std::string ChartSvg(const ChartLayout& layout, const RunLog& log, const std::vector<RunEvent>& events) {
     const TimeAxis time(log);
-    double leftLo = 0, leftHi = spec.leftAtLeast, rightLo = 0, rightHi = 0;
-    for (const ChartLevel& level : spec.levels) leftHi = std::max(leftHi, level.value);
+    double leftLo = 0, leftHi = layout.leftAtLeast, rightLo = 0, rightHi = 0;
+    for (const ChartLevel& level : layout.levels) leftHi = std::max(leftHi, level.value);
     for (const LogHour& h : log.hours) {
-        for (const ChartSeries& s : spec.series) {
+        for (const ChartSeries& s : layout.series) {
             double& lo = s.rightAxis ? rightLo : leftLo;
             double& hi = s.rightAxis ? rightHi : leftHi;
             lo = std::min(lo, h[s.column]);
@@ -368,15 +368,15 @@ std::string ChartSvg(const ChartSpec& spec, const RunLog& log, const std::vector
     }
 
     std::string svg = "<svg class=\"chart\" viewBox=\"0 0 " + std::to_string(kWidth) + " " + std::to_string(kHeight) +
-                      "\" role=\"img\" aria-label=\"" + spec.title + "\">";
-    Legend(svg, spec);
-    ValueTicks(svg, left, spec.leftUnit, false);
-    if (spec.rightTitle) ValueTicks(svg, right, spec.rightUnit, true);
+                      "\" role=\"img\" aria-label=\"" + layout.title + "\">";
+    Legend(svg, layout);
+    ValueTicks(svg, left, layout.leftUnit, false);
+    if (layout.rightTitle) ValueTicks(svg, right, layout.rightUnit, true);
     TimeTicks(svg, time);
-    AxisTitle(svg, spec.leftTitle, false);
-    if (spec.rightTitle) AxisTitle(svg, spec.rightTitle, true);
+    AxisTitle(svg, layout.leftTitle, false);
+    if (layout.rightTitle) AxisTitle(svg, layout.rightTitle, true);
     EventMarks(svg, log, events, time);
-    for (const ChartLevel& level : spec.levels) {
+    for (const ChartLevel& level : layout.levels) {
         const std::string y = Num(left.Y(level.value));
         svg += std::string("<line class=\"level\" stroke=\"") + level.colour + "\" x1=\"" + std::to_string(kPlotLeft) +
                "\" x2=\"" + std::to_string(kPlotRight) + "\" y1=\"" + y + "\" y2=\"" + y + "\"/>";
@@ -385,7 +385,7 @@ std::string ChartSvg(const ChartSpec& spec, const RunLog& log, const std::vector
     }
     svg += "<g class=\"lines\">";
     // The first line of the legend is drawn last, on top of the others.
-    for (auto s = spec.series.rbegin(); s != spec.series.rend(); ++s) {
+    for (auto s = layout.series.rbegin(); s != layout.series.rend(); ++s) {
         svg += SeriesPath(*s, log, time, s->rightAxis ? right : left, breakBefore);
     }
     svg += "</g><rect class=\"frame\" x=\"" + std::to_string(kPlotLeft) + "\" y=\"" + std::to_string(kPlotTop) +

@@ -32,7 +32,7 @@ struct ChartLevel {
     const char* colour;
 };
 
-struct ChartSpec {
+struct ChartLayout {
     const char* title;
     std::vector<ChartSeries> series;
     const char* leftTitle;
@@ -44,7 +44,7 @@ struct ChartSpec {
 };
 
 // The chart's SVG element (class "chart").
-std::string ChartSvg(const ChartSpec& spec, const RunLog& log, const std::vector<RunEvent>& events);
+std::string ChartSvg(const ChartLayout& layout, const RunLog& log, const std::vector<RunEvent>& events);
 
 // The colours of the event kinds, as the charts and the event table show them.
 const char* EventColour(EventKind kind);

@@ -104,7 +104,7 @@ footer { margin-top: 18px; color: #666; font-size: 12px; }
 )";
 
 // The six charts of the report.
-std::vector<ChartSpec> Charts() {
+std::vector<ChartLayout> Charts() {
     using C = LogColumn;
     return {
         {.title = "Temperatures",
@@ -233,8 +233,8 @@ void ChartsSection(std::string& html, const RunLog& log, const std::vector<RunEv
         html += std::string("<span><i style=\"background:") + EventColour(k.kind) + "\"></i>" + k.what + "</span>";
     }
     html += "</p>\n";
-    for (const ChartSpec& spec : Charts()) {
-        html += std::string("<figure><h3>") + spec.title + "</h3>" + ChartSvg(spec, log, events) + "</figure>\n";
+    for (const ChartLayout& layout : Charts()) {
+        html += std::string("<figure><h3>") + layout.title + "</h3>" + ChartSvg(layout, log, events) + "</figure>\n";
     }
 }
 
