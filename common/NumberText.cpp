@@ -1,5 +1,7 @@
 #include "common/NumberText.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -281,5 +283,19 @@ void PrintFittedValue(platform::TextScreen& screen, std::vector<Piece> pieces, i
     screen.PrintLine("");
     screen.SetForeground(textColour);
 }
+
+namespace {
+
+template <typename T>
+std::string Shortest(T value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string ShortestText(float value) { return Shortest(value); }
+std::string ShortestText(double value) { return Shortest(value); }
 
 }  // namespace common

@@ -93,4 +93,9 @@ void PrintFittedValue(platform::TextScreen& screen, std::vector<Piece> pieces, i
 std::vector<Piece> RatioPieces(int16_t count, int16_t shown, int16_t part);
 std::string Joined(const std::vector<Piece>& pieces);
 
+// The shortest decimal that reads back as the same value, for the files and summary lines
+// the programs write (not for the screen, whose number texts are those above).
+std::string ShortestText(float value);
+std::string ShortestText(double value);
+
 }  // namespace common

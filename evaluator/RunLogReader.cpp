@@ -6,6 +6,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "common/NumberText.h"
 #include "platform/Files.h"
 
 namespace evaluator {
@@ -251,11 +252,7 @@ std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log) {
     return ParseRunLog(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), log);
 }
 
-std::string LogNumber(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
+std::string LogNumber(double value) { return common::ShortestText(value); }
 
 std::string PrintableText(std::string_view text) {
     std::string out;

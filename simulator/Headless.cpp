@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cstdio>
 #include <random>
 #include <thread>
 
 #include "alarms/MessageStage.h"
+#include "common/NumberText.h"
 #include "common/RunFile.h"
 #include "plant/RunRecord.h"
 #include "simulator/EndRun.h"
@@ -26,12 +26,6 @@ const char* OutcomeName(plant::RunOutcome outcome) {
         case plant::RunOutcome::PassLimit: break;
     }
     return "stopped";
-}
-
-std::string Number(float v) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
 }
 
 }  // namespace
@@ -78,7 +72,7 @@ HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog*
 }
 
 std::string SummaryLine(const HeadlessSummary& s) {
-    return "seed " + std::to_string(s.seed) + ": day " + std::to_string(s.days) + ", score " + Number(s.score) +
+    return "seed " + std::to_string(s.seed) + ": day " + std::to_string(s.days) + ", score " + common::ShortestText(s.score) +
            ", total power " + std::to_string(s.totalPower) + " MWh, net profit $" + std::to_string(s.netProfit) +
            ", meltdown " + std::to_string(s.meltdownCode) + ", outages " + std::to_string(s.outages) + ", ended by " +
            OutcomeName(s.outcome);
@@ -87,7 +81,7 @@ std::string SummaryLine(const HeadlessSummary& s) {
 std::string SummaryCsvHeader() { return "seed,days,score,total_power,net_profit,meltdown,outages,ending"; }
 
 std::string SummaryCsvLine(const HeadlessSummary& s) {
-    return std::to_string(s.seed) + "," + std::to_string(s.days) + "," + Number(s.score) + "," +
+    return std::to_string(s.seed) + "," + std::to_string(s.days) + "," + common::ShortestText(s.score) + "," +
            std::to_string(s.totalPower) + "," + std::to_string(s.netProfit) + "," + std::to_string(s.meltdownCode) +
            "," + std::to_string(s.outages) + "," + OutcomeName(s.outcome);
 }

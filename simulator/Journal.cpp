@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "common/NumberText.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
 #include "simulator/OutsideFile.h"
@@ -24,12 +25,6 @@ constexpr std::string_view kMagic = "TALVERN.001 journal ";
 // No line the program writes is longer; a longer one is not a journal line.
 constexpr size_t kLongestLine = 300;
 constexpr float kSecondsPerDay = 86400.0f;
-
-std::string Real(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 const char* StartWord(JournalStart::From from) {
     switch (from) {
@@ -183,9 +178,9 @@ std::string JournalHeaderText(const JournalHeader& h) {
 }
 
 std::string JournalEventLine(const JournalEvent& e) {
-    const std::string at = " at=" + Real(e.time) + "\n";
+    const std::string at = " at=" + common::ShortestText(e.time) + "\n";
     switch (e.kind) {
-        case JournalEvent::Kind::Clock: return "clock " + Real(e.time) + "\n";
+        case JournalEvent::Kind::Clock: return "clock " + common::ShortestText(e.time) + "\n";
         case JournalEvent::Kind::Key:
             return "key " + std::to_string(e.call) + (e.wait ? " wait" : " step") + " day=" + std::to_string(e.point.day) +
                    " hour=" + std::to_string(e.point.hour) + " phase=" + std::to_string(e.point.phase) +
