@@ -166,13 +166,7 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
         return 1;
     }
     RunLog log;
-    if (!options.logFile.empty()) {
-        const std::string failure = log.Open(options.logFile);
-        if (!failure.empty()) {
-            std::fprintf(stderr, "%s\n", failure.c_str());
-            return 1;
-        }
-    }
+    if (!OpenHeadlessLog(log, options.logFile)) return 1;
     // Without --seed the run still has one, drawn here and printed, so it can be repeated.
     // A run from a snapshot goes on with the snapshot's generator; its summary names seed 0
     // unless the scenario gives one.

@@ -142,13 +142,7 @@ int HeadlessReplayMain(const Options& options) {
     }
     const Options runOptions = ReplayOptions(options, journal.header);
     RunLog log;
-    if (!runOptions.logFile.empty()) {
-        const std::string failure = log.Open(runOptions.logFile);
-        if (!failure.empty()) {
-            std::fprintf(stderr, "%s\n", failure.c_str());
-            return 1;
-        }
-    }
+    if (!OpenHeadlessLog(log, runOptions.logFile)) return 1;
     ReplayingPlatform io(nullptr, std::move(journal));
     screen::Simulator sim(io);
     ApplyOptions(sim, runOptions);

@@ -1,6 +1,7 @@
 #include "simulator/RunLog.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "common/HighScores.h"
 #include "common/NumberText.h"
@@ -143,6 +144,14 @@ std::string RunLog::Open(const std::string& path) {
     const std::string written = Open([file](const std::string& text) { return file->Write(text); });
     if (!written.empty()) return "TALVERN.001: cannot write the log file '" + platform::PrintableText(name) + "': " + written;
     return {};
+}
+
+bool OpenHeadlessLog(RunLog& log, const std::string& path) {
+    if (path.empty()) return true;
+    const std::string failure = log.Open(path);
+    if (failure.empty()) return true;
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return false;
 }
 
 std::string RunLog::Open(Sink sink) {

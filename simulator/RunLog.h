@@ -35,6 +35,12 @@ std::string CsvField(const std::string& text);
 std::string CreateNumberedFile(platform::LogFile& file, const std::string& path, const std::string& what,
                                const std::string& firstLine, std::string& name, bool& followsEarlier);
 
+class RunLog;
+
+// The log of a run without a screen, when `path` is not empty: true when there is none to
+// make or it is open; false after the line that says why has gone to standard error.
+bool OpenHeadlessLog(RunLog& log, const std::string& path);
+
 class RunLog {
 public:
     // Where the lines go: answers "" when the text is written, else why not.
