@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "OptionCases.h"
 #include "common/RunFile.h"
 #include "common/ScratchDirectory.h"
 #include "platform/Files.h"
@@ -60,12 +61,8 @@ struct Exercises : ::testing::Test {
 };
 
 TEST_F(Exercises, OptionsCombineOrAreRefusedWithOneLine) {
-    using Outcome = simulator::ParsedOptions::Outcome;
-    const struct {
-        std::vector<std::string> arguments;
-        Outcome outcome;
-        const char* refusal;
-    } cases[] = {
+    using optiontest::Outcome;
+    optiontest::ExpectOptions({
         {{"--resume", "a.snap", "--log", "run.csv"}, Outcome::Run, ""},
         {{"--scenario=drill.toml"}, Outcome::Run, ""},
         {{"--headless", "--scenario", "drill.toml"}, Outcome::Run, ""},
@@ -82,13 +79,7 @@ TEST_F(Exercises, OptionsCombineOrAreRefusedWithOneLine) {
         {{"--save-snapshot", "h.snap"}, Outcome::Refused, "--save-snapshot is for a run with --headless"},
         {{"--headless", "--save-snapshot", "h.snap"}, Outcome::Refused, "--save-snapshot needs --days N"},
         {{"--resume", "a", "--resume", "b"}, Outcome::Refused, "--resume is given twice"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.back());
-        const simulator::ParsedOptions parsed = simulator::ParseOptions(c.arguments);
-        EXPECT_EQ(parsed.outcome, c.outcome);
-        EXPECT_NE(parsed.refusal.find(c.refusal), std::string::npos) << parsed.refusal;
-    }
+    });
     // RESTART and the evaluation's R start the exercise again from its file.
     simulator::Options o;
     o.scenarioFile = "-drill.toml";

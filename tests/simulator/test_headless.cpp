@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "OptionCases.h"
 #include "alarms/Annunciator.h"
 #include "common/RunFile.h"
 #include "common/ScratchDirectory.h"
@@ -148,12 +149,8 @@ TEST(Headless, TheControlRoomsDemonstrationEndsInTheSameRunFile) {
 }
 
 TEST(Headless, OptionsAreCheckedBeforeAnythingRuns) {
-    using Outcome = simulator::ParsedOptions::Outcome;
-    const struct {
-        std::vector<std::string> arguments;
-        Outcome outcome;
-        const char* refusal;
-    } cases[] = {
+    using optiontest::Outcome;
+    optiontest::ExpectOptions({
         {{"--headless"}, Outcome::Run, ""},
         {{"--headless", "--days", "32767", "--seed", "3", "--log", "x.csv", "--failures"}, Outcome::Run, ""},
         {{"--headless", "--seeds", "5-5"}, Outcome::Run, ""},
@@ -169,13 +166,7 @@ TEST(Headless, OptionsAreCheckedBeforeAnythingRuns) {
         {{"--headless", "--seeds", "1-3", "--log", "a.csv"}, Outcome::Refused, "takes neither --seed nor --log"},
         {{"--headless", "--headless"}, Outcome::Refused, "--headless is given twice"},
         {{"--headless=1"}, Outcome::Refused, "--headless takes no value"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.back());
-        const simulator::ParsedOptions parsed = simulator::ParseOptions(c.arguments);
-        EXPECT_EQ(parsed.outcome, c.outcome);
-        EXPECT_NE(parsed.refusal.find(c.refusal), std::string::npos) << parsed.refusal;
-    }
+    });
 }
 
 TEST(Headless, TheProgramWritesTheRunFileAndTheLogAndNothingWhenTheLogCannotBeOpened) {

@@ -15,6 +15,7 @@
 #include "platform/Files.h"
 #include "common/RunFile.h"
 #include "InstructorFixture.h"
+#include "test_cycle_fixture.h"
 #include "common/ScratchDirectory.h"
 #include "operator/CommandMode.h"
 #include "operator/InstructorCommands.h"
@@ -149,16 +150,7 @@ namespace {
 
 // A plant at power under manual control with the clock running, every second hour shown.
 void HotPlantForEvents(plant::PlantState& p) {
-    p.coreTemp = p.prevCoreTemp = 520;
-    p.exchangerTemp = p.prevExchangerTemp = 410;
-    p.condenserTemp = p.prevCondenserTemp = 150;
-    p.towerTemp = p.prevTowerTemp = 90;
-    p.rodPosition = 40;
-    p.pcpRate = 79;
-    p.scpRate = 89;
-    p.towerPumpOn = 1;
-    p.fuelBurned = 9.5f;
-    p.fuelLevel = 90;
+    HotPlant(p);
     p.speed = 2;
 }
 

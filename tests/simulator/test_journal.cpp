@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "OptionCases.h"
 #include "common/RunFile.h"
 #include "common/ScratchDirectory.h"
 #include "platform/Files.h"
@@ -474,12 +475,8 @@ TEST(Journal, TheProgramRefusesABadJournalBeforeWritingAnything) {
 }
 
 TEST(Journal, TheOptionsOfARecordingAndAReplay) {
-    using Outcome = simulator::ParsedOptions::Outcome;
-    const struct {
-        std::vector<std::string> arguments;
-        Outcome outcome;
-        const char* refusal;
-    } cases[] = {
+    using optiontest::Outcome;
+    optiontest::ExpectOptions({
         {{"--record", "run.jnl", "--seed", "3", "--failures", "--log", "r.csv"}, Outcome::Run, ""},
         {{"--replay", "run.jnl", "--speed", "100", "--log", "r.csv"}, Outcome::Run, ""},
         {{"--headless", "--replay", "run.jnl"}, Outcome::Run, ""},
@@ -497,13 +494,7 @@ TEST(Journal, TheOptionsOfARecordingAndAReplay) {
         {{"--scenario", "a.toml", "--replay", "a.jnl"}, Outcome::Refused, "for a run from the cold start"},
         {{"--replay", "a\x1b]0;x\x07"}, Outcome::Run, ""},
         {{"--speed", "\x1b[31m"}, Outcome::Refused, "not '\\x1b[31m'"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.front());
-        const simulator::ParsedOptions parsed = simulator::ParseOptions(c.arguments);
-        EXPECT_EQ(parsed.outcome, c.outcome);
-        EXPECT_NE(parsed.refusal.find(c.refusal), std::string::npos) << parsed.refusal;
-    }
+    });
     for (const char* option : {"--record FILE", "--replay FILE", "--speed N", "--headless --replay FILE"}) {
         EXPECT_NE(simulator::HelpText().find(option), std::string::npos) << option;
     }
