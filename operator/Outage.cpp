@@ -1,6 +1,7 @@
 #include "operator/Outage.h"
 
 #include <string>
+#include <vector>
 
 #include "operator/Keys.h"
 #include "plant/Outage.h"
@@ -45,34 +46,45 @@ void CompletionNotice(screen::Simulator& sim, const char* what) {
 
 }  // namespace
 
-void RepairPhase(screen::Simulator& sim) {
-    OutageScreen(sim, "Plant Repairs Underway...Please Standby");
-    const plant::RepairWork work = plant::RepairAll(sim.plant);
-    sim.keys.repairBill = work.bill;
-    for (int percent : work.progress) {
+namespace {
+
+// A phase's progress, a step a second.
+void ShowProgress(screen::Simulator& sim, const std::vector<int>& progress) {
+    for (int percent : progress) {
         ShowPercent(sim, percent);
         screen::WaitSeconds(sim, 1);
     }
+}
+
+void ShowRepairs(screen::Simulator& sim, const std::vector<int>& progress) {
+    OutageScreen(sim, "Plant Repairs Underway...Please Standby");
+    ShowProgress(sim, progress);
     CompletionNotice(sim, "Plant Repairs Complete");
 }
 
-void RefuelPhase(screen::Simulator& sim) {
+void ShowRefuelling(screen::Simulator& sim, const std::vector<int>& progress) {
     OutageScreen(sim, "Plant Refueling Underway...Standby");
-    for (int percent : plant::Refuel(sim.plant)) {
-        ShowPercent(sim, percent);
-        screen::WaitSeconds(sim, 1);
-    }
+    ShowProgress(sim, progress);
 }
+
+}  // namespace
+
+void RepairPhase(screen::Simulator& sim) {
+    const plant::RepairWork work = plant::RepairAll(sim.plant);
+    sim.keys.repairBill = work.bill;
+    ShowRepairs(sim, work.progress);
+}
+
+void RefuelPhase(screen::Simulator& sim) { ShowRefuelling(sim, plant::Refuel(sim.plant)); }
 
 void RunOutage(screen::Simulator& sim) {
     PlantState& p = sim.plant;
     screen::SuspendKeys(sim);
-    plant::CountOutage(p);
-    RepairPhase(sim);
-    if (p.shutdownWork != 1) {
-        if (p.shutdownWork >= 2) RefuelPhase(sim);
-        CompletionNotice(sim, "Plant Refueling Complete");
-    }
+    const plant::OutageReport report = plant::CarryOutOutage(p);
+    sim.keys.repairBill = report.repairBill;
+    ShowRepairs(sim, report.repairProgress);
+    if (report.refuelled) ShowRefuelling(sim, report.refuelProgress);
+    if (report.refuellingNotice) CompletionNotice(sim, "Plant Refueling Complete");
 
     sim.cycle.keysArmed = 0;
     sim.screen.viewSelect = 1;
