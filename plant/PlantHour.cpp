@@ -36,6 +36,12 @@ void UpdateDemand(PlantState& p, common::Random& rng) {
     }
 }
 
+bool HourIsShown(PlantState& p) {
+    if (p.coreTemp < 100) return true;
+    CountNrcEvent(p);
+    return !(p.refreshCounter < p.speed && p.scram == 0);
+}
+
 HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& events, const HourInput& input) {
     if (p.refreshCounter < p.speed) {
         p.refreshCounter = W16(p.refreshCounter + 1.0);

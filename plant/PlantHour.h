@@ -21,6 +21,11 @@ namespace plant {
 // event, speed) is left to the cycle.
 HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& events, const HourInput& input);
 
+// The display decision after a complete hour: a core below 100 degrees shows every hour;
+// otherwise the hour's NRC event is counted, and the hour is shown when it is the speed-th
+// (refreshCounter has reached speed) or a scram is in progress.
+bool HourIsShown(PlantState& p);
+
 // The clock: one hour on, unless a scram is in progress or the fuel is untouched; the day
 // turns after hour 23 (day and daysSinceMaintenance + 1). Sets clockRunning.
 void AdvanceClock(PlantState& p);

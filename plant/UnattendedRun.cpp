@@ -1,7 +1,6 @@
 #include "plant/UnattendedRun.h"
 
 #include "plant/Controller.h"
-#include "plant/Economy.h"
 #include "plant/HourInput.h"
 #include "plant/InitialiseRun.h"
 #include "plant/Outage.h"
@@ -97,11 +96,7 @@ RunOutcome RunUnattended(UnattendedRun& run, const PassObserver& onPass, int64_t
         // An outage ends in a rebuilt screen and a new display pass, whose message stage
         // only arms the keys; that pass has no line.
         if (end == HourEnd::OutageStarted) continue;
-        bool displayed = p.coreTemp < 100;
-        if (!displayed) {
-            CountNrcEvent(p);
-            displayed = !(p.refreshCounter < p.speed && p.scram == 0);
-        }
+        const bool displayed = HourIsShown(p);
         std::optional<RunOutcome> ending;
         if (displayed) ending = PlantMessageStage(run.plant, events, run.lastStatus);
         if (onPass) onPass(run, displayed);

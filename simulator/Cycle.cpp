@@ -4,7 +4,6 @@
 #include "alarms/MessageStage.h"
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
-#include "plant/Economy.h"
 #include "plant/PlantHour.h"
 #include "simulator/CycleEvents.h"
 #include "simulator/EndRun.h"
@@ -105,13 +104,9 @@ struct Cycle {
             case plant::HourEnd::RunEnded: hourToLog = true; return CycleEntry::EndRun;
         }
         hourToLog = true;
-        if (p.coreTemp < 100) return CycleEntry::DisplayPass;
-        plant::CountNrcEvent(p);
-        if (p.refreshCounter < p.speed && p.scram == 0) {
-            LogHour();
-            return CycleEntry::SimulateHour;
-        }
-        return CycleEntry::DisplayPass;
+        if (plant::HourIsShown(p)) return CycleEntry::DisplayPass;
+        LogHour();
+        return CycleEntry::SimulateHour;
     }
 
     // Steps 19 to 22: the display pass, paced from its start.
