@@ -1,6 +1,6 @@
 #include "alarms/Annunciator.h"
 
-#include "alarms/Sounds.h"
+#include "alarms/AlarmSounds.h"
 #include "common/Arithmetic.h"
 
 namespace alarms {
@@ -92,7 +92,7 @@ void DrawRules(screen::Simulator& sim, const TileRule (&rules)[N]) {
 // ACP ACTIVE: lit green while the auxiliary pump runs, black on red when it runs damaged.
 void DrawAuxPumpTile(screen::Simulator& sim) {
     const P& p = sim.plant;
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     s.SetColour(0, 7);
     if (p.acpRate > 0) s.SetColour(0, 2);
     if (p.acpRate > 0 && p.acpDamage >= 15) s.SetColour(0, 4);
@@ -110,7 +110,7 @@ void FillAnnunciatorLabels(screen::Simulator& sim) {
 
 void DrawTile(screen::Simulator& sim, TileKind kind, float value, float t1, float t2, float t3, int16_t row,
               int16_t col, std::string_view label) {
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     s.SetColour(0, 7);
     switch (kind) {
         case TileKind::Rising:
@@ -133,12 +133,12 @@ void DrawTile(screen::Simulator& sim, TileKind kind, float value, float t1, floa
 
 void RefreshAnnunciator(screen::Simulator& sim) {
     P& p = sim.plant;
-    sim.screen.tempsUnchanged = static_cast<int16_t>(
+    sim.display.tempsUnchanged = static_cast<int16_t>(
         p.coreTemp == p.prevCoreTemp && p.exchangerTemp == p.prevExchangerTemp &&
         p.condenserTemp == p.prevCondenserTemp && p.towerTemp == p.prevTowerTemp && sim.cycle.fullRedraw == 0 &&
         sim.cycle.keysArmed != 0);
 
-    if (sim.screen.tempsUnchanged == 0) DrawRules(sim, kTemperatureTiles);
+    if (sim.display.tempsUnchanged == 0) DrawRules(sim, kTemperatureTiles);
     if (p.pcsLevel < 200 || p.scsLevel < 200 || sim.cycle.keysArmed == 0 || sim.cycle.fullRedraw != 0) DrawRules(sim, kCoolantTiles);
     DrawRules(sim, kDamageAndDeviceTiles);
     DrawAuxPumpTile(sim);

@@ -1,6 +1,6 @@
 #include "alarms/ControlRoomEvents.h"
 
-#include "alarms/Sounds.h"
+#include "alarms/AlarmSounds.h"
 #include "screen/CycleJump.h"
 #include "screen/KeyTrap.h"
 #include "screen/Screen.h"

@@ -17,14 +17,14 @@ screen::CycleEntry DisplayPassStart(screen::Simulator& sim) {
     if (sim.cycle.fullRedraw == 1) {
         screen::DrawStatusLine(sim);
         screen::StepBoundary(sim);
-        if (sim.screen.viewSelect > 1) return screen::CycleEntry::MessageStage;
+        if (sim.display.viewSelect > 1) return screen::CycleEntry::MessageStage;
     }
     return screen::CycleEntry::ViewPass;
 }
 
 void DrawSelectedView(screen::Simulator& sim) {
-    sim.cycle.cyclePhase = screen::ViewPhase(sim.screen.viewSelect);
-    switch (sim.screen.viewSelect) {
+    sim.cycle.cyclePhase = screen::ViewPhase(sim.display.viewSelect);
+    switch (sim.display.viewSelect) {
         case 1:
             screen::DrawGaugeValues(sim);
             break;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "alarms/ControlRoomEvents.h"
-#include "alarms/Sounds.h"
+#include "alarms/AlarmSounds.h"
 #include "common/NumberText.h"
 #include "plant/EndOfHour.h"
 #include "screen/Gauges.h"
@@ -20,11 +20,11 @@ constexpr int kAcpGauge = 9;
 // The text of a row of the chain, and what else the row shows: the auxiliary pump's gauge
 // at 0 once the pump is off, and the plant summary of the reports with a report shown.
 void SetStatusText(screen::Simulator& sim, plant::StatusRow row) {
-    if (row == plant::StatusRow::NothingToReport && sim.screen.viewSelect > 1) {
+    if (row == plant::StatusRow::NothingToReport && sim.display.viewSelect > 1) {
         screen::ComposePlantSummary(sim);
         return;
     }
-    sim.screen.messageText = StatusText(sim.plant, row);
+    sim.display.messageText = StatusText(sim.plant, row);
     if (row == plant::StatusRow::AuxPumpDeactivated) screen::RedrawGauge(sim, kAcpGauge);
 }
 
@@ -83,7 +83,7 @@ MessageChoice ChooseStatusMessage(screen::Simulator& sim) {
 
 void MeltdownSequence(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
-    sim.screen.messagePause = 0;
+    sim.display.messagePause = 0;
     screen::ShowMessage(sim);
     plant::RecordMeltdown(p);
     if (p.soundOn != 0) {
@@ -122,10 +122,10 @@ std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
 
     screen::SuspendKeys(sim);
     if (ChooseStatusMessage(sim) == MessageChoice::Meltdown) MeltdownSequence(sim);
-    sim.Screen().SetColour(15, 0);
-    sim.screen.messagePause = 0;
+    sim.Grid().SetColour(15, 0);
+    sim.display.messagePause = 0;
     // An unchanged message is not printed again unless something else has written over it.
-    if (sim.screen.messageText != sim.screen.shownMessage || !screen::MessageShown(sim)) screen::ShowMessage(sim);
+    if (sim.display.messageText != sim.display.shownMessage || !screen::MessageShown(sim)) screen::ShowMessage(sim);
     if (p.evacuating != 0 && p.soundOn != 0) TripleBeep(sim);
     screen::ArmKeys(sim);
     if (p.delay > 0) screen::WaitSeconds(sim, p.delay);

@@ -45,8 +45,8 @@ constexpr const char* kScaleDanger = "\xC4\xC5\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC5\x
 
 void DrawDetectorBar(screen::Simulator& sim, int16_t row, int16_t column, int16_t reading, std::string_view label,
                      uint8_t barCharacter) {
-    platform::TextScreen& s = sim.Screen();
-    const bool mono = sim.screen.monoDisplay != 0;
+    platform::TextScreen& s = sim.Grid();
+    const bool mono = sim.display.monoDisplay != 0;
     const int v = std::min<int>(reading, kScalePositions);
     s.Locate(row, column);
     s.SetForeground(15);
@@ -54,7 +54,7 @@ void DrawDetectorBar(screen::Simulator& sim, int16_t row, int16_t column, int16_
     s.SetForeground(7);
     s.Print(":");
     for (int i = 1; i <= kScalePositions; ++i) {
-        int colour = sim.screen.textColour;
+        int colour = sim.display.textColour;
         if (i >= kFirstCaution) colour = mono ? 15 : 14;
         if (i >= kFirstDanger) colour = mono ? 7 : 4;
         s.SetForeground(colour);
@@ -65,12 +65,12 @@ void DrawDetectorBar(screen::Simulator& sim, int16_t row, int16_t column, int16_
 }
 
 void DrawRadiationView(screen::Simulator& sim) {
-    platform::TextScreen& s = sim.Screen();
-    const bool mono = sim.screen.monoDisplay != 0;
+    platform::TextScreen& s = sim.Grid();
+    const bool mono = sim.display.monoDisplay != 0;
 
     screen::DrawViewTitle(sim, 17, " Radiation Detectors ");
 
-    s.SetColour(sim.screen.textColour, 0);
+    s.SetColour(sim.display.textColour, 0);
     for (const Detector& d : kDetectors) DrawDetectorBar(sim, d.row, 2, sim.plant.*d.reading, d.label, d.bar);
 
     s.Locate(21, 7);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "RunLogScenarios.h"
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "evaluator/ReportCommand.h"
 #include "evaluator/RunEvents.h"
 #include "evaluator/RunLogReader.h"

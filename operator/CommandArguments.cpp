@@ -19,8 +19,8 @@ std::string ArgumentAfter(const std::string& commandText, size_t n) {
 // else.
 void SetSwitch(screen::Simulator& sim, int16_t n, int16_t& flag, const char* on, const char* off,
                const char* wrong) {
-    const std::string& text = sim.keys.commandText;
-    std::string& message = sim.screen.messageText;
+    const std::string& text = sim.desk.commandText;
+    std::string& message = sim.display.messageText;
     const size_t length = n > 0 ? static_cast<size_t>(n) : 0;
     if (text.size() < length) {
         message = "Incomplete Command";
@@ -56,34 +56,34 @@ void SetOpenClosed(screen::Simulator& sim, int16_t n, int16_t& flag) {
 }
 
 void SetSmallNumber(screen::Simulator& sim, int16_t n, int16_t& value) {
-    const std::string& text = sim.keys.commandText;
+    const std::string& text = sim.desk.commandText;
     const size_t length = n > 0 ? static_cast<size_t>(n) : 0;
-    sim.screen.messagePause = 1;
+    sim.display.messagePause = 1;
     if (text.size() < length) {
-        sim.screen.messageText = "Incomplete Command";
+        sim.display.messageText = "Incomplete Command";
         return;
     }
     const std::string word = text.substr(0, length);
     if (text.size() > length) {
         const double v = common::RoundEven(common::Val(ArgumentAfter(text, length)));
         if (v < 0 || v > 5) {
-            sim.screen.messageText = "Incorrect Command";
+            sim.display.messageText = "Incorrect Command";
             return;
         }
         value = static_cast<int16_t>(v);
         if (word == "SPEED" && value < 1) value = 1;
     }
-    sim.screen.messageText = word + " = " + common::Unsigned(common::NumberText(value));
+    sim.display.messageText = word + " = " + common::Unsigned(common::NumberText(value));
 }
 
 void FuelCommand(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
-    const std::string& text = sim.keys.commandText;
-    sim.screen.messagePause = 3;
+    const std::string& text = sim.desk.commandText;
+    sim.display.messagePause = 3;
     if (text != "FUEL") {
         p.fuelEnrichment = common::HoldFinite(common::Val(ArgumentAfter(text, 4)));
         if (p.fuelEnrichment < 2.5f || p.fuelEnrichment > 3.5f) {
-            sim.screen.messageText = "Invalid Parameters (2.5 - 3.5 only)";
+            sim.display.messageText = "Invalid Parameters (2.5 - 3.5 only)";
             return;
         }
         p.fuelLife = common::HoldFinite(((6.0 - p.fuelEnrichment) * 100.0 - 250.0) * 5.0 + 600.0);
@@ -95,13 +95,13 @@ void FuelCommand(screen::Simulator& sim) {
     e = e + 250.0f;
     e = e / 100.0f;
     e = 6.0f - e;
-    sim.screen.messageText = "FUEL = " + common::Unsigned(common::NumberText(e)) + "%";
+    sim.display.messageText = "FUEL = " + common::Unsigned(common::NumberText(e)) + "%";
 }
 
 void ShieldCommand(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
-    std::string& message = sim.screen.messageText;
-    const std::string argument = ArgumentAfter(sim.keys.commandText, 6);
+    std::string& message = sim.display.messageText;
+    const std::string argument = ArgumentAfter(sim.desk.commandText, 6);
     if (argument.empty()) {
         message = std::string("Neutron Shield is ") + (p.shieldOn != 0 ? "ON" : "OFF");
     } else if (argument == "ON") {
@@ -110,7 +110,7 @@ void ShieldCommand(screen::Simulator& sim) {
         } else {
             message = "Neutron Shield Activated";
             p.shieldOn = 1;
-            sim.keys.shieldRebuild = 1;
+            sim.desk.shieldRebuild = 1;
             screen::DrawStatusLine(sim);
         }
     } else if (argument == "OFF") {
@@ -128,7 +128,7 @@ void ShieldCommand(screen::Simulator& sim) {
 }
 
 void TargetCommand(screen::Simulator& sim) {
-    const double t = common::Int(common::Val(ArgumentAfter(sim.keys.commandText, 6)) + 0.499);
+    const double t = common::Int(common::Val(ArgumentAfter(sim.desk.commandText, 6)) + 0.499);
     if (t >= 20 && t <= 104) sim.plant.targetOutput = static_cast<float>(t);
 }
 

@@ -11,15 +11,15 @@ namespace op {
 Then ExecuteCommand(screen::Simulator& sim) {
     const CommandRow* row = FindCommand(sim);
     if (row == nullptr) {
-        sim.screen.messageText = sim.keys.commandText + " <-- ??? INVALID COMMAND ???";
-        sim.screen.messagePause = 5;
+        sim.display.messageText = sim.desk.commandText + " <-- ??? INVALID COMMAND ???";
+        sim.display.messagePause = 5;
         return Then::Prompt;
     }
-    sim.screen.messagePause = row->pause;
+    sim.display.messagePause = row->pause;
     row->run(sim);
     if (row->then != Then::PromptOrRebuild) return row->then;
-    const bool rebuild = sim.keys.shieldRebuild != 0;
-    sim.keys.shieldRebuild = 0;
+    const bool rebuild = sim.desk.shieldRebuild != 0;
+    sim.desk.shieldRebuild = 0;
     return rebuild ? Then::Rebuild : Then::Prompt;
 }
 
@@ -31,22 +31,22 @@ void AnswerStep(screen::Simulator& sim) {
 }
 
 void RunCommandMode(screen::Simulator& sim) {
-    OperatorState& k = sim.keys;
-    platform::TextScreen& s = sim.Screen();
+    DeskState& k = sim.desk;
+    platform::TextScreen& s = sim.Grid();
     for (;;) {
         BeginKeyAction(sim);
         screen::ClearCommandArea(sim);
-        s.SetForeground(sim.screen.monoDisplay ? 7 : 4);
+        s.SetForeground(sim.display.monoDisplay ? 7 : 4);
         s.Locate(23, 6);
         k.entryText = "Enter Simulator Command: ";
         k.entryMaxLength = 18;
         EditLine(sim);
         k.commandText = k.entryText;  // EditLine hands back upper case, trimmed
         screen::ClearCommandArea(sim);
-        sim.screen.messagePause = 1;
-        sim.screen.lastKeyTime = sim.io.TimeOfDay();
+        sim.display.messagePause = 1;
+        sim.display.lastKeyTime = sim.io.TimeOfDay();
         if (IsMark(k.commandText)) {
-            sim.screen.messagePause = 0;
+            sim.display.messagePause = 0;
             break;
         }
         switch (ExecuteCommand(sim)) {

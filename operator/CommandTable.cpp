@@ -7,7 +7,7 @@
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
 #include "operator/CommandArguments.h"
-#include "operator/Document.h"
+#include "operator/HelpAndManual.h"
 #include "operator/InstructorCommands.h"
 #include "operator/Outage.h"
 #include "operator/Pretest.h"
@@ -31,7 +31,7 @@ void AlarmTest(Simulator& s) { alarms::AlarmTest(s); }
 void Auto(Simulator& s) {
     s.plant.autoControl = 1;
     screen::DrawStatusLine(s);
-    s.screen.messageText = "Automatic Control Initiated";
+    s.display.messageText = "Automatic Control Initiated";
 }
 void Shutdown(Simulator& s) {
     alarms::ControlRoomEvents events(s);
@@ -46,8 +46,8 @@ void AutoOff(Simulator& s) {
     Shutdown(s);
 }
 void Colour(Simulator& s) {
-    s.screen.monoDisplay = 0;
-    s.screen.textColour = 11;
+    s.display.monoDisplay = 0;
+    s.display.textColour = 11;
 }
 void Damage(Simulator& s) {
     s.plant.primaryQuality = 3;
@@ -59,9 +59,9 @@ void Delay(Simulator& s) { SetSmallNumber(s, 5, s.plant.delay); }
 void Demand(Simulator& s) { SetOnOff(s, 6, s.plant.demandChanges); }
 void Demo(Simulator& s) {
     s.plant.autoControl = 1;
-    s.keys.demoMode = 1;
+    s.desk.demoMode = 1;
     StartDemo(s);
-    s.screen.lastKeyTime = s.io.TimeOfDay();
+    s.display.lastKeyTime = s.io.TimeOfDay();
 }
 void Documentation(Simulator& s) { ShowDocumentForRebuild(s, kManualFile); }
 bool NotEvacuating(const Simulator& s) { return s.plant.evacuating == 0; }
@@ -69,7 +69,7 @@ void Evacuate(Simulator& s) {
     s.plant.reactorOff = 1;
     s.plant.evacuating = 1;
     s.plant.criticalWarning = common::StoreSum(s.plant.criticalWarning, 1);
-    s.screen.messageText = "Initiate Plant Evacuation";
+    s.display.messageText = "Initiate Plant Evacuation";
 }
 void Exit(Simulator& s) { ExitProgram(s); }
 void Fuel(Simulator& s) { FuelCommand(s); }
@@ -86,20 +86,20 @@ void EmergencyPower(Simulator& s) {
     screen::DrawStatusLine(s);
 }
 void Mono(Simulator& s) {
-    s.screen.monoDisplay = 1;
-    s.screen.textColour = 7;
+    s.display.monoDisplay = 1;
+    s.display.textColour = 7;
 }
 void Pprv(Simulator& s) { SetOpenClosed(s, 4, s.plant.pprvOpen); }
 void Prcp(Simulator& s) { SetOnOff(s, 4, s.plant.prcpOn); }
 void Output(Simulator& s) {
-    s.screen.messageText =
+    s.display.messageText =
         "Thermal Output =" + common::NumberText(s.plant.thermalOutput) + " Thermal Units Per Second";
 }
 bool ColdStart(const Simulator& s) { return s.plant.coreTemp == 65; }
 void Pretest(Simulator& s) { RunPretest(s); }
 void Quit(Simulator&) { throw screen::CycleJump{screen::CycleEntry::EndRun}; }
 void Rate(Simulator& s) {
-    s.screen.messageText = "Fuel Consumption Rate =" + common::NumberText(s.plant.fuelRate) + "% per Day";
+    s.display.messageText = "Fuel Consumption Rate =" + common::NumberText(s.plant.fuelRate) + "% per Day";
 }
 bool CoreCooled(const Simulator& s) { return s.plant.coreTemp <= 65; }
 void Refuel(Simulator& s) {
@@ -107,7 +107,7 @@ void Refuel(Simulator& s) {
     RunOutage(s);
 }
 void Restart(Simulator& s) { RestartProgram(s); }
-void RunUntil(Simulator& s) { SetRunUntil(s, s.keys.commandText); }
+void RunUntil(Simulator& s) { SetRunUntil(s, s.desk.commandText); }
 void Scram(Simulator& s) {
     s.plant.scram = 1;
     plant::CountNrcEmergency(s.plant);
@@ -122,15 +122,15 @@ void Target(Simulator& s) { TargetCommand(s); }
 void TowerPump(Simulator& s) { SetOnOff(s, 10, s.plant.towerPumpOn); }
 void TurbineTrip(Simulator& s) {
     plant::TripTurbine(s.plant);
-    s.screen.messageText = ">>> TURBINE TRIP <<<";
+    s.display.messageText = ">>> TURBINE TRIP <<<";
 }
 void Value(Simulator& s) {
-    s.screen.messageText =
+    s.display.messageText =
         "Value Of Power Generated: $" + common::Unsigned(common::NumberText(s.plant.powerPrice)) + " per MW-Hour";
 }
 void Valve1(Simulator& s) { SetOpenClosed(s, 7, s.plant.steamValve1Open); }
 void Valve2(Simulator& s) { SetOpenClosed(s, 7, s.plant.steamValve2Open); }
-void View(Simulator& s) { SetOnOff(s, 4, s.screen.autoView); }
+void View(Simulator& s) { SetOnOff(s, 4, s.display.autoView); }
 void Backtrack(Simulator& s) { BacktrackCommand(s); }
 void Freeze(Simulator& s) { FreezeCommand(s); }
 void Snapshot(Simulator& s) { SnapshotCommand(s); }
@@ -203,7 +203,7 @@ bool Matches(const CommandRow& row, std::string_view line) {
 
 const CommandRow* FindCommand(const screen::Simulator& sim) {
     for (const CommandRow& row : CommandTable) {
-        if (Matches(row, sim.keys.commandText) && (row.condition == nullptr || row.condition(sim))) return &row;
+        if (Matches(row, sim.desk.commandText) && (row.condition == nullptr || row.condition(sim))) return &row;
     }
     return nullptr;
 }

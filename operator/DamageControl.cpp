@@ -24,8 +24,8 @@ constexpr uint8_t kEdgeAttribute = platform::MakeAttr(15, 0);
 constexpr float kShownDamage = 5;  // from here a component is bright and can be chosen
 
 void Prompt(screen::Simulator& sim) {
-    platform::TextScreen& s = sim.Screen();
-    const int text = sim.screen.textColour;
+    platform::TextScreen& s = sim.Grid();
+    const int text = sim.display.textColour;
     screen::ClearCommandArea(sim);
     s.Locate(23, 2);
     s.SetColour(text, 0);
@@ -57,12 +57,12 @@ CellsBeyondEdge TakeCellsBeyondEdge(const platform::TextScreen& s) {
 }
 
 void DrawDamageList(screen::Simulator& sim, const std::string& totalText, const CellsBeyondEdge* under) {
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     plant::PlantState& p = sim.plant;
-    const int text = sim.screen.textColour;
+    const int text = sim.display.textColour;
     s.SetColour(text, 0);
-    sim.keys.savedCursorRow = static_cast<int16_t>(s.row);
-    sim.keys.savedCursorColumn = static_cast<int16_t>(s.column);
+    sim.desk.savedCursorRow = static_cast<int16_t>(s.row);
+    sim.desk.savedCursorColumn = static_cast<int16_t>(s.column);
     DiscardTypeAhead(sim);
     const CellsBeyondEdge now = under ? CellsBeyondEdge{} : TakeCellsBeyondEdge(s);
     const CellsBeyondEdge& beyond = under ? *under : now;
@@ -92,8 +92,8 @@ void DrawDamageList(screen::Simulator& sim, const std::string& totalText, const 
 
 void AssignRepairForce(screen::Simulator& sim, int k) {
     plant::PlantState& p = sim.plant;
-    OperatorState& keys = sim.keys;
-    platform::TextScreen& s = sim.Screen();
+    DeskState& keys = sim.desk;
+    platform::TextScreen& s = sim.Grid();
     float& assigned = p.crewAssigned[static_cast<size_t>(k)];
     for (;;) {
         screen::ClearCommandArea(sim);
@@ -127,11 +127,11 @@ void AssignRepairForce(screen::Simulator& sim, int k) {
 void DamageControlScreen(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
     BeginKeyAction(sim);
-    sim.keys.entryText.clear();
+    sim.desk.entryText.clear();
     // The total is taken once: it stands while the screen is open.
     const std::string totalText = common::RightAlign(common::NumberText(p.totalDamage), 5);
     screen::OpenWindowAnimation(sim);
-    const CellsBeyondEdge under = TakeCellsBeyondEdge(sim.Screen());
+    const CellsBeyondEdge under = TakeCellsBeyondEdge(sim.Grid());
     for (;;) {
         DrawDamageList(sim, totalText, &under);
         int k = 0;
@@ -139,18 +139,18 @@ void DamageControlScreen(screen::Simulator& sim) {
             Prompt(sim);
             const platform::Key key = WaitForKey(sim);
             if (key.code == platform::kEnter || key.code == platform::kEsc) {
-                for (size_t row = 1; row <= under.size(); ++row) RestoreBeyondEdge(sim.Screen(), under, row, 0);
+                for (size_t row = 1; row <= under.size(); ++row) RestoreBeyondEdge(sim.Grid(), under, row, 0);
                 screen::ClearViewPanel(sim);
                 screen::ClearCommandArea(sim);
                 screen::ResetViewPanel(sim);
                 sim.cycle.keysArmed = 0;
-                sim.screen.viewChanged = 1;
+                sim.display.viewChanged = 1;
                 ResumeCycle(sim);
                 return;
             }
             k = key.code >= '0' && key.code <= '9' ? key.code - '0' : 0;
         } while (k < 1 || k > 7 || p.componentDamage[static_cast<size_t>(k)] < kShownDamage);
-        sim.keys.selectedComponent = static_cast<float>(k);
+        sim.desk.selectedComponent = static_cast<float>(k);
         AssignRepairForce(sim, k);
     }
 }

@@ -36,9 +36,9 @@ bool IsRecallKey(platform::Key key) {
 }  // namespace
 
 void EditLine(screen::Simulator& sim) {
-    OperatorState& k = sim.keys;
-    platform::TextScreen& s = sim.Screen();
-    sim.screen.textColour = sim.screen.monoDisplay ? 7 : 11;
+    DeskState& k = sim.desk;
+    platform::TextScreen& s = sim.Grid();
+    sim.display.textColour = sim.display.monoDisplay ? 7 : 11;
 
     if (!k.entryText.empty()) {
         s.Print(k.entryText);
@@ -118,7 +118,7 @@ void EditLine(screen::Simulator& sim) {
 
     k.entryText = common::TrimRight(common::TrimLeft(k.entryText));
     k.digitsOnly = 0;
-    s.SetColour(sim.screen.textColour, 0);
+    s.SetColour(sim.display.textColour, 0);
     blankAt(column);
     if (k.entryText.empty()) k.entryText = kEnterMark;
     k.lastEntry = k.entryText;

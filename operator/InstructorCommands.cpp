@@ -21,24 +21,24 @@ constexpr size_t kMessageLineLength = 54;
 constexpr double kSecondsPerDay = 86400.0;
 
 std::string Argument(const screen::Simulator& sim, size_t wordLength) {
-    const std::string& line = sim.keys.commandText;
+    const std::string& line = sim.desk.commandText;
     return line.size() > wordLength ? common::TrimLeft(std::string_view(line).substr(wordLength)) : std::string();
 }
 
 void Answer(screen::Simulator& sim, const std::string& text) {
-    sim.screen.messageText = text.substr(0, kMessageLineLength);
-    sim.screen.messagePause = kAnswerPause;
+    sim.display.messageText = text.substr(0, kMessageLineLength);
+    sim.display.messagePause = kAnswerPause;
 }
 
 // The control room as it stands after a rebuild, drawn whole (tiles, status line, view), with
 // the answer on the message line for its pause; then the cycle goes on at a display pass
 // that finds the screen rebuilt, as after any rebuilding command.
 [[noreturn]] void RebuildWithAnswer(screen::Simulator& sim) {
-    sim.keys.actionKey = 0;
+    sim.desk.actionKey = 0;
     DrawWholeScreen(sim);
     screen::ShowMessage(sim);
     // The idle clock counts from here, as it does from the rebuilt screen of a resumed run.
-    sim.screen.lastKeyTime = sim.io.TimeOfDay();
+    sim.display.lastKeyTime = sim.io.TimeOfDay();
     throw screen::CycleJump{screen::CycleEntry::DisplayPass};
 }
 
@@ -110,10 +110,10 @@ void BacktrackCommand(screen::Simulator& sim) {
 
 void FreezeCommand(screen::Simulator& sim) {
     const double start = sim.io.TimeOfDay();
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     screen::ClearCommandArea(sim);
     const std::string banner = " FROZEN ";
-    if (sim.screen.monoDisplay) {
+    if (sim.display.monoDisplay) {
         s.SetColour(0, 7);
     } else {
         s.SetColour(15, 1);
@@ -123,9 +123,9 @@ void FreezeCommand(screen::Simulator& sim) {
     s.Print(banner);
     WaitForKey(sim);
     const double frozen = SecondsSince(sim, start);
-    double runStart = static_cast<double>(sim.screen.runStartClock) + frozen;
+    double runStart = static_cast<double>(sim.display.runStartClock) + frozen;
     if (runStart >= kSecondsPerDay) runStart -= kSecondsPerDay;
-    sim.screen.runStartClock = static_cast<float>(runStart);
+    sim.display.runStartClock = static_cast<float>(runStart);
     sim.cycle.paceStart += frozen;
     if (sim.cycle.paceStart >= kSecondsPerDay) sim.cycle.paceStart -= kSecondsPerDay;
     screen::ClearCommandArea(sim);

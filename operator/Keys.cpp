@@ -2,7 +2,7 @@
 
 #include "operator/CommandMode.h"
 #include "operator/DamageControl.h"
-#include "operator/Document.h"
+#include "operator/HelpAndManual.h"
 #include "operator/MenuBar.h"
 #include "operator/SetPoints.h"
 #include "screen/CycleJump.h"
@@ -41,7 +41,7 @@ KeyAction BoundAction(platform::Key key) {
 
 void HandleKey(screen::Simulator& sim, platform::Key key) {
     if (KeyAction action = BoundAction(key)) {
-        sim.keys.actionKey = sim.io.LastKeyTaken();
+        sim.desk.actionKey = sim.io.LastKeyTaken();
         action(sim);
     }
 }
@@ -58,16 +58,16 @@ platform::Key WaitForKey(screen::Simulator& sim) {
 }
 
 void BeginKeyAction(screen::Simulator& sim) {
-    platform::TextScreen& s = sim.Screen();
-    sim.keys.savedCursorRow = static_cast<int16_t>(s.row);
-    sim.keys.savedCursorColumn = static_cast<int16_t>(s.column);
+    platform::TextScreen& s = sim.Grid();
+    sim.desk.savedCursorRow = static_cast<int16_t>(s.row);
+    sim.desk.savedCursorColumn = static_cast<int16_t>(s.column);
     DiscardTypeAhead(sim);
     screen::SuspendKeys(sim);
 }
 
 void DiscardTypeAhead(screen::Simulator& sim) {
-    if (sim.keys.actionKey != 0) {
-        sim.io.FlushKeyboardThrough(sim.keys.actionKey);
+    if (sim.desk.actionKey != 0) {
+        sim.io.FlushKeyboardThrough(sim.desk.actionKey);
     } else {
         sim.io.FlushKeyboard();
     }
@@ -75,12 +75,12 @@ void DiscardTypeAhead(screen::Simulator& sim) {
 
 void ResumeCycle(screen::Simulator& sim) {
     DrawMenuBar(sim);
-    sim.keys.actionKey = 0;
-    sim.Screen().Locate(sim.keys.savedCursorRow, sim.keys.savedCursorColumn);
-    sim.screen.lastKeyTime = sim.io.TimeOfDay();
-    if (sim.screen.viewSelect > 1 && sim.screen.viewChanged == 1) {
+    sim.desk.actionKey = 0;
+    sim.Grid().Locate(sim.desk.savedCursorRow, sim.desk.savedCursorColumn);
+    sim.display.lastKeyTime = sim.io.TimeOfDay();
+    if (sim.display.viewSelect > 1 && sim.display.viewChanged == 1) {
         screen::OpenWindowAnimation(sim);
-        sim.screen.viewChanged = 0;
+        sim.display.viewChanged = 0;
     }
     sim.cycle.keysArmed = 0;
     using screen::CycleEntry;
@@ -98,7 +98,7 @@ void ResumeCycle(screen::Simulator& sim) {
 }
 
 void ContinueWithRebuild(screen::Simulator& sim) {
-    sim.keys.actionKey = 0;
+    sim.desk.actionKey = 0;
     screen::RebuildScreen(sim);
     throw screen::CycleJump{screen::CycleEntry::DisplayPass};
 }
@@ -106,26 +106,26 @@ void ContinueWithRebuild(screen::Simulator& sim) {
 namespace {
 
 // A changed view: the cycle goes on with the view pass, which draws the new view.
-void ResumeAtView(screen::Simulator& sim) { sim.cycle.cyclePhase = screen::ViewPhase(sim.screen.viewSelect); }
+void ResumeAtView(screen::Simulator& sim) { sim.cycle.cyclePhase = screen::ViewPhase(sim.display.viewSelect); }
 
 }  // namespace
 
 void ToggleMenuPage(screen::Simulator& sim) {
     BeginKeyAction(sim);
-    sim.keys.menuPage = static_cast<int16_t>(1 - sim.keys.menuPage);
+    sim.desk.menuPage = static_cast<int16_t>(1 - sim.desk.menuPage);
     ResumeCycle(sim);
 }
 
 void ReturnToGaugesAction(screen::Simulator& sim) {
-    sim.Screen().SetColour(15, 0);
-    sim.screen.lastKeyTime = sim.io.TimeOfDay();
+    sim.Grid().SetColour(15, 0);
+    sim.display.lastKeyTime = sim.io.TimeOfDay();
     BeginKeyAction(sim);
     if (screen::ReturnToGauges(sim)) ResumeAtView(sim);
     ResumeCycle(sim);
 }
 
 void NextViewAction(screen::Simulator& sim) {
-    sim.Screen().SetColour(15, 0);
+    sim.Grid().SetColour(15, 0);
     BeginKeyAction(sim);
     if (screen::NextView(sim)) ResumeAtView(sim);
     ResumeCycle(sim);

@@ -5,7 +5,7 @@
 namespace op {
 namespace {
 
-int BarColour(const screen::Simulator& sim) { return sim.screen.monoDisplay ? 7 : 3; }
+int BarColour(const screen::Simulator& sim) { return sim.display.monoDisplay ? 7 : 3; }
 
 // A page is its texts with the key names between them: text, key, text, key, ... text.
 struct MenuItem {
@@ -14,7 +14,7 @@ struct MenuItem {
 };
 
 void DrawPage(screen::Simulator& sim, const MenuItem* items, int count, const char* tail) {
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     for (int i = 0; i < count; ++i) {
         s.Print(items[i].before);
         DrawKeyName(sim, items[i].key);
@@ -25,7 +25,7 @@ void DrawPage(screen::Simulator& sim, const MenuItem* items, int count, const ch
 }  // namespace
 
 void DrawKeyName(screen::Simulator& sim, int16_t n) {
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     s.SetColour(15, 0);
     s.Print("F" + std::to_string(n));
     s.SetForeground(BarColour(sim));
@@ -40,15 +40,15 @@ void DrawMenuBar(screen::Simulator& sim) {
         {"  <", 6}, {">=Ctl Panel   <", 7}, {">=Command   <", 8}, {">=Damage Control   <", 9},
         {">=View   <", 10},
     };
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     s.SetColour(BarColour(sim), 0);
     s.Locate(25, 1);
-    if (sim.keys.menuPage == 1) {
+    if (sim.desk.menuPage == 1) {
         DrawPage(sim, kSecondPage, 5, ">=Back  ");
     } else {
         DrawPage(sim, kFirstPage, 6, ">=More  ");
     }
-    s.SetForeground(sim.screen.textColour);
+    s.SetForeground(sim.display.textColour);
 }
 
 }  // namespace op

@@ -17,8 +17,8 @@ namespace {
 
 // A fresh outage screen: cleared, the banner on row 10, the text centred on row 12.
 void OutageScreen(screen::Simulator& sim, const std::string& text) {
-    platform::TextScreen& s = sim.Screen();
-    s.SetColour(sim.screen.textColour, 0);
+    platform::TextScreen& s = sim.Grid();
+    s.SetColour(sim.display.textColour, 0);
     s.Clear();
     screen::ShowCentreBanner(sim);
     s.Locate(12, 1);
@@ -27,7 +27,7 @@ void OutageScreen(screen::Simulator& sim, const std::string& text) {
 
 void ShowPercent(screen::Simulator& sim, int percent) {
     const std::string value = percent >= 100 ? "100" : std::to_string(percent);
-    sim.Screen().Locate(14, 1);
+    sim.Grid().Locate(14, 1);
     screen::CentreText(sim, "Percent Complete: " + value + "%");
 }
 
@@ -71,7 +71,7 @@ void ShowRefuelling(screen::Simulator& sim, const std::vector<int>& progress) {
 
 void RepairPhase(screen::Simulator& sim) {
     const plant::RepairWork work = plant::RepairAll(sim.plant);
-    sim.keys.repairBill = work.bill;
+    sim.desk.repairBill = work.bill;
     ShowRepairs(sim, work.progress);
 }
 
@@ -81,16 +81,16 @@ void RunOutage(screen::Simulator& sim) {
     PlantState& p = sim.plant;
     screen::SuspendKeys(sim);
     const plant::OutageReport report = plant::CarryOutOutage(p);
-    sim.keys.repairBill = report.repairBill;
+    sim.desk.repairBill = report.repairBill;
     ShowRepairs(sim, report.repairProgress);
     if (report.refuelled) ShowRefuelling(sim, report.refuelProgress);
     if (report.refuellingNotice) CompletionNotice(sim, "Plant Refueling Complete");
 
     sim.cycle.keysArmed = 0;
-    sim.screen.viewSelect = 1;
+    sim.display.viewSelect = 1;
     sim.cycle.returnAfterView = 0;
-    sim.screen.lastKeyTime = sim.io.TimeOfDay();
-    plant::StartNewPeriod(p, sim.rng, sim.screen.lastKeyTime);
+    sim.display.lastKeyTime = sim.io.TimeOfDay();
+    plant::StartNewPeriod(p, sim.rng, sim.display.lastKeyTime);
     screen::RebuildScreen(sim);
     throw screen::CycleJump{screen::CycleEntry::DisplayPass};
 }

@@ -32,9 +32,9 @@ void PretestHour(screen::Simulator& sim) {
 
 void PretestStep(screen::Simulator& sim) {
     screen::ShowMessage(sim);
-    if (sim.plant.soundOn == 1 && sim.keys.alarmStepPending == 1) {
+    if (sim.plant.soundOn == 1 && sim.desk.alarmStepPending == 1) {
         alarms::AlarmTest(sim);
-        sim.keys.alarmStepPending = 0;
+        sim.desk.alarmStepPending = 0;
     }
     for (int i = 0; i < plant::kPretestHoursPerStep; ++i) PretestHour(sim);
     screen::ClearCommandArea(sim);
@@ -42,23 +42,23 @@ void PretestStep(screen::Simulator& sim) {
 
 void RunPretest(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
-    sim.screen.messagePause = 0;
+    sim.display.messagePause = 0;
     plant::BeginPretest(p);
     for (const char* step : kTestSteps) {
-        sim.screen.messageText = step;
-        if (step == kTestSteps[4]) sim.keys.alarmStepPending = 1;
+        sim.display.messageText = step;
+        if (step == kTestSteps[4]) sim.desk.alarmStepPending = 1;
         PretestStep(sim);
     }
-    sim.screen.messageText = "PRE-HEATING REACTOR CORE";
+    sim.display.messageText = "PRE-HEATING REACTOR CORE";
     screen::ShowMessage(sim);
     for (int i = 0; i < plant::kPreheatHours; ++i) {
         plant::PreheatHour(p);
         ShowPretestHour(sim);
     }
-    sim.screen.messageText = "ALL SYSTEMS READY FOR OPERATION";
+    sim.display.messageText = "ALL SYSTEMS READY FOR OPERATION";
     screen::ShowMessage(sim);
     screen::WaitSeconds(sim, 1);
-    sim.screen.lastKeyTime = sim.io.TimeOfDay();
+    sim.display.lastKeyTime = sim.io.TimeOfDay();
 }
 
 }  // namespace op

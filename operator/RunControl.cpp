@@ -1,14 +1,14 @@
 #include "operator/RunControl.h"
 
 #include "plant/Controller.h"
-#include "operator/Document.h"
+#include "operator/HelpAndManual.h"
 #include "screen/Screen.h"
 
 namespace op {
 
 void StartDemo(screen::Simulator& sim) {
-    const bool demo = sim.keys.demoMode == 1;
-    if (demo) sim.screen.autoView = 1;
+    const bool demo = sim.desk.demoMode == 1;
+    if (demo) sim.display.autoView = 1;
     // The automatic start-up begins with the next display pass.
     if (plant::StartDemonstration(sim.plant, demo)) sim.cycle.cyclePhase = 2;
     screen::DrawStatusLine(sim);
@@ -18,8 +18,8 @@ namespace {
 
 // The screen as the operating system's own: grey on black, empty.
 void ClearToSystem(screen::Simulator& sim) {
-    sim.Screen().SetColour(7, 0);
-    sim.Screen().Clear();
+    sim.Grid().SetColour(7, 0);
+    sim.Grid().Clear();
 }
 
 }  // namespace

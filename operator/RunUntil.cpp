@@ -12,8 +12,8 @@ void SetRunUntil(screen::Simulator& sim, std::string_view commandText) {
     // Judged as a real first, so that a huge number cannot wrap into the range of the field.
     const double n = common::Int(common::Val(argument));
     if (n > 0 && n <= 2000 && p.day < n) p.runLength = static_cast<int16_t>(n);
-    sim.screen.messageText = "Run Until Day" + common::NumberText(p.runLength);
-    sim.screen.messagePause = 5;
+    sim.display.messageText = "Run Until Day" + common::NumberText(p.runLength);
+    sim.display.messagePause = 5;
 }
 
 }  // namespace op

@@ -20,7 +20,7 @@ const SetPoint SetPointTable[4] = {
 namespace {
 
 void BlankQuestionRow(screen::Simulator& sim) {
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     s.Locate(23, 1);
     s.Print(std::string(54, ' '));
 }
@@ -28,12 +28,12 @@ void BlankQuestionRow(screen::Simulator& sim) {
 }  // namespace
 
 void SetPointEntry(screen::Simulator& sim, const char* prompt, int16_t& setting) {
-    OperatorState& k = sim.keys;
+    DeskState& k = sim.desk;
     k.setPointBefore = setting;
     for (;;) {
-        sim.Screen().SetColour(15, 0);
+        sim.Grid().SetColour(15, 0);
         BlankQuestionRow(sim);
-        sim.Screen().Locate(23, 6);
+        sim.Grid().Locate(23, 6);
         k.entryText = prompt;
         k.entryMaxLength = 3;
         k.digitsOnly = 1;
@@ -54,7 +54,7 @@ void SetPointAction(screen::Simulator& sim, const SetPoint& row) {
     BeginKeyAction(sim);
     int16_t& setting = sim.plant.*row.setting;
     SetPointEntry(sim, row.prompt, setting);
-    if (sim.screen.viewSelect == 1) {
+    if (sim.display.viewSelect == 1) {
         screen::ShowGaugeValue(sim, 12, row.gaugeColumn, common::NumberText(setting), '%');
     }
     ResumeCycle(sim);

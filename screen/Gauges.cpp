@@ -72,7 +72,7 @@ std::string SourceText(const plant::PlantState& p, int index) {
     }
 }
 
-int ValueBackground(const Simulator& sim) { return sim.screen.monoDisplay ? 0 : 1; }
+int ValueBackground(const Simulator& sim) { return sim.display.monoDisplay ? 0 : 1; }
 
 void ShowGauge(Simulator& sim, int index) {
     const Gauge& g = kGaugeTable[static_cast<size_t>(index)];
@@ -82,7 +82,7 @@ void ShowGauge(Simulator& sim, int index) {
 }  // namespace
 
 void DrawGaugeFrame(Simulator& sim) {
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     s.SetColour(0, ValueBackground(sim));
     for (const Gauge& g : kGaugeTable) {
         s.Locate(g.row, g.column);
@@ -100,7 +100,7 @@ void DrawGaugeValues(Simulator& sim) {
 }
 
 void RedrawGauge(Simulator& sim, int number) {
-    if (sim.screen.viewSelect != 1) return;
+    if (sim.display.viewSelect != 1) return;
     if (number < 1 || number > static_cast<int>(kGaugeTable.size())) return;
     ShowGauge(sim, number - 1);
 }
@@ -127,11 +127,11 @@ std::string ShowGaugeValue(Simulator& sim, int16_t row, int16_t column, std::str
     if (t.size() < 5) t.append(5 - t.size(), ' ');
     if (t.size() > 5) t.resize(5);
 
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     s.SetColour(15, ValueBackground(sim));
     s.Locate(row, column);
     s.Print(t);
-    s.SetColour(sim.screen.textColour, 0);
+    s.SetColour(sim.display.textColour, 0);
     return t;
 }
 

@@ -21,27 +21,27 @@ using common::Piece;
 // columns from its start to there, or to the next label on its row.
 constexpr int kLineEnd = 49;
 
-bool Mono(const Simulator& sim) { return sim.screen.monoDisplay != 0; }
+bool Mono(const Simulator& sim) { return sim.display.monoDisplay != 0; }
 
-void LabelColour(Simulator& sim) { sim.Screen().SetColour(sim.screen.textColour, 0); }
+void LabelColour(Simulator& sim) { sim.Grid().SetColour(sim.display.textColour, 0); }
 
-void Label(Simulator& sim, std::string_view label) { sim.Screen().Print(label); }
+void Label(Simulator& sim, std::string_view label) { sim.Grid().Print(label); }
 
 // A labelled whole-number value: INT(value) + suffix cut to `width`, in bright white.
 void FieldLine(Simulator& sim, int row, int column, std::string_view label, float value, float width,
                std::string_view suffix = "", int lastColumn = kLineEnd) {
-    std::string field = common::PlaceField(sim.Screen(), row, column, width, common::NumberText(value), suffix);
+    std::string field = common::PlaceField(sim.Grid(), row, column, width, common::NumberText(value), suffix);
     Label(sim, label);
-    common::PrintFieldValue(sim.Screen(), field, sim.screen.textColour, lastColumn);
+    common::PrintFieldValue(sim.Grid(), field, sim.display.textColour, lastColumn);
 }
 
 // A labelled text in bright white, blanked to the end of its field; its figures take their
 // oversized form when the text is too wide for the field.
 void TextLine(Simulator& sim, int row, int column, std::string_view label, std::vector<Piece> text,
               int lastColumn = kLineEnd) {
-    sim.Screen().Locate(row, column);
+    sim.Grid().Locate(row, column);
     Label(sim, label);
-    common::PrintFittedValue(sim.Screen(), std::move(text), sim.screen.textColour, lastColumn);
+    common::PrintFittedValue(sim.Grid(), std::move(text), sim.display.textColour, lastColumn);
 }
 
 // A leak in gallons a minute: "25 (Gal/Min)" while leaking; "0" and blanks that wipe an
@@ -50,9 +50,9 @@ void LeakLine(Simulator& sim, int row, std::string_view label, float leak) {
     std::string number = common::NumberText(static_cast<float>(common::Int(leak)));
     std::string text = leak > 0 ? number + " (Gal/Min)" : number + std::string(12, ' ');
     std::string field = common::RightAlign(text, 14);
-    sim.Screen().Locate(row, 9);
+    sim.Grid().Locate(row, 9);
     Label(sim, label);
-    common::PrintFieldValue(sim.Screen(), field, sim.screen.textColour, kLineEnd);
+    common::PrintFieldValue(sim.Grid(), field, sim.display.textColour, kLineEnd);
 }
 
 int16_t IntDays(float days) { return common::Store<int16_t>(common::Int(days)); }
@@ -77,7 +77,7 @@ std::vector<Piece> DaysDownText(const plant::PlantState& p, int16_t days, int16_
 }
 
 void MoneyLine(Simulator& sim, int row, std::string_view label, std::string amountText) {
-    common::PrintMoneyLine(sim.Screen(), row, 5, label, amountText);
+    common::PrintMoneyLine(sim.Grid(), row, 5, label, amountText);
 }
 
 // A cost item: red label on a colour display, the plain label colour on monochrome.
@@ -89,9 +89,9 @@ void CostLine(Simulator& sim, int row, std::string_view label, float amount) {
 // Cost and value of power: white on a coloured band, grey on monochrome.
 void PowerLine(Simulator& sim, int row, std::string_view label, int band, std::string amountText) {
     if (Mono(sim))
-        sim.Screen().SetForeground(7);
+        sim.Grid().SetForeground(7);
     else
-        sim.Screen().SetColour(15, band);
+        sim.Grid().SetColour(15, band);
     MoneyLine(sim, row, label, std::move(amountText));
     LabelColour(sim);
 }
@@ -102,28 +102,28 @@ void ProfitLine(Simulator& sim, int row, int32_t amount, int blanks, std::string
         ProfitColour(sim);
     else
         LossColour(sim);
-    sim.Screen().Locate(row, 2);
-    sim.Screen().Print(std::string(static_cast<size_t>(blanks), ' '));
-    sim.Screen().Print(amount >= 0 ? profitLabel : lossLabel);
-    sim.Screen().SetForeground(15);
-    common::PrintInField(sim.Screen(), "$ " + common::FormatThousands(amount), kLineEnd);
-    sim.Screen().PrintLine("");
+    sim.Grid().Locate(row, 2);
+    sim.Grid().Print(std::string(static_cast<size_t>(blanks), ' '));
+    sim.Grid().Print(amount >= 0 ? profitLabel : lossLabel);
+    sim.Grid().SetForeground(15);
+    common::PrintInField(sim.Grid(), "$ " + common::FormatThousands(amount), kLineEnd);
+    sim.Grid().PrintLine("");
 }
 
 }  // namespace
 
 void ProfitColour(Simulator& sim) {
     if (Mono(sim))
-        sim.Screen().SetForeground(sim.screen.textColour);
+        sim.Grid().SetForeground(sim.display.textColour);
     else
-        sim.Screen().SetColour(2, 0);
+        sim.Grid().SetColour(2, 0);
 }
 
 void LossColour(Simulator& sim) {
     if (Mono(sim))
-        sim.Screen().SetForeground(sim.screen.textColour);
+        sim.Grid().SetForeground(sim.display.textColour);
     else
-        sim.Screen().SetColour(4, 0);
+        sim.Grid().SetColour(4, 0);
 }
 
 void DrawDamageReport(Simulator& sim) {
@@ -146,9 +146,9 @@ void DrawDamageReport(Simulator& sim) {
 
 void DrawPerformanceReport(Simulator& sim) {
     plant::PlantState& p = sim.plant;
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     UpdateElapsedClock(sim);
-    TextLine(sim, 8, 3, "", {Literal(sim.screen.elapsedTimeText)}, 16);
+    TextLine(sim, 8, 3, "", {Literal(sim.display.elapsedTimeText)}, 16);
     DrawViewTitle(sim, 17, " Performance Records ");
     LabelColour(sim);
 
@@ -157,7 +157,7 @@ void DrawPerformanceReport(Simulator& sim) {
     Label(sim, "  Hours: ");
     s.SetForeground(15);
     common::PrintInField(s, common::NumberText(p.hour), kLineEnd);
-    s.SetForeground(sim.screen.textColour);
+    s.SetForeground(sim.display.textColour);
 
     int16_t atTarget = IntDays(p.daysAtTarget);
     TextLine(sim, 11, 3, "       Days At Target Output: ", common::RatioPieces(p.day, atTarget, atTarget));
@@ -172,7 +172,7 @@ void DrawPerformanceReport(Simulator& sim) {
     std::string best = common::PlaceField(s, 16, 3, 5, common::NumberText(p.bestDaysAtTarget), "");
     std::string current = common::PlaceField(s, 16, 2, 5, common::NumberText(p.currentDaysAtTarget), "");
     Label(sim, "Current Days At Target Output: ");
-    common::PrintFieldValue(s, common::TrimLeft(current) + " (" + common::TrimLeft(best) + ")", sim.screen.textColour,
+    common::PrintFieldValue(s, common::TrimLeft(current) + " (" + common::TrimLeft(best) + ")", sim.display.textColour,
                             kLineEnd);
 
     TextLine(sim, 17, 3, "    Total Radiation Exposure: ",
@@ -186,8 +186,8 @@ void DrawPerformanceReport(Simulator& sim) {
 
 void DrawFinancialReport(Simulator& sim) {
     plant::PlantState& p = sim.plant;
-    platform::TextScreen& s = sim.Screen();
-    const int text = sim.screen.textColour;
+    platform::TextScreen& s = sim.Grid();
+    const int text = sim.display.textColour;
     DrawViewTitle(sim, 18, " Financial Records ");
     LabelColour(sim);
 
@@ -214,12 +214,12 @@ void DrawFinancialReport(Simulator& sim) {
 
     s.SetForeground(text);
     TextLine(sim, 21, 2, "     Current Score = ",
-             {Figure(ScoreText(sim)), Literal(" Points  ("), Figure(common::TrimLeft(sim.screen.bestScoreText)),
+             {Figure(ScoreText(sim)), Literal(" Points  ("), Figure(common::TrimLeft(sim.display.bestScoreText)),
               Literal(")")});
 }
 
 void DrawSelectedReport(Simulator& sim) {
-    switch (sim.screen.viewSelect) {
+    switch (sim.display.viewSelect) {
         case 2: DrawDamageReport(sim); break;
         case 3: DrawPerformanceReport(sim); break;
         case 4: DrawFinancialReport(sim); break;

@@ -31,8 +31,8 @@ constexpr char kArrowRight = '\x1A';     // 26
 std::string Run(char ch, int count) { return std::string(static_cast<size_t>(count), ch); }
 
 void PutText(Simulator& sim, int row, int column, std::string_view text) {
-    sim.Screen().Locate(row, column);
-    sim.Screen().Print(text);
+    sim.Grid().Locate(row, column);
+    sim.Grid().Print(text);
 }
 
 void PutChar(Simulator& sim, int row, int column, char ch) { PutText(sim, row, column, std::string_view(&ch, 1)); }
@@ -41,7 +41,7 @@ void PutColumns(Simulator& sim, int row, std::initializer_list<int> columns, cha
     for (int column : columns) PutChar(sim, row, column, ch);
 }
 
-bool Mono(const Simulator& sim) { return sim.screen.monoDisplay != 0; }
+bool Mono(const Simulator& sim) { return sim.display.monoDisplay != 0; }
 
 // Spinner of a turbine or the tower pump by phase 1..4.
 char SpinnerChar(int16_t phase) {
@@ -75,7 +75,7 @@ int RodLevel(int16_t position, const int (&thresholds)[5]) {
 }
 
 void DrawRods(Simulator& sim) {
-    sim.Screen().SetColour(15, 0);
+    sim.Grid().SetColour(15, 0);
     static constexpr int kUpperRow[5] = {49, 59, 69, 79, 89};
     static constexpr int kLowerRow[5] = {0, 9, 19, 29, 39};
     PutText(sim, 7, 55, RodPattern(RodLevel(sim.plant.rodPosition, kUpperRow)));
@@ -86,7 +86,7 @@ void DrawRods(Simulator& sim) {
 // and 45 x i, blank otherwise; the wall beside each cell in bright white.
 void DrawLevelBar(Simulator& sim, int bottomRow, int column, float level) {
     for (int i = 1; i <= 4; ++i) {
-        sim.Screen().SetForeground(Mono(sim) ? 7 : 1);
+        sim.Grid().SetForeground(Mono(sim) ? 7 : 1);
         char cell = ' ';
         if (level > 45.0f * static_cast<float>(i))
             cell = kFullBlock;
@@ -94,7 +94,7 @@ void DrawLevelBar(Simulator& sim, int bottomRow, int column, float level) {
             cell = kLowerHalf;
         int row = bottomRow - (i - 1);
         PutChar(sim, row, column, cell);
-        sim.Screen().SetForeground(15);
+        sim.Grid().SetForeground(15);
         PutChar(sim, row, column + 1, kWallTee);
     }
 }
@@ -102,10 +102,10 @@ void DrawLevelBar(Simulator& sim, int bottomRow, int column, float level) {
 // An open valve blinks green (18 on 0); a closed one is grey.
 void DrawReleaseValve(Simulator& sim, int row, int column, int16_t open, char openChar, char closedChar) {
     if (open == 1) {
-        sim.Screen().SetColour(18, 0);
+        sim.Grid().SetColour(18, 0);
         PutChar(sim, row, column, openChar);
     } else {
-        sim.Screen().SetColour(7, 0);
+        sim.Grid().SetColour(7, 0);
         PutChar(sim, row, column, closedChar);
     }
 }
@@ -114,11 +114,11 @@ void DrawReleaseValve(Simulator& sim, int row, int column, int16_t open, char op
 void DrawReservePump(Simulator& sim, int topRow, int column, int16_t on) {
     bool running = on == 1;
     if (running)
-        sim.Screen().SetColour(15, 4);
+        sim.Grid().SetColour(15, 4);
     else
-        sim.Screen().SetColour(0, 7);
+        sim.Grid().SetColour(0, 7);
     PutChar(sim, topRow, column, 'R');
-    sim.Screen().SetColour(7, 0);
+    sim.Grid().SetColour(7, 0);
     PutChar(sim, topRow + 1, column, kVertical);
     PutChar(sim, topRow + 2, column, running ? kVertical : '/');
     PutText(sim, topRow + 3, column, std::string{'\xC0', kHorizontal});
@@ -126,10 +126,10 @@ void DrawReservePump(Simulator& sim, int topRow, int column, int16_t on) {
 
 // Colour of a damaged machine: grey, yellow, red; the plain grey on a monochrome display.
 void DamageColour(Simulator& sim, bool yellow, bool red) {
-    sim.Screen().SetColour(7, 0);
+    sim.Grid().SetColour(7, 0);
     if (Mono(sim)) return;
-    if (yellow) sim.Screen().SetForeground(14);
-    if (red) sim.Screen().SetForeground(4);
+    if (yellow) sim.Grid().SetForeground(14);
+    if (red) sim.Grid().SetForeground(4);
 }
 
 void DrawCore(Simulator& sim) {
@@ -213,9 +213,9 @@ void AnimateFlow(Simulator& sim, int row, char arrow, int16_t& phase, int16_t ra
 void AnimateTurbine(Simulator& sim, int row, int16_t valveOpen, int16_t& phase) {
     const plant::PlantState& p = sim.plant;
     if (p.turbineTrip == 1) {
-        sim.Screen().SetForeground(20);
+        sim.Grid().SetForeground(20);
         PutText(sim, row, 69, "TRIP");
-        sim.Screen().SetForeground(sim.screen.textColour);
+        sim.Grid().SetForeground(sim.display.textColour);
     } else if (p.mwOutput > 0 && valveOpen == 0) {
         phase = static_cast<int16_t>(phase + 1);
         if (phase > 4) phase = 1;
@@ -261,7 +261,7 @@ void UpdateSchematicControls(Simulator& sim) {
 
 void DrawPlantPiping(Simulator& sim) {
     const plant::PlantState& p = sim.plant;
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
 
     DrawPrimaryLoop(sim);
     TemperatureColour(sim, p.exchangerTemp);
@@ -290,7 +290,7 @@ void DrawPlantPiping(Simulator& sim) {
 void AnimateFlows(Simulator& sim) {
     plant::PlantState& p = sim.plant;
     SchematicState& a = sim.schematic;
-    sim.Screen().SetColour(7, 0);
+    sim.Grid().SetColour(7, 0);
     AnimateFlow(sim, 15, kArrowLeft, a.pcpFlowPhase, p.pcpRate);
     AnimateFlow(sim, 19, kArrowRight, a.scpFlowPhase, p.scpRate);
     AnimateTurbine(sim, 19, p.steamValve1Open, a.turbine1Phase);
@@ -300,10 +300,10 @@ void AnimateFlows(Simulator& sim) {
 
 void UpdateSchematic(Simulator& sim) {
     const plant::PlantState& p = sim.plant;
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     s.SetForeground(7);
     UpdateSchematicControls(sim);
-    if (sim.screen.tempsUnchanged != 1) {
+    if (sim.display.tempsUnchanged != 1) {
         TemperatureColour(sim, p.coreTemp);
         if (Mono(sim)) s.SetColour(7, 0);
         DrawCore(sim);

@@ -18,7 +18,7 @@ void DrawSchematicFrame(Simulator& sim) {
     constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC';
     constexpr char kHorizontal = '\xCD', kVertical = '\xBA', kRodGuide = '\xD8';
     const std::string v(1, kVertical);
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     s.SetColour(15, 0);
 
     // Containment building; the bottom wall leaves columns 71 and 77 open for the pipes.
@@ -45,7 +45,7 @@ void DrawSchematicFrame(Simulator& sim) {
     At(s, 13, 55, kBottomLeft + Run(5, kHorizontal) + kBottomRight);
     At(s, 15, 53, kBottomLeft + Run(9, kHorizontal) + kBottomRight);
 
-    s.SetForeground(sim.screen.textColour);
+    s.SetForeground(sim.display.textColour);
 }
 
 }  // namespace screen

@@ -7,7 +7,7 @@
 #include "common/NumberText.h"
 #include "screen/Gauges.h"
 #include "screen/SchematicFrame.h"
-#include "screen/Sounds.h"
+#include "screen/RefusalBuzz.h"
 
 namespace screen {
 namespace {
@@ -51,7 +51,7 @@ std::string Quality(int16_t q) {
     }
 }
 
-void Indicator(platform::TextScreen& s, const ScreenState& st, int column, const char* text, int16_t flag) {
+void Indicator(platform::TextScreen& s, const DisplayState& st, int column, const char* text, int16_t flag) {
     s.SetForeground(flag == 1 ? st.onColour : st.offColour);
     s.Locate(6, column);
     s.Print(text);
@@ -66,13 +66,13 @@ int MessageColumn(std::string_view text) {
 }  // namespace
 
 void ChooseColourScheme(Simulator& sim, bool colour) {
-    sim.screen.monoDisplay = colour ? 0 : 1;
-    sim.screen.textColour = colour ? 11 : 7;
+    sim.display.monoDisplay = colour ? 0 : 1;
+    sim.display.textColour = colour ? 11 : 7;
 }
 
 void TemperatureColour(Simulator& sim, float t) {
-    if (sim.screen.monoDisplay) return;
-    platform::TextScreen& s = sim.Screen();
+    if (sim.display.monoDisplay) return;
+    platform::TextScreen& s = sim.Grid();
     if (t > 1399) s.SetForeground(15);
     else if (t > 1099) s.SetForeground(7);
     else if (t > 699) s.SetForeground(4);
@@ -116,17 +116,17 @@ void DrawBox(platform::TextScreen& screen, int16_t fillColour, int16_t style, in
     row(bottom, b.bottomLeft, b.horizontal, b.bottomRight, false);
 }
 
-void ClearViewPanel(Simulator& sim) { DrawBox(sim.Screen(), 7, 0, 0, 0, 7, 1, 22, 50); }
+void ClearViewPanel(Simulator& sim) { DrawBox(sim.Grid(), 7, 0, 0, 0, 7, 1, 22, 50); }
 
 void ResetViewPanel(Simulator& sim) {
     ClearViewPanel(sim);
     UpdateElapsedClock(sim);
-    if (sim.screen.viewSelect == 1) DrawGaugeFrame(sim);
+    if (sim.display.viewSelect == 1) DrawGaugeFrame(sim);
 }
 
 void DrawViewTitle(Simulator& sim, int column, std::string_view title) {
-    platform::TextScreen& s = sim.Screen();
-    if (sim.screen.monoDisplay)
+    platform::TextScreen& s = sim.Grid();
+    if (sim.display.monoDisplay)
         s.SetColour(0, 7);
     else
         s.SetColour(15, 1);
@@ -146,7 +146,7 @@ void OpenWindowAnimation(Simulator& sim) {
         }
         int bottom = a + top;
         int right = b + c;
-        DrawBox(sim.Screen(), 7, 1, 15, 0, static_cast<int16_t>(top), static_cast<int16_t>(c),
+        DrawBox(sim.Grid(), 7, 1, 15, 0, static_cast<int16_t>(top), static_cast<int16_t>(c),
                 static_cast<int16_t>(bottom), static_cast<int16_t>(right));
         // The wait presents the box first, so each step is seen.
         sim.io.WaitTicks(kWindowStepTicks);
@@ -157,11 +157,11 @@ void OpenWindowAnimation(Simulator& sim) {
 }
 
 void ShowMessage(Simulator& sim) {
-    ScreenState& st = sim.screen;
+    DisplayState& st = sim.display;
     if (st.messageText.size() != st.shownMessage.size()) ClearCommandArea(sim);
     st.shownMessage = st.messageText;
 
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     s.SetForeground(st.monoDisplay ? 15 : 14);
     s.Locate(23, MessageColumn(st.messageText));
     s.Print(st.messageText);
@@ -174,14 +174,14 @@ void ShowMessage(Simulator& sim) {
 }
 
 bool MessageShown(Simulator& sim) {
-    const std::string& shown = sim.screen.shownMessage;
-    return sim.Screen().Text(23, MessageColumn(shown), static_cast<int>(shown.size())) == shown;
+    const std::string& shown = sim.display.shownMessage;
+    return sim.Grid().Text(23, MessageColumn(shown), static_cast<int>(shown.size())) == shown;
 }
 
 void ClearCommandArea(Simulator& sim) {
-    sim.screen.shownMessage.clear();
-    platform::TextScreen& s = sim.Screen();
-    s.SetColour(sim.screen.textColour, 0);
+    sim.display.shownMessage.clear();
+    platform::TextScreen& s = sim.Grid();
+    s.SetColour(sim.display.textColour, 0);
     const std::string blanks(54, ' ');
     s.Locate(23, 1);
     s.Print(blanks);
@@ -190,7 +190,7 @@ void ClearCommandArea(Simulator& sim) {
 }
 
 void CentreText(Simulator& sim, std::string_view text) {
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     int column = static_cast<int>(std::floor((80.0 - static_cast<double>(text.size())) / 2.0));
     s.Locate(s.row, std::max(column, 1));
     s.PrintLine(text);
@@ -200,7 +200,7 @@ void ShowCentreBanner(Simulator& sim) {
     const char* text = " REPAIRS ";
     if (sim.plant.shutdownWork == 2) text = " REFUELING ";
     else if (sim.plant.shutdownWork == 3) text = " REPAIRS/REFUELING ";
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     s.SetColour(15, 1);
     s.Locate(10, 1);
     CentreText(sim, text);
@@ -211,40 +211,40 @@ void ComposePlantSummary(Simulator& sim) {
     using common::NumberText;
     const plant::PlantState& p = sim.plant;
     const std::string d = std::string(1, kDegree) + "  ";
-    sim.screen.messageText = NumberText(p.outputPct) + "%  " + NumberText(p.coreTemp) + d +
+    sim.display.messageText = NumberText(p.outputPct) + "%  " + NumberText(p.coreTemp) + d +
                              NumberText(p.exchangerTemp) + d + NumberText(p.condenserTemp) + d +
                              NumberText(p.towerTemp) + d +
                              NumberText(static_cast<float>(std::floor(p.fuelLevel))) + "%     ";
 }
 
 void ComposeSystemCondition(Simulator& sim) {
-    sim.screen.messageText = "Primary System: " + Quality(sim.plant.primaryQuality) +
+    sim.display.messageText = "Primary System: " + Quality(sim.plant.primaryQuality) +
                              "     Secondary System: " + Quality(sim.plant.secondaryQuality);
-    sim.screen.messagePause = 5;
+    sim.display.messagePause = 5;
 }
 
 void UpdateElapsedClock(Simulator& sim) {
     plant::PlantState& p = sim.plant;
     const float now = sim.io.TimeOfDay();
-    if (p.clockRunning == 0) sim.screen.runStartClock = now;
+    if (p.clockRunning == 0) sim.display.runStartClock = now;
     // One midnight crossing is allowed for; a longer run is measured modulo one day.
-    float e = sim.screen.runStartClock > now ? now + (86400.0f - sim.screen.runStartClock) : now - sim.screen.runStartClock;
-    sim.screen.elapsedSeconds = e;
+    float e = sim.display.runStartClock > now ? now + (86400.0f - sim.display.runStartClock) : now - sim.display.runStartClock;
+    sim.display.elapsedSeconds = e;
 
     const double seconds = static_cast<double>(e);
     const int h = static_cast<int>(std::floor(seconds / 3600.0));
     const int m = static_cast<int>(std::floor(seconds / 60.0)) - h * 60;
     const int s = static_cast<int>(std::floor(seconds - h * 3600.0 - m * 60.0));
-    sim.screen.elapsedTimeText = TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s);
+    sim.display.elapsedTimeText = TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s);
 }
 
 void DrawStatusLine(Simulator& sim) {
-    ScreenState& st = sim.screen;
+    DisplayState& st = sim.display;
     const plant::PlantState& p = sim.plant;
     st.onColour = st.monoDisplay ? 15 : 12;
     st.offColour = st.monoDisplay ? 7 : 8;
 
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     s.SetColour(p.autoControl == 1 ? st.onColour : st.offColour, 0);
     s.Locate(6, 4);
     s.Print("AUTO");
@@ -254,7 +254,7 @@ void DrawStatusLine(Simulator& sim) {
     s.Locate(6, 14);
     s.Print("D=" + Digits(p.delay));
     Indicator(s, st, 19, "SOUND", p.soundOn);
-    Indicator(s, st, 25, "VIEW", sim.screen.autoView);
+    Indicator(s, st, 25, "VIEW", sim.display.autoView);
     Indicator(s, st, 30, "DMGCTL", p.autoDamageControl);
     Indicator(s, st, 37, "DEMAND", p.demandChanges);
     Indicator(s, st, 44, "SHIELD", p.shieldOn);
@@ -265,39 +265,39 @@ bool NextView(Simulator& sim) {
         RefusalBuzz(sim);
         return false;
     }
-    sim.screen.viewSelect = static_cast<int16_t>(sim.screen.viewSelect + 1);
-    if (sim.screen.viewSelect > 5 || sim.screen.viewSelect < 2) sim.screen.viewSelect = 2;
+    sim.display.viewSelect = static_cast<int16_t>(sim.display.viewSelect + 1);
+    if (sim.display.viewSelect > 5 || sim.display.viewSelect < 2) sim.display.viewSelect = 2;
     ResetViewPanel(sim);
-    sim.screen.viewChanged = 1;
+    sim.display.viewChanged = 1;
     ComposePlantSummary(sim);
     ShowMessage(sim);
     return true;
 }
 
 bool PreviousView(Simulator& sim) {
-    sim.screen.viewSelect = static_cast<int16_t>(sim.screen.viewSelect - 1);
-    if (sim.screen.viewSelect <= 1 || sim.screen.viewSelect > 5) sim.screen.viewSelect = 5;
+    sim.display.viewSelect = static_cast<int16_t>(sim.display.viewSelect - 1);
+    if (sim.display.viewSelect <= 1 || sim.display.viewSelect > 5) sim.display.viewSelect = 5;
     ResetViewPanel(sim);
-    sim.screen.viewChanged = 1;
+    sim.display.viewChanged = 1;
     return true;
 }
 
 bool ReturnToGauges(Simulator& sim) {
-    if (sim.screen.viewSelect == 1) {
+    if (sim.display.viewSelect == 1) {
         RefusalBuzz(sim);
         return false;
     }
-    sim.screen.viewSelect = 1;
+    sim.display.viewSelect = 1;
     ClearCommandArea(sim);
     ResetViewPanel(sim);
-    sim.screen.viewChanged = 0;
+    sim.display.viewChanged = 0;
     return true;
 }
 
 void RebuildScreen(Simulator& sim) {
-    sim.screen.lastKeyTime = sim.io.TimeOfDay();
-    platform::TextScreen& s = sim.Screen();
-    s.SetColour(sim.screen.textColour, 0);
+    sim.display.lastKeyTime = sim.io.TimeOfDay();
+    platform::TextScreen& s = sim.Grid();
+    s.SetColour(sim.display.textColour, 0);
     s.Clear();
     DrawStatusLine(sim);
     DrawSchematicFrame(sim);

@@ -12,13 +12,13 @@
 #include "screen/CycleState.h"
 #include "screen/Instructor.h"
 #include "common/Random.h"
-#include "screen/OperatorState.h"
+#include "screen/DeskState.h"
 #include "plant/PlantState.h"
 #include "plant/Scenario.h"
 #include "plant/TrainingOptions.h"
 #include "platform/Platform.h"
 #include "screen/SchematicState.h"
-#include "screen/ScreenState.h"
+#include "screen/DisplayState.h"
 
 namespace screen {
 
@@ -27,11 +27,11 @@ struct Simulator {
 
     platform::Platform& io;
     plant::PlantState plant;
-    ScreenState screen;
+    DisplayState display;
     CycleState cycle;
     SchematicState schematic;
     alarms::AlarmState alarms;
-    op::OperatorState keys;
+    op::DeskState desk;
     common::Random rng;
     plant::TrainingOptions training;
     // The options the program was started with, in the form it reads them: passed on to
@@ -55,7 +55,7 @@ struct Simulator {
     // hour (EXIT, RESTART): the run log's line of the hour whose gauges are shown.
     std::function<void()> finishHour;
 
-    platform::TextScreen& Screen() { return io.screen; }
+    platform::TextScreen& Grid() { return io.screen; }
 };
 
 }  // namespace screen

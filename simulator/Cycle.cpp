@@ -42,7 +42,7 @@ struct Cycle {
     // Step 1, after a screen rebuild.
     CycleEntry BeginHour() {
         sim.cycle.fullRedraw = 0;
-        if (sim.screen.viewSelect > 1) screen::OpenWindowAnimation(sim);
+        if (sim.display.viewSelect > 1) screen::OpenWindowAnimation(sim);
         op::DrawMenuBar(sim);
         return CycleEntry::CheckIdle;
     }
@@ -51,10 +51,10 @@ struct Cycle {
     // F6 (from view 5) or F9 action would; the action resumes the cycle at that view.
     CycleEntry CheckIdle() {
         plant::PlantState& p = sim.plant;
-        if (SecondsSince(sim, sim.screen.lastKeyTime) > kIdleSeconds) {
-            sim.screen.lastKeyTime = sim.io.TimeOfDay();
-            if (p.day > 7 && p.shieldOn == 0 && sim.screen.autoView == 1) {
-                if (sim.screen.viewSelect == 5) {
+        if (SecondsSince(sim, sim.display.lastKeyTime) > kIdleSeconds) {
+            sim.display.lastKeyTime = sim.io.TimeOfDay();
+            if (p.day > 7 && p.shieldOn == 0 && sim.display.autoView == 1) {
+                if (sim.display.viewSelect == 5) {
                     op::ReturnToGaugesAction(sim);
                 } else {
                     op::NextViewAction(sim);

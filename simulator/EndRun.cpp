@@ -28,10 +28,10 @@ std::string EndRun(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
     plant::FinishRun(p);
 
-    sim.screen.messageText = p.evacuating ? "Plant Evacuation Complete - End Simulation" : "End Simulation";
+    sim.display.messageText = p.evacuating ? "Plant Evacuation Complete - End Simulation" : "End Simulation";
     screen::ShowMessage(sim);
 
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     s.SetColour(7, 0);
     s.Clear();
     s.cursorVisible = false;
@@ -40,12 +40,12 @@ std::string EndRun(screen::Simulator& sim) {
     s.Print("STANDBY");
     s.SetColour(15, 0);
     s.Print("...Calculating Final Score");
-    s.SetForeground(sim.screen.textColour);
+    s.SetForeground(sim.display.textColour);
     sim.io.Present();
 
     screen::UpdateElapsedClock(sim);
     // Never over a run still waiting for its evaluation (start-up hands such a run over first).
-    const platform::FileError e = common::WriteNewRunFile(plant::MakeRunRecord(p, sim.screen.elapsedSeconds));
+    const platform::FileError e = common::WriteNewRunFile(plant::MakeRunRecord(p, sim.display.elapsedSeconds));
     if (e == platform::FileError::None) sim.io.ReplaceWith("TALVERN.002", sim.programOptions);
     return RunFileFailure(e);
 }

@@ -77,12 +77,12 @@ void StartExercise(screen::Simulator& sim, const Exercise& e) {
         if (s.demo == true) {
             // As the DEMO command does on the first screen.
             p.autoControl = 1;
-            sim.keys.demoMode = 1;
+            sim.desk.demoMode = 1;
             op::StartDemo(sim);
         } else if (s.demo == false && s.start) {
             p.autoControl = 0;
-            sim.keys.demoMode = 0;
-            sim.screen.autoView = 0;
+            sim.desk.demoMode = 0;
+            sim.display.autoView = 0;
         }
         // After the demonstration's own pace, so that the scenario's delay stands.
         ApplySettings(p, s);
@@ -91,10 +91,10 @@ void StartExercise(screen::Simulator& sim, const Exercise& e) {
     // pause, as a snapshot's answer stands in the run that took it.
     op::DrawWholeScreen(sim);
     const std::string name = e.scenario ? e.scenario->title : "Snapshot Resumed: " + PrintableLine(resumeFile);
-    sim.screen.messageText = name.substr(0, kMessageLineLength);
-    sim.screen.messagePause = kTitleSeconds;
+    sim.display.messageText = name.substr(0, kMessageLineLength);
+    sim.display.messagePause = kTitleSeconds;
     screen::ShowMessage(sim);
-    sim.screen.lastKeyTime = sim.io.TimeOfDay();
+    sim.display.lastKeyTime = sim.io.TimeOfDay();
 }
 
 plant::UnattendedRun UnattendedExercise(const Exercise& e, uint64_t seed, int16_t defaultDays) {

@@ -19,13 +19,13 @@ Snapshot TakeSnapshot(screen::Simulator& sim, const ScenarioInfo& scenario) {
     s.plant = sim.plant;
     s.random = sim.rng.State();
     s.training = sim.training;
-    s.controlRoom.viewSelect = sim.screen.viewSelect;
-    s.controlRoom.autoView = sim.screen.autoView;
+    s.controlRoom.viewSelect = sim.display.viewSelect;
+    s.controlRoom.autoView = sim.display.autoView;
     s.controlRoom.keysArmed = sim.cycle.keysArmed;
-    s.controlRoom.demoMode = sim.keys.demoMode;
-    s.controlRoom.elapsedSeconds = sim.screen.elapsedSeconds;
-    s.controlRoom.menuPage = sim.keys.menuPage;
-    s.controlRoom.lastEntry = sim.keys.lastEntry;
+    s.controlRoom.demoMode = sim.desk.demoMode;
+    s.controlRoom.elapsedSeconds = sim.display.elapsedSeconds;
+    s.controlRoom.menuPage = sim.desk.menuPage;
+    s.controlRoom.lastEntry = sim.desk.lastEntry;
     s.scenario = scenario;
     s.pending = sim.pendingEvents;
     return s;
@@ -41,21 +41,21 @@ void RestoreSnapshot(screen::Simulator& sim, const Snapshot& s, bool elapsedToo)
     sim.rng.Restore(s.random);
     sim.training = s.training;
     sim.pendingEvents = s.pending;
-    sim.screen.viewSelect = s.controlRoom.viewSelect;
-    sim.screen.viewChanged = 0;
-    sim.screen.autoView = s.controlRoom.autoView;
+    sim.display.viewSelect = s.controlRoom.viewSelect;
+    sim.display.viewChanged = 0;
+    sim.display.autoView = s.controlRoom.autoView;
     sim.cycle.keysArmed = s.controlRoom.keysArmed;
     sim.cycle.returnAfterView = 0;
-    sim.keys.demoMode = s.controlRoom.demoMode;
-    sim.keys.menuPage = s.controlRoom.menuPage;
-    sim.keys.lastEntry = s.controlRoom.lastEntry;
+    sim.desk.demoMode = s.controlRoom.demoMode;
+    sim.desk.menuPage = s.controlRoom.menuPage;
+    sim.desk.lastEntry = s.controlRoom.lastEntry;
     const float now = sim.io.TimeOfDay();
-    sim.screen.lastKeyTime = now;
+    sim.display.lastKeyTime = now;
     if (elapsedToo) {
         float start = now - s.controlRoom.elapsedSeconds;
         while (start < 0) start += kSecondsPerDay;
-        sim.screen.runStartClock = start;
-        sim.screen.elapsedSeconds = s.controlRoom.elapsedSeconds;
+        sim.display.runStartClock = start;
+        sim.display.elapsedSeconds = s.controlRoom.elapsedSeconds;
     }
 }
 
@@ -64,8 +64,8 @@ void StartOfHour(screen::Simulator& sim) {
     if (sim.pendingEvents.empty()) return;
     plant::AppliedEvents applied = plant::ApplyDueEvents(sim.plant, sim.rng, sim.pendingEvents, sim.training);
     for (std::string& message : applied.messages) {
-        sim.screen.messageText = std::move(message);
-        sim.screen.messagePause = kMessageEventSeconds;
+        sim.display.messageText = std::move(message);
+        sim.display.messagePause = kMessageEventSeconds;
         screen::ShowMessage(sim);
     }
 }

@@ -53,17 +53,17 @@ Options ReplayOptions(const Options& options, const JournalHeader& header) {
 constexpr int kMessageRow = 23;
 
 void ShowNotice(screen::Simulator& sim, const std::string& text, int16_t pause) {
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     const int row = s.row, column = s.column;
     const uint8_t attr = s.attr;
-    const std::string pending = sim.screen.messageText;
-    const int16_t pendingPause = sim.screen.messagePause;
+    const std::string pending = sim.display.messageText;
+    const int16_t pendingPause = sim.display.messagePause;
     // A notice that stands for a while gives the message row back afterwards: the plant may
     // be handed over with a question open there (a set point half typed), which must show.
     std::array<platform::Cell, platform::kColumns> before{};
     for (int col = 1; col <= platform::kColumns; ++col) before[static_cast<size_t>(col - 1)] = s.At(kMessageRow, col);
-    sim.screen.messageText = text.substr(0, kMessageWidth);
-    sim.screen.messagePause = pause;
+    sim.display.messageText = text.substr(0, kMessageWidth);
+    sim.display.messagePause = pause;
     screen::ShowMessage(sim);
     if (pause > 0) {
         for (int col = 1; col <= platform::kColumns; ++col) {
@@ -72,8 +72,8 @@ void ShowNotice(screen::Simulator& sim, const std::string& text, int16_t pause) 
         }
         sim.io.Present();
     }
-    sim.screen.messageText = pending;
-    sim.screen.messagePause = pendingPause;
+    sim.display.messageText = pending;
+    sim.display.messagePause = pendingPause;
     s.Locate(row, column);
     s.attr = attr;
 }

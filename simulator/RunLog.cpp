@@ -6,7 +6,7 @@
 #include "common/HighScores.h"
 #include "common/NumberText.h"
 #include "common/RunFile.h"
-#include "operator/Document.h"
+#include "operator/HelpAndManual.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
 #include "platform/PrintableText.h"
@@ -169,10 +169,10 @@ std::string RunLog::WriteLine(const plant::PlantState& p, const std::string& mes
 }
 
 void RunLog::WriteHour(screen::Simulator& sim) {
-    const std::string reason = WriteLine(sim.plant, sim.screen.shownMessage);
+    const std::string reason = WriteLine(sim.plant, sim.display.shownMessage);
     if (reason.empty()) return;
-    sim.screen.messageText = ("Run Log Stopped: " + reason).substr(0, kMessageWidth);
-    sim.screen.messagePause = kNoticeSeconds;
+    sim.display.messageText = ("Run Log Stopped: " + reason).substr(0, kMessageWidth);
+    sim.display.messagePause = kNoticeSeconds;
     screen::ShowMessage(sim);
 }
 

@@ -14,7 +14,7 @@
 
 #include "plant/PlantFields.h"
 #include "platform/Files.h"
-#include "screen/OperatorState.h"
+#include "screen/DeskState.h"
 #include "simulator/OutsideFile.h"
 
 namespace simulator {

@@ -32,15 +32,15 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     p.bestScore = best.bestScore;
     p.bestProfit = best.bestProfit;
     p.bestOutput = best.bestOutput;
-    sim.screen.bestScoreText = common::FormatThousands(p.bestScore);
+    sim.display.bestScoreText = common::FormatThousands(p.bestScore);
 
     int16_t videoMode = 0, columns = 0, rows = 0, memoryKB = 0, flags = 0;
     common::DetectDisplayAdapter(io, videoMode, columns, rows, memoryKB, flags);
     screen::ChooseColourScheme(sim, (flags & common::kColourInitialMode) != 0);
 
-    sim.screen.shownMessage.clear();
-    sim.screen.messageText.clear();
-    sim.screen.messagePause = 0;
+    sim.display.shownMessage.clear();
+    sim.display.messageText.clear();
+    sim.display.messagePause = 0;
 
     // Seeded first, so that the one draw of the run settings (fuelLife) comes from the clock.
     sim.rng.SeedFromTime(io.TimeOfDay());
@@ -48,15 +48,15 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
 
     if (hooks.fillAnnunciatorLabels) hooks.fillAnnunciatorLabels(sim);
 
-    sim.screen.viewSelect = 1;
-    sim.screen.runStartClock = io.TimeOfDay();
+    sim.display.viewSelect = 1;
+    sim.display.runStartClock = io.TimeOfDay();
     sim.cycle.returnAfterView = 0;
-    sim.screen.lastKeyTime = io.TimeOfDay();
-    plant::InitialiseRun(p, sim.rng, sim.screen.lastKeyTime);
+    sim.display.lastKeyTime = io.TimeOfDay();
+    plant::InitialiseRun(p, sim.rng, sim.display.lastKeyTime);
     screen::RebuildScreen(sim);
     if (refused) {
-        sim.screen.messageText = kHighScoresRefused;
-        sim.screen.messagePause = 5;
+        sim.display.messageText = kHighScoresRefused;
+        sim.display.messagePause = 5;
         screen::ShowMessage(sim);
     }
 }
@@ -88,8 +88,8 @@ std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string&
     } uninstall{sim};
     StartExercise(sim, exercise);
     if (!notice.empty()) {
-        sim.screen.messageText = notice.substr(0, 56);  // what the message line holds
-        sim.screen.messagePause = 3;
+        sim.display.messageText = notice.substr(0, 56);  // what the message line holds
+        sim.display.messagePause = 3;
         screen::ShowMessage(sim);
     }
     return RunCycle(sim, screen::CycleEntry::DisplayPass, {}, log);

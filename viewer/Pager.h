@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "viewer/Document.h"
+#include "viewer/DocumentLines.h"
 
 namespace viewer {
 

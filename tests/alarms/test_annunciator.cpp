@@ -213,7 +213,7 @@ TEST_P(TileSkipping, LeavesUnchangedInputsAsLastDrawn) {
     c.set(sim);
     alarms::RefreshAnnunciator(sim);
 
-    EXPECT_EQ(sim.screen.tempsUnchanged, c.temperatureTilesDrawn ? 0 : 1);
+    EXPECT_EQ(sim.display.tempsUnchanged, c.temperatureTilesDrawn ? 0 : 1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(io.screen.At(marked[i][0], marked[i][1]).ch == '#', !c.temperatureTilesDrawn) << "tile " << i;
     }

@@ -26,7 +26,7 @@ TEST_P(MessageChain, FirstHoldingRowDecides) {
     const ChainCase& c = GetParam();
     c.set(p);
     EXPECT_EQ(alarms::ChooseStatusMessage(sim), alarms::MessageChoice::Chosen);
-    EXPECT_EQ(sim.screen.messageText, c.text);
+    EXPECT_EQ(sim.display.messageText, c.text);
 }
 
 const std::string kBlank42(42, ' ');
@@ -87,19 +87,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, MessageChain, ::testing::ValuesIn(kChainCases),
                          alarms_test::ByName());
 
 TEST_F(AlarmsFixture, QuietReportViewShowsThePlantSummary) {
-    sim.screen.viewSelect = 3;
+    sim.display.viewSelect = 3;
     p.outputPct = 57;
     alarms::ChooseStatusMessage(sim);
-    const std::string chosen = sim.screen.messageText;
+    const std::string chosen = sim.display.messageText;
     screen::ComposePlantSummary(sim);
-    EXPECT_EQ(chosen, sim.screen.messageText);
+    EXPECT_EQ(chosen, sim.display.messageText);
     EXPECT_EQ(chosen.substr(0, 6), " 57%  ");
 }
 
 TEST_F(AlarmsFixture, MeltdownAboveFifteenHundredIsReportedToTheStage) {
     p.coreTemp = 1500.1f;
     EXPECT_EQ(alarms::ChooseStatusMessage(sim), alarms::MessageChoice::Meltdown);
-    EXPECT_EQ(sim.screen.messageText, ">>>>> EVACUATE! - Reactor Core Meltdown <<<<<");
+    EXPECT_EQ(sim.display.messageText, ">>>>> EVACUATE! - Reactor Core Meltdown <<<<<");
     EXPECT_EQ(p.meltdownCode, 0);
 }
 
@@ -131,7 +131,7 @@ TEST_F(AlarmsFixture, HotCoreReportsTheAuxPumpOnceAndTakesItOff) {
     p.auxPumpAuto = 1;
     p.acpRate = 10;
     alarms::ChooseStatusMessage(sim);
-    EXPECT_EQ(sim.screen.messageText, "ATTENTION! - Auxillary Pump Activated ");
+    EXPECT_EQ(sim.display.messageText, "ATTENTION! - Auxillary Pump Activated ");
     EXPECT_EQ(p.acpRate, 10);
     EXPECT_EQ(p.auxPumpAuto, 1);
 }

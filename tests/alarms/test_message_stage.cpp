@@ -47,7 +47,7 @@ TEST_F(StageFixture, AfterARebuildTheKeysAreArmedAndNoMessageIsChosen) {
     EXPECT_EQ(sim.cycle.keysArmed, 1);
     EXPECT_TRUE(sim.keysEnabled);
     EXPECT_EQ(sim.cycle.cyclePhase, 9);
-    EXPECT_TRUE(sim.screen.shownMessage.empty());
+    EXPECT_TRUE(sim.display.shownMessage.empty());
     EXPECT_EQ(io.screen.Text(23, 1, 50), std::string(50, ' '));
 }
 
@@ -72,7 +72,7 @@ TEST_F(StageFixture, TheSameMessageIsNotRedrawn) {
     p.scram = 0;
     p.pprvOpen = 1;
     Stage();
-    EXPECT_EQ(sim.screen.shownMessage, "Pressure Release Valve(s) Open");
+    EXPECT_EQ(sim.display.shownMessage, "Pressure Release Valve(s) Open");
 }
 
 TEST_F(StageFixture, TheSchematicIsRefreshedEveryStage) {
@@ -138,7 +138,7 @@ TEST_P(LethalDose, EndsTheRunOnlyWithoutAnAccidentOnRecord) {
     p.scram = 1;
     EXPECT_EQ(Stage(), c.endsRun ? CycleEntry::EndRun : CycleEntry::CheckIdle);
     // The message of the stage is shown first.
-    EXPECT_EQ(sim.screen.shownMessage, ">>>>>>>>>> REACTOR SCRAM! <<<<<<<<<<");
+    EXPECT_EQ(sim.display.shownMessage, ">>>>>>>>>> REACTOR SCRAM! <<<<<<<<<<");
 }
 
 INSTANTIATE_TEST_SUITE_P(Doses, LethalDose,
@@ -169,7 +169,7 @@ TEST_F(StageFixture, ReachingTheRunLengthStartsTheFinalShutdownOnce) {
     Stage();
     EXPECT_EQ(Sirens(), 1);
     EXPECT_TRUE(sim.keysEnabled);
-    EXPECT_EQ(sim.screen.shownMessage, "Initiating Auto-Shutdown Procedures");
+    EXPECT_EQ(sim.display.shownMessage, "Initiating Auto-Shutdown Procedures");
 }
 
 TEST_F(StageFixture, TheFinalShutdownIsSilentWithTheSoundOff) {
@@ -427,7 +427,7 @@ TEST_F(StageFixture, TheDisplayPassSectionsRecordTheirPhase) {
     } views[] = {{1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 7}};
     for (const auto& v : views) {
         SCOPED_TRACE(v.view);
-        sim.screen.viewSelect = v.view;
+        sim.display.viewSelect = v.view;
         sim.cycle.cyclePhase = 1;
         alarms::DrawSelectedView(sim);
         EXPECT_EQ(sim.cycle.cyclePhase, v.phase);

@@ -8,8 +8,8 @@
 
 #include "common/HighScores.h"
 #include "common/RunFile.h"
-#include "common/FileSizeLimit.h"
-#include "common/ScratchDirectory.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/RunFile.h"
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "evaluator/Evaluation.h"
 #include "platform/testing/TestPlatform.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "EvaluatorRun.h"
-#include "common/FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "common/HighScores.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "EvaluatorRun.h"
 #include "common/HighScores.h"
-#include "common/HostileDirectory.h"
+#include "support/HostileDirectory.h"
 #include "common/RunFile.h"
 #include "evaluator/Evaluation.h"
 #include "platform/testing/TestPlatform.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "RunLogText.h"
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "evaluator/RunLogReader.h"
 
 namespace {

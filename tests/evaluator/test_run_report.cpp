@@ -18,7 +18,7 @@
 
 #include "EvaluatorRun.h"
 #include "RunLogText.h"
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "evaluator/ReportCommand.h"
 #include "evaluator/RunEvents.h"
 #include "evaluator/RunLogReader.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "EvaluatorRun.h"
-#include "common/ExtremeValues.h"
+#include "support/ExtremeValues.h"
 #include "common/NumberText.h"
 #include "evaluator/Summary.h"
 

@@ -8,7 +8,7 @@ set(cases
   "screen/Gauges.h|#include \"alarms/Annunciator.h\""
   "viewer/Pager.h|#include \"common/Random.h\""
   "evaluator/Verdict.h|#include \"screen/Screen.h\""
-  "alarms/Sounds.cpp|#include <unistd.h>")
+  "alarms/AlarmSounds.cpp|#include <unistd.h>")
 
 set(check "${CMAKE_CURRENT_LIST_DIR}/check_layers.cmake")
 foreach(case ${cases})

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "alarms/Annunciator.h"
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "plant/InitialiseRun.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/CycleJump.h"

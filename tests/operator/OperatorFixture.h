@@ -18,7 +18,7 @@ struct OperatorFixture : ::testing::Test {
 
     void SetUp() override {
         screen::ChooseColourScheme(sim, true);
-        sim.screen.viewSelect = 1;
+        sim.display.viewSelect = 1;
         sim.plant.soundOn = 1;
         sim.cycle.cyclePhase = 9;
         sim.cycle.keysArmed = 1;

@@ -51,10 +51,10 @@ struct CommandFuzzTest : CommandFixture {
             EXPECT_GE(rate, 0);
             EXPECT_LE(rate, 100);
         }
-        for (int16_t flag : {p.soundOn, p.autoControl, p.demandChanges, p.autoDamageControl, sim.screen.autoView, p.pprvOpen,
+        for (int16_t flag : {p.soundOn, p.autoControl, p.demandChanges, p.autoDamageControl, sim.display.autoView, p.pprvOpen,
                              p.sprvOpen, p.prcpOn, p.srcpOn, p.towerPumpOn, p.steamValve1Open, p.steamValve2Open,
                              p.shieldOn, p.evacuating, p.reactorOff, p.autoShutdown, p.scram, p.turbineTrip,
-                             sim.cycle.returnAfterView, sim.keys.shieldRebuild}) {
+                             sim.cycle.returnAfterView, sim.desk.shieldRebuild}) {
             EXPECT_TRUE(flag == 0 || flag == 1);
         }
         EXPECT_GE(p.speed, 1);
@@ -69,8 +69,8 @@ struct CommandFuzzTest : CommandFixture {
         EXPECT_LE(p.fuelLife, 1100);
         EXPECT_TRUE(std::isfinite(p.fuelEnrichment));
         EXPECT_TRUE(std::isfinite(p.coreTemp));
-        EXPECT_LE(sim.keys.lastEntry.size(), 18u);
-        EXPECT_LE(sim.keys.commandText.size(), 18u);
+        EXPECT_LE(sim.desk.lastEntry.size(), 18u);
+        EXPECT_LE(sim.desk.commandText.size(), 18u);
     }
 };
 

@@ -7,7 +7,7 @@
 #include "operator/CommandMode.h"
 #include "operator/Keys.h"
 #include "operator/RunControl.h"
-#include "screen/OperatorState.h"
+#include "screen/DeskState.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ TEST_F(CommandModeTest, ThePromptIsRedOnRowTwentyThreeWithTheFieldFromColumnThir
     F7();
     const std::string& typing = rows.waits.back().row;
     EXPECT_EQ(typing.substr(5, 27), "Enter Simulator Command: A\xDB");
-    EXPECT_EQ(platform::AttrForeground(csim.Screen().AttrAt(23, 6)), 4);
-    EXPECT_EQ(platform::AttrForeground(csim.Screen().AttrAt(23, 31)), 15);
+    EXPECT_EQ(platform::AttrForeground(csim.Grid().AttrAt(23, 6)), 4);
+    EXPECT_EQ(platform::AttrForeground(csim.Grid().AttrAt(23, 31)), 15);
 }
 
 TEST_F(CommandModeTest, EscAnEmptyLineOrBlanksEndCommandModeWithoutAPause) {
@@ -65,9 +65,9 @@ TEST_F(CommandModeTest, EscAnEmptyLineOrBlanksEndCommandModeWithoutAPause) {
         csim.cycle.cyclePhase = 1;
         Typed(typed);
         EXPECT_EQ(F7(), CycleEntry::SimulateHour);
-        EXPECT_EQ(csim.screen.messagePause, 0);
+        EXPECT_EQ(csim.display.messagePause, 0);
         EXPECT_EQ(csim.cycle.keysArmed, 0);
-        EXPECT_EQ(csim.Screen().Text(23, 1, 54), std::string(54, ' '));
+        EXPECT_EQ(csim.Grid().Text(23, 1, 54), std::string(54, ' '));
     }
 }
 
@@ -88,18 +88,18 @@ TEST_F(CommandModeTest, EighteenCharactersFillTheFieldAndANineteenthIsIgnored) {
     Typed("DAMAGE CONTROL OFFX\r");
     F7();
     EXPECT_EQ(csim.plant.autoDamageControl, 0);
-    EXPECT_EQ(csim.keys.lastEntry, "DAMAGE CONTROL OFF");
+    EXPECT_EQ(csim.desk.lastEntry, "DAMAGE CONTROL OFF");
     EXPECT_NE(rows.RowDuringPause(1.0).find("DAMAGE CONTROL is OFF"), std::string::npos);
 }
 
 TEST_F(CommandModeTest, FThreeRecallsTheLastEntryAndARecalledEscLeaves) {
-    csim.keys.lastEntry = "TARGET 50";
+    csim.desk.lastEntry = "TARGET 50";
     rows.PushKey(FunctionKey(3), 0.001);
     Typed("\r");
     F7();
     EXPECT_EQ(csim.plant.targetOutput, 50);
 
-    csim.keys.lastEntry = op::kEscMark;
+    csim.desk.lastEntry = op::kEscMark;
     rows.PushKey(FunctionKey(3), rows.Now() + 0.001);
     Typed("\r");
     EXPECT_EQ(F7(), CycleEntry::MessageStage);
@@ -118,7 +118,7 @@ TEST_F(CommandModeTest, TheGaugesShowACommandsEffectAtOnceOnlyWhileTheyWereBeing
         csim.plant.coreTemp = static_cast<float>(300 + phase);
         Typed("SOUND\r");
         F7();
-        const std::string core = csim.Screen().Text(8, 7, 4);
+        const std::string core = csim.Grid().Text(8, 7, 4);
         EXPECT_EQ(core == " " + std::to_string(300 + phase), phase == 3);
         EXPECT_EQ(csim.cycle.returnAfterView, 0);
     }
@@ -129,18 +129,18 @@ TEST_F(CommandModeTest, AResumeRowEndsTheActionAndTheNextMessagePausesASecond) {
     Typed("SCRAM\r");
     EXPECT_EQ(F7(), CycleEntry::MessageStage);
     EXPECT_EQ(csim.plant.scram, 1);
-    EXPECT_EQ(csim.screen.messagePause, 1);
+    EXPECT_EQ(csim.display.messagePause, 1);
 }
 
 TEST_F(CommandModeTest, ARebuildRowContinuesWithTheRebuiltScreenAtTheDisplayPass) {
-    csim.Screen().Locate(12, 60);
-    csim.Screen().Print("leftover");
+    csim.Grid().Locate(12, 60);
+    csim.Grid().Print("leftover");
     Typed("MONO\r");
     EXPECT_EQ(F7(), CycleEntry::DisplayPass);
     EXPECT_EQ(csim.cycle.fullRedraw, 1);
     EXPECT_EQ(csim.cycle.keysArmed, 1);  // the next full message stage arms the keys again
-    EXPECT_EQ(csim.Screen().Text(23).find("leftover"), std::string::npos);
-    EXPECT_EQ(csim.Screen().Text(12).find("leftover"), std::string::npos);
+    EXPECT_EQ(csim.Grid().Text(23).find("leftover"), std::string::npos);
+    EXPECT_EQ(csim.Grid().Text(12).find("leftover"), std::string::npos);
 }
 
 TEST_F(CommandModeTest, TheShellRunsAsAChildOnAClearScreen) {
@@ -157,7 +157,7 @@ TEST_F(CommandModeTest, TheShellRunsAsAChildOnAClearScreen) {
     bool noticed = false;
     for (const auto& w : rows.waits) noticed |= w.notice.substr(30, 21) == "\xBA CANNOT BE STARTED \xBA";
     EXPECT_TRUE(noticed);
-    EXPECT_EQ(csim.Screen().Text(13).find("CANNOT BE STARTED"), std::string::npos);
+    EXPECT_EQ(csim.Grid().Text(13).find("CANNOT BE STARTED"), std::string::npos);
 
     // One that kept stopping itself has been ended: said so the same way.
     rows.childStatus = platform::kChildStopped;
@@ -178,7 +178,7 @@ TEST_F(CommandModeTest, ExitClearsTheScreenAndEndsTheProgramAtOnce) {
         EXPECT_EQ(end.kind, platform::ProgramEnded::Kind::Exited);
         EXPECT_EQ(end.status, 0);
     }
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(csim.Screen().Text(r), std::string(80, ' '));
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(csim.Grid().Text(r), std::string(80, ' '));
     EXPECT_TRUE(std::filesystem::is_empty(scratch.Path()));
 }
 

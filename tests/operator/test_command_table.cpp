@@ -7,7 +7,7 @@
 #include "CommandFixture.h"
 #include "operator/CommandMode.h"
 #include "operator/CommandTable.h"
-#include "operator/Document.h"
+#include "operator/HelpAndManual.h"
 #include "plant/PlantState.h"
 
 namespace {
@@ -31,16 +31,16 @@ struct CommandTableTest : CommandFixture {
     // A control room as at the start of a run again.
     void Fresh() {
         sim.plant = plant::PlantState{};
-        sim.screen = screen::ScreenState{};
-        sim.keys = op::OperatorState{};
+        sim.display = screen::DisplayState{};
+        sim.desk = op::DeskState{};
         io.children.clear();
         io.tones.clear();
         SetUp();
     }
 
     Left Execute(const Row& row) {
-        sim.keys.commandText = row.line;
-        sim.screen.messagePause = 1;
+        sim.desk.commandText = row.line;
+        sim.display.messagePause = 1;
         try {
             switch (op::ExecuteCommand(sim)) {
                 case Then::Prompt: return Left::Prompt;
@@ -89,10 +89,10 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
              EXPECT_EQ(s.plant.rodPosition, 0);
              EXPECT_EQ(s.plant.pcpRate, 79);
          }},
-        {"COLOR", [](auto& s) { s.screen.monoDisplay = 1; s.screen.textColour = 7; }, "", 1, Left::Rebuild,
+        {"COLOR", [](auto& s) { s.display.monoDisplay = 1; s.display.textColour = 7; }, "", 1, Left::Rebuild,
          [](auto& s) {
-             EXPECT_EQ(s.screen.monoDisplay, 0);
-             EXPECT_EQ(s.screen.textColour, 11);
+             EXPECT_EQ(s.display.monoDisplay, 0);
+             EXPECT_EQ(s.display.textColour, 11);
          }},
         {"DAMAGE", nullptr, poor, 5, Left::Prompt,
          [](auto& s) {
@@ -119,12 +119,12 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
          [](auto& s) {
              const PlantState& p = s.plant;
              EXPECT_EQ(p.autoControl, 1);
-             EXPECT_EQ(s.keys.demoMode, 1);
+             EXPECT_EQ(s.desk.demoMode, 1);
              EXPECT_EQ(p.demandChanges, 1);
              EXPECT_EQ(p.delay, 0);
              EXPECT_EQ(p.speed, 1);
              EXPECT_EQ(p.autoDamageControl, 1);
-             EXPECT_EQ(s.screen.autoView, 1);
+             EXPECT_EQ(s.display.autoView, 1);
              EXPECT_EQ(p.autoStartPending, 1);  // cold: the controller's start-up follows
              EXPECT_EQ(s.cycle.cyclePhase, 2);
              EXPECT_EQ(p.coreTemp, 66);
@@ -132,7 +132,7 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
          }},
         {"DEMO", [](auto& s) { Hot(s); s.plant.autoStartPending = 0; }, "", 1, Left::Resume,
          [](auto& s) {
-             EXPECT_EQ(s.screen.autoView, 1);
+             EXPECT_EQ(s.display.autoView, 1);
              EXPECT_EQ(s.plant.autoStartPending, 0);  // hot: no pretest
              EXPECT_EQ(s.cycle.cyclePhase, 9);
              EXPECT_EQ(s.plant.coreTemp, 301);
@@ -165,8 +165,8 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
          Invalid("EMERGENCY POWER"), 5, Left::Prompt, nullptr},
         {"MONO", nullptr, "", 1, Left::Rebuild,
          [](auto& s) {
-             EXPECT_EQ(s.screen.monoDisplay, 1);
-             EXPECT_EQ(s.screen.textColour, 7);
+             EXPECT_EQ(s.display.monoDisplay, 1);
+             EXPECT_EQ(s.display.textColour, 7);
          }},
         {"PPRV", nullptr, "PPRV is CLOSED", 1, Left::Prompt, nullptr},
         {"PPRV OPEN", nullptr, "PPRV is OPEN", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.pprvOpen, 1); }},
@@ -208,7 +208,7 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
         {"SHIELD ON", nullptr, "Neutron Shield Activated", 0, Left::Rebuild,
          [](auto& s) {
              EXPECT_EQ(s.plant.shieldOn, 1);
-             EXPECT_EQ(s.keys.shieldRebuild, 0);
+             EXPECT_EQ(s.desk.shieldRebuild, 0);
          }},
         {"SHIELDON", [](auto& s) { s.plant.shieldOn = 1; }, "Neutron Shield Already Activated!", 0, Left::Prompt,
          nullptr},
@@ -242,8 +242,8 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
         {"VALVE 1", nullptr, "VALVE 1 is CLOSED", 1, Left::Prompt, nullptr},
         {"VALVE 2OPEN", nullptr, "VALVE 2 is OPEN", 1, Left::Prompt,
          [](auto& s) { EXPECT_EQ(s.plant.steamValve2Open, 1); }},
-        {"VIEWOFF", [](auto& s) { s.screen.autoView = 1; }, "VIEW is OFF", 1, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.screen.autoView, 0); }},
+        {"VIEWOFF", [](auto& s) { s.display.autoView = 1; }, "VIEW is OFF", 1, Left::Prompt,
+         [](auto& s) { EXPECT_EQ(s.display.autoView, 0); }},
         {"VIEWS", nullptr, "Incorrect Command", 1, Left::Prompt, nullptr},
         {"XYZZY", nullptr, "XYZZY <-- ??? INVALID COMMAND ???", 5, Left::Prompt, nullptr},
         {"AUTOMATIC", nullptr, Invalid("AUTOMATIC"), 5, Left::Prompt,
@@ -253,12 +253,12 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
         SCOPED_TRACE(row.line);
         Fresh();
         if (row.before) row.before(sim);
-        const std::string messageBefore = sim.screen.shownMessage;
+        const std::string messageBefore = sim.display.shownMessage;
         const Left left = Execute(row);
         const bool shownAtOnce = std::string(row.line).rfind("SHIELD", 0) == 0;
-        EXPECT_EQ(shownAtOnce ? sim.screen.shownMessage : sim.screen.messageText, row.message);
+        EXPECT_EQ(shownAtOnce ? sim.display.shownMessage : sim.display.messageText, row.message);
         if (left == Left::Prompt || left == Left::Resume || left == Left::Rebuild) {
-            EXPECT_EQ(sim.screen.messagePause, row.pause);
+            EXPECT_EQ(sim.display.messagePause, row.pause);
         }
         EXPECT_EQ(left, row.left);
         if (row.check) row.check(sim);
@@ -294,7 +294,7 @@ TEST_F(CommandTableTest, HelpIsFoundAnywhereInALineThatMatchedNoEarlierRow) {
         Fresh();
         Key(platform::CharKey(' '));  // ends the not-found notice
         EXPECT_EQ(Execute({line, nullptr, "", 1, Left::Rebuild, nullptr}), Left::Rebuild);
-        EXPECT_EQ(sim.Screen().Text(12, 31, 21), "\xBA  THE PAGEVIEW.EXE \xBA");
+        EXPECT_EQ(sim.Grid().Text(12, 31, 21), "\xBA  THE PAGEVIEW.EXE \xBA");
         EXPECT_EQ(sim.cycle.keysArmed, 0);
     }
 }

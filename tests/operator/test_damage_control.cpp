@@ -32,7 +32,7 @@ struct DamageControlTest : ::testing::Test {
     void SetUp() override {
         screen::ChooseColourScheme(sim, true);
         plant::PlantState& p = sim.plant;
-        sim.screen.viewSelect = 1;
+        sim.display.viewSelect = 1;
         sim.cycle.cyclePhase = 1;
         sim.cycle.keysArmed = 1;
         p.crewPool = 100;
@@ -93,7 +93,7 @@ TEST_F(DamageControlTest, EachLineShowsTheWholeDamageOfTheTotalAtOpening) {
     Damage(1, 12.7f);
     Damage(2, 4.9f);
     op::DrawDamageList(sim, "   45");
-    const platform::TextScreen& s = sim.Screen();
+    const platform::TextScreen& s = sim.Grid();
     EXPECT_EQ(s.Text(8, 19, 16), " Damage Control ");
     EXPECT_EQ(s.AttrAt(8, 19), platform::MakeAttr(15, 1));
     EXPECT_EQ(Line(1), "   1) Core Damage:      12% of 45%");
@@ -109,7 +109,7 @@ TEST_F(DamageControlTest, ACrewOnDamagedEquipmentIsMarkedInGreenUntilTheDamageIs
     sim.plant.crewAssigned[1] = 25;
     Damage(1, 3);
     op::DrawDamageList(sim, "    3");
-    const platform::TextScreen& s = sim.Screen();
+    const platform::TextScreen& s = sim.Grid();
     EXPECT_EQ(Line(1), "   1) Core Damage:      3% of 3% <-REPAIRS (25)");
     EXPECT_EQ(s.AttrAt(9, 33), platform::MakeAttr(2, 0));
     EXPECT_EQ(s.AttrAt(9, 47), platform::MakeAttr(2, 0));
@@ -134,7 +134,7 @@ TEST_F(DamageControlTest, TheForceQuestionOffersTheCrewThereAndThePool) {
     EXPECT_EQ(p.crewAssigned[3], 10.0f);
     EXPECT_EQ(p.crewPool, 50.0f);
     EXPECT_EQ(p.crewPoolShown, 50.0f);
-    EXPECT_EQ(sim.keys.selectedComponent, 3.0f);
+    EXPECT_EQ(sim.desk.selectedComponent, 3.0f);
 }
 
 TEST_F(DamageControlTest, OnlyAComponentWithFivePercentCanBeChosen) {
@@ -265,9 +265,9 @@ TEST_F(DamageControlTest, EnterAtTheChoiceGivesTheViewBackToTheCycle) {
     }
     EXPECT_EQ(resumed, screen::CycleEntry::ViewPass);
     EXPECT_EQ(sim.cycle.keysArmed, 0);
-    EXPECT_EQ(sim.screen.viewChanged, 1);
-    EXPECT_EQ(sim.Screen().Text(9, 6, 7), "CORE TP");  // the empty gauges again
-    EXPECT_EQ(sim.Screen().Text(23, 1, 54), std::string(54, ' '));
+    EXPECT_EQ(sim.display.viewChanged, 1);
+    EXPECT_EQ(sim.Grid().Text(9, 6, 7), "CORE TP");  // the empty gauges again
+    EXPECT_EQ(sim.Grid().Text(23, 1, 54), std::string(54, ' '));
     EXPECT_EQ(p.crewAssigned[1], 100.0f);
 }
 

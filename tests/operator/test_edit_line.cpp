@@ -4,7 +4,7 @@
 
 #include "OperatorFixture.h"
 #include "operator/EditLine.h"
-#include "screen/OperatorState.h"
+#include "screen/DeskState.h"
 
 namespace {
 
@@ -15,29 +15,29 @@ using platform::FunctionKey;
 struct EditLineTest : OperatorFixture {
     // A command-style entry at row 23 column 6 with the prompt "> " (field from column 8).
     std::string Edit(int16_t maxLength = 18, int16_t digitsOnly = 0) {
-        sim.Screen().Locate(23, 6);
-        sim.keys.entryText = "> ";
-        sim.keys.entryMaxLength = maxLength;
-        sim.keys.digitsOnly = digitsOnly;
+        sim.Grid().Locate(23, 6);
+        sim.desk.entryText = "> ";
+        sim.desk.entryMaxLength = maxLength;
+        sim.desk.digitsOnly = digitsOnly;
         op::EditLine(sim);
-        return sim.keys.entryText;
+        return sim.desk.entryText;
     }
-    std::string Field(int length = 20) { return sim.Screen().Text(23, 8, length); }
+    std::string Field(int length = 20) { return sim.Grid().Text(23, 8, length); }
 };
 
 TEST_F(EditLineTest, TypedLettersAreUpperCasedAndShownInTheField) {
     Type("sound off\r");
     EXPECT_EQ(Edit(), "SOUND OFF");
-    EXPECT_EQ(sim.keys.lastEntry, "SOUND OFF");
-    EXPECT_EQ(sim.Screen().Text(23, 6, 2), "> ");
+    EXPECT_EQ(sim.desk.lastEntry, "SOUND OFF");
+    EXPECT_EQ(sim.Grid().Text(23, 6, 2), "> ");
     EXPECT_EQ(Field(10), "SOUND OFF ");
-    EXPECT_EQ(sim.keys.digitsOnly, 0);
+    EXPECT_EQ(sim.desk.digitsOnly, 0);
 }
 
 TEST_F(EditLineTest, TheBlockCursorBlinksAfterTheLastCharacter) {
     Type("ab");
     EXPECT_THROW(Edit(), platform::OutOfKeys);  // still waiting for the next key
-    const platform::Cell cursor = sim.Screen().At(23, 10);
+    const platform::Cell cursor = sim.Grid().At(23, 10);
     EXPECT_EQ(cursor.ch, 219);
     EXPECT_EQ(platform::AttrForeground(cursor.attr), 15);
     EXPECT_TRUE(platform::AttrBlink(cursor.attr));
@@ -76,7 +76,7 @@ TEST_F(EditLineTest, EditingKeysAndFilters) {
         SCOPED_TRACE(c.result);
         for (platform::Key k : c.keys) Key(k);
         EXPECT_EQ(Edit(18, c.digitsOnly), c.result);
-        EXPECT_EQ(sim.keys.lastEntry, c.result);
+        EXPECT_EQ(sim.desk.lastEntry, c.result);
         EXPECT_EQ(io.PendingKeys(), 0u);
     }
 }
@@ -130,7 +130,7 @@ TEST_F(EditLineTest, TheLastEntryIsSharedBetweenCommandAndNumberFields) {
 // A longer recalled entry is cut to the field: what shows is what counts, and Backspace
 // takes off what shows. Recall "12345" into the 3-character force field: 123 is entered.
 TEST_F(EditLineTest, ARecalledEntryLongerThanTheFieldIsCutToIt) {
-    sim.Screen().Put(23, 12, '#', 0x07);  // the first cell past a 3-character field
+    sim.Grid().Put(23, 12, '#', 0x07);  // the first cell past a 3-character field
     const struct {
         const char* typed;
         const char* entry;
@@ -142,13 +142,13 @@ TEST_F(EditLineTest, ARecalledEntryLongerThanTheFieldIsCutToIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        sim.keys.lastEntry = "DAMAGE CONTROL OFF";
+        sim.desk.lastEntry = "DAMAGE CONTROL OFF";
         Key(FunctionKey(1));
         Type(std::string(c.typed) + "\r");
         EXPECT_EQ(Edit(3, 1), c.entry);
         EXPECT_EQ(Field(5), c.field);
     }
-    sim.keys.lastEntry = "12345";
+    sim.desk.lastEntry = "12345";
     Key(FunctionKey(3));
     Type("\r");
     EXPECT_EQ(Edit(3, 1), "123");
@@ -157,13 +157,13 @@ TEST_F(EditLineTest, ARecalledEntryLongerThanTheFieldIsCutToIt) {
 TEST_F(EditLineTest, TheFinishRemovesTheBlockAndRestoresTheTextColour) {
     Type("ab\r");
     Edit();
-    EXPECT_EQ(sim.Screen().At(23, 10).ch, ' ');
-    EXPECT_EQ(platform::AttrForeground(sim.Screen().AttrAt(23, 10)), 11);
-    EXPECT_EQ(sim.screen.textColour, 11);
+    EXPECT_EQ(sim.Grid().At(23, 10).ch, ' ');
+    EXPECT_EQ(platform::AttrForeground(sim.Grid().AttrAt(23, 10)), 11);
+    EXPECT_EQ(sim.display.textColour, 11);
     screen::ChooseColourScheme(sim, false);
     Type("\r");
     Edit();
-    EXPECT_EQ(sim.screen.textColour, 7);
+    EXPECT_EQ(sim.display.textColour, 7);
 }
 
 }  // namespace

@@ -22,14 +22,14 @@ class ViewKeys : public OperatorFixture, public ::testing::WithParamInterface<Vi
 
 TEST_P(ViewKeys, ChangeTheViewOrBuzzAndResumeAtTheView) {
     const ViewCase& c = GetParam();
-    sim.screen.viewSelect = c.from;
+    sim.display.viewSelect = c.from;
     sim.plant.shieldOn = c.shield;
     sim.cycle.cyclePhase = 1;
     screen::ResetViewPanel(sim);
 
     std::optional<CycleEntry> next = Press(c.key);
 
-    EXPECT_EQ(sim.screen.viewSelect, c.to);
+    EXPECT_EQ(sim.display.viewSelect, c.to);
     EXPECT_EQ(!io.tones.empty(), c.buzz);
     if (c.buzz) {
         EXPECT_EQ(sim.cycle.cyclePhase, 1);  // nothing changed: the hour's computation runs again
@@ -58,15 +58,15 @@ TEST_F(OperatorFixture, RefusalsAreSilentWithTheSoundOff) {
     sim.plant.soundOn = 0;
     Press(FunctionKey(6));
     EXPECT_TRUE(io.tones.empty());
-    EXPECT_EQ(sim.screen.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, 1);
 }
 
 TEST_F(OperatorFixture, AChangeToAReportPlaysTheOpeningWindowBeforeTheCycleGoesOn) {
     Press(FunctionKey(9));
     // The last box of the effect frames the whole view panel in bright white.
-    EXPECT_EQ(sim.Screen().At(7, 1).ch, 218);
-    EXPECT_EQ(sim.Screen().At(22, 50).ch, 217);
-    EXPECT_EQ(sim.screen.viewChanged, 0);
+    EXPECT_EQ(sim.Grid().At(7, 1).ch, 218);
+    EXPECT_EQ(sim.Grid().At(22, 50).ch, 217);
+    EXPECT_EQ(sim.display.viewChanged, 0);
 }
 
 TEST_F(OperatorFixture, ResumeContinuesAtTheStartOfTheInterruptedSection) {
@@ -89,12 +89,12 @@ TEST_F(OperatorFixture, ResumeContinuesAtTheStartOfTheInterruptedSection) {
 }
 
 TEST_F(OperatorFixture, ResumePutsTheCursorBackAndNotesTheTimeOfTheAction) {
-    sim.Screen().Locate(7, 33);
+    sim.Grid().Locate(7, 33);
     io.Advance(100);
     Press(FunctionKey(10));
-    EXPECT_EQ(sim.Screen().row, 7);
-    EXPECT_EQ(sim.Screen().column, 33);
-    EXPECT_FLOAT_EQ(sim.screen.lastKeyTime, io.TimeOfDay());
+    EXPECT_EQ(sim.Grid().row, 7);
+    EXPECT_EQ(sim.Grid().column, 33);
+    EXPECT_FLOAT_EQ(sim.display.lastKeyTime, io.TimeOfDay());
 }
 
 TEST_F(OperatorFixture, EveryOneOfTheFourteenKeysHasItsActionAndNoOtherKeyHasOne) {
@@ -123,7 +123,7 @@ TEST_F(OperatorFixture, SuspendedKeysStayInTheBufferAtAStepBoundary) {
     io.PushKey(FunctionKey(9));
     screen::StepBoundary(sim);
     EXPECT_EQ(io.PendingKeys(), 1u);
-    EXPECT_EQ(sim.screen.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, 1);
 }
 
 TEST_F(OperatorFixture, AKeyPressedWhileSuspendedNeverStartsItsActionLater) {
@@ -133,15 +133,15 @@ TEST_F(OperatorFixture, AKeyPressedWhileSuspendedNeverStartsItsActionLater) {
     screen::ArmKeys(sim);
     io.PushKey(FunctionKey(10), io.Now() + 0.001);  // pressed once the keys are armed
     screen::StepBoundary(sim);
-    EXPECT_EQ(sim.screen.viewSelect, 1);
-    EXPECT_EQ(sim.keys.menuPage, 0);
+    EXPECT_EQ(sim.display.viewSelect, 1);
+    EXPECT_EQ(sim.desk.menuPage, 0);
 
     // Arming keys that are already armed keeps what is waiting: F10 now starts its action.
     io.Advance(0.01);
     screen::ArmKeys(sim);
     EXPECT_THROW(screen::StepBoundary(sim), screen::CycleJump);
-    EXPECT_EQ(sim.keys.menuPage, 1);
-    EXPECT_EQ(sim.screen.viewSelect, 1);
+    EXPECT_EQ(sim.desk.menuPage, 1);
+    EXPECT_EQ(sim.display.viewSelect, 1);
 }
 
 TEST_F(OperatorFixture, WaitSecondsCountsTicksAndIgnoresKeys) {

@@ -23,12 +23,12 @@ class MenuBarPages : public OperatorFixture, public ::testing::WithParamInterfac
 TEST_P(MenuBarPages, FillRowTwentyFiveExactlyWithTheKeyNamesInBrightWhite) {
     const PageCase& c = GetParam();
     screen::ChooseColourScheme(sim, c.colour);
-    sim.keys.menuPage = c.page;
-    sim.Screen().Locate(1, 1);
-    sim.Screen().Print("top line");
+    sim.desk.menuPage = c.page;
+    sim.Grid().Locate(1, 1);
+    sim.Grid().Print("top line");
     op::DrawMenuBar(sim);
 
-    const platform::TextScreen& s = sim.Screen();
+    const platform::TextScreen& s = sim.Grid();
     ASSERT_EQ(std::string(c.text).size(), 80u);
     EXPECT_EQ(s.Text(25), c.text);
     EXPECT_EQ(s.Text(1, 1, 8), "top line");  // nothing scrolled on the last cell
@@ -61,18 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OperatorFixture, FTenShowsTheOtherPageWhenItsActionEndsAndAgainBringsTheFirstBack) {
     EXPECT_EQ(Press(platform::FunctionKey(10)), screen::CycleEntry::MessageStage);
-    EXPECT_EQ(sim.keys.menuPage, 1);
-    EXPECT_EQ(sim.Screen().Text(25, 1, 10), "  <F6>=Ctl");
+    EXPECT_EQ(sim.desk.menuPage, 1);
+    EXPECT_EQ(sim.Grid().Text(25, 1, 10), "  <F6>=Ctl");
     EXPECT_EQ(sim.cycle.keysArmed, 0);
     EXPECT_FALSE(sim.keysEnabled);
 
     Press(platform::FunctionKey(10));
-    EXPECT_EQ(sim.keys.menuPage, 0);
-    EXPECT_EQ(sim.Screen().Text(25, 1, 10), "  <F1>=Hel");
+    EXPECT_EQ(sim.desk.menuPage, 0);
+    EXPECT_EQ(sim.Grid().Text(25, 1, 10), "  <F1>=Hel");
 }
 
 TEST_F(OperatorFixture, FTwoAsksForTheRodsWhileTheSecondPageIsShown) {
-    sim.keys.menuPage = 1;
+    sim.desk.menuPage = 1;
     Type("40\r");
     Press(platform::FunctionKey(2));
     EXPECT_EQ(sim.plant.rodPosition, 40);

@@ -42,7 +42,7 @@ struct OutageTest : ::testing::Test {
         sim.plant.day = 100;
         sim.plant.runLength = 1000;
         sim.plant.fuelLevel = 50;
-        sim.screen.viewSelect = 3;
+        sim.display.viewSelect = 3;
     }
 
     // Runs the outage to its end; false if it did not end in a new display pass.
@@ -246,7 +246,7 @@ TEST_F(OutageTest, AnOutageWithNothingAskedChargesTheSmallDamageAndLeavesTheFuel
     p.leaseCost = -5000;
     ASSERT_TRUE(Outage());
     EXPECT_NEAR(p.repairCost, -(0.5 / 0.07 * 35750 + 0.9 / 0.32 * 22000), 1.0);
-    EXPECT_NEAR(sim.keys.repairBill, 0.5 / 0.07 * 35750 + 0.9 / 0.32 * 22000, 1.0);
+    EXPECT_NEAR(sim.desk.repairBill, 0.5 / 0.07 * 35750 + 0.9 / 0.32 * 22000, 1.0);
     EXPECT_EQ(p.coreDamage + p.turbineDamage, 0.0f);
     EXPECT_EQ(p.fuelLevel, 50.0f);
     EXPECT_EQ(p.fuelBurned, 50.0f);
@@ -297,13 +297,13 @@ TEST_F(OutageTest, TheOutageEndsInAFreshOperatingPeriodOnARebuiltScreen) {
     EXPECT_EQ(p.shutdownWork, 0);
     EXPECT_EQ(p.rampUp, 0);
     EXPECT_EQ(sim.cycle.keysArmed, 0);
-    EXPECT_EQ(sim.screen.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, 1);
     EXPECT_EQ(p.coreTemp, 65.0f);
     EXPECT_EQ(p.rodPosition, 0);
     EXPECT_EQ(p.hour, 7);
     EXPECT_EQ(p.daysSinceMaintenance, 0);
     EXPECT_EQ(sim.cycle.fullRedraw, 1);
-    EXPECT_EQ(sim.Screen().Text(9, 6, 7), "CORE TP");
+    EXPECT_EQ(sim.Grid().Text(9, 6, 7), "CORE TP");
 }
 
 }  // namespace

@@ -83,9 +83,9 @@ TEST_F(PretestTest, FromTheColdStartTwentySevenHoursPassAndTheCoreIsPreheated) {
     EXPECT_EQ(stageIo.coreGauge[15], " 68\xF8");
     EXPECT_EQ(stageIo.coreGauge[26], " 101");
     EXPECT_EQ(cold.cycle.returnAfterView, 0);
-    EXPECT_FLOAT_EQ(cold.screen.lastKeyTime, stageIo.TimeOfDay());
+    EXPECT_FLOAT_EQ(cold.display.lastKeyTime, stageIo.TimeOfDay());
     // Silent alarm step: still pending.
-    EXPECT_EQ(cold.keys.alarmStepPending, 1);
+    EXPECT_EQ(cold.desk.alarmStepPending, 1);
     EXPECT_TRUE(stageIo.tones.empty());
 }
 
@@ -103,9 +103,9 @@ TEST_F(PretestTest, AnAlarmStepLeftPendingWithTheSoundOffPlaysAtTheNextFirstStep
     cold.plant.soundOn = 1;
     op::RunPretest(cold);
     EXPECT_EQ(stageIo.tones.size(), one);
-    EXPECT_EQ(cold.keys.alarmStepPending, 0);
+    EXPECT_EQ(cold.desk.alarmStepPending, 0);
 
-    cold.keys.alarmStepPending = 1;  // as a silent pretest leaves it
+    cold.desk.alarmStepPending = 1;  // as a silent pretest leaves it
     stageIo.tones.clear();
     cold.plant.coreTemp = 65;
     op::RunPretest(cold);

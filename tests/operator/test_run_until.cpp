@@ -20,8 +20,8 @@ TEST_P(RunUntil, MovesTheLastDayOnlyToADayAheadWithinTwoThousandAndSaysWhichDayH
     sim.plant.runLength = 1000;
     op::SetRunUntil(sim, c.command);
     EXPECT_EQ(sim.plant.runLength, c.runLength);
-    EXPECT_EQ(sim.screen.messageText, "Run Until Day " + std::to_string(c.runLength));
-    EXPECT_EQ(sim.screen.messagePause, 5);
+    EXPECT_EQ(sim.display.messageText, "Run Until Day " + std::to_string(c.runLength));
+    EXPECT_EQ(sim.display.messagePause, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(

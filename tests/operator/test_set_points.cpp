@@ -3,7 +3,7 @@
 #include <string>
 
 #include "OperatorFixture.h"
-#include "screen/OperatorState.h"
+#include "screen/DeskState.h"
 #include "operator/SetPoints.h"
 
 namespace {
@@ -35,31 +35,31 @@ TEST_F(SetPointTest, AcceptedAndRefusedAnswers) {
         op::SetPointEntry(sim, op::SetPointTable[0].prompt, sim.plant.rodPosition);
         EXPECT_EQ(sim.plant.rodPosition, c.result);
         EXPECT_EQ(io.PendingKeys(), 0u);
-        EXPECT_EQ(sim.keys.setPointBefore, 20);
+        EXPECT_EQ(sim.desk.setPointBefore, 20);
     }
 }
 
 TEST_F(SetPointTest, AnOutOfRangeAnswerAsksTheSameQuestionAgain) {
     Type("101\r");
     EXPECT_THROW(op::SetPointEntry(sim, op::SetPointTable[1].prompt, sim.plant.pcpRate), platform::OutOfKeys);
-    EXPECT_EQ(sim.Screen().Text(23, 6, 33), "Enter The New Primary Pump Rate: ");
-    EXPECT_EQ(sim.Screen().Text(23, 39, 4), std::string(1, '\xDB') + "   ");  // an empty field again
+    EXPECT_EQ(sim.Grid().Text(23, 6, 33), "Enter The New Primary Pump Rate: ");
+    EXPECT_EQ(sim.Grid().Text(23, 39, 4), std::string(1, '\xDB') + "   ");  // an empty field again
     EXPECT_EQ(sim.plant.pcpRate, 0);
 }
 
 TEST_F(SetPointTest, ThePromptIsBrightWhiteAndTheRowIsBlankedAfterwards) {
-    sim.Screen().Locate(23, 1);
-    sim.Screen().Print(std::string(60, 'x'));
+    sim.Grid().Locate(23, 1);
+    sim.Grid().Print(std::string(60, 'x'));
     Type("3");
     EXPECT_THROW(op::SetPointEntry(sim, op::SetPointTable[0].prompt, sim.plant.rodPosition), platform::OutOfKeys);
-    EXPECT_EQ(sim.Screen().Text(23, 1, 5), "     ");
-    EXPECT_EQ(sim.Screen().Text(23, 6, 36), "Enter The New Control Rod Setting: 3");
-    EXPECT_EQ(platform::AttrForeground(sim.Screen().AttrAt(23, 6)), 15);
-    EXPECT_EQ(sim.Screen().Text(23, 55, 6), "xxxxxx");  // only 54 columns belong to the question
+    EXPECT_EQ(sim.Grid().Text(23, 1, 5), "     ");
+    EXPECT_EQ(sim.Grid().Text(23, 6, 36), "Enter The New Control Rod Setting: 3");
+    EXPECT_EQ(platform::AttrForeground(sim.Grid().AttrAt(23, 6)), 15);
+    EXPECT_EQ(sim.Grid().Text(23, 55, 6), "xxxxxx");  // only 54 columns belong to the question
 
     Type("3\r");
     op::SetPointEntry(sim, op::SetPointTable[0].prompt, sim.plant.rodPosition);
-    EXPECT_EQ(sim.Screen().Text(23, 1, 54), std::string(54, ' '));
+    EXPECT_EQ(sim.Grid().Text(23, 1, 54), std::string(54, ' '));
     EXPECT_EQ(sim.plant.rodPosition, 3);
 }
 
@@ -79,14 +79,14 @@ TEST_P(SetPointKeys, EachKeySetsItsSettingAndRefreshesItsGaugeCell) {
         Press(FunctionKey(r.key));
     } catch (const platform::OutOfKeys&) {
     }
-    EXPECT_EQ(sim.Screen().Text(23, 6, static_cast<int>(std::string(r.prompt).size())), r.prompt);
+    EXPECT_EQ(sim.Grid().Text(23, 6, static_cast<int>(std::string(r.prompt).size())), r.prompt);
 
     io.FlushKeyboard();
     Type("45\r");
     EXPECT_EQ(Press(FunctionKey(r.key)), screen::CycleEntry::MessageStage);
     EXPECT_EQ(sim.plant.*r.setting, 45);
-    EXPECT_EQ(sim.Screen().Text(12, r.column, 5), " 45% ");
-    EXPECT_EQ(platform::AttrBackground(sim.Screen().AttrAt(12, r.column)), 1);
+    EXPECT_EQ(sim.Grid().Text(12, r.column, 5), " 45% ");
+    EXPECT_EQ(platform::AttrBackground(sim.Grid().AttrAt(12, r.column)), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,22 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyRow{5, &plant::PlantState::acpRate, 34, "Enter The New Auxillary Pump Rate: "}));
 
 TEST_F(SetPointTest, WithAReportShownNoGaugeCellIsWritten) {
-    sim.screen.viewSelect = 3;
+    sim.display.viewSelect = 3;
     screen::ResetViewPanel(sim);
     Type("60\r");
     Press(FunctionKey(2));
     EXPECT_EQ(sim.plant.rodPosition, 60);
-    EXPECT_EQ(sim.Screen().Text(12, 7, 5), "     ");
+    EXPECT_EQ(sim.Grid().Text(12, 7, 5), "     ");
 }
 
 TEST_F(SetPointTest, ARecalledEntryCountsByItsNumericValue) {
-    sim.keys.lastEntry = "INSPECTION";
+    sim.desk.lastEntry = "INSPECTION";
     Key(FunctionKey(3));
     Type("\r");
     Press(FunctionKey(2));
     EXPECT_EQ(sim.plant.rodPosition, 0);
 
-    sim.keys.lastEntry = "40";
+    sim.desk.lastEntry = "40";
     Key(FunctionKey(1));
     Type("\r");
     Press(FunctionKey(3));

@@ -16,7 +16,7 @@ struct GaugeFixture : ::testing::Test {
     screen::Simulator sim{io};
     void SetUp() override {
         screen::ChooseColourScheme(sim, true);
-        sim.screen.viewSelect = 1;
+        sim.display.viewSelect = 1;
     }
 };
 
@@ -147,10 +147,10 @@ TEST_F(GaugeFixture, RedrawGaugeOnlyWhileTheGaugesAreShown) {
     screen::RedrawGauge(sim, 6);
     EXPECT_EQ(io.screen.Text(12, 7, 5), " 45% ");
     sim.plant.rodPosition = 60;
-    sim.screen.viewSelect = 2;
+    sim.display.viewSelect = 2;
     screen::RedrawGauge(sim, 6);
     EXPECT_EQ(io.screen.Text(12, 7, 5), " 45% ");
-    sim.screen.viewSelect = 1;
+    sim.display.viewSelect = 1;
     screen::RedrawGauge(sim, 0);
     screen::RedrawGauge(sim, 21);
     EXPECT_EQ(io.screen.Text(12, 7, 5), " 45% ");
@@ -159,7 +159,7 @@ TEST_F(GaugeFixture, RedrawGaugeOnlyWhileTheGaugesAreShown) {
 TEST_F(GaugeFixture, ResetViewPanelDrawsTheFrameOnlyForTheGaugeView) {
     screen::ResetViewPanel(sim);
     EXPECT_EQ(io.screen.Text(21, 42, 7), " SCORE ");
-    sim.screen.viewSelect = 5;
+    sim.display.viewSelect = 5;
     screen::ResetViewPanel(sim);
     EXPECT_EQ(io.screen.Text(21, 42, 7), std::string(7, ' '));
     EXPECT_EQ(io.screen.AttrAt(20, 42), 0x07);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "common/ExtremeValues.h"
+#include "support/ExtremeValues.h"
 #include "common/NumberText.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/Reports.h"
@@ -32,7 +32,7 @@ void Randomise(screen::Simulator& sim, Extremes& x) {
     float cost = 0;
     x.Set(cost);
     p.powerCost = 5.0 * cost;  // the sum of the five cost totals
-    sim.screen.bestScoreText = common::FormatThousands(p.bestScore);
+    sim.display.bestScoreText = common::FormatThousands(p.bestScore);
 }
 
 struct Drawn {
@@ -41,7 +41,7 @@ struct Drawn {
 
     explicit Drawn(int16_t view) {
         screen::ChooseColourScheme(sim, true);
-        sim.screen.viewSelect = view;
+        sim.display.viewSelect = view;
         for (int r = 1; r <= platform::kRows; ++r)
             for (int c = 1; c <= platform::kColumns; ++c) io.screen.Put(r, c, '#', 0x5A);
         screen::ClearViewPanel(sim);
@@ -61,7 +61,7 @@ TEST(ReportExtremes, DrawnTwiceNothingOutsideThePanelChangesAndNothingOfTheFirst
             screen::DrawSelectedReport(twice.sim);
             Randomise(twice.sim, x);
             once.sim.plant = twice.sim.plant;
-            once.sim.screen.bestScoreText = twice.sim.screen.bestScoreText;
+            once.sim.display.bestScoreText = twice.sim.display.bestScoreText;
             screen::DrawSelectedReport(twice.sim);
             screen::DrawSelectedReport(once.sim);
 

@@ -24,7 +24,7 @@ struct ReportTest : ::testing::Test {
         sim.plant.runLength = 1000;
     }
 
-    platform::TextScreen& grid() { return sim.Screen(); }
+    platform::TextScreen& grid() { return sim.Grid(); }
     std::string Text(int row, int col, int len) { return grid().Text(row, col, len); }
     uint8_t Attr(int row, int col) { return grid().AttrAt(row, col); }
 };
@@ -81,7 +81,7 @@ TEST_F(ReportTest, StoppedLeakWipesTheUnitText) {
 TEST_F(ReportTest, PerformanceRecordsOnTheFirstDay) {
     plant::PlantState& p = sim.plant;
     p.clockRunning = 1;
-    sim.screen.runStartClock = tp.TimeOfDay() - 3725;  // 1 h 2 min 5 s ago
+    sim.display.runStartClock = tp.TimeOfDay() - 3725;  // 1 h 2 min 5 s ago
     p.hour = 7;
     p.maintenanceCount = 2;
     p.refuelCount = 0;
@@ -244,7 +244,7 @@ TEST_F(ReportTest, ProfitLinesAtZeroAndBelow) {
 
 TEST_F(ReportTest, FinancialScoreLineShowsTheBestScore) {
     sim.plant.score = 1234.6f;
-    sim.screen.bestScoreText = "  9,876";
+    sim.display.bestScoreText = "  9,876";
     screen::DrawFinancialReport(sim);
     ExpectLabelledValue(*this, 21, 2, "     Current Score = ", "1,235 Points  (9,876)  ");
 }
@@ -283,14 +283,14 @@ TEST_F(ReportTest, SelectedReportFollowsTheView) {
         {2, 4, " Damage Assessment ", 18}, {3, 5, " Performance Records ", 17}, {4, 6, " Financial Records ", 18}};
     for (const Case& c : cases) {
         grid().Clear();
-        sim.screen.viewSelect = c.view;
+        sim.display.viewSelect = c.view;
         screen::DrawSelectedReport(sim);
         EXPECT_EQ(Text(8, c.col, static_cast<int>(std::string(c.title).size())), c.title);
     }
     for (int16_t view : {1, 5}) {
         grid().Clear();
         platform::TextScreen before = grid();
-        sim.screen.viewSelect = view;
+        sim.display.viewSelect = view;
         screen::DrawSelectedReport(sim);
         for (int row = 1; row <= 25; ++row) EXPECT_EQ(grid().Text(row), before.Text(row)) << row;
     }
@@ -301,13 +301,13 @@ TEST_F(ReportTest, ReportsStayInsideTheViewPanel) {
     sim.plant.day = 2000;
     sim.plant.totalPower = 2000000000;
     sim.plant.score = 999999;
-    sim.screen.bestScoreText = " 999,999";
+    sim.display.bestScoreText = " 999,999";
     sim.plant.netProfit = -2000000000;
     sim.plant.pcsLeak = 1e9f;
     for (int16_t view : {2, 3, 4}) {
         grid().Clear();
         platform::TextScreen before = grid();
-        sim.screen.viewSelect = view;
+        sim.display.viewSelect = view;
         screen::DrawSelectedReport(sim);
         for (int row = 1; row <= 25; ++row)
             for (int col = 1; col <= 80; ++col) {

@@ -30,7 +30,7 @@ struct SchematicTest : ::testing::Test {
     void SetUp() override { UseColour(true); }
     void UseColour(bool colour) { screen::ChooseColourScheme(sim, colour); }
 
-    platform::TextScreen& grid() { return sim.Screen(); }
+    platform::TextScreen& grid() { return sim.Grid(); }
     std::string Text(int row, int col, int len) { return grid().Text(row, col, len); }
     uint8_t Ch(int row, int col) { return grid().At(row, col).ch; }
     uint8_t Attr(int row, int col) { return grid().AttrAt(row, col); }
@@ -218,7 +218,7 @@ TEST_F(SchematicTest, UnchangedTemperaturesLeaveThePipingButMoveTheControls) {
     sim.plant.pcsDamage = 20;
     sim.plant.rodPosition = 100;
     sim.plant.pcpRate = 10;
-    sim.screen.tempsUnchanged = 1;
+    sim.display.tempsUnchanged = 1;
     screen::UpdateSchematic(sim);
     EXPECT_EQ(Attr(11, 56), MakeAttr(15, 0));
     EXPECT_EQ(Attr(8, 70), MakeAttr(4, 0));
@@ -227,7 +227,7 @@ TEST_F(SchematicTest, UnchangedTemperaturesLeaveThePipingButMoveTheControls) {
     EXPECT_EQ(Text(7, 55, 7), Lines(" ||||| "));
     EXPECT_EQ(Text(15, 66, 2), "\x1B\x1B");
 
-    sim.screen.tempsUnchanged = 0;
+    sim.display.tempsUnchanged = 0;
     screen::UpdateSchematic(sim);
     EXPECT_EQ(Attr(11, 56), MakeAttr(3, 0));
     EXPECT_EQ(Attr(13, 66), MakeAttr(4, 0));

@@ -21,11 +21,11 @@ TEST_P(ElapsedClock, TextAndSecondsOnceTheClockRuns) {
     platform::TestPlatform io(true, c.now);
     screen::Simulator sim(io);
     sim.plant.clockRunning = 1;
-    sim.screen.runStartClock = c.start;
+    sim.display.runStartClock = c.start;
     screen::UpdateElapsedClock(sim);
-    EXPECT_EQ(sim.screen.elapsedTimeText, c.text);
-    EXPECT_FLOAT_EQ(sim.screen.elapsedSeconds, c.seconds);
-    EXPECT_FLOAT_EQ(sim.screen.runStartClock, c.start);
+    EXPECT_EQ(sim.display.elapsedTimeText, c.text);
+    EXPECT_FLOAT_EQ(sim.display.elapsedSeconds, c.seconds);
+    EXPECT_FLOAT_EQ(sim.display.runStartClock, c.start);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ElapsedClock,
@@ -40,16 +40,16 @@ TEST(ElapsedClock, StartMovesToNowUntilTheFirstHourIsCounted) {
     platform::TestPlatform io(true, 50000);
     screen::Simulator sim(io);
     sim.plant.clockRunning = 0;
-    sim.screen.runStartClock = 40000;
+    sim.display.runStartClock = 40000;
     screen::UpdateElapsedClock(sim);
-    EXPECT_FLOAT_EQ(sim.screen.runStartClock, 50000);
-    EXPECT_EQ(sim.screen.elapsedTimeText, "00:00:00");
-    EXPECT_FLOAT_EQ(sim.screen.elapsedSeconds, 0);
+    EXPECT_FLOAT_EQ(sim.display.runStartClock, 50000);
+    EXPECT_EQ(sim.display.elapsedTimeText, "00:00:00");
+    EXPECT_FLOAT_EQ(sim.display.elapsedSeconds, 0);
 
     sim.plant.clockRunning = 1;
     io.Advance(75);
     screen::UpdateElapsedClock(sim);
-    EXPECT_EQ(sim.screen.elapsedTimeText, "00:01:15");
+    EXPECT_EQ(sim.display.elapsedTimeText, "00:01:15");
 }
 
 }  // namespace

@@ -50,11 +50,11 @@ TEST(ColourScheme, ColourAndMonochrome) {
     platform::TestPlatform io;
     screen::Simulator sim(io);
     screen::ChooseColourScheme(sim, true);
-    EXPECT_EQ(sim.screen.monoDisplay, 0);
-    EXPECT_EQ(sim.screen.textColour, 11);
+    EXPECT_EQ(sim.display.monoDisplay, 0);
+    EXPECT_EQ(sim.display.textColour, 11);
     screen::ChooseColourScheme(sim, false);
-    EXPECT_EQ(sim.screen.monoDisplay, 1);
-    EXPECT_EQ(sim.screen.textColour, 7);
+    EXPECT_EQ(sim.display.monoDisplay, 1);
+    EXPECT_EQ(sim.display.textColour, 7);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ struct MessageFixture : ::testing::Test {
     screen::Simulator sim{io};
     void SetUp() override { screen::ChooseColourScheme(sim, true); }
     void Show(const std::string& text, int16_t pause = 0) {
-        sim.screen.messageText = text;
-        sim.screen.messagePause = pause;
+        sim.display.messageText = text;
+        sim.display.messagePause = pause;
         screen::ShowMessage(sim);
     }
 };
@@ -36,8 +36,8 @@ TEST_P(MessageCentring, StartsAtIntOfFiftySixLessLengthHalved) {
         EXPECT_EQ(io.screen.At(23, c.column - 1).ch, ' ');
     }
     EXPECT_EQ(io.screen.AttrAt(23, c.column), MakeAttr(14, 0));
-    EXPECT_EQ(sim.screen.shownMessage, text);
-    EXPECT_TRUE(sim.screen.messageText.empty());
+    EXPECT_EQ(sim.display.shownMessage, text);
+    EXPECT_TRUE(sim.display.messageText.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, MessageCentring,
@@ -74,7 +74,7 @@ TEST_F(MessageFixture, SameLengthOverwritesInPlace) {
 TEST_F(MessageFixture, PauseRunsItsSecondsWithoutAKey) {
     Show("Primary System: GOOD", 5);
     EXPECT_DOUBLE_EQ(io.Now(), 5.0);
-    EXPECT_EQ(sim.screen.messagePause, 0);
+    EXPECT_EQ(sim.display.messagePause, 0);
     Show("Primary System: FAIR");
     EXPECT_DOUBLE_EQ(io.Now(), 5.0);
 }
@@ -86,20 +86,20 @@ TEST_F(MessageFixture, KeyEndsThePauseAndIsUsedUp) {
     EXPECT_DOUBLE_EQ(io.Now(), 2.0);
     ASSERT_EQ(io.PendingKeys(), 1u);
     EXPECT_EQ(io.ReadKey(), std::nullopt);  // 'y' is not due yet
-    EXPECT_EQ(sim.screen.messagePause, 0);
+    EXPECT_EQ(sim.display.messagePause, 0);
 }
 
 TEST_F(MessageFixture, NegativePauseDoesNotWait) {
     Show("odd", -3);
     EXPECT_DOUBLE_EQ(io.Now(), 0.0);
-    EXPECT_EQ(sim.screen.messagePause, 0);
+    EXPECT_EQ(sim.display.messagePause, 0);
 }
 
 TEST_F(MessageFixture, ClearCommandAreaForgetsTheShownMessage) {
     Show("Sound On");
     io.screen.SetColour(14, 1);
     screen::ClearCommandArea(sim);
-    EXPECT_TRUE(sim.screen.shownMessage.empty());
+    EXPECT_TRUE(sim.display.shownMessage.empty());
     EXPECT_EQ(io.screen.Text(23, 1, 54), std::string(54, ' '));
     EXPECT_EQ(io.screen.AttrAt(23, 54), MakeAttr(11, 0));
     EXPECT_EQ(io.screen.AttrAt(23, 55), 0x07);  // untouched
@@ -113,18 +113,18 @@ TEST_F(MessageFixture, PlantSummaryText) {
     sim.plant.towerTemp = 0;
     sim.plant.fuelLevel = 62.9f;
     screen::ComposePlantSummary(sim);
-    EXPECT_EQ(sim.screen.messageText, " 87%   512.5\xF8   300\xF8   95\xF8   0\xF8   62%     ");
+    EXPECT_EQ(sim.display.messageText, " 87%   512.5\xF8   300\xF8   95\xF8   0\xF8   62%     ");
 }
 
 TEST_F(MessageFixture, SystemConditionTextAndPause) {
     sim.plant.primaryQuality = 1;
     sim.plant.secondaryQuality = 3;
     screen::ComposeSystemCondition(sim);
-    EXPECT_EQ(sim.screen.messageText, "Primary System: GOOD     Secondary System: POOR");
-    EXPECT_EQ(sim.screen.messagePause, 5);
+    EXPECT_EQ(sim.display.messageText, "Primary System: GOOD     Secondary System: POOR");
+    EXPECT_EQ(sim.display.messagePause, 5);
     sim.plant.primaryQuality = 2;
     screen::ComposeSystemCondition(sim);
-    EXPECT_EQ(sim.screen.messageText.substr(0, 20), "Primary System: FAIR");
+    EXPECT_EQ(sim.display.messageText.substr(0, 20), "Primary System: FAIR");
 }
 
 struct BannerCase {

@@ -24,7 +24,7 @@ TEST_P(StatusLine, IndicatorsSitAtTheirColumnsInTheirColours) {
     sim.plant.delay = 5;
     sim.plant.autoControl = c.flags;
     sim.plant.soundOn = c.flags;
-    sim.screen.autoView = c.flags;
+    sim.display.autoView = c.flags;
     sim.plant.autoDamageControl = c.flags;
     sim.plant.demandChanges = c.flags;
     sim.plant.shieldOn = c.flags;
@@ -40,8 +40,8 @@ TEST_P(StatusLine, IndicatorsSitAtTheirColumnsInTheirColours) {
         for (int col = f.column; col < f.column + f.length; ++col)
             EXPECT_EQ(s.AttrAt(6, col), MakeAttr(f.alwaysOn ? c.on : flagColour, 0)) << "column " << col;
     }
-    EXPECT_EQ(sim.screen.onColour, c.on);
-    EXPECT_EQ(sim.screen.offColour, c.off);
+    EXPECT_EQ(sim.display.onColour, c.on);
+    EXPECT_EQ(sim.display.offColour, c.off);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, StatusLine,

@@ -11,7 +11,7 @@ struct ViewFixture : ::testing::Test {
     void SetUp() override {
         screen::ChooseColourScheme(sim, true);
         sim.plant.soundOn = 1;
-        sim.screen.viewSelect = 1;
+        sim.display.viewSelect = 1;
     }
     bool GaugeLabelsShown() const { return io.screen.Text(9, 6, 7) == "CORE TP"; }
 };
@@ -26,16 +26,16 @@ class ViewSteps : public ViewFixture, public ::testing::WithParamInterface<StepC
 
 TEST_P(ViewSteps, NextAndPreviousRunThroughTheReportsOnly) {
     const StepCase c = GetParam();
-    sim.screen.viewSelect = c.from;
+    sim.display.viewSelect = c.from;
     EXPECT_TRUE(screen::NextView(sim));
-    EXPECT_EQ(sim.screen.viewSelect, c.next);
-    EXPECT_EQ(sim.screen.viewChanged, 1);
+    EXPECT_EQ(sim.display.viewSelect, c.next);
+    EXPECT_EQ(sim.display.viewChanged, 1);
 
-    sim.screen.viewSelect = c.from;
-    sim.screen.viewChanged = 0;
+    sim.display.viewSelect = c.from;
+    sim.display.viewChanged = 0;
     EXPECT_TRUE(screen::PreviousView(sim));
-    EXPECT_EQ(sim.screen.viewSelect, c.previous);
-    EXPECT_EQ(sim.screen.viewChanged, 1);
+    EXPECT_EQ(sim.display.viewSelect, c.previous);
+    EXPECT_EQ(sim.display.viewChanged, 1);
     EXPECT_TRUE(io.tones.empty());
 }
 
@@ -50,26 +50,26 @@ TEST_F(ViewFixture, NextViewClearsThePanelAndShowsThePlantSummary) {
     screen::NextView(sim);
     EXPECT_FALSE(GaugeLabelsShown());
     EXPECT_EQ(io.screen.Text(9, 6, 7), std::string(7, ' '));
-    EXPECT_NE(sim.screen.shownMessage.find(" 65\xF8"), std::string::npos);
-    EXPECT_TRUE(sim.screen.messageText.empty());
+    EXPECT_NE(sim.display.shownMessage.find(" 65\xF8"), std::string::npos);
+    EXPECT_TRUE(sim.display.messageText.empty());
 }
 
 TEST_F(ViewFixture, PreviousViewShowsNoSummary) {
-    sim.screen.messageText = "";
+    sim.display.messageText = "";
     screen::PreviousView(sim);
-    EXPECT_TRUE(sim.screen.shownMessage.empty());
+    EXPECT_TRUE(sim.display.shownMessage.empty());
     EXPECT_EQ(io.screen.Text(23, 1, 56), std::string(56, ' '));
 }
 
 TEST_F(ViewFixture, ShieldRefusesNextViewWithTheBuzz) {
     sim.plant.shieldOn = 1;
-    sim.screen.viewSelect = 3;
+    sim.display.viewSelect = 3;
     sim.cycle.cyclePhase = 9;
     io.screen.Put(10, 10, 'k', 0x0B);
     EXPECT_FALSE(screen::NextView(sim));
-    EXPECT_EQ(sim.screen.viewSelect, 3);
+    EXPECT_EQ(sim.display.viewSelect, 3);
     EXPECT_EQ(sim.cycle.cyclePhase, 9);
-    EXPECT_EQ(sim.screen.viewChanged, 0);
+    EXPECT_EQ(sim.display.viewChanged, 0);
     EXPECT_EQ(io.screen.At(10, 10).ch, 'k');
     ASSERT_EQ(io.tones.size(), 15u);
     for (size_t i = 0; i < io.tones.size(); i += 3) {
@@ -82,7 +82,7 @@ TEST_F(ViewFixture, ShieldRefusesNextViewWithTheBuzz) {
     }
     // The shield does not hold back the step to the previous view.
     screen::PreviousView(sim);
-    EXPECT_EQ(sim.screen.viewSelect, 2);
+    EXPECT_EQ(sim.display.viewSelect, 2);
 }
 
 TEST_F(ViewFixture, RefusalsAreSilentWithTheSoundOff) {
@@ -90,27 +90,27 @@ TEST_F(ViewFixture, RefusalsAreSilentWithTheSoundOff) {
     sim.plant.shieldOn = 1;
     screen::NextView(sim);
     screen::ReturnToGauges(sim);
-    EXPECT_EQ(sim.screen.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, 1);
     EXPECT_TRUE(io.tones.empty());
 }
 
 TEST_F(ViewFixture, ReturnToGaugesOnTheGaugesBuzzes) {
     sim.cycle.cyclePhase = 9;
     EXPECT_FALSE(screen::ReturnToGauges(sim));
-    EXPECT_EQ(sim.screen.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, 1);
     EXPECT_EQ(sim.cycle.cyclePhase, 9);
     EXPECT_EQ(io.tones.size(), 15u);
 }
 
 TEST_F(ViewFixture, ReturnToGaugesFromAReport) {
-    sim.screen.viewSelect = 4;
-    sim.screen.viewChanged = 1;
-    sim.screen.messageText = "Sound Off";
+    sim.display.viewSelect = 4;
+    sim.display.viewChanged = 1;
+    sim.display.messageText = "Sound Off";
     screen::ShowMessage(sim);
     EXPECT_TRUE(screen::ReturnToGauges(sim));
-    EXPECT_EQ(sim.screen.viewSelect, 1);
-    EXPECT_EQ(sim.screen.viewChanged, 0);
-    EXPECT_TRUE(sim.screen.shownMessage.empty());
+    EXPECT_EQ(sim.display.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewChanged, 0);
+    EXPECT_TRUE(sim.display.shownMessage.empty());
     EXPECT_EQ(io.screen.Text(23, 1, 54), std::string(54, ' '));
     EXPECT_TRUE(GaugeLabelsShown());
     EXPECT_TRUE(io.tones.empty());
@@ -124,14 +124,14 @@ TEST_F(ViewFixture, RebuildScreenDrawsTheFixedPartsAndSetsFullRedraw) {
     sim.cycle.fullRedraw = 0;
     screen::RebuildScreen(sim);
     EXPECT_EQ(sim.cycle.fullRedraw, 1);
-    EXPECT_FLOAT_EQ(sim.screen.lastKeyTime, io.TimeOfDay());
+    EXPECT_FLOAT_EQ(sim.display.lastKeyTime, io.TimeOfDay());
     EXPECT_EQ(io.screen.Text(3, 3, 8), std::string(8, ' '));
     EXPECT_EQ(io.screen.AttrAt(1, 1), platform::MakeAttr(11, 0));
     EXPECT_EQ(io.screen.Text(6, 4, 4), "AUTO");
     EXPECT_EQ(io.screen.At(6, 51).ch, 201);
     EXPECT_TRUE(GaugeLabelsShown());
     // A report view keeps its panel empty: the display pass fills it.
-    sim.screen.viewSelect = 3;
+    sim.display.viewSelect = 3;
     screen::RebuildScreen(sim);
     EXPECT_FALSE(GaugeLabelsShown());
 }

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "common/HostileDirectory.h"
+#include "support/HostileDirectory.h"
 
 namespace simtest {
 

@@ -11,7 +11,7 @@
 
 #include "alarms/Annunciator.h"
 #include "common/RunFile.h"
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/Simulator.h"
 #include "simulator/Cycle.h"

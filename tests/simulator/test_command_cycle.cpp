@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/OperatorState.h"
-#include "test_cycle_fixture.h"
+#include "screen/DeskState.h"
+#include "CycleFixture.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_F(CommandCycleTest, DemoOnAColdPlantIsFollowedByThePretestAtOnce) {
     // The status line shows the demonstration's settings: AUTO, VIEW, DMGCTL and DEMAND lit.
     EXPECT_EQ(io.screen.Text(6, 9, 8), "S=1  D=0");
     for (int column : {4, 25, 30, 37}) {
-        EXPECT_EQ(platform::AttrForeground(io.screen.AttrAt(6, column)), sim.screen.onColour) << column;
+        EXPECT_EQ(platform::AttrForeground(io.screen.AttrAt(6, column)), sim.display.onColour) << column;
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(CommandCycleTest, DemoOnAHotPlantStartsNoPretest) {
     ArmedAndRunning();
     CommandThenRun(0.01, "D\r", 0.5, 12);
     EXPECT_EQ(sim.plant.autoControl, 1);
-    EXPECT_EQ(sim.screen.autoView, 1);
+    EXPECT_EQ(sim.display.autoView, 1);
     EXPECT_EQ(sim.plant.day, 1);
     EXPECT_LT(io.Now(), 5.0);
 }

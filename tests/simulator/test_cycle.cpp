@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/RunFile.h"
-#include "screen/OperatorState.h"
+#include "screen/DeskState.h"
 #include "platform/Files.h"
-#include "test_cycle_fixture.h"
+#include "CycleFixture.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ TEST_F(CycleFixture, TheFirstPassArmsTheKeysAndBeginsTheHourWithoutAMessage) {
     EXPECT_EQ(sim.cycle.keysArmed, 1);
     EXPECT_TRUE(sim.keysEnabled);
     EXPECT_EQ(sim.cycle.fullRedraw, 0);
-    EXPECT_EQ(sim.screen.shownMessage, "");
-    EXPECT_EQ(sim.Screen().Text(25, 1, 8), "  <F1>=H");
+    EXPECT_EQ(sim.display.shownMessage, "");
+    EXPECT_EQ(sim.Grid().Text(25, 1, 8), "  <F1>=H");
     EXPECT_EQ(sim.plant.hour, 0);
 }
 
@@ -88,7 +88,7 @@ TEST_F(CycleFixture, AKeyDuringTheHoursComputationMakesTheWholeHourRunAgain) {
     Run(CycleEntry::SimulateHour, [&](CycleEntry) { return visits.size() == 2; });
 
     ASSERT_EQ(visits[1].entry, CycleEntry::SimulateHour);  // the action resumed at the hour's start
-    EXPECT_EQ(sim.keys.menuPage, 1);
+    EXPECT_EQ(sim.desk.menuPage, 1);
     EXPECT_EQ(sim.cycle.keysArmed, 0);
     // The interrupted start was done again: refreshCounter counted twice, the clock once.
     EXPECT_EQ(sim.plant.refreshCounter, 2);
@@ -105,7 +105,7 @@ TEST_F(CycleFixture, AKeyInTheWaitAfterADisplayedHourStartsItsActionAtOnce) {
     EXPECT_EQ(visits[6].entry, CycleEntry::ViewPass);
     // The action started at 0.05 s; its opening-window effect took eight boxes of 15 ms.
     EXPECT_NEAR(visits[6].at, 0.05 + 8 * 0.015, 1e-3);
-    EXPECT_EQ(sim.screen.viewSelect, 2);
+    EXPECT_EQ(sim.display.viewSelect, 2);
     EXPECT_EQ(sim.plant.hour, 0);  // no hour was computed before the action
     EXPECT_EQ(sim.cycle.cyclePhase, 4);
 }
@@ -117,8 +117,8 @@ TEST_F(CycleFixture, AKeyPressedDuringTheOpeningWindowOfAViewChangeIsLost) {
     io.PushKey(FunctionKey(10), 0.1);  // the keys are suspended until the next message stage
     io.PushKey(FunctionKey(10), 0.3);  // armed again by then
     Run(CycleEntry::DisplayPass, [&](CycleEntry) { return io.Now() > 0.5; });
-    EXPECT_EQ(sim.screen.viewSelect, 2);
-    EXPECT_EQ(sim.keys.menuPage, 1);  // only the second F10 started its action
+    EXPECT_EQ(sim.display.viewSelect, 2);
+    EXPECT_EQ(sim.desk.menuPage, 1);  // only the second F10 started its action
 }
 
 // At DELAY 1 an hour is held for a second, and a key action starts only when that pause is
@@ -187,17 +187,17 @@ TEST_P(IdleViews, AfterFifteenIdleSecondsTheViewAdvances) {
     Start();
     ArmedAndRunning();
     sim.plant.day = c.day;
-    sim.screen.autoView = c.autoView;
+    sim.display.autoView = c.autoView;
     sim.plant.shieldOn = c.shieldOn;
-    sim.screen.viewSelect = c.viewFrom;
-    sim.screen.lastKeyTime = c.lastKeyTime;
+    sim.display.viewSelect = c.viewFrom;
+    sim.display.lastKeyTime = c.lastKeyTime;
     Run(CycleEntry::CheckIdle, [&](CycleEntry) { return visits.size() == 2; });
-    EXPECT_EQ(sim.screen.viewSelect, c.viewTo);
+    EXPECT_EQ(sim.display.viewSelect, c.viewTo);
     EXPECT_EQ(visits[1].entry, c.switched ? CycleEntry::ViewPass : CycleEntry::SimulateHour);
     if (c.lastKeyTime < 36000 - 15) {
-        EXPECT_FLOAT_EQ(sim.screen.lastKeyTime, 36000);
+        EXPECT_FLOAT_EQ(sim.display.lastKeyTime, 36000);
     } else {
-        EXPECT_FLOAT_EQ(sim.screen.lastKeyTime, c.lastKeyTime);
+        EXPECT_FLOAT_EQ(sim.display.lastKeyTime, c.lastKeyTime);
     }
 }
 
@@ -214,11 +214,11 @@ TEST_F(CycleFixture, IdleViewCyclingGoesOnOverMidnight) {
     night.cycle.keysArmed = 1;
     night.keysEnabled = true;
     night.plant.day = 9;
-    night.screen.autoView = 1;
-    night.screen.lastKeyTime = 86390;  // 20 seconds ago, before midnight
+    night.display.autoView = 1;
+    night.display.lastKeyTime = 86390;  // 20 seconds ago, before midnight
     int sections = 0;
     simulator::RunCycle(night, CycleEntry::CheckIdle, [&](CycleEntry) { return ++sections <= 1; });
-    EXPECT_EQ(night.screen.viewSelect, 2);
+    EXPECT_EQ(night.display.viewSelect, 2);
 }
 
 TEST_F(CycleFixture, TheOutageOfACooledShutdownStartsAFreshPeriodAtTheDisplayPass) {
@@ -231,7 +231,7 @@ TEST_F(CycleFixture, TheOutageOfACooledShutdownStartsAFreshPeriodAtTheDisplayPas
     p.daysToRepair = 12;
     p.fuelLevel = 60;
     p.day = 40;
-    sim.screen.viewSelect = 3;
+    sim.display.viewSelect = 3;
     io.PushKey(FunctionKey(9), 1);           // during the repair progress: starts nothing
     io.PushKey(platform::CharKey(' '), 20);  // the repair notice waits for a key under manual control
     Run(CycleEntry::SimulateHour, [&](CycleEntry) { return visits.size() == 2; });
@@ -241,14 +241,14 @@ TEST_F(CycleFixture, TheOutageOfACooledShutdownStartsAFreshPeriodAtTheDisplayPas
     EXPECT_EQ(p.coreDamage, 0.0f);
     EXPECT_LT(p.repairCost, 0.0f);
     EXPECT_EQ(p.autoShutdown, 0);
-    EXPECT_EQ(sim.screen.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, 1);
     EXPECT_EQ(sim.cycle.fullRedraw, 1);
-    EXPECT_EQ(sim.Screen().Text(9, 6, 7), "CORE TP");  // the rebuilt control room
+    EXPECT_EQ(sim.Grid().Text(9, 6, 7), "CORE TP");  // the rebuilt control room
     EXPECT_FALSE(sim.keysEnabled);
 
     // The first message stage of the new period arms the keys; the F9 of the outage is gone.
     RunHours(CycleEntry::DisplayPass, 3);
-    EXPECT_EQ(sim.screen.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, 1);
     EXPECT_EQ(io.PendingKeys(), 0u);
 }
 
@@ -283,7 +283,7 @@ TEST_F(CycleFixture, ARunningControlRoomShowsEveryRegion) {
     KeyAndLine(4, 0.65, "89\r");
     RunHours(CycleEntry::DisplayPass, 40);
 
-    const platform::TextScreen& s = sim.Screen();
+    const platform::TextScreen& s = sim.Grid();
     const plant::PlantState& p = sim.plant;
     EXPECT_EQ(p.rodPosition, 30);
     EXPECT_EQ(p.pcpRate, 79);

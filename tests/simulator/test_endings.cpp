@@ -10,7 +10,7 @@
 #include "common/RunFile.h"
 #include "platform/Platform.h"
 #include "screen/CycleJump.h"
-#include "test_cycle_fixture.h"
+#include "CycleFixture.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_P(Endings, WriteTheRunFileAndHandOver) {
     }
     const int16_t dayBefore = sim.plant.day;
     const common::RunRecord r = RunToHandOver(e.from);
-    EXPECT_EQ(sim.screen.shownMessage, e.goodbye);
+    EXPECT_EQ(sim.display.shownMessage, e.goodbye);
     EXPECT_EQ(r.meltdownCode, e.meltdownCode);
     EXPECT_GE(r.day, dayBefore);
     EXPECT_EQ(r.runLength, sim.plant.runLength);

@@ -10,7 +10,7 @@
 #include "simulator/EndRun.h"
 #include "screen/Screen.h"
 #include "screen/Simulator.h"
-#include "test_cycle_fixture.h"
+#include "CycleFixture.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ struct EndRunTest : ::testing::Test {
         p.nrcEvents = 5;
         p.nrcEmergencies = 6;
         p.clockRunning = 1;
-        sim.screen.runStartClock = 50000.0f - 120.0f;
+        sim.display.runStartClock = 50000.0f - 120.0f;
     }
 
     // Runs EndRun; the program it was replaced with, or "" when it returned.
@@ -84,7 +84,7 @@ TEST_F(EndRunTest, AMeltdownWritesTheGoldenRunFileWithScoreZeroAndHandsOver) {
     ASSERT_EQ(platform::ReadFileBytes(common::kRunFile, bytes, false, 4096), platform::FileError::None);
     EXPECT_EQ(bytes, kGoldenRunFile);
     EXPECT_EQ(sim.plant.score, 0.0f);
-    EXPECT_FLOAT_EQ(sim.screen.elapsedSeconds, 120.0f);
+    EXPECT_FLOAT_EQ(sim.display.elapsedSeconds, 120.0f);
 }
 
 TEST_F(EndRunTest, ARunWithoutMeltdownKeepsItsScore) {
@@ -108,10 +108,10 @@ TEST_F(EndRunTest, TheElapsedTimeStartsAtNowWhileNoHourWasCounted) {
 
 TEST_F(EndRunTest, TheStandbyScreenIsShownBeforeTheHandOver) {
     KnownState();
-    sim.Screen().Locate(3, 3);
-    sim.Screen().Print("old screen");
+    sim.Grid().Locate(3, 3);
+    sim.Grid().Print("old screen");
     Run();
-    const platform::TextScreen& s = sim.Screen();
+    const platform::TextScreen& s = sim.Grid();
     EXPECT_EQ(s.Text(3, 3, 10), std::string(10, ' '));
     EXPECT_EQ(s.Text(12, 24, 33), "STANDBY...Calculating Final Score");
     EXPECT_EQ(s.AttrAt(12, 24), platform::MakeAttr(31, 0));
@@ -124,11 +124,11 @@ TEST_F(EndRunTest, TheClosingMessageSaysWhetherThePlantWasEvacuated) {
     for (int16_t evacuating : {0, 1}) {
         KnownState();
         sim.plant.evacuating = evacuating;
-        sim.screen.shownMessage = "x";
+        sim.display.shownMessage = "x";
         // The message line is cleared by the standby screen; the text it showed stays in
         // shownMessage.
         Run();
-        EXPECT_EQ(sim.screen.shownMessage,
+        EXPECT_EQ(sim.display.shownMessage,
                   evacuating ? "Plant Evacuation Complete - End Simulation" : "End Simulation");
     }
 }

@@ -15,7 +15,7 @@
 
 #include "OptionCases.h"
 #include "common/RunFile.h"
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "platform/Files.h"
 #include "simulator/Headless.h"
 #include "simulator/Launch.h"
@@ -319,7 +319,7 @@ TEST_F(Exercises, TheManualsProcedureForAnExerciseWorksAsWritten) {
         simulator::RunCycle(room.sim, screen::CycleEntry::DisplayPass, [&](screen::CycleEntry next) {
             const plant::PlantState& p = room.sim.plant;
             if (!typedFirst && p.day == day && p.hour == hour + 1 && next == screen::CycleEntry::CheckIdle) {
-                shown = room.sim.Screen().Text(23, 1, 56).find(message) != std::string::npos;
+                shown = room.sim.Grid().Text(23, 1, 56).find(message) != std::string::npos;
                 room.Command(typed[0]);
                 typedFirst = true;
             }

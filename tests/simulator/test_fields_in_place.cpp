@@ -108,11 +108,11 @@ const FieldCase kCases[] = {
     {"a best score at the 32-bit limit beside a saturated score",
      [](Simulator& sim) {
          sim.plant.score = 1234.6f;
-         sim.screen.bestScoreText = "1,235";
+         sim.display.bestScoreText = "1,235";
      },
      [](Simulator& sim) {
          sim.plant.score = FLT_MAX;
-         sim.screen.bestScoreText = common::FormatThousands(INT32_MAX);
+         sim.display.bestScoreText = common::FormatThousands(INT32_MAX);
      },
      Financial, 21, 2, 50, Padded("     Current Score = 2.15E+09 Points  (2.15E+09)", 48, std::string(1, kFrame))},
     {"a saturated score in the performance records",
@@ -128,8 +128,8 @@ const FieldCase kCases[] = {
      [](Simulator& sim) { sim.plant.detectorCore = 30; }, Radiation, 10, 2, 47,
      "CORE:" + std::string(30, ')') + std::string(11, ' ')},
     {"a recalled command word in a set-point question",
-     [](Simulator& sim) { sim.keys.lastEntry = "40"; },
-     [](Simulator& sim) { sim.keys.lastEntry = "DAMAGE CONTROL OFF"; }, RecallAndEnter, 23, 1, 80,
+     [](Simulator& sim) { sim.desk.lastEntry = "40"; },
+     [](Simulator& sim) { sim.desk.lastEntry = "DAMAGE CONTROL OFF"; }, RecallAndEnter, 23, 1, 80,
      std::string(54, ' ') + std::string(26, kSchematic)},
     {"the status message after a set-point question",
      [](Simulator& sim) {
@@ -150,7 +150,7 @@ TEST_P(FieldsInPlace, TheRowHoldsOnlyTheNewValueUpToItsBorder) {
     Simulator sim{io};
     screen::ChooseColourScheme(sim, true);
     QuietPlant(sim);
-    sim.screen.viewSelect = 4;
+    sim.display.viewSelect = 4;
     sim.cycle.keysArmed = 1;
     screen::ClearViewPanel(sim);
     for (int column = 55; column <= 80; ++column) io.screen.Put(23, column, kSchematic, 0x07);

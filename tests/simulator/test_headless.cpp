@@ -10,7 +10,7 @@
 #include "OptionCases.h"
 #include "alarms/Annunciator.h"
 #include "common/RunFile.h"
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
 #include "plant/RunRecord.h"
@@ -130,7 +130,7 @@ TEST(Headless, TheControlRoomsDemonstrationEndsInTheSameRunFile) {
             simulator::RunCycle(sim, screen::CycleEntry::DisplayPass, [&](screen::CycleEntry next) {
                 // Nobody watches a headless run: the views never cycle on the idle clock
                 // (each cycling action would run the interrupted hour's message stage again).
-                sim.screen.autoView = 0;
+                sim.display.autoView = 0;
                 if (next == screen::CycleEntry::SimulateHour) ++hours;
                 return hours < 24 * 2 * days;  // a run that never ends fails below
             });

@@ -10,7 +10,7 @@
 
 #include "plant/RunRecord.h"
 #include "common/HighScores.h"
-#include "common/HostileDirectory.h"
+#include "support/HostileDirectory.h"
 #include "common/RunFile.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/Screen.h"
@@ -63,7 +63,7 @@ TEST(HostileFiles, StartUpWithTheHighScoreFile) {
         EXPECT_EQ(row23.find(refusal) != std::string::npos, c.refused) << row23;
         if (c.refused) {
             EXPECT_EQ(sim.plant.bestScore, 0);
-            EXPECT_EQ(sim.screen.bestScoreText, "0");
+            EXPECT_EQ(sim.display.bestScoreText, "0");
             EXPECT_GE(io.Now(), 5.0) << "the line stays for five seconds";
         }
 
@@ -122,7 +122,7 @@ TEST(HostileFiles, EndOfRunWithTheRunFile) {
         sim.plant.totalPower = 123456;
         sim.plant.day = 12;
         sim.plant.clockRunning = 1;
-        sim.screen.runStartClock = 50000.0f - 120.0f;
+        sim.display.runStartClock = 50000.0f - 120.0f;
         const std::string why = c.why;
         // 0: handed over to the evaluation; 1: ended with the one line naming the file and why.
         const int result = dir.Run(c.setup, [&] {
@@ -141,9 +141,9 @@ TEST(HostileFiles, EndOfRunWithTheRunFile) {
         Snapshot expected = before;
         Snapshot outsideExpected = outsideBefore;
         if (why.empty()) {
-            sim.screen.elapsedSeconds = 120.0f;  // as EndRun computed it (in a child it could not tell)
+            sim.display.elapsedSeconds = 120.0f;  // as EndRun computed it (in a child it could not tell)
             testing_files::ExpectReplaced(expected, outsideExpected, c.setup, common::kRunFile,
-                                          common::EncodeRunRecord(plant::MakeRunRecord(sim.plant, sim.screen.elapsedSeconds)));
+                                          common::EncodeRunRecord(plant::MakeRunRecord(sim.plant, sim.display.elapsedSeconds)));
         }
         EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
         EXPECT_EQ(testing_files::Take(dir.Outside()), outsideExpected) << "outside";

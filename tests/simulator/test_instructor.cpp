@@ -15,8 +15,8 @@
 #include "platform/Files.h"
 #include "common/RunFile.h"
 #include "InstructorFixture.h"
-#include "test_cycle_fixture.h"
-#include "common/ScratchDirectory.h"
+#include "CycleFixture.h"
+#include "support/ScratchDirectory.h"
 #include "operator/CommandMode.h"
 #include "operator/InstructorCommands.h"
 #include "screen/Screen.h"
@@ -188,7 +188,7 @@ TEST(Backtrack, BackOneAndThreeDaysGivesTheStateRecordedThenAndGoesOnAsThatPoint
     a.Run([&](CycleEntry next) {
         if (step == 1 || step == 3) {
             // The command has run: the answer stands on the message line of the rebuilt screen.
-            shownAfterBacktrack = a.sim.Screen().Text(23, 1, 54);
+            shownAfterBacktrack = a.sim.Grid().Text(23, 1, 54);
             ++step;
         }
         if (next != CycleEntry::SimulateHour) return true;
@@ -260,10 +260,10 @@ TEST(InstructorCommands, RefusalsStandOnTheMessageLineAndTheRunGoesOn) {
     const std::string before = Record(room.sim);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        room.sim.keys.commandText = c.line;
+        room.sim.desk.commandText = c.line;
         EXPECT_EQ(op::ExecuteCommand(room.sim), op::Then::Prompt);
-        EXPECT_TRUE(room.sim.screen.messageText.starts_with(c.answer)) << room.sim.screen.messageText;
-        EXPECT_LE(room.sim.screen.messageText.size(), 54u);
+        EXPECT_TRUE(room.sim.display.messageText.starts_with(c.answer)) << room.sim.display.messageText;
+        EXPECT_LE(room.sim.display.messageText.size(), 54u);
         EXPECT_EQ(Record(room.sim), before);
     }
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
@@ -279,19 +279,19 @@ TEST(InstructorCommands, SnapshotWithoutANameIsNamedByTheDayAndHourAndResumesThe
     ControlRoom room(ColdExercise(3));
     room.sim.plant.day = 12;
     room.sim.plant.hour = 7;
-    room.sim.keys.commandText = "SNAPSHOT";
+    room.sim.desk.commandText = "SNAPSHOT";
     try {
         op::ExecuteCommand(room.sim);
         ADD_FAILURE() << "a saved snapshot goes on at the display pass";
     } catch (const screen::CycleJump& jump) {
         EXPECT_EQ(jump.to, CycleEntry::DisplayPass);
     }
-    EXPECT_NE(room.sim.Screen().Text(23, 1, 54).find("Snapshot Saved: DAY12H7.snap"), std::string::npos);
+    EXPECT_NE(room.sim.Grid().Text(23, 1, 54).find("Snapshot Saved: DAY12H7.snap"), std::string::npos);
     ControlRoom resumed(instructortest::Resumed("DAY12H7.snap"));
     EXPECT_EQ(Record(resumed.sim), Record(room.sim));
     // The first screen stands with the snapshot's clock and gauges.
     resumed.Run([&](CycleEntry next) { return next != CycleEntry::SimulateHour; });
-    EXPECT_EQ(resumed.sim.Screen().Text(6, 4, 4), "AUTO");
+    EXPECT_EQ(resumed.sim.Grid().Text(6, 4, 4), "AUTO");
 }
 
 TEST(InstructorCommands, FreezeHoldsThePlantTheElapsedClockAndThePaceUntilAKey) {
@@ -300,11 +300,11 @@ TEST(InstructorCommands, FreezeHoldsThePlantTheElapsedClockAndThePaceUntilAKey) 
     room.sim.plant.clockRunning = 1;
     room.io.Advance(40);
     screen::UpdateElapsedClock(room.sim);
-    const float elapsedBefore = room.sim.screen.elapsedSeconds;
+    const float elapsedBefore = room.sim.display.elapsedSeconds;
     const double paceBefore = room.sim.cycle.paceStart;
     const std::string before = Record(room.sim);
     room.io.PushKey(platform::CharKey(' '), room.io.Now() + 600.0);
-    room.sim.keys.commandText = "FREEZE";
+    room.sim.desk.commandText = "FREEZE";
     EXPECT_EQ(op::ExecuteCommand(room.sim), op::Then::Resume);
     ASSERT_FALSE(room.io.waits.empty());
     EXPECT_LT(room.io.waits.back().seconds, 0);
@@ -314,9 +314,9 @@ TEST(InstructorCommands, FreezeHoldsThePlantTheElapsedClockAndThePaceUntilAKey) 
     EXPECT_EQ(room.io.PendingKeys(), 0u);  // the key that ended it is used up
     EXPECT_EQ(Record(room.sim), before);
     screen::UpdateElapsedClock(room.sim);
-    EXPECT_NEAR(room.sim.screen.elapsedSeconds, elapsedBefore, 0.05);
+    EXPECT_NEAR(room.sim.display.elapsedSeconds, elapsedBefore, 0.05);
     EXPECT_NEAR(room.sim.cycle.paceStart, paceBefore + 600.0, 0.05);
-    EXPECT_EQ(room.sim.Screen().Text(23, 1, 54), std::string(54, ' '));
+    EXPECT_EQ(room.sim.Grid().Text(23, 1, 54), std::string(54, ' '));
 }
 
 // Every kind of event at its own hour of a hot plant under manual control: each acts at the

@@ -11,7 +11,7 @@
 
 #include "OptionCases.h"
 #include "common/RunFile.h"
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/Simulator.h"
@@ -342,11 +342,11 @@ TEST(Journal, AKeyDuringAReplayHandsThePlantOver) {
             tookOver = true;
             EXPECT_EQ(why, "the operator took over");
             const double before = room.Now();
-            messageRow = sim.Screen().Text(23);
+            messageRow = sim.Grid().Text(23);
             simulator::ShowNotice(sim, simulator::kTakeOverMessage, simulator::kTakeOverSeconds);
             EXPECT_NEAR(room.Now() - before, simulator::kTakeOverSeconds, 0.01);
             // The notice has stood its pause; the row shows again what it showed.
-            EXPECT_EQ(sim.Screen().Text(23), messageRow);
+            EXPECT_EQ(sim.Grid().Text(23), messageRow);
         };
     });
     EXPECT_TRUE(tookOver);
@@ -370,17 +370,17 @@ TEST(Journal, TheTakeOverNoticeGivesTheMessageRowBack) {
         }
     } io;
     screen::Simulator sim(io);
-    sim.Screen().Locate(23, 6);
-    sim.Screen().Print("Enter The New Primary Pump Rate: 7");
-    const std::string question = sim.Screen().Text(23);
+    sim.Grid().Locate(23, 6);
+    sim.Grid().Print("Enter The New Primary Pump Rate: 7");
+    const std::string question = sim.Grid().Text(23);
     simulator::ShowNotice(sim, simulator::kTakeOverMessage, simulator::kTakeOverSeconds);
     EXPECT_NE(io.rowDuringWait.find("Replay Ended: You Have The Plant"), std::string::npos) << io.rowDuringWait;
-    EXPECT_EQ(sim.Screen().Text(23), question);
-    EXPECT_EQ(sim.Screen().row, 23);
-    EXPECT_EQ(sim.Screen().column, 40);
+    EXPECT_EQ(sim.Grid().Text(23), question);
+    EXPECT_EQ(sim.Grid().row, 23);
+    EXPECT_EQ(sim.Grid().column, 40);
 
     simulator::ShowNotice(sim, "Journal Stopped: disk full");
-    EXPECT_NE(sim.Screen().Text(23).find("Journal Stopped: disk full"), std::string::npos);
+    EXPECT_NE(sim.Grid().Text(23).find("Journal Stopped: disk full"), std::string::npos);
 }
 
 // A journal that a run leaves (another program's, or edited) is not followed further.

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/NumberText.h"
-#include "test_cycle_fixture.h"
+#include "CycleFixture.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_P(ManualStartUp, TheProcedureBringsTheColdPlantToTheDemandAndHoldsIt) {
         if (entry != CycleEntry::CheckIdle || io.PendingKeys() > 0) return false;
         EXPECT_EQ(p.turbineTrip, 0) << "day " << p.day << " hour " << p.hour;
         EXPECT_EQ(p.autoShutdown, 0) << "day " << p.day << " hour " << p.hour;
-        EXPECT_EQ(sim.screen.viewSelect, 1);
+        EXPECT_EQ(sim.display.viewSelect, 1);
         const double now = io.Now() + 0.3;
         const float core = CoreTp();
         const float out = PercentOut();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/HostileDirectory.h"
-#include "common/ScratchDirectory.h"
+#include "support/HostileDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "NotRegularFiles.h"
 #include "plant/PlantFixture.h"
 #include "simulator/ScenarioFile.h"

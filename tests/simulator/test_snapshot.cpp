@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "NotRegularFiles.h"
-#include "common/HostileDirectory.h"
-#include "common/ScratchDirectory.h"
+#include "support/HostileDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "plant/PlantFields.h"
 #include "plant/PlantFixture.h"
-#include "screen/OperatorState.h"
+#include "screen/DeskState.h"
 #include "simulator/Snapshot.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "common/HighScores.h"
-#include "common/HostileDirectory.h"
+#include "support/HostileDirectory.h"
 #include "common/RunFile.h"
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "evaluator/EvaluatorRun.h"
 #include "evaluator/Evaluation.h"
 #include "platform/Files.h"
@@ -61,7 +61,7 @@ TEST_F(StartUpFixture, FirstScreenInAnEmptyDirectory) {
     EXPECT_EQ(sim.cycle.fullRedraw, 1);
     EXPECT_EQ(sim.cycle.keysArmed, 0);
     EXPECT_FALSE(sim.keysEnabled);
-    EXPECT_EQ(sim.screen.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, 1);
     EXPECT_EQ(p.day, 1);
     EXPECT_EQ(p.soundOn, 1);
     EXPECT_EQ(p.runLength, 1000);
@@ -72,12 +72,12 @@ TEST_F(StartUpFixture, FirstScreenInAnEmptyDirectory) {
     EXPECT_FLOAT_EQ(p.fuelLevel, 100);
     EXPECT_GE(p.fuelLife, 700.0f);
     EXPECT_LT(p.fuelLife, 800.0f);
-    EXPECT_FLOAT_EQ(sim.screen.runStartClock, 45000.0f);
+    EXPECT_FLOAT_EQ(sim.display.runStartClock, 45000.0f);
     EXPECT_FLOAT_EQ(p.coreTemp, 65);
-    EXPECT_EQ(sim.screen.monoDisplay, 0);
-    EXPECT_EQ(sim.screen.textColour, 11);
-    EXPECT_EQ(sim.screen.bestScoreText, "0");
-    EXPECT_TRUE(sim.screen.shownMessage.empty());
+    EXPECT_EQ(sim.display.monoDisplay, 0);
+    EXPECT_EQ(sim.display.textColour, 11);
+    EXPECT_EQ(sim.display.bestScoreText, "0");
+    EXPECT_TRUE(sim.display.shownMessage.empty());
 }
 
 TEST_F(StartUpFixture, BestValuesComeFromTheHighScoreFile) {
@@ -88,7 +88,7 @@ TEST_F(StartUpFixture, BestValuesComeFromTheHighScoreFile) {
     EXPECT_EQ(sim.plant.bestScore, 1234567);
     EXPECT_EQ(sim.plant.bestProfit, -5000);
     EXPECT_EQ(sim.plant.bestOutput, 88000);
-    EXPECT_EQ(sim.screen.bestScoreText, "1,234,567");
+    EXPECT_EQ(sim.display.bestScoreText, "1,234,567");
     EXPECT_EQ(fs::file_size("TALVERN.DAT"), 12u);
 }
 
@@ -100,15 +100,15 @@ TEST_F(StartUpFixture, ShortHighScoreFileLeavesTheRestAtZero) {
     EXPECT_EQ(sim.plant.bestScore, 10000);
     EXPECT_EQ(sim.plant.bestProfit, 0);
     EXPECT_EQ(sim.plant.bestOutput, 0);
-    EXPECT_EQ(sim.screen.bestScoreText, "10,000");
+    EXPECT_EQ(sim.display.bestScoreText, "10,000");
 }
 
 TEST_F(StartUpFixture, MonochromeConsoleGetsTheMonochromeScheme) {
     platform::TestPlatform io(false);
     screen::Simulator sim(io);
     simulator::StartSimulator(sim);
-    EXPECT_EQ(sim.screen.monoDisplay, 1);
-    EXPECT_EQ(sim.screen.textColour, 7);
+    EXPECT_EQ(sim.display.monoDisplay, 1);
+    EXPECT_EQ(sim.display.textColour, 7);
     EXPECT_EQ(io.screen.AttrAt(6, 4), MakeAttr(7, 0));
     EXPECT_EQ(io.screen.AttrAt(6, 19), MakeAttr(15, 0));
     EXPECT_EQ(io.screen.AttrAt(8, 6), MakeAttr(0, 0));
@@ -130,15 +130,15 @@ TEST_F(StartUpFixture, RunSettingsAreDrawnFromTheClock) {
 TEST_F(StartUpFixture, SettingsOfAPreviousRunDoNotSurviveAStart) {
     platform::TestPlatform io;
     screen::Simulator sim(io);
-    sim.screen.viewSelect = 4;
+    sim.display.viewSelect = 4;
     sim.plant.speed = 5;
     sim.plant.soundOn = 0;
-    sim.screen.shownMessage = "stale";
+    sim.display.shownMessage = "stale";
     simulator::StartSimulator(sim);
-    EXPECT_EQ(sim.screen.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, 1);
     EXPECT_EQ(sim.plant.speed, 1);
     EXPECT_EQ(sim.plant.soundOn, 1);
-    EXPECT_TRUE(sim.screen.shownMessage.empty());
+    EXPECT_TRUE(sim.display.shownMessage.empty());
 }
 
 TEST_F(StartUpFixture, LabelHookRunsBeforeTheRunIsReset) {

@@ -16,7 +16,7 @@
 #include "simulator/Launch.h"
 #include "simulator/Options.h"
 #include "simulator/RunLog.h"
-#include "test_cycle_fixture.h"
+#include "CycleFixture.h"
 
 namespace {
 
@@ -363,7 +363,7 @@ TEST_F(LoggedRun, TheHeaderThenOneLinePerSimulatedPassOverADay) {
     EXPECT_EQ(last[4], "30");
     EXPECT_EQ(last[5], "79");
     EXPECT_EQ(std::stof(last[8]), sim.plant.coreTemp);
-    std::string shown = sim.screen.shownMessage;
+    std::string shown = sim.display.shownMessage;
     shown.erase(0, shown.find_first_not_of(' '));
     shown.erase(shown.find_last_not_of(' ') + 1);
     EXPECT_EQ(last[20], shown);
@@ -380,8 +380,8 @@ TEST_F(LoggedRun, AFailedWriteStopsTheLogWithANoticeAndTheRunGoesOn) {
     EXPECT_FALSE(log.Active());
     EXPECT_EQ(written.size(), 6u);
     const std::string notice = "Run Log Stopped: No space left on device";
-    EXPECT_NE(sim.Screen().Text(23, 1, 56).find(notice), std::string::npos) << sim.Screen().Text(23, 1, 56);
-    EXPECT_EQ(sim.screen.shownMessage, notice);
+    EXPECT_NE(sim.Grid().Text(23, 1, 56).find(notice), std::string::npos) << sim.Grid().Text(23, 1, 56);
+    EXPECT_EQ(sim.display.shownMessage, notice);
 
     // The run goes on without it.
     const int16_t hour = sim.plant.hour;
@@ -615,7 +615,7 @@ struct FailureRun : CycleFixture {
         io.PushKey(platform::CharKey(platform::kEsc), at + 2.5);
     }
 
-    std::string MessageLine() { return sim.Screen().Text(23, 1, 56); }
+    std::string MessageLine() { return sim.Grid().Text(23, 1, 56); }
     bool Shows(const std::string& text) { return MessageLine().find(text) != std::string::npos; }
 };
 
@@ -627,7 +627,7 @@ TEST_F(FailureRun, APowerLossStopsBothPumpsUntilEmergencyPowerRunsThemFor72Hours
     EXPECT_EQ(p.pcpRate, 0);
     EXPECT_EQ(p.scpRate, 0);
     EXPECT_TRUE(Shows("WARNING! - Primary and Secondary Coolant Pump Failure!")) << MessageLine();
-    EXPECT_EQ(sim.Screen().Text(12, 16, 5), "  0% ");
+    EXPECT_EQ(sim.Grid().Text(12, 16, 5), "  0% ");
 
     // What the EMERGENCY POWER command does; the pumps are set again.
     p.emergencyPowerOn = 1;

@@ -11,7 +11,7 @@
 #include "alarms/Annunciator.h"
 #include "common/HighScores.h"
 #include "common/RunFile.h"
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "evaluator/Evaluation.h"
 #include "evaluator/Verdict.h"
 #include "platform/Files.h"

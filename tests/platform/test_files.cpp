@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "common/HostileDirectory.h"
-#include "common/ScratchDirectory.h"
+#include "support/HostileDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "platform/Files.h"
 #include "platform/terminal/TerminalRestore.h"
 

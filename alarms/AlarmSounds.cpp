@@ -1,4 +1,4 @@
-#include "alarms/Sounds.h"
+#include "alarms/AlarmSounds.h"
 
 namespace alarms {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "common/FileSizeLimit.h"
-#include "common/ScratchDirectory.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScratchDirectory.h"
 
 namespace testing_files {
 

@@ -7,7 +7,7 @@
 
 namespace screen {
 
-struct ScreenState {
+struct DisplayState {
     int16_t monoDisplay = 0;
     int16_t textColour = 11;
     int16_t onColour = 12;

@@ -1,4 +1,4 @@
-#include "operator/Document.h"
+#include "operator/HelpAndManual.h"
 
 #include <string>
 
@@ -12,16 +12,16 @@ constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBot
 constexpr char kHorizontal = '\xCD', kVertical = '\xBA';
 
 void BoxColour(screen::Simulator& sim) {
-    if (sim.screen.monoDisplay) {
-        sim.Screen().SetColour(0, 7);
+    if (sim.display.monoDisplay) {
+        sim.Grid().SetColour(0, 7);
     } else {
-        sim.Screen().SetColour(15, 1);
+        sim.Grid().SetColour(15, 1);
     }
 }
 
 // A double-framed box of `lines` (all the same width) from (top, column).
 void DrawFramed(screen::Simulator& sim, int top, int column, std::initializer_list<std::string> lines) {
-    platform::TextScreen& s = sim.Screen();
+    platform::TextScreen& s = sim.Grid();
     const size_t width = lines.begin()->size();
     int row = top;
     auto line = [&](const std::string& text) {
@@ -59,7 +59,7 @@ void ShowDocument(screen::Simulator& sim, const std::string& file) {
     } else {
         ShowNotice(sim, NameLine(kViewerProgram), " FILE IS NOT FOUND ");
     }
-    sim.Screen().SetColour(sim.screen.textColour, 0);
+    sim.Grid().SetColour(sim.display.textColour, 0);
 }
 
 void ShowDocumentForRebuild(screen::Simulator& sim, const std::string& file) {

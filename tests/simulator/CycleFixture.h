@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "alarms/Annunciator.h"
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "common/RunFile.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"

@@ -16,7 +16,7 @@ inline const std::string kEnterMark = "\r";
 inline const std::string kEscMark = "\x1B";
 inline bool IsMark(const std::string& entry) { return entry == kEnterMark || entry == kEscMark; }
 
-struct OperatorState {
+struct DeskState {
     int16_t menuPage = 0;  // 0: F1 to F5 and F10; 1: F6 to F10
     int16_t savedCursorRow = 1;
     int16_t savedCursorColumn = 1;

@@ -1,4 +1,4 @@
-#include "screen/Sounds.h"
+#include "screen/RefusalBuzz.h"
 
 namespace screen {
 

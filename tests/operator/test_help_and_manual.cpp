@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CommandFixture.h"
-#include "operator/Document.h"
+#include "operator/HelpAndManual.h"
 #include "operator/Keys.h"
 
 namespace {
@@ -42,7 +42,7 @@ TEST_F(DocumentTest, TheViewerIsStartedWithTheFileAfterTheStandbyBox) {
     const uint8_t attr = viewer.screen.AttrAt(13, 40);
     EXPECT_EQ(AttrForeground(attr), 15);
     EXPECT_EQ(AttrBackground(attr), 1);
-    EXPECT_EQ(viewer.screen.Foreground(), s.screen.textColour);
+    EXPECT_EQ(viewer.screen.Foreground(), s.display.textColour);
     EXPECT_EQ(viewer.screen.Background(), 0);
     EXPECT_EQ(viewer.PendingKeys(), 0u);
 }
@@ -58,12 +58,12 @@ TEST_F(DocumentTest, AMissingViewerGivesTheNoticeUntilAKey) {
         EXPECT_TRUE(io.children.empty());
         EXPECT_EQ(io.PendingKeys(), 0u);
         const std::string frame(19, '\xCD');
-        EXPECT_EQ(sim.Screen().Text(11, 31, 21), "\xC9" + frame + "\xBB");
-        EXPECT_EQ(sim.Screen().Text(12, 31, 21), "\xBA  THE PAGEVIEW.EXE \xBA");
-        EXPECT_EQ(sim.Screen().Text(13, 31, 21), "\xBA FILE IS NOT FOUND \xBA");
-        EXPECT_EQ(sim.Screen().Text(14, 31, 21), "\xBA  (PRESS ANY KEY)  \xBA");
-        EXPECT_EQ(sim.Screen().Text(15, 31, 21), "\xC8" + frame + "\xBC");
-        EXPECT_EQ(AttrBackground(sim.Screen().AttrAt(13, 35)), 1);
+        EXPECT_EQ(sim.Grid().Text(11, 31, 21), "\xC9" + frame + "\xBB");
+        EXPECT_EQ(sim.Grid().Text(12, 31, 21), "\xBA  THE PAGEVIEW.EXE \xBA");
+        EXPECT_EQ(sim.Grid().Text(13, 31, 21), "\xBA FILE IS NOT FOUND \xBA");
+        EXPECT_EQ(sim.Grid().Text(14, 31, 21), "\xBA  (PRESS ANY KEY)  \xBA");
+        EXPECT_EQ(sim.Grid().Text(15, 31, 21), "\xC8" + frame + "\xBC");
+        EXPECT_EQ(AttrBackground(sim.Grid().AttrAt(13, 35)), 1);
     }
 }
 
@@ -79,8 +79,8 @@ TEST_F(DocumentTest, AViewerThatCannotStartOrWasEndedIsSaidSoAndWaitsForAKey) {
         io.childStatus = c.status;
         Key(platform::CharKey('x'));
         op::ShowDocument(sim, op::kHelpFile);
-        EXPECT_EQ(sim.Screen().Text(12, 31, 21), "\xBA  THE PAGEVIEW.EXE \xBA");
-        EXPECT_EQ(sim.Screen().Text(13, 31, 21), c.line);
+        EXPECT_EQ(sim.Grid().Text(12, 31, 21), "\xBA  THE PAGEVIEW.EXE \xBA");
+        EXPECT_EQ(sim.Grid().Text(13, 31, 21), c.line);
         EXPECT_EQ(io.PendingKeys(), 0u);
     }
     EXPECT_EQ(io.children.size(), 2u);
@@ -90,14 +90,14 @@ TEST_F(DocumentTest, MonochromeBoxesAreBlackOnGrey) {
     screen::ChooseColourScheme(sim, false);
     Key(platform::CharKey('x'));
     op::ShowDocument(sim, op::kHelpFile);
-    const uint8_t attr = sim.Screen().AttrAt(13, 35);
+    const uint8_t attr = sim.Grid().AttrAt(13, 35);
     EXPECT_EQ(AttrForeground(attr), 0);
     EXPECT_EQ(AttrBackground(attr), 7);
 }
 
 TEST_F(DocumentTest, FOneShowsHelpAndRebuildsTheControlRoom) {
     InstallViewer();
-    sim.keys.savedCursorRow = 1;
+    sim.desk.savedCursorRow = 1;
     sim.keysEnabled = true;
     io.PushText("zz");  // typed before F1: discarded by the action
     const auto to = Leave([&] { op::HandleKey(sim, platform::FunctionKey(1)); });
@@ -107,7 +107,7 @@ TEST_F(DocumentTest, FOneShowsHelpAndRebuildsTheControlRoom) {
     EXPECT_EQ(sim.cycle.keysArmed, 0);
     EXPECT_EQ(sim.cycle.fullRedraw, 1);
     EXPECT_FALSE(sim.keysEnabled);
-    EXPECT_EQ(sim.Screen().Text(13).find("STANDBY"), std::string::npos);  // the box is gone
+    EXPECT_EQ(sim.Grid().Text(13).find("STANDBY"), std::string::npos);  // the box is gone
 }
 
 }  // namespace

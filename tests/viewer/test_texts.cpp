@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/Document.h"
+#include "viewer/DocumentLines.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "platform/LogFile.h"
 
 namespace platform {

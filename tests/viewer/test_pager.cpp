@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "platform/testing/TestPlatform.h"
 #include "viewer/Pager.h"
 

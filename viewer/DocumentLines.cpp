@@ -1,4 +1,4 @@
-#include "viewer/Document.h"
+#include "viewer/DocumentLines.h"
 
 #include "platform/Files.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "alarms/AlarmsFixture.h"
-#include "alarms/Sounds.h"
+#include "alarms/AlarmSounds.h"
 
 namespace {
 
