@@ -74,7 +74,7 @@ void RecordMeltdown(PlantState& p) {
 }
 
 RunEnding CheckRunEnding(const PlantState& p) {
-    if (p.radiationExposure >= kLethalDose && p.accidentCode == 0) return RunEnding::LethalDose;
+    if (p.radiationExposure >= common::kLethalDose && p.accidentCode == 0) return RunEnding::LethalDose;
     if (p.evacuationHours == kEvacuationHours) return RunEnding::EvacuationComplete;
     return RunEnding::None;
 }

@@ -7,6 +7,7 @@
 // in the same order.
 
 #include "plant/PlantEvents.h"
+#include "common/PlantLimits.h"
 #include "plant/PlantState.h"
 
 namespace plant {
@@ -53,7 +54,6 @@ enum class StatusRow {
 // row has no effect here: RecordMeltdown follows it.
 StatusRow ChooseStatus(PlantState& p);
 
-inline constexpr float kLethalDose = 600;
 inline constexpr int16_t kEvacuationHours = 12;
 
 // The core has melted: meltdownCode 2 when an accident is on record, else 1, and an NRC
