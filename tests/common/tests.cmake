@@ -1,0 +1,7 @@
+# The tests of common/.
+set(test_sources
+  test_arithmetic.cpp
+  test_files.cpp
+  test_number_text.cpp
+  test_random.cpp
+)

@@ -1,0 +1,26 @@
+# The end-to-end tests, each a script run against the build folder.
+set(e2e_scripts
+  test_children.sh
+  test_command_mode.sh
+  test_control_room.sh
+  test_control_room_meltdown.sh
+  test_damage_control.sh
+  test_evaluator_error.sh
+  test_evaluator_run.sh
+  test_first_screen.sh
+  test_help_viewer.sh
+  test_hostile_files.sh
+  test_install.sh
+  test_instructor_station.sh
+  test_outage_and_demo.sh
+  test_record_replay.sh
+  test_run_report.sh
+  test_terminal_input_end.sh
+  test_terminal_keys.sh
+  test_terminal_processes.sh
+  test_terminal_restore.sh
+  test_terminal_screen.sh
+  test_terminal_tone.sh
+  test_training_options.sh
+  test_viewer.sh
+)

@@ -1,0 +1,13 @@
+# The tests of evaluator/.
+set(test_sources
+  test_error_screen.cpp
+  test_flow.cpp
+  test_hostile_files.cpp
+  test_records.cpp
+  test_run_events.cpp
+  test_run_log_reader.cpp
+  test_run_report.cpp
+  test_summary.cpp
+  test_summary_extremes.cpp
+  test_verdict.cpp
+)
