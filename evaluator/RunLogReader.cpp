@@ -8,6 +8,7 @@
 
 #include "common/NumberText.h"
 #include "platform/Files.h"
+#include "platform/PrintableText.h"
 
 namespace evaluator {
 namespace {
@@ -67,7 +68,7 @@ std::string Hex(unsigned byte) {
 // A field's text for a refusal: printable and short.
 std::string Quoted(std::string_view field) {
     constexpr size_t kShown = 24;
-    std::string shown = PrintableText(field.substr(0, kShown));
+    std::string shown = platform::PrintableText(field.substr(0, kShown), platform::kEveryByteShown);
     if (field.size() > kShown) shown += "...";
     return "'" + shown + "'";
 }
@@ -255,22 +256,5 @@ std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log) {
 }
 
 std::string LogNumber(double value) { return common::ShortestText(value); }
-
-std::string PrintableText(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\\') {
-            out += "\\\\";
-        } else if (byte >= 0x20 && byte < 0x7F) {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            out += hex;
-        }
-    }
-    return out;
-}
 
 }  // namespace evaluator

@@ -61,8 +61,4 @@ std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log);
 // A logged value as the log writes it: the shortest text that reads back as the value.
 std::string LogNumber(double value);
 
-// A text from outside (a file name, a field) made safe for one line on a terminal: every
-// byte that is not printable ASCII becomes \xNN (a backslash becomes \\).
-std::string PrintableText(std::string_view text);
-
 }  // namespace evaluator
