@@ -22,6 +22,11 @@ public:
         std::memcpy(&u, &v, 8);
         Unsigned(u, 8);
     }
+    // The field's form by its type, for records written from a list of fields.
+    void Put(int16_t v) { I16(v); }
+    void Put(int32_t v) { I32(v); }
+    void Put(float v) { F32(v); }
+    void Put(double v) { F64(v); }
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
 private:
@@ -48,6 +53,10 @@ public:
         std::memcpy(&v, &u, 8);
         return v;
     }
+    void Get(int16_t& v) { v = I16(); }
+    void Get(int32_t& v) { v = I32(); }
+    void Get(float& v) { v = F32(); }
+    void Get(double& v) { v = F64(); }
 
 private:
     // A field only partly present reads as 0, like a field wholly missing.

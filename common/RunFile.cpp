@@ -6,64 +6,25 @@
 
 namespace common {
 
+// The fields' bytes add up to the file's size.
+#define TALVERN_RUN_RECORD_SIZE(type, name) +sizeof(type)
+static_assert(0 TALVERN_RUN_RECORD_FIELDS(TALVERN_RUN_RECORD_SIZE, TALVERN_RUN_RECORD_SIZE) == kRunFileSize);
+#undef TALVERN_RUN_RECORD_SIZE
+
 std::vector<uint8_t> EncodeRunRecord(const RunRecord& r) {
     ByteWriter out;
-    out.I16(r.meltdownCode);
-    out.I32(r.totalPower);
-    out.I16(r.day);
-    out.I16(r.runLength);
-    out.F32(r.mwOutput);
-    out.F32(r.score);
-    out.F32(r.coreTemp);
-    out.I16(r.daysDownMaintenance);
-    out.I16(r.daysToRepair);
-    out.F32(r.daysAtTarget);
-    out.F32(r.averageOutput);
-    out.F32(r.powerValue);
-    out.F32(r.laborCost);
-    out.F32(r.leaseCost);
-    out.F32(r.overheadCost);
-    out.F64(r.powerCost);
-    out.I32(r.netProfit);
-    out.F32(r.radiationExposure);
-    out.F32(r.elapsedSeconds);
-    out.I16(r.profitDaysInt);
-    out.I16(r.maintenanceCount);
-    out.I16(r.refuelCount);
-    out.I16(r.daysDownRefuel);
-    out.I16(r.nrcEvents);
-    out.I16(r.nrcEmergencies);
+#define TALVERN_RUN_RECORD_PUT(type, name) out.Put(r.name);
+    TALVERN_RUN_RECORD_FIELDS(TALVERN_RUN_RECORD_PUT, TALVERN_RUN_RECORD_PUT)
+#undef TALVERN_RUN_RECORD_PUT
     return out.Bytes();
 }
 
 RunRecord DecodeRunRecord(const std::vector<uint8_t>& bytes) {
     ByteReader in(bytes);
     RunRecord r;
-    r.meltdownCode = in.I16();
-    r.totalPower = in.I32();
-    r.day = in.I16();
-    r.runLength = in.I16();
-    r.mwOutput = in.F32();
-    r.score = in.F32();
-    r.coreTemp = in.F32();
-    r.daysDownMaintenance = in.I16();
-    r.daysToRepair = in.I16();
-    r.daysAtTarget = in.F32();
-    r.averageOutput = in.F32();
-    r.powerValue = in.F32();
-    r.laborCost = in.F32();
-    r.leaseCost = in.F32();
-    r.overheadCost = in.F32();
-    r.powerCost = in.F64();
-    r.netProfit = in.I32();
-    r.radiationExposure = in.F32();
-    r.elapsedSeconds = in.F32();
-    r.profitDaysInt = in.I16();
-    r.maintenanceCount = in.I16();
-    r.refuelCount = in.I16();
-    r.daysDownRefuel = in.I16();
-    r.nrcEvents = in.I16();
-    r.nrcEmergencies = in.I16();
+#define TALVERN_RUN_RECORD_GET(type, name) in.Get(r.name);
+    TALVERN_RUN_RECORD_FIELDS(TALVERN_RUN_RECORD_GET, TALVERN_RUN_RECORD_GET)
+#undef TALVERN_RUN_RECORD_GET
     return r;
 }
 

@@ -13,32 +13,41 @@ namespace common {
 inline constexpr const char* kRunFile = "TALVERNS.COR";
 inline constexpr int kRunFileSize = 82;
 
+// The run file's fields in the order of the file, each with its type and the PlantState
+// field it is taken from at the end of a run: PLANT(type, name) is the plant's field of the
+// same name, CLOCK(type, name) the run's wall-clock duration, which the control room keeps.
+// The record, its encoding and decoding, and plant::MakeRunRecord all follow this one list.
+#define TALVERN_RUN_RECORD_FIELDS(PLANT, CLOCK) \
+    PLANT(int16_t, meltdownCode)                \
+    PLANT(int32_t, totalPower)                  \
+    PLANT(int16_t, day)                         \
+    PLANT(int16_t, runLength)                   \
+    PLANT(float, mwOutput)                      \
+    PLANT(float, score)                         \
+    PLANT(float, coreTemp)                      \
+    PLANT(int16_t, daysDownMaintenance)         \
+    PLANT(int16_t, daysToRepair)                \
+    PLANT(float, daysAtTarget)                  \
+    PLANT(float, averageOutput)                 \
+    PLANT(float, powerValue)                    \
+    PLANT(float, laborCost)                     \
+    PLANT(float, leaseCost)                     \
+    PLANT(float, overheadCost)                  \
+    PLANT(double, powerCost)                    \
+    PLANT(int32_t, netProfit)                   \
+    PLANT(float, radiationExposure)             \
+    CLOCK(float, elapsedSeconds)                \
+    PLANT(int16_t, profitDaysInt)               \
+    PLANT(int16_t, maintenanceCount)            \
+    PLANT(int16_t, refuelCount)                 \
+    PLANT(int16_t, daysDownRefuel)              \
+    PLANT(int16_t, nrcEvents)                   \
+    PLANT(int16_t, nrcEmergencies)
+
 struct RunRecord {
-    int16_t meltdownCode = 0;
-    int32_t totalPower = 0;
-    int16_t day = 0;
-    int16_t runLength = 0;
-    float mwOutput = 0;
-    float score = 0;
-    float coreTemp = 0;
-    int16_t daysDownMaintenance = 0;
-    int16_t daysToRepair = 0;
-    float daysAtTarget = 0;
-    float averageOutput = 0;
-    float powerValue = 0;
-    float laborCost = 0;
-    float leaseCost = 0;
-    float overheadCost = 0;
-    double powerCost = 0;
-    int32_t netProfit = 0;
-    float radiationExposure = 0;
-    float elapsedSeconds = 0;
-    int16_t profitDaysInt = 0;
-    int16_t maintenanceCount = 0;
-    int16_t refuelCount = 0;
-    int16_t daysDownRefuel = 0;
-    int16_t nrcEvents = 0;
-    int16_t nrcEmergencies = 0;
+#define TALVERN_RUN_RECORD_MEMBER(type, name) type name = 0;
+    TALVERN_RUN_RECORD_FIELDS(TALVERN_RUN_RECORD_MEMBER, TALVERN_RUN_RECORD_MEMBER)
+#undef TALVERN_RUN_RECORD_MEMBER
 };
 
 std::vector<uint8_t> EncodeRunRecord(const RunRecord& run);

@@ -10,6 +10,7 @@
 #include "evaluator/RunLogReader.h"
 #include "evaluator/RunReport.h"
 #include "platform/Files.h"
+#include "platform/PrintableText.h"
 
 namespace evaluator {
 namespace {
@@ -22,7 +23,7 @@ constexpr int kInputStatus = 2;
 
 CommandOutcome Refused(int status, const std::string& line) { return {status, "", kProgram + line + "\n"}; }
 
-std::string Name(const std::string& name) { return PrintableText(name); }
+std::string Name(const std::string& name) { return platform::PrintableText(name, platform::kEveryByteShown); }
 
 // A seed as the simulator takes it: decimal digits only, within 64 bits.
 std::optional<uint64_t> SeedValue(const std::string& text) {

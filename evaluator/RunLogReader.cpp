@@ -8,6 +8,7 @@
 
 #include "common/NumberText.h"
 #include "platform/Files.h"
+#include "platform/PrintableText.h"
 
 namespace evaluator {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 enum class Form { Whole, Real };
 
 struct ColumnRule {
-    const char* name;
+    LogColumn column;
     Form form;
     double min;
     double max;
@@ -27,30 +28,34 @@ constexpr double kRealLimit = 3.5e38;  // past the largest 32-bit real
 constexpr double kI16Min = std::numeric_limits<int16_t>::min(), kI16Max = std::numeric_limits<int16_t>::max();
 constexpr double kI32Min = std::numeric_limits<int32_t>::min(), kI32Max = std::numeric_limits<int32_t>::max();
 
-// In the order of LogColumn.
-constexpr ColumnRule kRules[kLogColumns] = {
-    {"day", Form::Whole, 1, kI16Max},
-    {"hour", Form::Whole, 0, 23},
-    {"demand_pct", Form::Real, -kRealLimit, kRealLimit},
-    {"rods_pct", Form::Whole, kI16Min, kI16Max},
-    {"pcp_pct", Form::Whole, kI16Min, kI16Max},
-    {"scp_pct", Form::Whole, kI16Min, kI16Max},
-    {"acp_pct", Form::Whole, kI16Min, kI16Max},
-    {"core_temp", Form::Real, -kRealLimit, kRealLimit},
-    {"exchanger_temp", Form::Real, -kRealLimit, kRealLimit},
-    {"condenser_temp", Form::Real, -kRealLimit, kRealLimit},
-    {"tower_temp", Form::Real, -kRealLimit, kRealLimit},
-    {"output_pct", Form::Real, -kRealLimit, kRealLimit},
-    {"fuel_pct", Form::Real, -kRealLimit, kRealLimit},
-    {"total_damage", Form::Real, -kRealLimit, kRealLimit},
-    {"radiation_mrad_per_hour", Form::Real, -kRealLimit, kRealLimit},
-    {"exposure_rad", Form::Real, -kRealLimit, kRealLimit},
-    {"net_profit", Form::Whole, kI32Min, kI32Max},
-    {"score", Form::Real, -kRealLimit, kRealLimit},
+// The columns the report reads, each of which a log's header must name, with what a line
+// may hold in them (the total damage, which the simulator writes whole, may be any real).
+constexpr ColumnRule kRules[] = {
+    {LogColumn::Day, Form::Whole, 1, kI16Max},
+    {LogColumn::Hour, Form::Whole, 0, 23},
+    {LogColumn::Demand, Form::Real, -kRealLimit, kRealLimit},
+    {LogColumn::Rods, Form::Whole, kI16Min, kI16Max},
+    {LogColumn::Pcp, Form::Whole, kI16Min, kI16Max},
+    {LogColumn::Scp, Form::Whole, kI16Min, kI16Max},
+    {LogColumn::Acp, Form::Whole, kI16Min, kI16Max},
+    {LogColumn::CoreTemp, Form::Real, -kRealLimit, kRealLimit},
+    {LogColumn::ExchangerTemp, Form::Real, -kRealLimit, kRealLimit},
+    {LogColumn::CondenserTemp, Form::Real, -kRealLimit, kRealLimit},
+    {LogColumn::TowerTemp, Form::Real, -kRealLimit, kRealLimit},
+    {LogColumn::OutputPct, Form::Real, -kRealLimit, kRealLimit},
+    {LogColumn::Fuel, Form::Real, -kRealLimit, kRealLimit},
+    {LogColumn::Damage, Form::Real, -kRealLimit, kRealLimit},
+    {LogColumn::Radiation, Form::Real, -kRealLimit, kRealLimit},
+    {LogColumn::Exposure, Form::Real, -kRealLimit, kRealLimit},
+    {LogColumn::NetProfit, Form::Whole, kI32Min, kI32Max},
+    {LogColumn::Score, Form::Real, -kRealLimit, kRealLimit},
 };
-constexpr const char* kMessageColumn = "message";
+constexpr size_t kReadColumns = std::size(kRules);
+constexpr std::string_view kMessageColumn = common::LogColumnName(LogColumn::Message);
 
-// Where each column of the header is used: a LogColumn, the message, or nothing.
+std::string Name(const ColumnRule& rule) { return std::string(common::LogColumnName(rule.column)); }
+
+// Where each column of the header is used: a rule of kRules, the message, or nothing.
 constexpr int kUnused = -1;
 constexpr int kMessage = -2;
 
@@ -63,7 +68,7 @@ std::string Hex(unsigned byte) {
 // A field's text for a refusal: printable and short.
 std::string Quoted(std::string_view field) {
     constexpr size_t kShown = 24;
-    std::string shown = PrintableText(field.substr(0, kShown));
+    std::string shown = platform::PrintableText(field.substr(0, kShown), platform::kEveryByteShown);
     if (field.size() > kShown) shown += "...";
     return "'" + shown + "'";
 }
@@ -152,7 +157,7 @@ private:
 
     std::string Header() {
         use_.assign(fields_.size(), kUnused);
-        std::array<bool, kLogColumns> found{};
+        std::array<bool, kReadColumns> found{};
         bool message = false;
         for (size_t i = 0; i < fields_.size(); ++i) {
             const std::string& name = fields_[i];
@@ -168,17 +173,17 @@ private:
                 use_[i] = kMessage;
                 message = true;
             }
-            for (size_t c = 0; c < kLogColumns; ++c) {
-                if (name == kRules[c].name) {
+            for (size_t c = 0; c < kReadColumns; ++c) {
+                if (name == Name(kRules[c])) {
                     use_[i] = static_cast<int>(c);
                     found[c] = true;
                 }
             }
         }
-        for (size_t c = 0; c < kLogColumns; ++c) {
-            if (!found[c]) return std::string("not the header of a run log (no column '") + kRules[c].name + "')";
+        for (size_t c = 0; c < kReadColumns; ++c) {
+            if (!found[c]) return "not the header of a run log (no column '" + Name(kRules[c]) + "')";
         }
-        if (!message) return std::string("not the header of a run log (no column '") + kMessageColumn + "')";
+        if (!message) return "not the header of a run log (no column '" + std::string(kMessageColumn) + "')";
         return {};
     }
 
@@ -196,16 +201,16 @@ private:
                 double value = 0;
                 const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
                 if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
-                    return std::string(rule.name) + " is " + Quoted(text) + ", not a number";
+                    return Name(rule) + " is " + Quoted(text) + ", not a number";
                 }
                 if (rule.form == Form::Whole && value != std::floor(value)) {
-                    return std::string(rule.name) + " is " + Quoted(text) + ", not a whole number";
+                    return Name(rule) + " is " + Quoted(text) + ", not a whole number";
                 }
                 if (value < rule.min || value > rule.max) {
-                    return std::string(rule.name) + " is " + Quoted(text) + ", outside " + LogNumber(rule.min) + " to " +
+                    return Name(rule) + " is " + Quoted(text) + ", outside " + LogNumber(rule.min) + " to " +
                            LogNumber(rule.max);
                 }
-                hour.values[use_[i]] = value;
+                hour.values[static_cast<size_t>(rule.column)] = value;
             }
         }
         if (!log_.hours.empty() && hour.Time() < log_.hours.back().Time()) {
@@ -235,8 +240,6 @@ private:
 
 }  // namespace
 
-const char* LogColumnName(LogColumn column) { return kRules[static_cast<size_t>(column)].name; }
-
 std::optional<LogRefusal> ParseRunLog(std::string_view text, RunLog& log) { return Parser(log).Parse(text); }
 
 std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log) {
@@ -253,22 +256,5 @@ std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log) {
 }
 
 std::string LogNumber(double value) { return common::ShortestText(value); }
-
-std::string PrintableText(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\\') {
-            out += "\\\\";
-        } else if (byte >= 0x20 && byte < 0x7F) {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            out += hex;
-        }
-    }
-    return out;
-}
 
 }  // namespace evaluator

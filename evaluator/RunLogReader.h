@@ -15,38 +15,17 @@
 #include <string_view>
 #include <vector>
 
+#include "common/RunLogColumns.h"
+
 namespace evaluator {
 
-// The columns the report reads, each named in the header.
-enum class LogColumn {
-    Day,
-    Hour,
-    Demand,
-    Rods,
-    Pcp,
-    Scp,
-    Acp,
-    CoreTemp,
-    ExchangerTemp,
-    CondenserTemp,
-    TowerTemp,
-    OutputPct,
-    Fuel,
-    Damage,
-    Radiation,
-    Exposure,
-    NetProfit,
-    Score,
-    Count
-};
-inline constexpr size_t kLogColumns = static_cast<size_t>(LogColumn::Count);
+// The log's columns, as the simulator writes them; the report reads all but the pass
+// counter and the output in MW, each found by its name in the header.
+using common::LogColumn;
 
-// The header name of a column ("core_temp").
-const char* LogColumnName(LogColumn column);
-
-// One logged hour.
+// One logged hour: the values of the columns read, the others 0.
 struct LogHour {
-    std::array<double, kLogColumns> values{};
+    std::array<double, common::kLogColumnCount> values{};
     uint32_t message = 0;  // index into RunLog::messages
     double operator[](LogColumn c) const { return values[static_cast<size_t>(c)]; }
     // Hours since the start of day 1.
@@ -81,9 +60,5 @@ std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log);
 
 // A logged value as the log writes it: the shortest text that reads back as the value.
 std::string LogNumber(double value);
-
-// A text from outside (a file name, a field) made safe for one line on a terminal: every
-// byte that is not printable ASCII becomes \xNN (a backslash becomes \\).
-std::string PrintableText(std::string_view text);
 
 }  // namespace evaluator

@@ -1,6 +1,7 @@
 #pragma once
-// The verdict on a finished run: a fixed chain of eighteen rules over the run's results,
-// the first that holds decides the title and up to four lines of text.
+// The verdict on a finished run: a fixed chain of eighteen rules over the run's results
+// (one table in Verdict.cpp, each rule's condition beside its title and text), the first
+// that holds decides the title and up to four lines of text.
 
 #include <string>
 #include <vector>

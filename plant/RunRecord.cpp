@@ -8,31 +8,11 @@ void FinishRun(PlantState& p) {
 
 common::RunRecord MakeRunRecord(const PlantState& p, float elapsedSeconds) {
     common::RunRecord r;
-    r.meltdownCode = p.meltdownCode;
-    r.totalPower = p.totalPower;
-    r.day = p.day;
-    r.runLength = p.runLength;
-    r.mwOutput = p.mwOutput;
-    r.score = p.score;
-    r.coreTemp = p.coreTemp;
-    r.daysDownMaintenance = p.daysDownMaintenance;
-    r.daysToRepair = p.daysToRepair;
-    r.daysAtTarget = p.daysAtTarget;
-    r.averageOutput = p.averageOutput;
-    r.powerValue = p.powerValue;
-    r.laborCost = p.laborCost;
-    r.leaseCost = p.leaseCost;
-    r.overheadCost = p.overheadCost;
-    r.powerCost = p.powerCost;
-    r.netProfit = p.netProfit;
-    r.radiationExposure = p.radiationExposure;
-    r.elapsedSeconds = elapsedSeconds;
-    r.profitDaysInt = p.profitDaysInt;
-    r.maintenanceCount = p.maintenanceCount;
-    r.refuelCount = p.refuelCount;
-    r.daysDownRefuel = p.daysDownRefuel;
-    r.nrcEvents = p.nrcEvents;
-    r.nrcEmergencies = p.nrcEmergencies;
+#define TALVERN_RUN_RECORD_FROM_PLANT(type, name) r.name = static_cast<type>(p.name);
+#define TALVERN_RUN_RECORD_FROM_CLOCK(type, name) r.name = elapsedSeconds;
+    TALVERN_RUN_RECORD_FIELDS(TALVERN_RUN_RECORD_FROM_PLANT, TALVERN_RUN_RECORD_FROM_CLOCK)
+#undef TALVERN_RUN_RECORD_FROM_PLANT
+#undef TALVERN_RUN_RECORD_FROM_CLOCK
     return r;
 }
 

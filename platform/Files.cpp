@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/WriteAll.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -71,20 +73,6 @@ FileError OpenRegular(const std::string& name, int flags, int& fd, struct stat& 
     return FileError::None;
 }
 
-FileError WriteAll(int fd, const uint8_t* data, size_t length) {
-    while (length > 0) {
-        ssize_t n = ::write(fd, data, length);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return FromErrno(errno);
-        }
-        if (n == 0) return FileError::DiskFull;
-        data += n;
-        length -= static_cast<size_t>(n);
-    }
-    return FileError::None;
-}
-
 // Copies what `from` holds beyond `offset` to the end of `to`.
 FileError CopyTail(int from, off_t offset, int to) {
     uint8_t buffer[4096];
@@ -95,7 +83,7 @@ FileError CopyTail(int from, off_t offset, int to) {
             return FromErrno(errno);
         }
         if (n == 0) return FileError::None;
-        if (FileError e = WriteAll(to, buffer, static_cast<size_t>(n)); e != FileError::None) return e;
+        if (FileError e = FromErrno(WriteAll(to, buffer, static_cast<size_t>(n)).error); e != FileError::None) return e;
         offset += n;
     }
 }
@@ -327,7 +315,7 @@ FileError Replace(const std::string& name, const std::vector<uint8_t>& bytes, bo
         ::umask(mask);
         if (::fchmod(temp.Fd(), kNewFileMode & ~mask) != 0) return FromErrno(errno);
     }
-    if (FileError e = WriteAll(temp.Fd(), bytes.data(), bytes.size()); e != FileError::None) return e;
+    if (FileError e = FromErrno(WriteAll(temp.Fd(), bytes.data(), bytes.size()).error); e != FileError::None) return e;
     if (exists && keepTail) {
         if (FileError e = CopyTail(old.fd, static_cast<off_t>(bytes.size()), temp.Fd()); e != FileError::None) return e;
     }
@@ -379,7 +367,7 @@ FileError CreateFileBytes(const std::string& name, const std::vector<uint8_t>& b
     const mode_t mask = ::umask(0);
     ::umask(mask);
     if (::fchmod(temp.Fd(), kNewFileMode & ~mask) != 0) return FromErrno(errno);
-    if (FileError e = WriteAll(temp.Fd(), bytes.data(), bytes.size()); e != FileError::None) return e;
+    if (FileError e = FromErrno(WriteAll(temp.Fd(), bytes.data(), bytes.size()).error); e != FileError::None) return e;
     if (FileError e = temp.SyncAndClose(); e != FileError::None) return e;
     if (FileError e = temp.PlaceExclusively(name); e != FileError::None) return e;
     SyncFolder(folder);

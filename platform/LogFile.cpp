@@ -1,5 +1,7 @@
 #include "platform/LogFile.h"
 
+#include "platform/WriteAll.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -108,19 +110,11 @@ std::string LogFile::Open(const std::string& name, const std::vector<std::string
 std::string LogFile::Write(const std::string& text) {
     if (fd_ < 0) return std::strerror(EBADF);
     const off_t start = ::lseek(fd_, 0, SEEK_CUR);
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            // The part that went in is taken out again, so the file ends with a whole text.
-            if (done > 0 && start >= 0 && ::ftruncate(fd_, start) == 0) ::lseek(fd_, start, SEEK_SET);
-            return Reason(e);
-        }
-        done += static_cast<size_t>(n);
-    }
-    return {};
+    const WriteOutcome outcome = WriteAll(fd_, text.data(), text.size());
+    if (outcome.error == 0) return {};
+    // The part that went in is taken out again, so the file ends with a whole text.
+    if (outcome.written > 0 && start >= 0 && ::ftruncate(fd_, start) == 0) ::lseek(fd_, start, SEEK_SET);
+    return Reason(outcome.error);
 }
 
 void LogFile::Close() {

@@ -34,27 +34,39 @@ size_t CharacterLength(std::string_view text, size_t i, uint32_t& code) {
 
 }  // namespace
 
-std::string PrintableText(std::string_view text) {
+std::string PrintableText(std::string_view text, const PrintableForm& form) {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
+    // Where the text is cut if it does not fit: the end of the last whole piece shown that
+    // leaves room for the marker.
+    const bool limited = form.limit != std::string_view::npos;
+    const size_t room = limited && form.limit > 3 ? form.limit - 3 : 0;
+    size_t cut = 0;
+    for (size_t i = 0; i < text.size() && (!limited || out.size() <= form.limit);) {
         const uint8_t byte = static_cast<uint8_t>(text[i]);
+        uint32_t code = 0;
+        const size_t length = byte >= 0x80 && form.keepUtf8 ? CharacterLength(text, i, code) : 0;
         if (byte >= 0x20 && byte < 0x7F) {
+            if (byte == '\\' && form.doubleBackslash) out += '\\';
             out += static_cast<char>(byte);
             ++i;
-            continue;
-        }
-        uint32_t code = 0;
-        const size_t length = byte >= 0x80 ? CharacterLength(text, i, code) : 0;
-        if (length > 0 && code >= 0xA0) {
+        } else if (length > 0 && code >= 0xA0) {
             out.append(text.substr(i, length));
             i += length;
-            continue;
+        } else {
+            // A control character, or a byte of no character: each of its bytes shown.
+            const size_t shown = length > 0 ? length : 1;
+            for (size_t k = 0; k < shown; ++k) {
+                if (form.replacement != '\0') out += form.replacement;
+                else Escape(out, static_cast<uint8_t>(text[i + k]));
+            }
+            i += shown;
         }
-        // A control character, or a byte of no character: each of its bytes shown.
-        const size_t shown = length > 0 ? length : 1;
-        for (size_t k = 0; k < shown; ++k) Escape(out, static_cast<uint8_t>(text[i + k]));
-        i += shown;
+        if (out.size() <= room) cut = out.size();
+    }
+    if (limited && out.size() > form.limit) {
+        out.resize(cut);
+        out += "...";
     }
     return out;
 }

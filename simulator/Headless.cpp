@@ -140,7 +140,7 @@ int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t
         return 1;
     }
     std::printf("%s; saved at day %d hour %d to %s\n", SummaryLine(s).c_str(), run.plant.day, run.plant.hour,
-                PrintableLine(options.saveSnapshotFile).c_str());
+                platform::PrintableText(options.saveSnapshotFile, kOutsideLine).c_str());
     std::fflush(stdout);
     return status;
 }

@@ -125,7 +125,7 @@ std::string ParseHeaderLine(size_t index, const std::vector<std::string_view>& w
         case 1:
             if (w.size() != 2 || w[0] != "program") return "the second line is 'program VERSION'";
             if (w[1] != kProgramVersion) {
-                return "made by version " + PrintableLine(w[1], 40) + " of the program; this is version " + kProgramVersion +
+                return "made by version " + platform::PrintableText(w[1], platform::AsciiLine(40)) + " of the program; this is version " + kProgramVersion +
                        ", which would not replay it exactly";
             }
             h.program = std::string(w[1]);

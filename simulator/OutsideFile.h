@@ -9,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/PrintableText.h"
+
 namespace simulator {
 
-// Every byte that is not printable ASCII becomes '?'; at most `limit` characters are kept
-// (the cut is marked with "...").
-std::string PrintableLine(std::string_view text, size_t limit = 200);
+// A name or a text from a trainer's file in a line: every byte that is not printable ASCII
+// becomes '?', and at most 200 characters are kept (the cut is marked with "...").
+inline constexpr platform::PrintableForm kOutsideLine = platform::AsciiLine(200);
 
 // "<file>: <what>", both made printable.
 std::string Refusal(std::string_view file, std::string_view what);

@@ -147,7 +147,7 @@ int HeadlessReplayMain(const Options& options) {
     screen::Simulator sim(io);
     ApplyOptions(sim, runOptions);
     io.where = PointOf(sim);
-    const std::string file = PrintableLine(options.replayFile);
+    const std::string file = platform::PrintableText(options.replayFile, kOutsideLine);
     const plant::PlantState& p = sim.plant;
     try {
         const std::string failure = RunSimulator(sim, log.Active() ? &log : nullptr, {});

@@ -6,6 +6,7 @@
 #include "common/HighScores.h"
 #include "common/NumberText.h"
 #include "common/RunFile.h"
+#include "common/RunLogColumns.h"
 #include "operator/HelpAndManual.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
@@ -32,10 +33,9 @@ std::string Number(int64_t value) {
 
 // A real in fixed-point form with `decimals` places, never in exponent form, so a column
 // reads the same way from its first line to its last.
-std::string Fixed(float value, int decimals) {
+std::string Fixed(double value, int decimals) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                      std::chars_format::fixed, decimals);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc{}) return "nan";
     return std::string(buffer, result.ptr);
 }
@@ -70,41 +70,57 @@ std::string CsvField(const std::string& text) {
 }
 
 std::string RunLogHeader() {
-    return "pass,day,hour,demand_pct,rods_pct,pcp_pct,scp_pct,acp_pct,core_temp,exchanger_temp,"
-           "condenser_temp,tower_temp,output_mw,output_pct,fuel_pct,total_damage,"
-           "radiation_mrad_per_hour,exposure_rad,net_profit,score,message";
+    std::string header;
+    for (const common::LogColumnInfo& info : common::kLogColumns) {
+        if (!header.empty()) header += ',';
+        header += info.name;
+    }
+    return header;
 }
+
+namespace {
+
+// The plant's figure in a number column.
+double ColumnValue(common::LogColumn column, int64_t pass, const plant::PlantState& p) {
+    using C = common::LogColumn;
+    switch (column) {
+        case C::Pass: return static_cast<double>(pass);
+        case C::Day: return p.day;
+        case C::Hour: return p.hour;
+        case C::Demand: return p.targetOutput;
+        case C::Rods: return p.rodPosition;
+        case C::Pcp: return p.pcpRate;
+        case C::Scp: return p.scpRate;
+        case C::Acp: return p.acpRate;
+        case C::CoreTemp: return p.coreTemp;
+        case C::ExchangerTemp: return p.exchangerTemp;
+        case C::CondenserTemp: return p.condenserTemp;
+        case C::TowerTemp: return p.towerTemp;
+        case C::OutputMw: return p.mwOutput;
+        case C::OutputPct: return p.outputPct;
+        case C::Fuel: return p.fuelLevel;
+        case C::Damage: return p.totalDamage;
+        case C::Radiation: return p.radiationLevel;
+        case C::Exposure: return p.radiationExposure;
+        case C::NetProfit: return p.netProfit;
+        case C::Score: return p.score;
+        case C::Message: break;
+    }
+    return 0;
+}
+
+}  // namespace
 
 std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::string& message) {
     std::string line;
-    auto add = [&](const std::string& field) {
+    for (const common::LogColumnInfo& info : common::kLogColumns) {
         if (!line.empty()) line += ',';
-        line += field;
-    };
-    // The plant's reals with the places their smallest steps need: whole percents, the
-    // temperatures' and the output's hundredths, the exposure's millionths of a rad.
-    add(Number(pass));
-    add(Number(p.day));
-    add(Number(p.hour));
-    add(Fixed(p.targetOutput, 0));
-    add(Number(p.rodPosition));
-    add(Number(p.pcpRate));
-    add(Number(p.scpRate));
-    add(Number(p.acpRate));
-    add(Fixed(p.coreTemp, 2));
-    add(Fixed(p.exchangerTemp, 2));
-    add(Fixed(p.condenserTemp, 2));
-    add(Fixed(p.towerTemp, 2));
-    add(Fixed(p.mwOutput, 2));
-    add(Fixed(p.outputPct, 0));
-    add(Fixed(p.fuelLevel, 3));
-    add(Number(p.totalDamage));
-    add(Fixed(p.radiationLevel, 4));
-    add(Fixed(p.radiationExposure, 6));
-    add(Number(p.netProfit));
-    add(Fixed(p.score, 2));
-    line += ',';
-    line += CsvField(common::TrimRight(common::TrimLeft(message)));
+        switch (info.form.kind) {
+            case common::LogForm::Whole: line += Number(static_cast<int64_t>(ColumnValue(info.column, pass, p))); break;
+            case common::LogForm::Fixed: line += Fixed(ColumnValue(info.column, pass, p), info.form.decimals); break;
+            case common::LogForm::Text: line += CsvField(common::TrimRight(common::TrimLeft(message))); break;
+        }
+    }
     return line;
 }
 

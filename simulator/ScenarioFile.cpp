@@ -26,7 +26,7 @@ template <size_t N>
 void OnlyKnownKeys(const toml::table& table, const std::array<std::string_view, N>& known, const std::string& where) {
     for (const auto& [key, node] : table) {
         if (std::find(known.begin(), known.end(), key.str()) == known.end()) {
-            Refuse(node, where + "unknown key \"" + PrintableLine(key.str(), 40) + "\"");
+            Refuse(node, where + "unknown key \"" + platform::PrintableText(key.str(), platform::AsciiLine(40)) + "\"");
         }
     }
 }
@@ -69,7 +69,7 @@ plant::ScheduledEvent ReadEvent(const toml::table& table, int number) {
     const toml::node& kind = required("kind", "what happens");
     if (!kind.is_string()) Refuse(kind, where + "kind is not a text");
     const std::optional<plant::EventKind> known = plant::EventKindNamed(kind.as_string()->get());
-    if (!known) Refuse(kind, where + "kind \"" + PrintableLine(kind.as_string()->get(), 40) + "\" is not a kind of event");
+    if (!known) Refuse(kind, where + "kind \"" + platform::PrintableText(kind.as_string()->get(), platform::AsciiLine(40)) + "\" is not a kind of event");
     e.kind = *known;
     e.day = static_cast<int16_t>(Whole(required("day", "the day it happens on"), where + "day", 1, INT16_MAX));
     e.hour = static_cast<int16_t>(Whole(required("hour", "the hour it happens at"), where + "hour", 0, 23));

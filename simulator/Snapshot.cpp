@@ -91,7 +91,7 @@ std::string FieldPath(const std::string& parent, std::string_view name) {
 }
 
 [[noreturn]] void Refuse(const std::string& path, std::string_view what) {
-    throw Refused{"field " + PrintableLine(path) + ": " + std::string(what)};
+    throw Refused{"field " + platform::PrintableText(path, kOutsideLine) + ": " + std::string(what)};
 }
 
 std::string RangeText(double lowest, double highest) {
@@ -340,7 +340,7 @@ std::string DecodeSnapshot(std::string_view text, Snapshot& out) {
         if (event == Json::parse_event_t::object_start) keysOfOpenObjects.emplace_back();
         if (event == Json::parse_event_t::object_end) keysOfOpenObjects.pop_back();
         if (event == Json::parse_event_t::key && !keysOfOpenObjects.back().insert(parsed.get<std::string>()).second) {
-            throw Refused{"field " + PrintableLine(parsed.get<std::string>(), 60) + ": given twice"};
+            throw Refused{"field " + platform::PrintableText(parsed.get<std::string>(), platform::AsciiLine(60)) + ": given twice"};
         }
         return true;
     };

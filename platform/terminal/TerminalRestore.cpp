@@ -1,6 +1,7 @@
 #include "platform/terminal/TerminalRestore.h"
 
 #include "platform/Files.h"
+#include "platform/WriteAll.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,16 +35,6 @@ RestoreState g_state;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                   SIGABRT, SIGBUS, SIGFPE, SIGILL};
-
-void WriteAll(int fd, const char* data, size_t length) {
-    while (length > 0) {
-        ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        length -= static_cast<size_t>(n);
-    }
-}
 
 void PutStderrBack() {
     if (g_state.stderrQuiet && g_state.savedStderr >= 0) {

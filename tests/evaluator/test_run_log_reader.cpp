@@ -14,6 +14,7 @@
 #include "RunLogText.h"
 #include "support/ScratchDirectory.h"
 #include "evaluator/RunLogReader.h"
+#include "platform/PrintableText.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST(RunLogReader, DamagedTruncatedAndForeignLogsAreRefusedAtTheirLine) {
         EXPECT_TRUE(refusal->reason.starts_with(c.reason)) << refusal->reason;
         EXPECT_TRUE(log.hours.empty() && log.messages.empty());
         // Whatever the log held, the refusal is printable.
-        EXPECT_EQ(evaluator::PrintableText(refusal->reason), refusal->reason);
+        EXPECT_EQ(platform::PrintableText(refusal->reason, platform::kEveryByteShown), refusal->reason);
     }
 }
 
@@ -188,8 +189,8 @@ TEST(RunLogReader, OnlyARegularFileOfAtMost64MiBIsRead) {
 }
 
 TEST(RunLogReader, TextFromOutsideIsMadePrintableForTheTerminal) {
-    EXPECT_EQ(evaluator::PrintableText("run.csv"), "run.csv");
-    EXPECT_EQ(evaluator::PrintableText("a\x1b[2Jb\\c\n\xC3\xA9"), "a\\x1b[2Jb\\\\c\\x0a\\xc3\\xa9");
+    EXPECT_EQ(platform::PrintableText("run.csv", platform::kEveryByteShown), "run.csv");
+    EXPECT_EQ(platform::PrintableText("a\x1b[2Jb\\c\n\xC3\xA9", platform::kEveryByteShown), "a\\x1b[2Jb\\\\c\\x0a\\xc3\\xa9");
 }
 
 }  // namespace

@@ -23,5 +23,23 @@ TEST(PrintableText, ControlCharactersAreShownAndTextKept) {
     for (const auto& c : cases) EXPECT_EQ(PrintableText(c.in), c.out) << c.out;
 }
 
+// The other forms: every byte shown with the backslash doubled, and a line of ASCII only
+// cut to its limit with the marker inside it; a cut never splits what stands for one byte.
+TEST(PrintableText, FormsShowEveryByteOrCutToTheirLimit) {
+    const struct {
+        std::string in;
+        PrintableForm form;
+        std::string out;
+    } cases[] = {
+        {"a\x1b[2Jb\\c\n\xC3\xA9\x7f", kEveryByteShown, "a\\x1b[2Jb\\\\c\\x0a\\xc3\\xa9\\x7f"},
+        {"bad\x1b[2Jname\xC3\xA9\\", AsciiLine(200), "bad?[2Jname??\\"},
+        {std::string(10, 'x'), AsciiLine(10), std::string(10, 'x')},
+        {std::string(11, 'x'), AsciiLine(10), "xxxxxxx..."},
+        {"abcd\x1b\x1b", PrintableForm{true, false, '\0', 10}, "abcd..."},
+        {"abcd\x1b\x1b", PrintableForm{true, false, '\0', 11}, "abcd\\x1b..."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrintableText(c.in, c.form), c.out) << c.out;
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,93 @@
+#pragma once
+// The columns of the run log (--log): their names in the header line, their order in every
+// line, and the one number form each keeps from the first line to the last. The simulator
+// writes a log by this list; the evaluation's run report reads one back by these names.
+
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
+namespace common {
+
+enum class LogColumn {
+    Pass,  // counts the passes, so that those in which the plant's clock stands still differ
+    Day,
+    Hour,
+    Demand,
+    Rods,
+    Pcp,
+    Scp,
+    Acp,
+    CoreTemp,
+    ExchangerTemp,
+    CondenserTemp,
+    TowerTemp,
+    OutputMw,
+    OutputPct,
+    Fuel,
+    Damage,
+    Radiation,
+    Exposure,
+    NetProfit,
+    Score,
+    Message,  // the text on the message line
+};
+
+// How a column writes its value: a whole number, a real in fixed-point form with `decimals`
+// places (never in exponent form), or the message as a CSV field.
+struct LogForm {
+    enum Kind { Whole, Fixed, Text } kind = Whole;
+    int decimals = 0;
+};
+inline constexpr LogForm kWhole{LogForm::Whole};
+constexpr LogForm Places(int decimals) { return {LogForm::Fixed, decimals}; }
+inline constexpr LogForm kText{LogForm::Text};
+
+struct LogColumnInfo {
+    LogColumn column;
+    std::string_view name;
+    LogForm form;
+};
+
+// The columns in the order of the log's lines. The reals have the places their smallest
+// steps need: whole percents, the temperatures' and the output's hundredths, the exposure's
+// millionths of a rad.
+inline constexpr LogColumnInfo kLogColumns[] = {
+    {LogColumn::Pass, "pass", kWhole},
+    {LogColumn::Day, "day", kWhole},
+    {LogColumn::Hour, "hour", kWhole},
+    {LogColumn::Demand, "demand_pct", Places(0)},
+    {LogColumn::Rods, "rods_pct", kWhole},
+    {LogColumn::Pcp, "pcp_pct", kWhole},
+    {LogColumn::Scp, "scp_pct", kWhole},
+    {LogColumn::Acp, "acp_pct", kWhole},
+    {LogColumn::CoreTemp, "core_temp", Places(2)},
+    {LogColumn::ExchangerTemp, "exchanger_temp", Places(2)},
+    {LogColumn::CondenserTemp, "condenser_temp", Places(2)},
+    {LogColumn::TowerTemp, "tower_temp", Places(2)},
+    {LogColumn::OutputMw, "output_mw", Places(2)},
+    {LogColumn::OutputPct, "output_pct", Places(0)},
+    {LogColumn::Fuel, "fuel_pct", Places(3)},
+    {LogColumn::Damage, "total_damage", kWhole},
+    {LogColumn::Radiation, "radiation_mrad_per_hour", Places(4)},
+    {LogColumn::Exposure, "exposure_rad", Places(6)},
+    {LogColumn::NetProfit, "net_profit", kWhole},
+    {LogColumn::Score, "score", Places(2)},
+    {LogColumn::Message, "message", kText},
+};
+inline constexpr size_t kLogColumnCount = std::size(kLogColumns);
+
+// Each column stands at the place of its LogColumn, so the list is indexed by them.
+constexpr bool ColumnsInTheirPlaces() {
+    for (size_t i = 0; i < kLogColumnCount; ++i) {
+        if (kLogColumns[i].column != static_cast<LogColumn>(i)) return false;
+    }
+    return kLogColumnCount == static_cast<size_t>(LogColumn::Message) + 1;
+}
+static_assert(ColumnsInTheirPlaces());
+
+constexpr const LogColumnInfo& LogColumnOf(LogColumn column) { return kLogColumns[static_cast<size_t>(column)]; }
+// The header name of a column ("core_temp").
+constexpr std::string_view LogColumnName(LogColumn column) { return LogColumnOf(column).name; }
+
+}  // namespace common
