@@ -119,8 +119,9 @@ e2e_type_line "cd '$work' && clear && '$simulator' > out.txt; echo status=\$?"
 e2e_wait_text 'status=1'
 e2e_assert_contains "$(e2e_capture)" "TALVERN.001: standard output is not a terminal" "the redirected start"
 [[ ! -s "$work/out.txt" ]] || e2e_fail "something was drawn into the file: $(od -c "$work/out.txt" | head -3)"
-e2e_type_line "clear && TERM=dumb '$evaluator'; echo status=\$?"
-e2e_wait_text 'status=1'
+# A marker of its own: the previous step's "status=1" may still be on the screen.
+e2e_type_line "clear && TERM=dumb '$evaluator'; echo dumb-status=\$?"
+e2e_wait_text 'dumb-status=1'
 e2e_assert_contains "$(e2e_capture)" "TALVERN.002: this terminal cannot place the cursor (TERM=dumb)" "TERM=dumb"
 
 # The simulator with a high-score file it cannot read: one line on its message line, then
