@@ -3,12 +3,12 @@
 namespace plant {
 
 void FinishRun(PlantState& p) {
-    if (p.meltdownCode > 0) p.score = 0;
+    if (p.meltdownCode != MeltdownCode::None) p.score = 0;
 }
 
 common::RunRecord MakeRunRecord(const PlantState& p, float elapsedSeconds) {
     common::RunRecord r;
-    r.meltdownCode = p.meltdownCode;
+    r.meltdownCode = static_cast<int16_t>(p.meltdownCode);
     r.totalPower = p.totalPower;
     r.day = p.day;
     r.runLength = p.runLength;
