@@ -75,7 +75,7 @@ constexpr TileRule kTurbineAndReserveTiles[] = {
 // Step 8: the radiation alert level 0..3 maps onto the four colours; damage control is lit
 // while crews are out.
 constexpr TileRule kRadiationAndCrewTiles[] = {
-    {kRadiation, TileKind::Rising, [](const P& p) { return static_cast<float>(p.alertLevel); }, 1, 2, 3},
+    {kRadiation, TileKind::Rising, [](const P& p) { return static_cast<float>(static_cast<int16_t>(p.alertLevel)); }, 1, 2, 3},
     {kDamageControl, TileKind::OnOff, [](const P& p) { return p.crewPool < 100 ? 1.0f : 0.0f; }, 2, 0, 0},
 };
 
@@ -133,13 +133,13 @@ void DrawTile(screen::Simulator& sim, TileKind kind, float value, float t1, floa
 
 void RefreshAnnunciator(screen::Simulator& sim) {
     P& p = sim.plant;
-    sim.display.tempsUnchanged = static_cast<int16_t>(
+    sim.display.tempsUnchanged =
         p.coreTemp == p.prevCoreTemp && p.exchangerTemp == p.prevExchangerTemp &&
-        p.condenserTemp == p.prevCondenserTemp && p.towerTemp == p.prevTowerTemp && sim.cycle.fullRedraw == 0 &&
-        sim.cycle.keysArmed != 0);
+        p.condenserTemp == p.prevCondenserTemp && p.towerTemp == p.prevTowerTemp && !sim.cycle.fullRedraw &&
+        sim.cycle.keysArmed;
 
-    if (sim.display.tempsUnchanged == 0) DrawRules(sim, kTemperatureTiles);
-    if (p.pcsLevel < 200 || p.scsLevel < 200 || sim.cycle.keysArmed == 0 || sim.cycle.fullRedraw != 0) DrawRules(sim, kCoolantTiles);
+    if (!sim.display.tempsUnchanged) DrawRules(sim, kTemperatureTiles);
+    if (p.pcsLevel < 200 || p.scsLevel < 200 || !sim.cycle.keysArmed || sim.cycle.fullRedraw) DrawRules(sim, kCoolantTiles);
     DrawRules(sim, kDamageAndDeviceTiles);
     DrawAuxPumpTile(sim);
     DrawRules(sim, kTurbineAndReserveTiles);
@@ -147,7 +147,7 @@ void RefreshAnnunciator(screen::Simulator& sim) {
 }
 
 void AlarmTest(screen::Simulator& sim) {
-    if (sim.plant.soundOn == 0) return;
+    if (!sim.plant.soundOn) return;
     void (*const sounds[])(screen::Simulator&) = {ClickTone, RisingAlarm, FallingAlarm, Siren, TripleBeep};
     for (auto sound : sounds) {
         AlarmPause(sim);

@@ -14,10 +14,10 @@ screen::CycleEntry DisplayPassStart(screen::Simulator& sim) {
     sim.cycle.cyclePhase = 2;
     RefreshAnnunciator(sim);
     screen::StepBoundary(sim);
-    if (sim.cycle.fullRedraw == 1) {
+    if (sim.cycle.fullRedraw) {
         screen::DrawStatusLine(sim);
         screen::StepBoundary(sim);
-        if (sim.display.viewSelect > 1) return screen::CycleEntry::MessageStage;
+        if (sim.display.viewSelect != screen::View::Gauges) return screen::CycleEntry::MessageStage;
     }
     return screen::CycleEntry::ViewPass;
 }
@@ -25,20 +25,19 @@ screen::CycleEntry DisplayPassStart(screen::Simulator& sim) {
 void DrawSelectedView(screen::Simulator& sim) {
     sim.cycle.cyclePhase = screen::ViewPhase(sim.display.viewSelect);
     switch (sim.display.viewSelect) {
-        case 1:
+        case screen::View::Gauges:
             screen::DrawGaugeValues(sim);
             break;
-        case 2:
-        case 3:
-        case 4: screen::DrawSelectedReport(sim); break;
-        case 5: DrawRadiationView(sim); break;
-        default: break;
+        case screen::View::DamageAssessment:
+        case screen::View::PerformanceRecords:
+        case screen::View::FinancialRecords: screen::DrawSelectedReport(sim); break;
+        case screen::View::RadiationDetectors: DrawRadiationView(sim); break;
     }
     screen::StepBoundary(sim);
 }
 
 void RedrawForAction(screen::Simulator& sim) {
-    sim.cycle.returnAfterView = 1;
+    sim.cycle.returnAfterView = true;
     if (DisplayPassStart(sim) == screen::CycleEntry::ViewPass) DrawSelectedView(sim);
     RunMessageStage(sim);
 }

@@ -20,7 +20,7 @@ constexpr int kAcpGauge = 9;
 // The text of a row of the chain, and what else the row shows: the auxiliary pump's gauge
 // at 0 once the pump is off, and the plant summary of the reports with a report shown.
 void SetStatusText(screen::Simulator& sim, plant::StatusRow row) {
-    if (row == plant::StatusRow::NothingToReport && sim.display.viewSelect > 1) {
+    if (row == plant::StatusRow::NothingToReport && sim.display.viewSelect != screen::View::Gauges) {
         screen::ComposePlantSummary(sim);
         return;
     }
@@ -86,7 +86,7 @@ void MeltdownSequence(screen::Simulator& sim) {
     sim.display.messagePause = 0;
     screen::ShowMessage(sim);
     plant::RecordMeltdown(p);
-    if (p.soundOn != 0) {
+    if (p.soundOn) {
         for (int i = 0; i < 10; ++i) Siren(sim);
     } else {
         sim.io.WaitKey(3.0);
@@ -107,18 +107,18 @@ void SoundAlarms(screen::Simulator& sim) {
 
 std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
-    if (sim.cycle.returnAfterView != 0) {
-        sim.cycle.returnAfterView = 0;
+    if (sim.cycle.returnAfterView) {
+        sim.cycle.returnAfterView = false;
         return std::nullopt;
     }
 
     sim.cycle.cyclePhase = 9;
     screen::UpdateSchematic(sim);
-    if (sim.cycle.keysArmed == 0) {
-        sim.cycle.keysArmed = 1;
+    if (!sim.cycle.keysArmed) {
+        sim.cycle.keysArmed = true;
         screen::ArmKeys(sim);
     }
-    if (sim.cycle.fullRedraw != 0) return screen::CycleEntry::BeginHour;
+    if (sim.cycle.fullRedraw) return screen::CycleEntry::BeginHour;
 
     screen::SuspendKeys(sim);
     if (ChooseStatusMessage(sim) == MessageChoice::Meltdown) MeltdownSequence(sim);
@@ -126,7 +126,7 @@ std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
     sim.display.messagePause = 0;
     // An unchanged message is not printed again unless something else has written over it.
     if (sim.display.messageText != sim.display.shownMessage || !screen::MessageShown(sim)) screen::ShowMessage(sim);
-    if (p.evacuating != 0 && p.soundOn != 0) TripleBeep(sim);
+    if (p.evacuating && p.soundOn) TripleBeep(sim);
     screen::ArmKeys(sim);
     if (p.delay > 0) screen::WaitSeconds(sim, p.delay);
 
@@ -135,7 +135,7 @@ std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
         ControlRoomEvents events(sim);
         plant::StartFinalShutdownWhenDue(p, events);
     }
-    if (p.soundOn != 0) SoundAlarms(sim);
+    if (p.soundOn) SoundAlarms(sim);
     plant::RearmAlarms(p);
     return screen::CycleEntry::CheckIdle;
 }

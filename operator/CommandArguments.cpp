@@ -17,7 +17,7 @@ std::string ArgumentAfter(const std::string& commandText, size_t n) {
 
 // SetOnOff and SetOpenClosed: `on` and `off` are the two words; `wrong` answers anything
 // else.
-void SetSwitch(screen::Simulator& sim, int16_t n, int16_t& flag, const char* on, const char* off,
+void SetSwitch(screen::Simulator& sim, int16_t n, bool& flag, const char* on, const char* off,
                const char* wrong) {
     const std::string& text = sim.desk.commandText;
     std::string& message = sim.display.messageText;
@@ -28,14 +28,14 @@ void SetSwitch(screen::Simulator& sim, int16_t n, int16_t& flag, const char* on,
     }
     std::string state;
     if (text.size() == length) {
-        state = flag == 1 ? on : off;
+        state = flag ? on : off;
     } else {
         const std::string argument = ArgumentAfter(text, length);
         if (argument == on) {
-            flag = 1;
+            flag = true;
             state = on;
         } else if (argument == off) {
-            flag = 0;
+            flag = false;
             state = off;
         } else {
             message = wrong;
@@ -47,11 +47,11 @@ void SetSwitch(screen::Simulator& sim, int16_t n, int16_t& flag, const char* on,
 
 }  // namespace
 
-void SetOnOff(screen::Simulator& sim, int16_t n, int16_t& flag) {
+void SetOnOff(screen::Simulator& sim, int16_t n, bool& flag) {
     SetSwitch(sim, n, flag, "ON", "OFF", "Incorrect Command");
 }
 
-void SetOpenClosed(screen::Simulator& sim, int16_t n, int16_t& flag) {
+void SetOpenClosed(screen::Simulator& sim, int16_t n, bool& flag) {
     SetSwitch(sim, n, flag, "OPEN", "CLOSED", "Incomplete Command");
 }
 
@@ -103,20 +103,20 @@ void ShieldCommand(screen::Simulator& sim) {
     std::string& message = sim.display.messageText;
     const std::string argument = ArgumentAfter(sim.desk.commandText, 6);
     if (argument.empty()) {
-        message = std::string("Neutron Shield is ") + (p.shieldOn != 0 ? "ON" : "OFF");
+        message = std::string("Neutron Shield is ") + (p.shieldOn ? "ON" : "OFF");
     } else if (argument == "ON") {
-        if (p.shieldOn == 1) {
+        if (p.shieldOn) {
             message = "Neutron Shield Already Activated!";
         } else {
             message = "Neutron Shield Activated";
-            p.shieldOn = 1;
+            p.shieldOn = true;
             sim.desk.shieldRebuild = 1;
             screen::DrawStatusLine(sim);
         }
     } else if (argument == "OFF") {
-        if (p.shieldOn == 1) {
+        if (p.shieldOn) {
             message = "Neutron Shield De-Activated";
-            p.shieldOn = 0;
+            p.shieldOn = false;
             screen::DrawStatusLine(sim);
         } else {
             message = "Neutron Shield Already De-Activated!";

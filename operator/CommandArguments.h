@@ -13,9 +13,9 @@ namespace op {
 
 // The bare word asks (‘SOUND is ON’); " ON" / "ON" after it sets 1, "OFF" sets 0, anything
 // else answers "Incorrect Command" and leaves the flag.
-void SetOnOff(screen::Simulator& sim, int16_t n, int16_t& flag);
+void SetOnOff(screen::Simulator& sim, int16_t n, bool& flag);
 // The same with OPEN (1) and CLOSED (0); a wrong argument answers "Incomplete Command".
-void SetOpenClosed(screen::Simulator& sim, int16_t n, int16_t& flag);
+void SetOpenClosed(screen::Simulator& sim, int16_t n, bool& flag);
 // A whole number 0..5 (rounded half to even; a text that is no number counts as 0), SPEED
 // at least 1; out of range: "Incorrect Command", unchanged. Answers ‘SPEED = 3’ for 1 s.
 void SetSmallNumber(screen::Simulator& sim, int16_t n, int16_t& value);

@@ -6,6 +6,7 @@
 #include "alarms/ControlRoomEvents.h"
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
+#include "common/PlantLimits.h"
 #include "operator/CommandArguments.h"
 #include "operator/HelpAndManual.h"
 #include "operator/InstructorCommands.h"
@@ -29,7 +30,7 @@ using T = Then;
 void Accident(Simulator& s) { s.plant.accidentDay = s.plant.day; }
 void AlarmTest(Simulator& s) { alarms::AlarmTest(s); }
 void Auto(Simulator& s) {
-    s.plant.autoControl = 1;
+    s.plant.autoControl = true;
     screen::DrawStatusLine(s);
     s.display.messageText = "Automatic Control Initiated";
 }
@@ -38,11 +39,11 @@ void Shutdown(Simulator& s) {
     plant::ShutdownActions(s.plant, events);
 }
 void AutoShutdown(Simulator& s) {
-    s.plant.autoShutdown = 1;
+    s.plant.autoShutdown = true;
     Shutdown(s);
 }
 void AutoOff(Simulator& s) {
-    s.plant.reactorOff = 1;
+    s.plant.reactorOff = true;
     Shutdown(s);
 }
 void Colour(Simulator& s) {
@@ -58,16 +59,16 @@ void DamageControl(Simulator& s) { SetOnOff(s, 14, s.plant.autoDamageControl); }
 void Delay(Simulator& s) { SetSmallNumber(s, 5, s.plant.delay); }
 void Demand(Simulator& s) { SetOnOff(s, 6, s.plant.demandChanges); }
 void Demo(Simulator& s) {
-    s.plant.autoControl = 1;
+    s.plant.autoControl = true;
     s.desk.demoMode = 1;
     StartDemo(s);
     s.display.lastKeyTime = s.io.TimeOfDay();
 }
 void Documentation(Simulator& s) { ShowDocumentForRebuild(s, kManualFile); }
-bool NotEvacuating(const Simulator& s) { return s.plant.evacuating == 0; }
+bool NotEvacuating(const Simulator& s) { return !s.plant.evacuating; }
 void Evacuate(Simulator& s) {
-    s.plant.reactorOff = 1;
-    s.plant.evacuating = 1;
+    s.plant.reactorOff = true;
+    s.plant.evacuating = true;
     s.plant.criticalWarning = common::StoreSum(s.plant.criticalWarning, 1);
     s.display.messageText = "Initiate Plant Evacuation";
 }
@@ -76,13 +77,13 @@ void Fuel(Simulator& s) { FuelCommand(s); }
 void Help(Simulator& s) { ShowDocumentForRebuild(s, kHelpFile); }
 void Inspection(Simulator& s) { screen::ComposeSystemCondition(s); }
 void Manual(Simulator& s) {
-    s.plant.autoControl = 0;
+    s.plant.autoControl = false;
     screen::DrawStatusLine(s);
 }
 // Only a power failure with emergency power hours left makes the row reachable.
-bool PowerFailed(const Simulator& s) { return s.plant.failureKind == 1 && s.plant.emergencyPowerHours > 0; }
+bool PowerFailed(const Simulator& s) { return s.plant.failureKind == plant::FailureKind::PumpPowerLoss && s.plant.emergencyPowerHours > 0; }
 void EmergencyPower(Simulator& s) {
-    s.plant.emergencyPowerOn = 1;
+    s.plant.emergencyPowerOn = true;
     screen::DrawStatusLine(s);
 }
 void Mono(Simulator& s) {
@@ -95,21 +96,21 @@ void Output(Simulator& s) {
     s.display.messageText =
         "Thermal Output =" + common::NumberText(s.plant.thermalOutput) + " Thermal Units Per Second";
 }
-bool ColdStart(const Simulator& s) { return s.plant.coreTemp == 65; }
+bool ColdStart(const Simulator& s) { return s.plant.coreTemp == common::kColdCore; }
 void Pretest(Simulator& s) { RunPretest(s); }
 void Quit(Simulator&) { throw screen::CycleJump{screen::CycleEntry::EndRun}; }
 void Rate(Simulator& s) {
     s.display.messageText = "Fuel Consumption Rate =" + common::NumberText(s.plant.fuelRate) + "% per Day";
 }
-bool CoreCooled(const Simulator& s) { return s.plant.coreTemp <= 65; }
+bool CoreCooled(const Simulator& s) { return s.plant.coreTemp <= common::kColdCore; }
 void Refuel(Simulator& s) {
-    s.plant.shutdownWork = 2;
+    s.plant.shutdownWork = plant::ShutdownWork::Refuelling;
     RunOutage(s);
 }
 void Restart(Simulator& s) { RestartProgram(s); }
 void RunUntil(Simulator& s) { SetRunUntil(s, s.desk.commandText); }
 void Scram(Simulator& s) {
-    s.plant.scram = 1;
+    s.plant.scram = true;
     plant::CountNrcEmergency(s.plant);
 }
 void Shell(Simulator& s) { ShellCommand(s); }

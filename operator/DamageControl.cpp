@@ -143,8 +143,8 @@ void DamageControlScreen(screen::Simulator& sim) {
                 screen::ClearViewPanel(sim);
                 screen::ClearCommandArea(sim);
                 screen::ResetViewPanel(sim);
-                sim.cycle.keysArmed = 0;
-                sim.display.viewChanged = 1;
+                sim.cycle.keysArmed = false;
+                sim.display.viewChanged = true;
                 ResumeCycle(sim);
                 return;
             }

@@ -64,7 +64,7 @@ void ShowDocument(screen::Simulator& sim, const std::string& file) {
 
 void ShowDocumentForRebuild(screen::Simulator& sim, const std::string& file) {
     ShowDocument(sim, file);
-    sim.cycle.keysArmed = 0;
+    sim.cycle.keysArmed = false;
 }
 
 void HelpAction(screen::Simulator& sim) {

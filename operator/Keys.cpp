@@ -78,11 +78,11 @@ void ResumeCycle(screen::Simulator& sim) {
     sim.desk.actionKey = 0;
     sim.Grid().Locate(sim.desk.savedCursorRow, sim.desk.savedCursorColumn);
     sim.display.lastKeyTime = sim.io.TimeOfDay();
-    if (sim.display.viewSelect > 1 && sim.display.viewChanged == 1) {
+    if (sim.display.viewSelect != screen::View::Gauges && sim.display.viewChanged) {
         screen::OpenWindowAnimation(sim);
-        sim.display.viewChanged = 0;
+        sim.display.viewChanged = false;
     }
-    sim.cycle.keysArmed = 0;
+    sim.cycle.keysArmed = false;
     using screen::CycleEntry;
     switch (sim.cycle.cyclePhase) {
         case 1: throw screen::CycleJump{CycleEntry::SimulateHour};

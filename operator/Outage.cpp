@@ -34,7 +34,7 @@ void ShowPercent(screen::Simulator& sim, int percent) {
 // Two seconds under automatic control, else until a key is pressed. Keys typed during the
 // progress are dropped first, so the notice is always seen.
 void CompletionNotice(screen::Simulator& sim, const char* what) {
-    const bool automatic = sim.plant.autoControl == 1;
+    const bool automatic = sim.plant.autoControl;
     OutageScreen(sim, std::string(what) + (automatic ? "" : "...Press Any Key To Continue"));
     if (automatic) {
         screen::WaitSeconds(sim, 2);
@@ -86,9 +86,9 @@ void RunOutage(screen::Simulator& sim) {
     if (report.refuelled) ShowRefuelling(sim, report.refuelProgress);
     if (report.refuellingNotice) CompletionNotice(sim, "Plant Refueling Complete");
 
-    sim.cycle.keysArmed = 0;
-    sim.display.viewSelect = 1;
-    sim.cycle.returnAfterView = 0;
+    sim.cycle.keysArmed = false;
+    sim.display.viewSelect = screen::View::Gauges;
+    sim.cycle.returnAfterView = false;
     sim.display.lastKeyTime = sim.io.TimeOfDay();
     plant::StartNewPeriod(p, sim.rng, sim.display.lastKeyTime);
     screen::RebuildScreen(sim);

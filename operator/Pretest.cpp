@@ -32,7 +32,7 @@ void PretestHour(screen::Simulator& sim) {
 
 void PretestStep(screen::Simulator& sim) {
     screen::ShowMessage(sim);
-    if (sim.plant.soundOn == 1 && sim.desk.alarmStepPending == 1) {
+    if (sim.plant.soundOn && sim.desk.alarmStepPending == 1) {
         alarms::AlarmTest(sim);
         sim.desk.alarmStepPending = 0;
     }

@@ -54,7 +54,7 @@ void SetPointAction(screen::Simulator& sim, const SetPoint& row) {
     BeginKeyAction(sim);
     int16_t& setting = sim.plant.*row.setting;
     SetPointEntry(sim, row.prompt, setting);
-    if (sim.display.viewSelect == 1) {
+    if (sim.display.viewSelect == screen::View::Gauges) {
         screen::ShowGaugeValue(sim, 12, row.gaugeColumn, common::NumberText(setting), '%');
     }
     ResumeCycle(sim);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/PlantLimits.h"
 #include "plant/Economy.h"
 #include "plant/FieldStore.h"
 
@@ -14,14 +15,14 @@ void ShutdownActions(PlantState& p, PlantEvents& events) {
     p.rodPosition = 0;
     p.pcpRate = 79;
     p.scpRate = 89;
-    p.prcpOn = 0;
-    p.srcpOn = 0;
-    if (p.soundOn == 1) events.Siren();
+    p.prcpOn = false;
+    p.srcpOn = false;
+    if (p.soundOn) events.Siren();
 }
 
 void ActivateAuxPump(PlantState& p) {
-    p.auxPumpAuto = 1;
-    p.auxPumpAutoStarted = 1;
+    p.auxPumpAuto = true;
+    p.auxPumpAutoStarted = true;
     p.acpRate = 10;
     if (p.rodPosition > 0) p.rodPosition = W16(p.rodPosition - 1.0);
 }
@@ -45,9 +46,9 @@ void StepRods(PlantState& p) {
     const double used = 100.0 - p.fuelLevel;  // percent of the fuel burned
     int16_t& rods = p.rodPosition;
 
-    if (p.rampUp == 1 || out >= tgt - 8 || core > 650) {
-        if (p.rampUp == 0) {
-            p.rampUp = 1;
+    if (p.rampUp || out >= tgt - 8 || core > 650) {
+        if (!p.rampUp) {
+            p.rampUp = true;
             rods = 17;
             if (used > 20) rods = I16(used * tgt * 0.81 / 100 - Int(used / 7));
         } else if (core > prev) {
@@ -73,19 +74,19 @@ void StepRods(PlantState& p) {
     } else {
         rods = 35;
         if (used > 20) rods = I16(used * 1.5);
-        if (p.towerPumpOn == 0 && p.condenserTemp > 96) p.towerPumpOn = 1;
+        if (!p.towerPumpOn && p.condenserTemp > 96) p.towerPumpOn = true;
     }
 }
 
 void AutomaticControl(PlantState& p, PlantEvents& events) {
-    if (p.autoStarted == 0 && p.autoStartPending == 1) {
-        p.autoStarted = 1;
+    if (!p.autoStarted && p.autoStartPending) {
+        p.autoStarted = true;
         events.SuspendKeys();
         events.RunPretest();
         events.ArmKeys();
-        p.autoStartPending = 0;
+        p.autoStartPending = false;
     }
-    if (p.outputPct < p.targetOutput - 12 && p.coreTemp < 635) p.rampUp = 0;
+    if (p.outputPct < p.targetOutput - 12 && p.coreTemp < 635) p.rampUp = false;
 
     p.savedPcpRate = p.pcpRate;
     p.pcpRate = DemandedPumpRate(p.savedPcpRate, 79, p.targetOutput);
@@ -94,12 +95,12 @@ void AutomaticControl(PlantState& p, PlantEvents& events) {
     if (p.pcpRate < 0 || p.pcsLevel < 1) p.pcpRate = 0;
     if (p.scpRate < 0 || p.scsLevel < 1) p.scpRate = 0;
 
-    if (p.scram == 1) return;  // pumps are set, rods and triggers wait for the scram
+    if (p.scram) return;  // pumps are set, rods and triggers wait for the scram
 
     StepRods(p);
-    // The controller's only part in a failure; a power failure (kind 1) waits for the
-    // operator's EMERGENCY POWER.
-    if (p.failureKind > 1) p.emergencyPowerOn = 1;
+    // The controller's only part in a failure: a failed pump puts the emergency power on; a
+    // loss of pump power waits for the operator's EMERGENCY POWER.
+    if (p.failureKind == FailureKind::OnePump) p.emergencyPowerOn = true;
 
     const float out = p.outputPct;
     const float tgt = p.targetOutput;
@@ -108,9 +109,9 @@ void AutomaticControl(PlantState& p, PlantEvents& events) {
     }
     if (p.rodPosition < 0) p.rodPosition = 0;
 
-    if (p.fuelLevel <= 10 || (p.totalDamage >= 25 && p.fuelLevel >= 25) || p.turbineTrip == 1 ||
+    if (p.fuelLevel <= 10 || (p.totalDamage >= 25 && p.fuelLevel >= 25) || p.turbineTrip ||
         p.pcsLevel < 105 || p.pcsLeak > 5 || p.scsLeak > 5) {
-        p.autoShutdown = 1;
+        p.autoShutdown = true;
         ShutdownActions(p, events);
     }
 }
@@ -120,40 +121,38 @@ void AutomaticControl(PlantState& p, PlantEvents& events) {
 HourEnd RunController(PlantState& p, PlantEvents& events, bool keysArmed) {
     ComputeScore(p);
 
-    if (p.autoShutdown == 1 || p.reactorOff == 1) {
+    if (p.autoShutdown || p.reactorOff) {
         // Completion of the shutdown once the plant is cold; until then it cools under the
         // shutdown settings and nothing else of the automatic control runs.
-        if (p.coreTemp <= 65 && p.exchangerTemp <= 65) {
+        if (p.coreTemp <= common::kColdCore && p.exchangerTemp <= common::kColdCore) {
             events.SuspendKeys();
-            if (p.reactorOff == 1) {
+            if (p.reactorOff) {
                 events.EndRun();
                 return HourEnd::RunEnded;
             }
-            p.shutdownWork = 0;
-            if (p.totalDamage > 0) p.shutdownWork = 1;
-            if (p.fuelLevel <= 20) p.shutdownWork = W16(p.shutdownWork + 2.0);
+            p.shutdownWork = WorkFor(p.totalDamage > 0, p.fuelLevel <= 20);
             events.StartOutage();
             return HourEnd::OutageStarted;
         }
-    } else if (p.autoControl == 1 && keysArmed) {
+    } else if (p.autoControl && keysArmed) {
         AutomaticControl(p, events);
     }
 
     // A core that stays cold with the rods out (a spent core) gets an outage with repairs
     // and refuelling, under manual control too.
-    if (p.coreTemp <= 65 && p.rodPosition > 0 && p.daysSinceMaintenance >= 5) {
+    if (p.coreTemp <= common::kColdCore && p.rodPosition > 0 && p.daysSinceMaintenance >= 5) {
         events.SuspendKeys();
         p.rodPosition = 0;
-        p.prcpOn = 0;
-        p.srcpOn = 0;
-        p.autoShutdown = 1;
-        p.shutdownWork = 3;
+        p.prcpOn = false;
+        p.srcpOn = false;
+        p.autoShutdown = true;
+        p.shutdownWork = ShutdownWork::RepairsAndRefuelling;
         events.StartOutage();
         return HourEnd::OutageStarted;
     }
 
     if (p.rodPosition > 100) p.rodPosition = 100;
-    if (p.rodPosition == 0 && p.coreTemp > 65) p.autoStarted = 1;  // a hot plant needs no start-up
+    if (p.rodPosition == 0 && p.coreTemp > common::kColdCore) p.autoStarted = true;  // a hot plant needs no start-up
     return HourEnd::Continue;
 }
 
@@ -163,31 +162,31 @@ void RunProtectiveActions(PlantState& p, PlantEvents& events) {
         const double rise = static_cast<double>(p.coreTemp) - p.prevCoreTemp;
         if (rise > 10) p.acpRate = I16(p.acpRate + rise);
     }
-    if (p.coreTemp >= 750) p.pprvOpen = 1;
+    if (p.coreTemp >= 750) p.pprvOpen = true;
     if (p.rcsLevel > 50) {
-        if (p.pcsLevel < 180) p.prcpOn = 1;
-        if (p.scsLevel < 180) p.srcpOn = 1;
+        if (p.pcsLevel < 180) p.prcpOn = true;
+        if (p.scsLevel < 180) p.srcpOn = true;
     }
-    if (p.alertLevel == 3 && p.shieldOn == 0) {
-        p.shieldOn = 1;
+    if (p.alertLevel == AlertLevel::Alarm && !p.shieldOn) {
+        p.shieldOn = true;
         events.StatusLineChanged();
     }
-    if (p.radiationLevel < 0.3 && p.shieldOn == 1) {
-        p.shieldOn = 0;
+    if (p.radiationLevel < 0.3 && p.shieldOn) {
+        p.shieldOn = false;
         events.StatusLineChanged();
     }
 }
 
 bool StartDemonstration(PlantState& p, bool automaticStart) {
-    p.autoControl = 1;
-    p.demandChanges = 1;
+    p.autoControl = true;
+    p.demandChanges = true;
     p.delay = 0;
     p.speed = 1;
-    p.autoDamageControl = 1;
+    p.autoDamageControl = true;
     const bool startUp = automaticStart && p.coreTemp < 69;
-    if (startUp) p.autoStartPending = 1;
+    if (startUp) p.autoStartPending = true;
     p.coreTemp = common::HoldFinite(static_cast<double>(p.coreTemp) + 1);
-    p.clockRunning = 1;
+    p.clockRunning = true;
     return startUp;
 }
 

@@ -10,15 +10,16 @@ namespace plant {
 // outage or the end of the run has been asked of the events).
 enum class HourEnd { Continue, OutageStarted, RunEnded };
 
-// Step 11 of the hour, every hour. Recomputes the score; completes a shutdown once core and
-// exchanger are at 65 degrees or below (the end of the run under reactorOff, else the
+// Every hour, after the score and before the damage accrual. Recomputes the score; completes a shutdown once core and
+// exchanger are at the cold core's temperature or below (the end of the run under reactorOff, else the
 // outage with shutdownWork); under autoControl with the keys armed: the automatic start-up
 // with the pretest, pump rates from the demand, the rod step, the overshoot response and
 // the automatic shutdown triggers; the cold-core maintenance outage; the rod limits. After
 // an OutageStarted or RunEnded result the caller ends the hour.
 HourEnd RunController(PlantState& p, PlantEvents& events, bool keysArmed);
 
-// Step 14 of the hour while autoDamageControl is set: the auxiliary pump for a hot core,
+// Each hour while autoDamageControl is set, after the clock and the crews' assignment and
+// before the crews' repairs: the auxiliary pump for a hot core,
 // the primary release valve at 750 degrees, the reserve pumps for low loops, and the
 // neutron shield on at alert level 3 and off again below 0.3 mRad per hour.
 void RunProtectiveActions(PlantState& p, PlantEvents& events);

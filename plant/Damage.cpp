@@ -23,35 +23,32 @@ FailureForm DrawFailureForm(common::Random& rng) {
 void ApplyFailure(PlantState& p, FailureForm form) {
     switch (form) {
         case FailureForm::CodeAlone: break;
-        case FailureForm::PumpPowerLoss: p.failureKind = 1; break;
+        case FailureForm::PumpPowerLoss: p.failureKind = FailureKind::PumpPowerLoss; break;
         case FailureForm::PrimaryPumpFailure:
-            p.failureKind = 2;
-            p.failedPump = 1;
+            p.failureKind = FailureKind::OnePump;
+            p.failedPump = FailedPump::Primary;
             break;
         case FailureForm::SecondaryPumpFailure:
-            p.failureKind = 2;
-            p.failedPump = 2;
+            p.failureKind = FailureKind::OnePump;
+            p.failedPump = FailedPump::Secondary;
             break;
-        case FailureForm::LossOfCoolant: p.accidentCode = 3; break;
+        case FailureForm::LossOfCoolant: p.accidentCode = AccidentCode::LossOfCoolant; break;
     }
 }
 
 void RecordAccident(PlantState& p, common::Random& rng) {
-    p.accidentCode = W16(1 + Int(2.0 * rng.Next()));
-    p.accidentSubcode = W16(1 + Int(rng.Next()));  // always 1
+    p.accidentCode = Int(2.0 * rng.Next()) == 0 ? AccidentCode::CodeOne : AccidentCode::CodeTwo;
+    rng.Next();  // the accident's second draw, whose value no rule reads
     CountNrcEmergency(p);
 }
 
 void StrikeAccident(PlantState& p, common::Random& rng, const TrainingOptions& training) {
     RecordAccident(p, rng);
     if (training.failures) ApplyFailure(p, DrawFailureForm(rng));
-    // A failure selector above 3 would add to the loop damage; the failures drawn above are
-    // 1 and 2 only.
-    if (p.failureKind > 3) p.pcsDamage = F32(p.pcsDamage + 6.0 * p.failureKind);
 }
 
 void CheckAccident(PlantState& p, common::Random& rng, const TrainingOptions& training) {
-    if (p.accidentCode != 0 || p.accidentDay != p.day) return;
+    if (p.accidentCode != AccidentCode::None || p.accidentDay != p.day) return;
     StrikeAccident(p, rng, training);
 }
 
@@ -60,13 +57,13 @@ void UpdateLeaks(PlantState& p) {
                     (p.exchangerDamage * 0.2 + p.pcsDamage * 0.1) * Flag(p.exchangerDamage >= 10));
     p.scsLeak = F32((p.scsDamage * 0.2 + p.condenserDamage * 0.1) * Flag(p.scsDamage >= 7) +
                     (p.condenserDamage * 0.2 + p.scsDamage * 0.1) * Flag(p.condenserDamage >= 10));
-    if (p.accidentCode == 3) {  // the loss-of-coolant accident
+    if (p.accidentCode == AccidentCode::LossOfCoolant) {
         p.pcsDamage = F32(p.pcsDamage + 0.28);
         p.pcsLeak = F32(p.pcsLeak * 35.0 + 10);
     }
     if (p.pcsLeak > 0) p.pcsLevel = F32(p.pcsLevel - 0.05 * p.pcsLeak);
     if (p.scsLeak > 0) p.scsLevel = F32(p.scsLevel - 0.05 * p.scsLeak);
-    if (p.pcsLeak > 0 || p.pprvOpen == 1) p.containmentLeak = 1;  // until an outage repairs it
+    if (p.pcsLeak > 0 || p.pprvOpen) p.containmentLeak = true;  // until an outage repairs it
 }
 
 int16_t DrawConditionClass(common::Random& rng) {
@@ -172,7 +169,7 @@ void PumpLimits(PlantState& p) {
 
 void ReservePumpWear(PlantState& p, common::Random& rng) {
     const float d = rng.Next();
-    if ((p.pcsLevel < 200 || p.scsLevel < 200 || p.prcpOn == 1 || p.srcpOn == 1) && d < 0.0015) {
+    if ((p.pcsLevel < 200 || p.scsLevel < 200 || p.prcpOn || p.srcpOn) && d < 0.0015) {
         p.rcpDamage = F32(p.rcpDamage + 3.0 * d);
     }
     const float e = 1.0f - d;
@@ -195,7 +192,7 @@ void DamageTotals(PlantState& p) {
     if (p.totalDamage < 0) p.totalDamage = 0;
     p.repairFactor = F32(p.totalDamage / 5.0 + 4);
     p.daysToRepair = W16(Int(p.totalDamage * static_cast<double>(p.repairFactor)) *
-                         (p.alertLevel + 1));
+                         (static_cast<int>(p.alertLevel) + 1));  // the alert level as its number
 }
 
 }  // namespace

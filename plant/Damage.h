@@ -12,27 +12,28 @@
 namespace plant {
 
 // The random accident of the operating period: strikes once, on accidentDay, with code 1
-// or 2 and one NRC emergency. Step 5 of the hour. With training failures it then draws its
-// form, each a quarter of the time: the code alone, a total loss of pump power
-// (failureKind 1), one failed pump (failureKind 2, failedPump 1 or 2 alike) or a
-// loss-of-coolant accident (accidentCode 3).
+// or 2 and one NRC emergency. The hour's first step, before the leaks. With training
+// failures it then draws its form, each a quarter of the time: the code alone, a total
+// loss of pump power
+// (FailureKind::PumpPowerLoss), one failed pump (FailureKind::OnePump, either pump alike)
+// or a loss-of-coolant accident (AccidentCode::LossOfCoolant).
 void CheckAccident(PlantState& p, common::Random& rng, const TrainingOptions& training = {});
 
 // What CheckAccident does on the accident's day: RecordAccident, then with training
 // failures the form drawn by DrawFailureForm and applied by ApplyFailure.
 void StrikeAccident(PlantState& p, common::Random& rng, const TrainingOptions& training);
 
-// The accident's record: accidentCode 1 or 2 (one draw), accidentSubcode 1 (one draw) and
-// one NRC emergency.
+// The accident's record: accidentCode CodeOne or CodeTwo (one draw), a second draw whose
+// value no rule reads, and one NRC emergency.
 void RecordAccident(PlantState& p, common::Random& rng);
 
 // The forms a training accident takes.
 enum class FailureForm {
     CodeAlone,             // nothing beyond the accident's record
-    PumpPowerLoss,         // failureKind 1: both coolant pumps stop until emergency power
-    PrimaryPumpFailure,    // failureKind 2, failedPump 1
-    SecondaryPumpFailure,  // failureKind 2, failedPump 2
-    LossOfCoolant,         // accidentCode 3: the primary loop leaks more every hour
+    PumpPowerLoss,         // both coolant pumps stop until emergency power
+    PrimaryPumpFailure,    // FailureKind::OnePump, FailedPump::Primary
+    SecondaryPumpFailure,  // FailureKind::OnePump, FailedPump::Secondary
+    LossOfCoolant,         // AccidentCode::LossOfCoolant: the primary loop leaks more every hour
 };
 
 // One draw for the form, each a quarter of the time, and a second one for which pump fails.
@@ -42,9 +43,10 @@ FailureForm DrawFailureForm(common::Random& rng);
 // selectors); the plant rules that read them do the rest.
 void ApplyFailure(PlantState& p, FailureForm form);
 
-// Leak rates from the loop damage, the coolant they lose, the containment leak. Step 6 of
-// the hour. After a loss-of-coolant accident (accidentCode 3, only with training failures)
-// the primary loop's damage and leak grow every hour.
+// Leak rates from the loop damage, the coolant they lose, the containment leak. Every hour
+// after the accident's check and before the reactor model. After a loss-of-coolant
+// accident (only with training failures) the primary loop's damage and leak grow every
+// hour.
 void UpdateLeaks(PlantState& p);
 
 // A loop's condition class from two draws of rng: 1 GOOD, one class worse for a first draw

@@ -51,7 +51,7 @@ void UpdateEconomy(PlantState& p) {
                              395)));
     p.powerValue = F32(static_cast<double>(p.powerValue) + p.hourlyValue);
 
-    const double charged = p.scram == 0 && p.fuelLevel < 100 ? BookHourlyCosts(p) : 0.0;
+    const double charged = !p.scram && p.fuelLevel < 100 ? BookHourlyCosts(p) : 0.0;
 
     p.prevNetProfit = p.netProfit;
     p.netProfit = I32(p.powerValue + p.powerCost);
@@ -67,11 +67,11 @@ void UpdateEconomy(PlantState& p) {
 
 void UpdateScore(PlantState& p) {
     if (!(p.outputPct >= 1 && p.outputPct <= 100 && p.totalDamage <= 25 &&
-          p.radiationLevel <= 20 && p.shieldOn == 0)) {
+          p.radiationLevel <= 20 && !p.shieldOn)) {
         return;
     }
     const bool atTarget = p.outputPct == p.targetOutput;
-    const int holding = (p.targetOutput < 100 && atTarget && p.demandChanges == 1) +
+    const int holding = (p.targetOutput < 100 && atTarget && p.demandChanges) +
                         (p.pcsLevel > 185 && p.scsLevel > 185) +
                         (p.netProfit > 0) +
                         (p.profitDays > 699) +
@@ -98,7 +98,7 @@ void ComputeScore(PlantState& p) {
 
 void CountNrcEvent(PlantState& p) {
     if (p.coreTemp < 100) return;
-    if (p.outputPct > 100 || p.pcsLevel < 185 || p.coreTemp > 700 || p.pprvOpen == 1) {
+    if (p.outputPct > 100 || p.pcsLevel < 185 || p.coreTemp > 700 || p.pprvOpen) {
         p.nrcEvents = W16(p.nrcEvents + 1.0);  // held at 32767 in a very long run
     }
 }

@@ -6,8 +6,9 @@
 
 namespace plant {
 
-// Step 9 of the hour, on every pass (also while the clock stands still): average output,
-// days at target, the value of the hour's power, the running costs (only while scram = 0
+// Every hour after the reactor model and before the score, on every pass (also while the
+// clock stands still): average output,
+// days at target, the value of the hour's power, the running costs (only while scram = false
 // and the fuel has been touched), profit and profit days.
 void UpdateEconomy(PlantState& p);
 
@@ -19,7 +20,7 @@ void UpdateEconomy(PlantState& p);
 // as computed, before any total was held.
 double BookHourlyCosts(PlantState& p);
 
-// Step 10 of the hour: 0.47 points for each good-operation condition that holds, when the
+// Every hour after the economy and before the controller: 0.47 points for each good-operation condition that holds, when the
 // output is between 1 and 100 %, damage at most 25, radiation at most 20 and the shield off.
 void UpdateScore(PlantState& p);
 

@@ -1,6 +1,7 @@
 #include "plant/InitialiseRun.h"
 
 #include "common/Arithmetic.h"
+#include "common/PlantLimits.h"
 #include "plant/Damage.h"
 
 namespace plant {
@@ -11,7 +12,7 @@ void SetRunSettingsToStart(PlantState& p, common::Random& rng) {
     p.crewAssigned.fill(0);
     p.fuelLevel = 100;
     p.day = 1;
-    p.soundOn = 1;
+    p.soundOn = true;
     p.runLength = 1000;
     p.powerPrice = 21.49f;
     p.speed = 1;
@@ -25,39 +26,39 @@ void InitialiseRun(PlantState& p, common::Random& rng, float timeOfDay) {
     p.pcsLevel = 200;
     p.scsLevel = 200;
     p.rcsLevel = 300;
-    p.coreTemp = 65;
-    p.exchangerTemp = 62;
+    p.coreTemp = common::kColdCore;
+    p.exchangerTemp = common::kColdExchanger;
     p.condenserTemp = 62;
 
-    p.leakAlarmDone = 0;
-    p.damageAlarmDone = 0;
-    p.coolantAlarmDone = 0;
-    p.lowFuelAlarmDone = 0;
-    p.heavyDamageAlarmDone = 0;
-    p.criticalFuelAlarmDone = 0;
+    p.leakAlarmDone = false;
+    p.damageAlarmDone = false;
+    p.coolantAlarmDone = false;
+    p.lowFuelAlarmDone = false;
+    p.heavyDamageAlarmDone = false;
+    p.criticalFuelAlarmDone = false;
     p.daysSinceMaintenance = 0;
 
     p.rodPosition = 0;
     p.pcpRate = 0;
     p.scpRate = 0;
     p.acpRate = 0;
-    p.emergencyPowerOn = 0;
+    p.emergencyPowerOn = false;
 
     if (p.autoControl) {
-        p.autoStartPending = 1;
-        p.autoStarted = 0;
+        p.autoStartPending = true;
+        p.autoStarted = false;
     }
 
-    p.turbineTrip = 0;
-    p.accidentCode = 0;
+    p.turbineTrip = false;
+    p.accidentCode = AccidentCode::None;
     // The failure of the accident goes with it: every outage ends here, and its crews have
     // the pumps and their power back before the plant starts again.
-    p.failureKind = 0;
-    p.failedPump = 0;
-    p.autoShutdown = 0;
-    p.shieldOn = 0;
-    p.steamValve1Open = 0;
-    p.steamValve2Open = 0;
+    p.failureKind = FailureKind::None;
+    p.failedPump = FailedPump::None;
+    p.autoShutdown = false;
+    p.shieldOn = false;
+    p.steamValve1Open = false;
+    p.steamValve2Open = false;
     p.targetOutput = 100;
     p.emergencyPowerHours = 72;
 

@@ -41,7 +41,7 @@ RepairWork RepairAll(PlantState& p) {
     p.scsLeak = 0;
     p.repairCost = common::HoldFinite(static_cast<double>(p.repairCost) - bill);
     p.totalDamage = 0;
-    p.containmentLeak = 0;
+    p.containmentLeak = false;
     work.bill = bill;
     return work;
 }
@@ -73,7 +73,7 @@ std::vector<int> Refuel(PlantState& p) {
 }
 
 bool CountOutage(PlantState& p) {
-    const bool refuelling = p.shutdownWork > 1;
+    const bool refuelling = Refuels(p.shutdownWork);
     if (refuelling) {
         p.refuelCount = common::StoreSum(p.refuelCount, 1);
     } else {
@@ -88,8 +88,8 @@ OutageReport CarryOutOutage(PlantState& p) {
     RepairWork repairs = RepairAll(p);
     report.repairBill = repairs.bill;
     report.repairProgress = std::move(repairs.progress);
-    report.refuellingNotice = p.shutdownWork != 1;
-    if (p.shutdownWork >= 2) {
+    report.refuellingNotice = p.shutdownWork != ShutdownWork::Repairs;
+    if (Refuels(p.shutdownWork)) {
         report.refuelled = true;
         report.refuelProgress = Refuel(p);
     }
@@ -97,8 +97,8 @@ OutageReport CarryOutOutage(PlantState& p) {
 }
 
 void StartNewPeriod(PlantState& p, common::Random& rng, float timeOfDay) {
-    p.rampUp = 0;
-    p.shutdownWork = 0;
+    p.rampUp = false;
+    p.shutdownWork = ShutdownWork::None;
     InitialiseRun(p, rng, timeOfDay);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one list of PlantState's fields, by name and in groups, for the code that stores a
 // plant and reads it back (the snapshot of a run). Each field says what a stored value may
-// be beyond its type: any value (a real must still be finite), a flag (0 or 1) or a range
-// the plant rules keep it in. Ranges are given only where every rule and command that
+// be beyond its type: any value (a real must still be finite), a flag (a bool, stored as 0
+// or 1) or a range the plant rules keep it in (a code, an enum, is stored as its number). Ranges are given only where every rule and command that
 // writes the field keeps it there, so that a plant the program made always reads back.
 //
 // The control room's own bookkeeping (the cycle section, the redraw and return marks, the
@@ -172,7 +172,6 @@ inline constexpr auto kModesFields = Group(
     TALVERN_FIELD(failureKind, Between(0, 2)),
     TALVERN_FIELD(failedPump, Between(0, 2)),
     TALVERN_FIELD(accidentCode, Between(0, 3)),
-    TALVERN_FIELD(accidentSubcode, Between(0, 1)),
     TALVERN_FIELD(accidentDay, kAnyValue),
     TALVERN_FIELD(targetOutput, kAnyValue),
     TALVERN_FIELD(demandChanges, kFlag),
@@ -247,6 +246,29 @@ template <typename F>
 constexpr void ForEachFieldGroup(F&& f) {
     std::apply([&](const auto&... group) { (f(group), ...); }, kPlantFieldGroups);
 }
+
+// A flag's range is the two numbers it is stored as.
+static_assert([] {
+    bool flagsAreZeroOrOne = true;
+    ForEachFieldGroup([&](const auto& group) {
+        ForEachField(group, [&](const auto& field) {
+            if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(field)>::Type, bool>) {
+                flagsAreZeroOrOne = flagsAreZeroOrOne && field.range.lowest == 0 && field.range.highest == 1;
+            }
+        });
+    });
+    return flagsAreZeroOrOne;
+}());
+
+// A field that stored plants once held and the plant no longer keeps: a stored plant may
+// still name it in its group, with a value in its range, which is then not used.
+struct RetiredField {
+    std::string_view group;
+    std::string_view name;
+    FieldRange range;
+};
+// The accident's second value: 0 before the first accident, then 1; no rule read it.
+inline constexpr RetiredField kRetiredFields[] = {{"modes", "accidentSubcode", Between(0, 1)}};
 
 // How many fields the list has.
 constexpr int PlantFieldCount() {

@@ -10,9 +10,9 @@ namespace plant {
 using common::Int;
 
 void AdvanceClock(PlantState& p) {
-    if (p.scram == 0 && p.fuelLevel < 100) {
+    if (!p.scram && p.fuelLevel < 100) {
         p.hour = W16(p.hour + 1.0);
-        p.clockRunning = 1;
+        p.clockRunning = true;
     }
     if (p.hour > 23) {
         p.hour = 0;
@@ -22,7 +22,7 @@ void AdvanceClock(PlantState& p) {
 }
 
 void UpdateDemand(PlantState& p, common::Random& rng) {
-    if (p.hour != 0 || p.demandChanges != 1) return;
+    if (p.hour != 0 || !p.demandChanges) return;
     if (p.nextDemandChangeDay <= p.daysSinceMaintenance && p.fuelLevel > 30 &&
         p.targetOutput == 100) {
         p.targetOutput = F32(40 + 10 * Int(4.0 * rng.Next()));
@@ -39,7 +39,7 @@ void UpdateDemand(PlantState& p, common::Random& rng) {
 bool HourIsShown(PlantState& p) {
     if (p.coreTemp < 100) return true;
     CountNrcEvent(p);
-    return !(p.refreshCounter < p.speed && p.scram == 0);
+    return !(p.refreshCounter < p.speed && !p.scram);
 }
 
 HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& events, const HourInput& input) {
@@ -66,7 +66,7 @@ HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& event
     events.StepBoundary();
     AdvanceClock(p);
     events.StepBoundary();
-    if (p.autoDamageControl == 1) {
+    if (p.autoDamageControl) {
         AssignCrews(p);
         RunProtectiveActions(p, events);
         events.StepBoundary();

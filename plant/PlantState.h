@@ -2,8 +2,8 @@
 // Every quantity of the simulated plant and of the run: settings, modes, clock, damage,
 // radiation, money, score and records. What the control room keeps for itself (the view,
 // the cycle's section, the idle and elapsed clocks) is in its own state. One record for the life of the simulator; every
-// part of it reads and writes the fields directly. Widths are those of the original
-// record: int16_t, int32_t, float, double; a flag is an int16_t holding 0 or 1.
+// part of it reads and writes the fields directly. Numbers are int16_t, int32_t, float or
+// double; a flag is a bool and a code an enum class below, each stored as its number.
 
 #include <array>
 #include <cstdint>
@@ -21,13 +21,68 @@ enum Component : int {
     kTurbine = 7,
 };
 
+// The radiation alert of the plant: the RADIATION! tile's colours and the repair time's
+// factor (the level plus one).
+enum class AlertLevel : int16_t {
+    Normal = 0,
+    Caution = 1,   // radiation above 10
+    Warning = 2,   // radiation above 100, or a leak in the containment building
+    Alarm = 3,     // radiation above 300: the automatic damage control puts the shield on
+};
+
+// What the outage asks for: repairs, refuelling, both, or nothing (it still runs).
+enum class ShutdownWork : int16_t {
+    None = 0,
+    Repairs = 1,
+    Refuelling = 2,
+    RepairsAndRefuelling = 3,
+};
+// The outage refuels the core.
+constexpr bool Refuels(ShutdownWork work) {
+    return work == ShutdownWork::Refuelling || work == ShutdownWork::RepairsAndRefuelling;
+}
+// The work a cold plant's outage asks for: repairs for damage, refuelling for a low core.
+constexpr ShutdownWork WorkFor(bool repairs, bool refuelling) {
+    if (repairs) return refuelling ? ShutdownWork::RepairsAndRefuelling : ShutdownWork::Repairs;
+    return refuelling ? ShutdownWork::Refuelling : ShutdownWork::None;
+}
+
+// What has failed after a training accident.
+enum class FailureKind : int16_t {
+    None = 0,
+    PumpPowerLoss = 1,  // both coolant pumps stop, until the emergency power runs them
+    OnePump = 2,        // the pump failedPump names stops
+};
+enum class FailedPump : int16_t {
+    None = 0,
+    Primary = 1,
+    Secondary = 2,
+};
+
+// The random accident of the operating period. Its two codes act alike: only that an
+// accident is on record counts (a meltdown after it, no end of the run by the dose). A
+// training accident may be a loss of coolant instead.
+enum class AccidentCode : int16_t {
+    None = 0,
+    CodeOne = 1,
+    CodeTwo = 2,
+    LossOfCoolant = 3,  // the primary loop leaks more every hour
+};
+
+// How the run's core ended, as the run file records it.
+enum class MeltdownCode : int16_t {
+    None = 0,
+    Meltdown = 1,
+    MeltdownAfterAccident = 2,  // the core melted in a run with an accident on record
+};
+
 struct PlantState {
     // Run settings (start values from the simulator's start-up, not touched by InitialiseRun).
     float crewPool = 0;
     std::array<float, 8> crewAssigned{};  // 1..7
     float fuelLevel = 0;
     int16_t day = 0;
-    int16_t soundOn = 0;
+    bool soundOn = false;
     int16_t runLength = 0;
     float powerPrice = 0;
     int16_t speed = 0;
@@ -57,14 +112,14 @@ struct PlantState {
     int16_t pcpRate = 0;
     int16_t scpRate = 0;
     int16_t acpRate = 0;
-    int16_t prcpOn = 0;
-    int16_t srcpOn = 0;
-    int16_t pprvOpen = 0;
-    int16_t sprvOpen = 0;
-    int16_t towerPumpOn = 0;
-    int16_t turbineTrip = 0;
-    int16_t steamValve1Open = 0;
-    int16_t steamValve2Open = 0;
+    bool prcpOn = false;
+    bool srcpOn = false;
+    bool pprvOpen = false;
+    bool sprvOpen = false;
+    bool towerPumpOn = false;
+    bool turbineTrip = false;
+    bool steamValve1Open = false;
+    bool steamValve2Open = false;
     float heatGeneration = 0;
     float fuelBurned = 0;
     float fuelRate = 0;
@@ -94,7 +149,7 @@ struct PlantState {
     int16_t daysToRepair = 0;
     float pcsLeak = 0;
     float scsLeak = 0;
-    int16_t containmentLeak = 0;
+    bool containmentLeak = false;
     int16_t primaryQuality = 0;
     int16_t secondaryQuality = 0;
     float radiationLevel = 0;
@@ -108,33 +163,32 @@ struct PlantState {
     int16_t detectorScs = 0;
     int16_t detectorBio = 0;
     int16_t spentFuelStore = 0;
-    int16_t alertLevel = 0;
-    int16_t shieldOn = 0;
+    AlertLevel alertLevel = AlertLevel::Normal;
+    bool shieldOn = false;
 
     // Modes, events and demand.
-    int16_t autoControl = 0;
-    int16_t autoStartPending = 0;
-    int16_t autoStarted = 0;
-    int16_t autoShutdown = 0;
-    int16_t reactorOff = 0;
-    int16_t shutdownWork = 0;
-    int16_t rampUp = 0;
+    bool autoControl = false;
+    bool autoStartPending = false;
+    bool autoStarted = false;
+    bool autoShutdown = false;
+    bool reactorOff = false;
+    ShutdownWork shutdownWork = ShutdownWork::None;
+    bool rampUp = false;
     int16_t savedPcpRate = 0;
     int16_t savedScpRate = 0;
-    int16_t scram = 0;
-    int16_t emergencyPowerOn = 0;
+    bool scram = false;
+    bool emergencyPowerOn = false;
     int16_t emergencyPowerHours = 0;
     // Set only by the accident of a run with training failures; InitialiseRun clears them.
-    int16_t failureKind = 0;
-    int16_t failedPump = 0;
-    int16_t accidentCode = 0;
-    int16_t accidentSubcode = 0;
+    FailureKind failureKind = FailureKind::None;
+    FailedPump failedPump = FailedPump::None;
+    AccidentCode accidentCode = AccidentCode::None;
     int16_t accidentDay = 0;
     float targetOutput = 0;
-    int16_t demandChanges = 0;
+    bool demandChanges = false;
     int16_t nextDemandChangeDay = 0;
     float fuelMark = 0;
-    int16_t autoDamageControl = 0;
+    bool autoDamageControl = false;
     int16_t crewTargets = 0;
     float crewPoolShown = 0;
 
@@ -142,7 +196,7 @@ struct PlantState {
     int16_t hour = 0;
     int16_t daysSinceMaintenance = 0;
     float elapsedDays = 0;
-    int16_t clockRunning = 0;
+    bool clockRunning = false;
     int16_t refreshCounter = 0;
 
     // Economics, records and score.
@@ -175,17 +229,17 @@ struct PlantState {
 
     // Message latches and run-ending state of the message stage and the end of the run.
     int16_t criticalWarning = 0;
-    int16_t auxPumpAuto = 0;
-    int16_t auxPumpAutoStarted = 0;
-    int16_t leakAlarmDone = 0;
-    int16_t damageAlarmDone = 0;
-    int16_t coolantAlarmDone = 0;
-    int16_t lowFuelAlarmDone = 0;
-    int16_t heavyDamageAlarmDone = 0;
-    int16_t criticalFuelAlarmDone = 0;
-    int16_t evacuating = 0;
+    bool auxPumpAuto = false;
+    bool auxPumpAutoStarted = false;
+    bool leakAlarmDone = false;
+    bool damageAlarmDone = false;
+    bool coolantAlarmDone = false;
+    bool lowFuelAlarmDone = false;
+    bool heavyDamageAlarmDone = false;
+    bool criticalFuelAlarmDone = false;
+    bool evacuating = false;
     int16_t evacuationHours = 0;
-    int16_t meltdownCode = 0;
+    MeltdownCode meltdownCode = MeltdownCode::None;
 };
 
 }  // namespace plant

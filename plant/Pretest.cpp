@@ -11,7 +11,7 @@ float F32(double x) { return common::HoldFinite(x); }
 }  // namespace
 
 void BeginPretest(PlantState& p) {
-    p.score = F32(static_cast<double>(p.score) + (p.autoControl == 1 ? 500 : 1000));
+    p.score = F32(static_cast<double>(p.score) + (p.autoControl ? 500 : 1000));
     p.powerPrice = F32(static_cast<double>(p.powerPrice) + 0.01);
 }
 

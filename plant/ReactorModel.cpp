@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/PlantLimits.h"
 #include "plant/FieldStore.h"
 
 namespace plant {
@@ -17,24 +18,24 @@ void ReservePumpsAndValves(PlantState& p) {
     if (p.prcpOn) {
         p.pcsLevel = F32(p.pcsLevel + 1.0);
         p.rcsLevel = F32(p.rcsLevel - 2.0);
-        if (p.pcsLevel >= 200 || p.rcsLevel <= 1) p.prcpOn = 0;
+        if (p.pcsLevel >= 200 || p.rcsLevel <= 1) p.prcpOn = false;
     }
     if (p.srcpOn) {
         p.scsLevel = F32(p.scsLevel + 1.0);
         p.rcsLevel = F32(p.rcsLevel - 3.0);
-        if (p.scsLevel >= 200 || p.rcsLevel <= 1) p.srcpOn = 0;
+        if (p.scsLevel >= 200 || p.rcsLevel <= 1) p.srcpOn = false;
     }
     if (p.pprvOpen) {
         p.coreTemp = F32(p.coreTemp - p.pcsLevel * 0.0175);
         p.pcsLevel = F32(p.pcsLevel - 1.35);
-        if (p.coreTemp <= 499) p.pprvOpen = 0;
+        if (p.coreTemp <= 499) p.pprvOpen = false;
     }
     if (p.sprvOpen) {
         // The exchanger is computed afresh below; this raise only decides the closing and
         // becomes the exchanger's previous-hour value.
         p.exchangerTemp = F32(p.exchangerTemp + p.scsLevel * 0.0085);
         p.scsLevel = F32(p.scsLevel - 1.1);
-        if (p.exchangerTemp <= 350) p.sprvOpen = 0;
+        if (p.exchangerTemp <= 350) p.sprvOpen = false;
     }
 }
 
@@ -49,12 +50,14 @@ float ClampLoopLevel(float level) {
 // The stops of a negative rate or an empty loop apply in every case: a rate below 0 would
 // make the heat the loops carry negative.
 void FailedPumps(PlantState& p) {
-    if (p.failureKind == 1 && p.emergencyPowerOn == 1 && p.emergencyPowerHours > 0) {
+    if (p.failureKind == FailureKind::PumpPowerLoss && p.emergencyPowerOn && p.emergencyPowerHours > 0) {
         p.emergencyPowerHours = W16(p.emergencyPowerHours - 1.0);
         return;
     }
-    if (p.failureKind == 1 || (p.failureKind == 2 && p.failedPump == 1)) p.pcpRate = 0;
-    if (p.failureKind == 1 || (p.failureKind == 2 && p.failedPump == 2)) p.scpRate = 0;
+    const bool powerLost = p.failureKind == FailureKind::PumpPowerLoss;
+    const bool onePump = p.failureKind == FailureKind::OnePump;
+    if (powerLost || (onePump && p.failedPump == FailedPump::Primary)) p.pcpRate = 0;
+    if (powerLost || (onePump && p.failedPump == FailedPump::Secondary)) p.scpRate = 0;
 }
 
 void LevelsAndPumps(PlantState& p) {
@@ -62,7 +65,7 @@ void LevelsAndPumps(PlantState& p) {
     p.scsLevel = ClampLoopLevel(p.scsLevel);
     if (p.pcpRate < 0 || p.pcsLevel < 1) p.pcpRate = 0;
     if (p.scpRate < 0 || p.scsLevel < 1) p.scpRate = 0;
-    if (p.failureKind != 0) FailedPumps(p);
+    if (p.failureKind != FailureKind::None) FailedPumps(p);
     // INT(level * 100 / 200 + 0.4): with the level clamped to 0..200 the value lies in
     // 0.4..100.4, where W16's truncation is the floor; level * 100 / 200 is exactly level / 2.
     p.pcsLevelPct = W16(p.pcsLevel * 0.5 + 0.4);
@@ -76,12 +79,12 @@ void LevelsAndPumps(PlantState& p) {
 }
 
 void ScramOrFuel(PlantState& p, PlantEvents& events) {
-    if (p.rodPosition > 0 && p.scram == 1) {
+    if (p.rodPosition > 0 && p.scram) {
         p.rodPosition = W16(p.rodPosition - 5.0);
         if (p.rodPosition <= 0) {
             p.rodPosition = 0;
-            p.scram = 0;
-            if (p.soundOn == 1) events.Siren();
+            p.scram = false;
+            if (p.soundOn) events.Siren();
         }
         return;
     }
@@ -106,7 +109,7 @@ void Temperatures(PlantState& p) {
     p.coreTemp = F32(Int((p.heatGeneration - static_cast<double>(p.pcsHeatRemoval) -
                           p.acpHeatRemoval - 5 * Flag(p.coreTemp > 100) + p.coreTemp) *
                          1.019));
-    if (p.coreTemp < 65) p.coreTemp = 65;
+    if (p.coreTemp < common::kColdCore) p.coreTemp = common::kColdCore;
 
     // Mixes the core and the previous hour's condenser by the two pump rates.
     p.prevExchangerTemp = p.exchangerTemp;
@@ -115,7 +118,7 @@ void Temperatures(PlantState& p) {
                                   (p.pcpRate + p.scpRate + 1.0) * 0.9893 +
                               24.7325));
     if (p.exchangerTemp > p.coreTemp) p.exchangerTemp = F32(p.coreTemp - 3.0);
-    if (p.exchangerTemp < 62) p.exchangerTemp = 62;
+    if (p.exchangerTemp < common::kColdExchanger) p.exchangerTemp = common::kColdExchanger;
 
     p.scsHeatTransfer = F32((p.scpRate + 1.0) * std::min(p.scsLevel, 100.0f) *
                             (static_cast<double>(p.exchangerTemp) - p.condenserTemp) *
@@ -134,29 +137,29 @@ void Temperatures(PlantState& p) {
     const double transferPlusOne = p.scsHeatTransfer + 1.0;
     const double condenserHeat =
         0.666 * (p.exchangerTemp - 24.0) *
-        (p.scsHeatTransfer - p.turbineOutput * Flag(p.towerPumpOn != 0));
+        (p.scsHeatTransfer - p.turbineOutput * Flag(p.towerPumpOn));
     p.condenserTemp =
         F32(Int(22.5 + (transferPlusOne == 0 ? 0.0 : condenserHeat / transferPlusOne)));
     if (p.condenserTemp < 96) {
-        p.towerPumpOn = 0;  // the tower pump stops itself
+        p.towerPumpOn = false;  // the tower pump stops itself
         if (p.condenserTemp < 62) p.condenserTemp = 62;
     }
 
     p.prevTowerTemp = p.towerTemp;
     const double k = p.exchangerTemp > 300 ? 0.22 : p.exchangerTemp > 125 ? 0.11 : 0.04;
-    p.towerTemp = F32(Int(62 + Flag(p.towerPumpOn != 0) * p.condenserTemp * k));
+    p.towerTemp = F32(Int(62 + Flag(p.towerPumpOn) * p.condenserTemp * k));
     if (p.towerTemp > p.condenserTemp) p.towerTemp = p.condenserTemp;
 }
 
 void ElectricalOutput(PlantState& p) {
     p.mwOutput = F32((1.0 - p.scram) * p.turbineOutput);
     // A tripped turbine opens both bypass valves again every hour until the next reset.
-    if (p.scsLevel < 100 || p.mwOutput > 3500 || p.turbineTrip == 1) TripTurbine(p);
-    if ((p.steamValve1Open == 1 || p.steamValve2Open == 1) && p.mwOutput > 0) {
+    if (p.scsLevel < 100 || p.mwOutput > 3500 || p.turbineTrip) TripTurbine(p);
+    if ((p.steamValve1Open || p.steamValve2Open) && p.mwOutput > 0) {
         p.mwOutput = F32(p.mwOutput / 2.0);
         p.condenserTemp = F32(p.condenserTemp + Int((p.exchangerTemp - 62.0) / 65));
     }
-    if (p.steamValve1Open == 1 && p.steamValve2Open == 1) {
+    if (p.steamValve1Open && p.steamValve2Open) {
         p.mwOutput = 0;
         p.condenserTemp = F32(p.condenserTemp + Int((p.exchangerTemp - 62.0) / 5));
     }
@@ -189,7 +192,7 @@ void Radiation(PlantState& p, common::Random& rng, bool keysArmed) {
     p.radiationBase = F32(grown / 1000);
     const int tenths = static_cast<int>(10.0 * rng.Next());  // INT(10 r), 0..9
     p.radiationOutput = F32((tenths / 1000.0 + 0.01) * p.outputPct / 4.75);
-    const double shield = p.shieldOn == 1 ? 0.4 : 1.0;
+    const double shield = p.shieldOn ? 0.4 : 1.0;
     p.radiationLevel = F32(
         Int((static_cast<double>(p.radiationBase) + p.radiationOutput) * shield * 1000) / 1000 +
         0.01);
@@ -200,13 +203,13 @@ void Radiation(PlantState& p, common::Random& rng, bool keysArmed) {
     }
 
     if (p.radiationLevel > 300) {
-        p.alertLevel = 3;
-    } else if (p.radiationLevel > 100 || p.containmentLeak == 1) {
-        p.alertLevel = 2;
+        p.alertLevel = AlertLevel::Alarm;
+    } else if (p.radiationLevel > 100 || p.containmentLeak) {
+        p.alertLevel = AlertLevel::Warning;
     } else if (p.radiationLevel > 10) {
-        p.alertLevel = 1;
+        p.alertLevel = AlertLevel::Caution;
     } else {
-        p.alertLevel = 0;
+        p.alertLevel = AlertLevel::Normal;
     }
 }
 
@@ -223,9 +226,9 @@ void SimulatePlant(PlantState& p, common::Random& rng, PlantEvents& events, bool
 }
 
 void TripTurbine(PlantState& p) {
-    p.turbineTrip = 1;
-    p.steamValve1Open = 1;
-    p.steamValve2Open = 1;
+    p.turbineTrip = true;
+    p.steamValve1Open = true;
+    p.steamValve2Open = true;
 }
 
 }  // namespace plant

@@ -3,7 +3,7 @@
 namespace plant {
 
 void FinishRun(PlantState& p) {
-    if (p.meltdownCode > 0) p.score = 0;
+    if (p.meltdownCode != MeltdownCode::None) p.score = 0;
 }
 
 common::RunRecord MakeRunRecord(const PlantState& p, float elapsedSeconds) {

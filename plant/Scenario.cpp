@@ -35,7 +35,7 @@ const KindRow& RowOf(EventKind kind) {
 }
 
 void ApplyFailureEvent(PlantState& p, common::Random& rng, FailureForm form) {
-    if (p.accidentCode == 0) RecordAccident(p, rng);
+    if (p.accidentCode == AccidentCode::None) RecordAccident(p, rng);
     ApplyFailure(p, form);
 }
 
@@ -101,7 +101,7 @@ AppliedEvents ApplyDueEvents(PlantState& p, common::Random& rng, std::vector<Sch
             case EventKind::LossOfCoolant: ApplyFailureEvent(p, rng, FailureForm::LossOfCoolant); break;
             case EventKind::TurbineTrip: TripTurbine(p); break;
             case EventKind::Accident:
-                if (p.accidentCode == 0) StrikeAccident(p, rng, training);
+                if (p.accidentCode == AccidentCode::None) StrikeAccident(p, rng, training);
                 break;
             case EventKind::Demand: p.targetOutput = e.value; break;
             case EventKind::Message: applied.messages.push_back(std::move(e.text)); break;

@@ -54,7 +54,7 @@ std::optional<RunOutcome> PlantMessageStage(PlantState& p, PlantEvents& events, 
         case RunEnding::None: break;
     }
     StartFinalShutdownWhenDue(p, events);
-    if (p.soundOn != 0) TakeDueAlarms(p);
+    if (p.soundOn) TakeDueAlarms(p);
     RearmAlarms(p);
     return std::nullopt;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "screen/DisplayState.h"
+
 namespace screen {
 
 struct CycleState {
@@ -13,20 +15,22 @@ struct CycleState {
     // 9 the message stage. A key action resumes the cycle at the start of that section.
     int16_t cyclePhase = 0;
     // The screen was rebuilt: the next display pass redraws everything.
-    int16_t fullRedraw = 0;
+    bool fullRedraw = false;
     // An action redrew the display pass from inside itself: the message stage returns at
     // once.
-    int16_t returnAfterView = 0;
+    bool returnAfterView = false;
     // The message stage has armed the keys since the last key action. The controller's
     // automatic control and the operator's exposure act only then (the hour's input).
-    int16_t keysArmed = 0;
+    bool keysArmed = false;
     // Time of day the last displayed hour's pace started from (its display pass); the next
     // hour waits out the rest of that hour's real time. FREEZE moves it on by the time
     // the plant stood frozen.
     double paceStart = 0;
 };
 
-// The section of a view: 3 for the gauge panel, else viewSelect + 2.
-inline int16_t ViewPhase(int16_t viewSelect) { return static_cast<int16_t>(viewSelect <= 1 ? 3 : viewSelect + 2); }
+// The section of a view: 3 for the gauge panel, else the view's number + 2.
+inline int16_t ViewPhase(View viewSelect) {
+    return static_cast<int16_t>(viewSelect == View::Gauges ? 3 : static_cast<int16_t>(viewSelect) + 2);
+}
 
 }  // namespace screen

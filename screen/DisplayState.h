@@ -7,24 +7,41 @@
 
 namespace screen {
 
+// The view in the work area; the last four are the reports.
+enum class View : int16_t {
+    Gauges = 1,
+    DamageAssessment = 2,
+    PerformanceRecords = 3,
+    FinancialRecords = 4,
+    RadiationDetectors = 5,
+};
+
+// The reports run in a ring: the one after `view` (the first report after the gauges) and
+// the one before it (the last report before the first one or the gauges).
+constexpr View NextReport(View view) {
+    return view == View::RadiationDetectors ? View::DamageAssessment : static_cast<View>(static_cast<int16_t>(view) + 1);
+}
+constexpr View PreviousReport(View view) {
+    return view <= View::DamageAssessment ? View::RadiationDetectors : static_cast<View>(static_cast<int16_t>(view) - 1);
+}
+
 struct DisplayState {
     int16_t monoDisplay = 0;
     int16_t textColour = 11;
     int16_t onColour = 12;
     int16_t offColour = 8;
-    int16_t viewChanged = 0;
-    int16_t tempsUnchanged = 0;
+    bool viewChanged = false;
+    bool tempsUnchanged = false;
     std::string shownMessage;
     std::string messageText;
     int16_t messagePause = 0;
     std::string elapsedTimeText;
     std::string bestScoreText;
 
-    // The view in the work area: 1 gauge panel, 2 damage assessment, 3 performance records,
-    // 4 financial records, 5 radiation detectors.
-    int16_t viewSelect = 1;
+    // The view in the work area.
+    View viewSelect = View::Gauges;
     // The automatic view cycling after 15 idle seconds (the status line's VIEW).
-    int16_t autoView = 0;
+    bool autoView = false;
     // Time of day of the last key action or rebuild, for the idle view cycling.
     float lastKeyTime = 0;
     // The run's wall-clock duration: the time of day it started and the seconds since.

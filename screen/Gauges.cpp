@@ -65,7 +65,7 @@ std::string SourceText(const plant::PlantState& p, int index) {
         case 13: return Whole(p.day);
         case 14: return Whole(p.hour);
         case 15: return Real(p.outputPct);
-        case 16: return Real(p.clockRunning == 1 ? p.targetOutput : 0.0f);
+        case 16: return Real(p.clockRunning ? p.targetOutput : 0.0f);
         case 17: return Real(p.radiationLevel);
         case 18: return Whole(p.totalDamage);
         default: return Real(p.score);
@@ -100,7 +100,7 @@ void DrawGaugeValues(Simulator& sim) {
 }
 
 void RedrawGauge(Simulator& sim, int number) {
-    if (sim.display.viewSelect != 1) return;
+    if (sim.display.viewSelect != View::Gauges) return;
     if (number < 1 || number > static_cast<int>(kGaugeTable.size())) return;
     ShowGauge(sim, number - 1);
 }

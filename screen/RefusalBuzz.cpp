@@ -3,7 +3,7 @@
 namespace screen {
 
 void RefusalBuzz(Simulator& sim) {
-    if (sim.plant.soundOn != 1) return;
+    if (!sim.plant.soundOn) return;
     for (int i = 0; i < 5; ++i) {
         sim.io.Tone(80, 0.3);
         sim.io.Tone(1000, 0.23);

@@ -220,9 +220,9 @@ void DrawFinancialReport(Simulator& sim) {
 
 void DrawSelectedReport(Simulator& sim) {
     switch (sim.display.viewSelect) {
-        case 2: DrawDamageReport(sim); break;
-        case 3: DrawPerformanceReport(sim); break;
-        case 4: DrawFinancialReport(sim); break;
+        case View::DamageAssessment: DrawDamageReport(sim); break;
+        case View::PerformanceRecords: DrawPerformanceReport(sim); break;
+        case View::FinancialRecords: DrawFinancialReport(sim); break;
         default: break;
     }
 }

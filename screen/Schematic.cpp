@@ -212,7 +212,7 @@ void AnimateFlow(Simulator& sim, int row, char arrow, int16_t& phase, int16_t ra
 // power with its bypass valve shut, a standing dot otherwise.
 void AnimateTurbine(Simulator& sim, int row, int16_t valveOpen, int16_t& phase) {
     const plant::PlantState& p = sim.plant;
-    if (p.turbineTrip == 1) {
+    if (p.turbineTrip) {
         sim.Grid().SetForeground(20);
         PutText(sim, row, 69, "TRIP");
         sim.Grid().SetForeground(sim.display.textColour);
@@ -230,7 +230,7 @@ void AnimateTowerPump(Simulator& sim) {
     a.towerPumpPhase = static_cast<int16_t>(a.towerPumpPhase + 1);
     if (a.towerPumpPhase > 4) a.towerPumpPhase = 1;
     for (int column : {54, 56}) {
-        if (sim.plant.towerPumpOn == 0) {
+        if (!sim.plant.towerPumpOn) {
             PutChar(sim, 22, column, kSmallDot);
             a.towerPumpPhase = 0;
         } else {
@@ -254,8 +254,8 @@ void UpdateSchematicControls(Simulator& sim) {
     PutText(sim, 18, 78, std::string{kHorizontal, kHorizontal, '\xBF'});
     PutText(sim, 20, 78, std::string{kHorizontal, kHorizontal, kWallTee});
     PutText(sim, 22, 78, std::string{kHorizontal, kHorizontal, '\xD9'});
-    PutChar(sim, 19, 80, p.steamValve1Open == 1 ? kVertical : '/');
-    PutChar(sim, 21, 80, p.steamValve2Open == 1 ? kVertical : '/');
+    PutChar(sim, 19, 80, p.steamValve1Open ? kVertical : '/');
+    PutChar(sim, 21, 80, p.steamValve2Open ? kVertical : '/');
     DrawReservePump(sim, 17, 62, p.srcpOn);
 }
 
@@ -303,7 +303,7 @@ void UpdateSchematic(Simulator& sim) {
     platform::TextScreen& s = sim.Grid();
     s.SetForeground(7);
     UpdateSchematicControls(sim);
-    if (sim.display.tempsUnchanged != 1) {
+    if (!sim.display.tempsUnchanged) {
         TemperatureColour(sim, p.coreTemp);
         if (Mono(sim)) s.SetColour(7, 0);
         DrawCore(sim);

@@ -121,7 +121,7 @@ void ClearViewPanel(Simulator& sim) { DrawBox(sim.Grid(), 7, 0, 0, 0, 7, 1, 22, 
 void ResetViewPanel(Simulator& sim) {
     ClearViewPanel(sim);
     UpdateElapsedClock(sim);
-    if (sim.display.viewSelect == 1) DrawGaugeFrame(sim);
+    if (sim.display.viewSelect == View::Gauges) DrawGaugeFrame(sim);
 }
 
 void DrawViewTitle(Simulator& sim, int column, std::string_view title) {
@@ -198,8 +198,8 @@ void CentreText(Simulator& sim, std::string_view text) {
 
 void ShowCentreBanner(Simulator& sim) {
     const char* text = " REPAIRS ";
-    if (sim.plant.shutdownWork == 2) text = " REFUELING ";
-    else if (sim.plant.shutdownWork == 3) text = " REPAIRS/REFUELING ";
+    if (sim.plant.shutdownWork == plant::ShutdownWork::Refuelling) text = " REFUELING ";
+    else if (sim.plant.shutdownWork == plant::ShutdownWork::RepairsAndRefuelling) text = " REPAIRS/REFUELING ";
     platform::TextScreen& s = sim.Grid();
     s.SetColour(15, 1);
     s.Locate(10, 1);
@@ -226,7 +226,7 @@ void ComposeSystemCondition(Simulator& sim) {
 void UpdateElapsedClock(Simulator& sim) {
     plant::PlantState& p = sim.plant;
     const float now = sim.io.TimeOfDay();
-    if (p.clockRunning == 0) sim.display.runStartClock = now;
+    if (!p.clockRunning) sim.display.runStartClock = now;
     // One midnight crossing is allowed for; a longer run is measured modulo one day.
     float e = sim.display.runStartClock > now ? now + (86400.0f - sim.display.runStartClock) : now - sim.display.runStartClock;
     sim.display.elapsedSeconds = e;
@@ -245,7 +245,7 @@ void DrawStatusLine(Simulator& sim) {
     st.offColour = st.monoDisplay ? 7 : 8;
 
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(p.autoControl == 1 ? st.onColour : st.offColour, 0);
+    s.SetColour(p.autoControl ? st.onColour : st.offColour, 0);
     s.Locate(6, 4);
     s.Print("AUTO");
     s.SetForeground(st.onColour);
@@ -261,36 +261,34 @@ void DrawStatusLine(Simulator& sim) {
 }
 
 bool NextView(Simulator& sim) {
-    if (sim.plant.shieldOn == 1) {
+    if (sim.plant.shieldOn) {
         RefusalBuzz(sim);
         return false;
     }
-    sim.display.viewSelect = static_cast<int16_t>(sim.display.viewSelect + 1);
-    if (sim.display.viewSelect > 5 || sim.display.viewSelect < 2) sim.display.viewSelect = 2;
+    sim.display.viewSelect = NextReport(sim.display.viewSelect);
     ResetViewPanel(sim);
-    sim.display.viewChanged = 1;
+    sim.display.viewChanged = true;
     ComposePlantSummary(sim);
     ShowMessage(sim);
     return true;
 }
 
 bool PreviousView(Simulator& sim) {
-    sim.display.viewSelect = static_cast<int16_t>(sim.display.viewSelect - 1);
-    if (sim.display.viewSelect <= 1 || sim.display.viewSelect > 5) sim.display.viewSelect = 5;
+    sim.display.viewSelect = PreviousReport(sim.display.viewSelect);
     ResetViewPanel(sim);
-    sim.display.viewChanged = 1;
+    sim.display.viewChanged = true;
     return true;
 }
 
 bool ReturnToGauges(Simulator& sim) {
-    if (sim.display.viewSelect == 1) {
+    if (sim.display.viewSelect == View::Gauges) {
         RefusalBuzz(sim);
         return false;
     }
-    sim.display.viewSelect = 1;
+    sim.display.viewSelect = View::Gauges;
     ClearCommandArea(sim);
     ResetViewPanel(sim);
-    sim.display.viewChanged = 0;
+    sim.display.viewChanged = false;
     return true;
 }
 
@@ -302,7 +300,7 @@ void RebuildScreen(Simulator& sim) {
     DrawStatusLine(sim);
     DrawSchematicFrame(sim);
     ResetViewPanel(sim);
-    sim.cycle.fullRedraw = 1;
+    sim.cycle.fullRedraw = true;
 }
 
 }  // namespace screen

@@ -41,8 +41,8 @@ struct Cycle {
 
     // Step 1, after a screen rebuild.
     CycleEntry BeginHour() {
-        sim.cycle.fullRedraw = 0;
-        if (sim.display.viewSelect > 1) screen::OpenWindowAnimation(sim);
+        sim.cycle.fullRedraw = false;
+        if (sim.display.viewSelect != screen::View::Gauges) screen::OpenWindowAnimation(sim);
         op::DrawMenuBar(sim);
         return CycleEntry::CheckIdle;
     }
@@ -53,8 +53,8 @@ struct Cycle {
         plant::PlantState& p = sim.plant;
         if (SecondsSince(sim, sim.display.lastKeyTime) > kIdleSeconds) {
             sim.display.lastKeyTime = sim.io.TimeOfDay();
-            if (p.day > 7 && p.shieldOn == 0 && sim.display.autoView == 1) {
-                if (sim.display.viewSelect == 5) {
+            if (p.day > 7 && !p.shieldOn && sim.display.autoView) {
+                if (sim.display.viewSelect == screen::View::RadiationDetectors) {
                     op::ReturnToGaugesAction(sim);
                 } else {
                     op::NextViewAction(sim);
@@ -91,7 +91,7 @@ struct Cycle {
         StartOfHour(sim);
         plant::HourEnd end = plant::HourEnd::Continue;
         try {
-            end = plant::SimulatePlantHour(p, sim.rng, events, plant::HourInput{sim.cycle.keysArmed == 1, sim.training});
+            end = plant::SimulatePlantHour(p, sim.rng, events, plant::HourInput{sim.cycle.keysArmed, sim.training});
         } catch (const screen::CycleJump& jump) {
             // The hour that completes the final shutdown ends the run; it has its line. An
             // hour left unfinished by QUIT has none: its gauges were never shown.

@@ -76,13 +76,13 @@ void StartExercise(screen::Simulator& sim, const Exercise& e) {
         sim.pendingEvents = JoinedEvents(sim.pendingEvents, s.events);
         if (s.demo == true) {
             // As the DEMO command does on the first screen.
-            p.autoControl = 1;
+            p.autoControl = true;
             sim.desk.demoMode = 1;
             op::StartDemo(sim);
         } else if (s.demo == false && s.start) {
-            p.autoControl = 0;
+            p.autoControl = false;
             sim.desk.demoMode = 0;
-            sim.display.autoView = 0;
+            sim.display.autoView = false;
         }
         // After the demonstration's own pace, so that the scenario's delay stands.
         ApplySettings(p, s);
@@ -115,7 +115,7 @@ plant::UnattendedRun UnattendedExercise(const Exercise& e, uint64_t seed, int16_
             if (e.scenario->failures) run.training.failures = *e.scenario->failures;
         }
         // Nobody is at the desk: the demonstration takes the plant unless it already has it.
-        if (run.plant.autoControl == 0 || start->controlRoom.demoMode == 0) plant::StartDemonstration(run.plant, true);
+        if (!run.plant.autoControl || start->controlRoom.demoMode == 0) plant::StartDemonstration(run.plant, true);
     }
     if (e.scenario) {
         ApplySettings(run.plant, *e.scenario);
@@ -129,9 +129,9 @@ Snapshot UnattendedSnapshot(const plant::UnattendedRun& run, const ScenarioInfo&
     s.plant = run.plant;
     s.random = run.rng.State();
     s.training = run.training;
-    s.controlRoom.viewSelect = 1;
-    s.controlRoom.autoView = 1;
-    s.controlRoom.keysArmed = 1;
+    s.controlRoom.viewSelect = screen::View::Gauges;
+    s.controlRoom.autoView = true;
+    s.controlRoom.keysArmed = true;
     s.controlRoom.demoMode = 1;
     s.controlRoom.elapsedSeconds = 0;
     s.scenario = info;

@@ -66,7 +66,7 @@ HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog*
     s.score = p.score;
     s.totalPower = p.totalPower;
     s.netProfit = p.netProfit;
-    s.meltdownCode = p.meltdownCode;
+    s.meltdownCode = static_cast<int16_t>(p.meltdownCode);
     s.outages = run.outages;
     return s;
 }

@@ -42,10 +42,10 @@ void RestoreSnapshot(screen::Simulator& sim, const Snapshot& s, bool elapsedToo)
     sim.training = s.training;
     sim.pendingEvents = s.pending;
     sim.display.viewSelect = s.controlRoom.viewSelect;
-    sim.display.viewChanged = 0;
+    sim.display.viewChanged = false;
     sim.display.autoView = s.controlRoom.autoView;
     sim.cycle.keysArmed = s.controlRoom.keysArmed;
-    sim.cycle.returnAfterView = 0;
+    sim.cycle.returnAfterView = false;
     sim.desk.demoMode = s.controlRoom.demoMode;
     sim.desk.menuPage = s.controlRoom.menuPage;
     sim.desk.lastEntry = s.controlRoom.lastEntry;

@@ -156,7 +156,7 @@ int HeadlessReplayMain(const Options& options) {
     } catch (const ReplayFinished& finished) {
         std::printf("replay of %s: day %d, score %.2f, total power %d MWh, net profit $%d, meltdown %d, ended by %s\n",
                     file.c_str(), p.day, static_cast<double>(p.score), static_cast<int>(p.totalPower),
-                    static_cast<int>(p.netProfit), p.meltdownCode, finished.how.c_str());
+                    static_cast<int>(p.netProfit), static_cast<int>(p.meltdownCode), finished.how.c_str());
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const ReplayStopped& stopped) {
         std::fprintf(stderr, "TALVERN.001: replay of %s stopped on day %d, hour %d: %s%s\n", file.c_str(), p.day, p.hour,

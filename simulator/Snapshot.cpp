@@ -43,6 +43,13 @@ Json Real(float f) {
     return d;
 }
 
+// A flag is written as the number 0 or 1, a code as its number.
+Json Value(bool v) { return v ? 1 : 0; }
+template <typename Code>
+    requires std::is_enum_v<Code>
+Json Value(Code v) {
+    return static_cast<std::underlying_type_t<Code>>(v);
+}
 Json Value(int16_t v) { return v; }
 Json Value(int32_t v) { return v; }
 Json Value(float v) { return Real(v); }
@@ -125,7 +132,18 @@ void CheckRange(double v, const plant::FieldRange& range, const std::string& pat
 
 template <typename T>
 void Decode(const Json& j, const std::string& path, const plant::FieldRange& range, T& out) {
-    if constexpr (std::is_integral_v<T>) {
+    if constexpr (std::is_same_v<T, bool>) {
+        // A flag is stored as the number 0 or 1.
+        int16_t number = 0;
+        Decode(j, path, range, number);
+        CheckRange(number, plant::kFlag, path);
+        out = number != 0;
+    } else if constexpr (std::is_enum_v<T>) {
+        // A code is stored as its number, in the range its field gives.
+        std::underlying_type_t<T> number = 0;
+        Decode(j, path, range, number);
+        out = static_cast<T>(number);
+    } else if constexpr (std::is_integral_v<T>) {
         if (!j.is_number()) Refuse(path, "not a number");
         if (!j.is_number_integer()) Refuse(path, "not a whole number");
         // Every field is 32 bits at most, so the double holds any value in its range exactly.
@@ -190,8 +208,17 @@ void DecodePlant(const Json& j, plant::PlantState& p) {
         const Json& fields = ObjectAt(Member(j, group.name, path), groupPath);
         std::vector<std::string_view> names;
         plant::ForEachField(group, [&](const auto& field) { names.push_back(field.name); });
+        for (const plant::RetiredField& retired : plant::kRetiredFields) {
+            if (retired.group == group.name) names.push_back(retired.name);
+        }
         OnlyKnownKeys(fields, names, groupPath);
         plant::ForEachField(group, [&](const auto& field) { Field(fields, field.name, groupPath, field.range, field.Of(p)); });
+        for (const plant::RetiredField& retired : plant::kRetiredFields) {
+            const auto it = fields.find(std::string(retired.name));
+            if (retired.group != group.name || it == fields.end()) continue;
+            int16_t unused = 0;
+            Decode(*it, FieldPath(groupPath, retired.name), retired.range, unused);
+        }
     });
 }
 
@@ -319,9 +346,9 @@ std::string EncodeSnapshot(const Snapshot& s) {
         {"random", {{"state", Hex(s.random.state)}, {"fixed", s.random.fixed}}},
         {"training", {{"failures", s.training.failures}}},
         {"controlRoom",
-         {{"viewSelect", s.controlRoom.viewSelect},
-          {"autoView", s.controlRoom.autoView},
-          {"keysArmed", s.controlRoom.keysArmed},
+         {{"viewSelect", Value(s.controlRoom.viewSelect)},
+          {"autoView", Value(s.controlRoom.autoView)},
+          {"keysArmed", Value(s.controlRoom.keysArmed)},
           {"demoMode", s.controlRoom.demoMode},
           {"elapsedSeconds", Real(s.controlRoom.elapsedSeconds)},
           {"menuPage", s.controlRoom.menuPage},

@@ -18,6 +18,7 @@
 #include "plant/PlantState.h"
 #include "plant/Scenario.h"
 #include "plant/TrainingOptions.h"
+#include "screen/DisplayState.h"
 
 namespace simulator {
 
@@ -31,9 +32,9 @@ inline constexpr size_t kScenarioFileMaxLength = 4096;
 // the run's elapsed time, the menu page and the entry that F1 to F3 bring back. The screen
 // is rebuilt on resuming, so nothing else of it is kept.
 struct ControlRoomSnapshot {
-    int16_t viewSelect = 1;
-    int16_t autoView = 0;
-    int16_t keysArmed = 0;
+    screen::View viewSelect = screen::View::Gauges;
+    bool autoView = false;
+    bool keysArmed = false;
     int16_t demoMode = 0;
     float elapsedSeconds = 0;
     int16_t menuPage = 0;

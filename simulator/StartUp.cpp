@@ -19,7 +19,7 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     platform::Platform& io = sim.io;
 
     io.screen.cursorVisible = false;
-    sim.cycle.keysArmed = 0;
+    sim.cycle.keysArmed = false;
     screen::SuspendKeys(sim);
 
     // A missing file is created empty and reads as zeros, and so does one that cannot be
@@ -48,9 +48,9 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
 
     if (hooks.fillAnnunciatorLabels) hooks.fillAnnunciatorLabels(sim);
 
-    sim.display.viewSelect = 1;
+    sim.display.viewSelect = screen::View::Gauges;
     sim.display.runStartClock = io.TimeOfDay();
-    sim.cycle.returnAfterView = 0;
+    sim.cycle.returnAfterView = false;
     sim.display.lastKeyTime = io.TimeOfDay();
     plant::InitialiseRun(p, sim.rng, sim.display.lastKeyTime);
     screen::RebuildScreen(sim);

@@ -36,10 +36,10 @@ struct AlarmsFixture : ::testing::Test {
         p.exchangerTemp = p.prevExchangerTemp = 250;
         p.condenserTemp = p.prevCondenserTemp = 100;
         p.towerTemp = p.prevTowerTemp = 80;
-        p.towerPumpOn = 1;
+        p.towerPumpOn = true;
         p.rodPosition = 40;
-        sim.cycle.keysArmed = 1;
-        sim.cycle.fullRedraw = 0;
+        sim.cycle.keysArmed = true;
+        sim.cycle.fullRedraw = false;
     }
 
     void UseScheme(bool colour) {

@@ -22,7 +22,7 @@ constexpr uint8_t kLit = MakeAttr(0, 2);
 
 struct AnnunciatorFixture : AlarmsFixture {
     void FullRefresh() {
-        sim.cycle.fullRedraw = 1;
+        sim.cycle.fullRedraw = true;
         alarms::RefreshAnnunciator(sim);
     }
     // Every cell of a 12-column tile carries the same attribute.
@@ -108,22 +108,21 @@ const TileCase kTileCases[] = {
     {"RcsLevel99", [](P p) { p.rcsLevel = 99; }, 3, 65, kCaution},
     {"RcsLevel9", [](P p) { p.rcsLevel = 9; }, 3, 65, kAlarm},
     {"RcsLevel300", [](P p) { p.rcsLevel = 300; }, 3, 65, kNormal},
-    {"PprvOpen", [](P p) { p.pprvOpen = 1; }, 4, 17, kLit},
-    {"PprvFlagTwoIsNotOn", [](P p) { p.pprvOpen = 2; }, 4, 17, kNormal},
-    {"PrcpOn", [](P p) { p.prcpOn = 1; }, 5, 17, kLit},
-    {"SprvOpen", [](P p) { p.sprvOpen = 1; }, 4, 29, kLit},
-    {"SrcpOn", [](P p) { p.srcpOn = 1; }, 5, 29, kLit},
-    {"TurbineTrip", [](P p) { p.turbineTrip = 1; }, 3, 53, kLit},
-    {"SteamValve1", [](P p) { p.steamValve1Open = 1; }, 4, 53, kLit},
-    {"SteamValve2Off", [](P p) { p.steamValve2Open = 0; }, 5, 53, kNormal},
+    {"PprvOpen", [](P p) { p.pprvOpen = true; }, 4, 17, kLit},
+    {"PrcpOn", [](P p) { p.prcpOn = true; }, 5, 17, kLit},
+    {"SprvOpen", [](P p) { p.sprvOpen = true; }, 4, 29, kLit},
+    {"SrcpOn", [](P p) { p.srcpOn = true; }, 5, 29, kLit},
+    {"TurbineTrip", [](P p) { p.turbineTrip = true; }, 3, 53, kLit},
+    {"SteamValve1", [](P p) { p.steamValve1Open = true; }, 4, 53, kLit},
+    {"SteamValve2Off", [](P p) { p.steamValve2Open = false; }, 5, 53, kNormal},
     {"AcpStoppedButDamaged", [](P p) { p.acpRate = 0; p.acpDamage = 50; }, 5, 41, kNormal},
     {"AcpDamage50", [](P p) { p.acpRate = 0; p.acpDamage = 50; }, 2, 65, kAlarm},
     {"AcpRunning", [](P p) { p.acpRate = 10; p.acpDamage = 14.9f; }, 5, 41, kLit},
     {"AcpRunningDamaged", [](P p) { p.acpRate = 10; p.acpDamage = 15; }, 5, 41, MakeAttr(0, 4)},
-    {"AlertLevel0", [](P p) { p.alertLevel = 0; }, 4, 65, kNormal},
-    {"AlertLevel1", [](P p) { p.alertLevel = 1; }, 4, 65, kCaution},
-    {"AlertLevel2", [](P p) { p.alertLevel = 2; }, 4, 65, kWarning},
-    {"AlertLevel3", [](P p) { p.alertLevel = 3; }, 4, 65, kAlarm},
+    {"AlertLevel0", [](P p) { p.alertLevel = plant::AlertLevel::Normal; }, 4, 65, kNormal},
+    {"AlertLevel1", [](P p) { p.alertLevel = plant::AlertLevel::Caution; }, 4, 65, kCaution},
+    {"AlertLevel2", [](P p) { p.alertLevel = plant::AlertLevel::Warning; }, 4, 65, kWarning},
+    {"AlertLevel3", [](P p) { p.alertLevel = plant::AlertLevel::Alarm; }, 4, 65, kAlarm},
     {"CrewsOut", [](P p) { p.crewPool = 99.5f; }, 5, 65, kLit},
     {"CrewsHome", [](P p) { p.crewPool = 100; }, 5, 65, kNormal},
 };
@@ -170,23 +169,23 @@ INSTANTIATE_TEST_SUITE_P(
         WiringCase{"CoreDamage", [](P p) { p.coreDamage = 25; }, {{2, 5}, {4, 5}}},
         WiringCase{"FuelLevel", [](P p) { p.fuelLevel = 10; }, {{5, 5}}},
         WiringCase{"PcsDamage", [](P p) { p.pcsDamage = 20; }, {{1, 17}}},
-        WiringCase{"PprvOpen", [](P p) { p.pprvOpen = 1; }, {{4, 17}}},
-        WiringCase{"PrcpOn", [](P p) { p.prcpOn = 1; }, {{5, 17}}},
+        WiringCase{"PprvOpen", [](P p) { p.pprvOpen = true; }, {{4, 17}}},
+        WiringCase{"PrcpOn", [](P p) { p.prcpOn = true; }, {{5, 17}}},
         WiringCase{"ScsDamage", [](P p) { p.scsDamage = 20; }, {{1, 29}}},
-        WiringCase{"SprvOpen", [](P p) { p.sprvOpen = 1; }, {{4, 29}}},
-        WiringCase{"SrcpOn", [](P p) { p.srcpOn = 1; }, {{5, 29}}},
+        WiringCase{"SprvOpen", [](P p) { p.sprvOpen = true; }, {{4, 29}}},
+        WiringCase{"SrcpOn", [](P p) { p.srcpOn = true; }, {{5, 29}}},
         WiringCase{"ExchangerDamage", [](P p) { p.exchangerDamage = 20; }, {{2, 41}}},
         WiringCase{"CondenserDamage", [](P p) { p.condenserDamage = 20; }, {{4, 41}}},
         WiringCase{"AcpRunning", [](P p) { p.acpRate = 10; }, {{5, 41}}},
         WiringCase{"OutputPct", [](P p) { p.outputPct = 120; }, {{1, 53}}},
         WiringCase{"TurbineDamage", [](P p) { p.turbineDamage = 20; }, {{2, 53}}},
-        WiringCase{"TurbineTrip", [](P p) { p.turbineTrip = 1; }, {{3, 53}}},
-        WiringCase{"SteamValve1", [](P p) { p.steamValve1Open = 1; }, {{4, 53}}},
-        WiringCase{"SteamValve2", [](P p) { p.steamValve2Open = 1; }, {{5, 53}}},
+        WiringCase{"TurbineTrip", [](P p) { p.turbineTrip = true; }, {{3, 53}}},
+        WiringCase{"SteamValve1", [](P p) { p.steamValve1Open = true; }, {{4, 53}}},
+        WiringCase{"SteamValve2", [](P p) { p.steamValve2Open = true; }, {{5, 53}}},
         WiringCase{"RcpDamage", [](P p) { p.rcpDamage = 20; }, {{1, 65}}},
         WiringCase{"AcpDamage", [](P p) { p.acpDamage = 20; }, {{2, 65}}},
         WiringCase{"RcsLevel", [](P p) { p.rcsLevel = 9; }, {{3, 65}}},
-        WiringCase{"AlertLevel", [](P p) { p.alertLevel = 3; }, {{4, 65}}},
+        WiringCase{"AlertLevel", [](P p) { p.alertLevel = plant::AlertLevel::Alarm; }, {{4, 65}}},
         WiringCase{"CrewsOut", [](P p) { p.crewPool = 50; }, {{5, 65}}},
         WiringCase{"QuietPlant", [](P) {}, {}}),
     alarms_test::ByName());
@@ -206,8 +205,8 @@ class TileSkipping : public AnnunciatorFixture, public ::testing::WithParamInter
 TEST_P(TileSkipping, LeavesUnchangedInputsAsLastDrawn) {
     const SkipCase& c = GetParam();
     FullRefresh();
-    sim.cycle.fullRedraw = 0;
-    sim.cycle.keysArmed = 1;
+    sim.cycle.fullRedraw = false;
+    sim.cycle.keysArmed = true;
     const int marked[][2] = {{1, 5}, {1, 41}, {3, 41}, {3, 5}, {2, 17}, {3, 17}, {2, 29}, {3, 29}, {1, 17}};
     for (auto [r, col] : marked) io.screen.Put(r, col, '#', 0x07);
     c.set(sim);
@@ -231,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"TowerTempMoved", [](S s) { s.plant.towerTemp += 0.5f; }, true, false},
                       SkipCase{"PrimaryNotFull", [](S s) { s.plant.pcsLevel = 199.9f; }, false, true},
                       SkipCase{"SecondaryNotFull", [](S s) { s.plant.scsLevel = 150; }, false, true},
-                      SkipCase{"KeysNotArmed", [](S s) { s.cycle.keysArmed = 0; }, true, true},
-                      SkipCase{"FullRedraw", [](S s) { s.cycle.fullRedraw = 1; }, true, true}),
+                      SkipCase{"KeysNotArmed", [](S s) { s.cycle.keysArmed = false; }, true, true},
+                      SkipCase{"FullRedraw", [](S s) { s.cycle.fullRedraw = true; }, true, true}),
     alarms_test::ByName());
 
 TEST_F(AnnunciatorFixture, AlarmTestPlaysTheFiveSoundsEachAfterAPause) {
@@ -250,7 +249,7 @@ TEST_F(AnnunciatorFixture, AlarmTestPlaysTheFiveSoundsEachAfterAPause) {
 }
 
 TEST_F(AnnunciatorFixture, AlarmTestIsSilentAndInstantWithTheSoundOff) {
-    p.soundOn = 0;
+    p.soundOn = false;
     alarms::AlarmTest(sim);
     EXPECT_TRUE(io.tones.empty());
     EXPECT_EQ(io.bells, 0);

@@ -32,9 +32,9 @@ TEST_P(MessageChain, FirstHoldingRowDecides) {
 const std::string kBlank42(42, ' ');
 
 const ChainCase kChainCases[] = {
-    {"Evacuation", [](P p) { p.evacuating = 1; p.coreTemp = 1600; p.scram = 1; }, ">>> Plant Evacuation Underway <<<"},
+    {"Evacuation", [](P p) { p.evacuating = true; p.coreTemp = 1600; p.scram = true; }, ">>> Plant Evacuation Underway <<<"},
     {"CoreAt1500IsNoMeltdown", [](P p) { p.coreTemp = 1500; }, ">>>> EXTREME DANGER! - Reactor Critical! <<<<"},
-    {"Scram", [](P p) { p.scram = 1; p.coreTemp = 1300; }, ">>>>>>>>>> REACTOR SCRAM! <<<<<<<<<<"},
+    {"Scram", [](P p) { p.scram = true; p.coreTemp = 1300; }, ">>>>>>>>>> REACTOR SCRAM! <<<<<<<<<<"},
     {"CoreAt1200IsNotCritical", [](P p) { p.coreTemp = 1200; }, kBlank42},
     {"CoreAbove1200", [](P p) { p.coreTemp = 1200.5f; p.pcsLevel = 50; }, ">>>> EXTREME DANGER! - Reactor Critical! <<<<"},
     {"PrimaryAt15", [](P p) { p.pcsLevel = 15; }, ">>>> EXTREME DANGER! - Reactor Critical! <<<<"},
@@ -43,35 +43,35 @@ const ChainCase kChainCases[] = {
     {"SecondaryAt70", [](P p) { p.scsLevel = 70; }, "Low Coolant Warning!"},
     {"LossOfCoolant", [](P p) { p.pcsLevel = 164; p.pcsLeak = 101; }, ">>>>> Catastrophic Loss-Of-Coolant Accident! <<<<<"},
     {"BigLeakWithPrimaryAt165", [](P p) { p.pcsLevel = 165; p.pcsLeak = 101; }, "WARNING! - Serious Coolant Leak Detected!"},
-    {"SecondaryLeak", [](P p) { p.scsLeak = 9.5f; p.reactorOff = 1; }, "WARNING! - Serious Coolant Leak Detected!"},
+    {"SecondaryLeak", [](P p) { p.scsLeak = 9.5f; p.reactorOff = true; }, "WARNING! - Serious Coolant Leak Detected!"},
     {"LeakOf9", [](P p) { p.pcsLeak = 9; }, kBlank42},
-    {"ReactorOff", [](P p) { p.reactorOff = 1; p.fuelLevel = 5; }, "Initiating Auto-Shutdown Procedures"},
-    {"AutoShutdown", [](P p) { p.autoShutdown = 1; }, "Initiating Auto-Shutdown Procedures"},
+    {"ReactorOff", [](P p) { p.reactorOff = true; p.fuelLevel = 5; }, "Initiating Auto-Shutdown Procedures"},
+    {"AutoShutdown", [](P p) { p.autoShutdown = true; }, "Initiating Auto-Shutdown Procedures"},
     // The five failure rows stand between the shutdown and the critical fuel.
-    {"ShutdownBeforePowerFailure", [](P p) { p.autoShutdown = 1; p.failureKind = 1; }, "Initiating Auto-Shutdown Procedures"},
-    {"EmergencyPowerUsedUp", [](P p) { p.failureKind = 1; p.emergencyPowerOn = 1; p.emergencyPowerHours = 0; p.fuelLevel = 5; }, "WARNING! - Emergency Power Failure!"},
-    {"EmergencyPowerHours", [](P p) { p.failureKind = 1; p.emergencyPowerOn = 1; p.emergencyPowerHours = 72; p.fuelLevel = 5; }, "Emergency Power Activated,  72Hours Remain"},
-    {"EmergencyPowerLastHour", [](P p) { p.failureKind = 1; p.emergencyPowerOn = 1; p.emergencyPowerHours = 1; }, "Emergency Power Activated,  1Hours Remain"},
-    {"PrimaryPumpFailure", [](P p) { p.failureKind = 2; p.failedPump = 1; p.emergencyPowerOn = 1; p.fuelLevel = 5; }, "WARNING! - Primary Coolant Pump Failure!"},
-    {"SecondaryPumpFailure", [](P p) { p.failureKind = 2; p.failedPump = 2; p.auxPumpAuto = 1; }, "WARNING! - Secondary Coolant Pump Failure!"},
-    {"PowerFailure", [](P p) { p.failureKind = 1; p.emergencyPowerHours = 72; p.fuelLevel = 5; }, "WARNING! - Primary and Secondary Coolant Pump Failure!"},
-    {"FuelCritical", [](P p) { p.fuelLevel = 10.9f; p.auxPumpAuto = 1; }, ">>>>>>>> Fuel Level Critical <<<<<<<<"},
-    {"AuxPumpHotCore", [](P p) { p.auxPumpAuto = 1; p.pprvOpen = 1; }, "ATTENTION! - Auxillary Pump Activated "},
-    {"AuxPumpCoolCore", [](P p) { p.auxPumpAuto = 1; p.coreTemp = 120; }, "ATTENTION! - Auxillary Pump De-Activated "},
-    {"PrimaryReleaseValve", [](P p) { p.pprvOpen = 1; p.outputPct = 110; }, "Pressure Release Valve(s) Open"},
-    {"SecondaryReleaseValve", [](P p) { p.sprvOpen = 1; }, "Pressure Release Valve(s) Open"},
-    {"Overpower", [](P p) { p.outputPct = 101; p.towerPumpOn = 0; p.condenserTemp = 200; }, "Reduce Power Output!"},
+    {"ShutdownBeforePowerFailure", [](P p) { p.autoShutdown = true; p.failureKind = plant::FailureKind::PumpPowerLoss; }, "Initiating Auto-Shutdown Procedures"},
+    {"EmergencyPowerUsedUp", [](P p) { p.failureKind = plant::FailureKind::PumpPowerLoss; p.emergencyPowerOn = true; p.emergencyPowerHours = 0; p.fuelLevel = 5; }, "WARNING! - Emergency Power Failure!"},
+    {"EmergencyPowerHours", [](P p) { p.failureKind = plant::FailureKind::PumpPowerLoss; p.emergencyPowerOn = true; p.emergencyPowerHours = 72; p.fuelLevel = 5; }, "Emergency Power Activated,  72Hours Remain"},
+    {"EmergencyPowerLastHour", [](P p) { p.failureKind = plant::FailureKind::PumpPowerLoss; p.emergencyPowerOn = true; p.emergencyPowerHours = 1; }, "Emergency Power Activated,  1Hours Remain"},
+    {"PrimaryPumpFailure", [](P p) { p.failureKind = plant::FailureKind::OnePump; p.failedPump = plant::FailedPump::Primary; p.emergencyPowerOn = true; p.fuelLevel = 5; }, "WARNING! - Primary Coolant Pump Failure!"},
+    {"SecondaryPumpFailure", [](P p) { p.failureKind = plant::FailureKind::OnePump; p.failedPump = plant::FailedPump::Secondary; p.auxPumpAuto = true; }, "WARNING! - Secondary Coolant Pump Failure!"},
+    {"PowerFailure", [](P p) { p.failureKind = plant::FailureKind::PumpPowerLoss; p.emergencyPowerHours = 72; p.fuelLevel = 5; }, "WARNING! - Primary and Secondary Coolant Pump Failure!"},
+    {"FuelCritical", [](P p) { p.fuelLevel = 10.9f; p.auxPumpAuto = true; }, ">>>>>>>> Fuel Level Critical <<<<<<<<"},
+    {"AuxPumpHotCore", [](P p) { p.auxPumpAuto = true; p.pprvOpen = true; }, "ATTENTION! - Auxillary Pump Activated "},
+    {"AuxPumpCoolCore", [](P p) { p.auxPumpAuto = true; p.coreTemp = 120; }, "ATTENTION! - Auxillary Pump De-Activated "},
+    {"PrimaryReleaseValve", [](P p) { p.pprvOpen = true; p.outputPct = 110; }, "Pressure Release Valve(s) Open"},
+    {"SecondaryReleaseValve", [](P p) { p.sprvOpen = true; }, "Pressure Release Valve(s) Open"},
+    {"Overpower", [](P p) { p.outputPct = 101; p.towerPumpOn = false; p.condenserTemp = 200; }, "Reduce Power Output!"},
     {"OutputAt100", [](P p) { p.outputPct = 100; }, kBlank42},
-    {"TowerPumpOff", [](P p) { p.towerPumpOn = 0; p.condenserTemp = 175.5f; p.shieldOn = 1; }, "WARNING! - Cooling Tower Pump NOT Activated"},
-    {"TowerPumpOffCondenserAt175", [](P p) { p.towerPumpOn = 0; p.condenserTemp = 175; }, kBlank42},
-    {"ShieldOverloaded", [](P p) { p.shieldOn = 1; p.radiationLevel = 10; }, "Neutron Shield OVERLOADED"},
-    {"ShieldActivated", [](P p) { p.shieldOn = 1; p.radiationLevel = 9.9f; p.prcpOn = 1; }, "Neutron Shield Activated"},
-    {"ReservePumps", [](P p) { p.srcpOn = 1; p.totalDamage = 30; }, "Reserve Coolant Pump(s) Activated"},
+    {"TowerPumpOff", [](P p) { p.towerPumpOn = false; p.condenserTemp = 175.5f; p.shieldOn = true; }, "WARNING! - Cooling Tower Pump NOT Activated"},
+    {"TowerPumpOffCondenserAt175", [](P p) { p.towerPumpOn = false; p.condenserTemp = 175; }, kBlank42},
+    {"ShieldOverloaded", [](P p) { p.shieldOn = true; p.radiationLevel = 10; }, "Neutron Shield OVERLOADED"},
+    {"ShieldActivated", [](P p) { p.shieldOn = true; p.radiationLevel = 9.9f; p.prcpOn = true; }, "Neutron Shield Activated"},
+    {"ReservePumps", [](P p) { p.srcpOn = true; p.totalDamage = 30; }, "Reserve Coolant Pump(s) Activated"},
     {"HeavyDamage", [](P p) { p.totalDamage = 21; p.pcsLevel = 180; }, "EMERGENCY! - Shut Down for Plant Repairs!"},
     {"DamageAt20", [](P p) { p.totalDamage = 20; }, kBlank42},
     {"LowCoolant", [](P p) { p.pcsLevel = 189.9f; p.fuelLevel = 13; }, "Low Coolant Warning!"},
-    {"LowFuel", [](P p) { p.fuelLevel = 13.9f; p.containmentLeak = 1; }, "Low Fuel Warning!"},
-    {"ContainmentLeak", [](P p) { p.containmentLeak = 1; p.day = 990; }, "WARNING! - Radiation Leak In Containment Building!"},
+    {"LowFuel", [](P p) { p.fuelLevel = 13.9f; p.containmentLeak = true; }, "Low Fuel Warning!"},
+    {"ContainmentLeak", [](P p) { p.containmentLeak = true; p.day = 990; }, "WARNING! - Radiation Leak In Containment Building!"},
     {"TwentyDaysLeft", [](P p) { p.day = 980; p.radiationExposure = 300; }, " 20 Days Until Simulation Run is Complete"},
     {"NoDaysLeft", [](P p) { p.day = 1000; }, " 0 Days Until Simulation Run is Complete"},
     {"TwentyOneDaysLeft", [](P p) { p.day = 979; }, kBlank42},
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, MessageChain, ::testing::ValuesIn(kChainCases),
                          alarms_test::ByName());
 
 TEST_F(AlarmsFixture, QuietReportViewShowsThePlantSummary) {
-    sim.display.viewSelect = 3;
+    sim.display.viewSelect = screen::View::PerformanceRecords;
     p.outputPct = 57;
     alarms::ChooseStatusMessage(sim);
     const std::string chosen = sim.display.messageText;
@@ -100,15 +100,15 @@ TEST_F(AlarmsFixture, MeltdownAboveFifteenHundredIsReportedToTheStage) {
     p.coreTemp = 1500.1f;
     EXPECT_EQ(alarms::ChooseStatusMessage(sim), alarms::MessageChoice::Meltdown);
     EXPECT_EQ(sim.display.messageText, ">>>>> EVACUATE! - Reactor Core Meltdown <<<<<");
-    EXPECT_EQ(p.meltdownCode, 0);
+    EXPECT_EQ(p.meltdownCode, plant::MeltdownCode::None);
 }
 
 TEST_F(AlarmsFixture, EachEvacuationStageCountsAnHourAndNoMeltdownIsRecorded) {
-    p.evacuating = 1;
+    p.evacuating = true;
     p.coreTemp = 1600;
     for (int i = 0; i < 3; ++i) alarms::ChooseStatusMessage(sim);
     EXPECT_EQ(p.evacuationHours, 3);
-    EXPECT_EQ(p.meltdownCode, 0);
+    EXPECT_EQ(p.meltdownCode, plant::MeltdownCode::None);
 }
 
 TEST_F(AlarmsFixture, ReactorCriticalSetsTheWarning) {
@@ -119,21 +119,21 @@ TEST_F(AlarmsFixture, ReactorCriticalSetsTheWarning) {
 }
 
 TEST_F(AlarmsFixture, HotCoreReportsTheAuxPumpOnceAndTakesItOff) {
-    p.auxPumpAuto = 1;
-    p.auxPumpAutoStarted = 1;
+    p.auxPumpAuto = true;
+    p.auxPumpAutoStarted = true;
     p.acpRate = 10;
     alarms::ChooseStatusMessage(sim);
     EXPECT_EQ(p.acpRate, 0);
-    EXPECT_EQ(p.auxPumpAuto, 0);
-    EXPECT_EQ(p.auxPumpAutoStarted, 0);
+    EXPECT_FALSE(p.auxPumpAuto);
+    EXPECT_FALSE(p.auxPumpAutoStarted);
 
     // Without the started latch the report stays and the pump keeps running.
-    p.auxPumpAuto = 1;
+    p.auxPumpAuto = true;
     p.acpRate = 10;
     alarms::ChooseStatusMessage(sim);
     EXPECT_EQ(sim.display.messageText, "ATTENTION! - Auxillary Pump Activated ");
     EXPECT_EQ(p.acpRate, 10);
-    EXPECT_EQ(p.auxPumpAuto, 1);
+    EXPECT_TRUE(p.auxPumpAuto);
 }
 
 TEST_F(AlarmsFixture, CoolCoreSwitchesTheAuxPumpOffAndTheGaugeShowsItAtOnce) {
@@ -143,12 +143,12 @@ TEST_F(AlarmsFixture, CoolCoreSwitchesTheAuxPumpOffAndTheGaugeShowsItAtOnce) {
     screen::DrawGaugeValues(sim);
     const std::string scpCell = io.screen.Text(12, 25, 5);
     ASSERT_EQ(io.screen.Text(12, 34, 5), " 10% ");
-    p.auxPumpAuto = 1;
+    p.auxPumpAuto = true;
     p.acpRate = 10;
     p.coreTemp = 100;
     alarms::ChooseStatusMessage(sim);
     EXPECT_EQ(p.acpRate, 0);
-    EXPECT_EQ(p.auxPumpAuto, 0);
+    EXPECT_FALSE(p.auxPumpAuto);
     // The ACP OUT gauge, not its neighbour SCP OUT, shows the new rate in the gauge colours.
     EXPECT_EQ(io.screen.Text(12, 34, 5), "  0% ");
     EXPECT_EQ(io.screen.AttrAt(12, 34), platform::MakeAttr(15, 1));

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr auto kNoAccident = plant::AccidentCode::None;
+
 using alarms_test::AlarmsFixture;
 using screen::CycleEntry;
 using P = plant::PlantState&;
@@ -28,23 +30,23 @@ struct StageFixture : AlarmsFixture {
 };
 
 TEST_F(StageFixture, ReturnAfterViewGoesBackToTheActionAndDoesNothingElse) {
-    sim.cycle.returnAfterView = 1;
+    sim.cycle.returnAfterView = true;
     sim.cycle.cyclePhase = 3;
     p.coreTemp = 1600;
     EXPECT_EQ(Stage(), std::nullopt);
-    EXPECT_EQ(sim.cycle.returnAfterView, 0);
+    EXPECT_FALSE(sim.cycle.returnAfterView);
     EXPECT_EQ(sim.cycle.cyclePhase, 3);
-    EXPECT_EQ(p.meltdownCode, 0);
+    EXPECT_EQ(p.meltdownCode, plant::MeltdownCode::None);
     EXPECT_EQ(io.screen.Text(23, 1, 80), std::string(80, ' '));
 }
 
 TEST_F(StageFixture, AfterARebuildTheKeysAreArmedAndNoMessageIsChosen) {
-    sim.cycle.fullRedraw = 1;
-    sim.cycle.keysArmed = 0;
+    sim.cycle.fullRedraw = true;
+    sim.cycle.keysArmed = false;
     sim.keysEnabled = false;
-    p.scram = 1;
+    p.scram = true;
     EXPECT_EQ(Stage(), CycleEntry::BeginHour);
-    EXPECT_EQ(sim.cycle.keysArmed, 1);
+    EXPECT_TRUE(sim.cycle.keysArmed);
     EXPECT_TRUE(sim.keysEnabled);
     EXPECT_EQ(sim.cycle.cyclePhase, 9);
     EXPECT_TRUE(sim.display.shownMessage.empty());
@@ -52,7 +54,7 @@ TEST_F(StageFixture, AfterARebuildTheKeysAreArmedAndNoMessageIsChosen) {
 }
 
 TEST_F(StageFixture, ANormalStageShowsTheMessageAndReArmsTheKeys) {
-    p.scram = 1;
+    p.scram = true;
     sim.keysEnabled = false;
     EXPECT_EQ(Stage(), CycleEntry::CheckIdle);
     EXPECT_EQ(io.screen.Text(23, 10, 36), ">>>>>>>>>> REACTOR SCRAM! <<<<<<<<<<");
@@ -62,15 +64,15 @@ TEST_F(StageFixture, ANormalStageShowsTheMessageAndReArmsTheKeys) {
 }
 
 TEST_F(StageFixture, TheSameMessageIsNotRedrawn) {
-    p.scram = 1;
+    p.scram = true;
     Stage();
     // The message still stands on the line (only a colour was changed under it): nothing
     // is printed again.
     io.screen.Put(23, 10, '>', 0x70);
     Stage();
     EXPECT_EQ(io.screen.AttrAt(23, 10), 0x70);
-    p.scram = 0;
-    p.pprvOpen = 1;
+    p.scram = false;
+    p.pprvOpen = true;
     Stage();
     EXPECT_EQ(sim.display.shownMessage, "Pressure Release Valve(s) Open");
 }
@@ -91,7 +93,7 @@ struct DelayCase {
 class StageDelay : public StageFixture, public ::testing::WithParamInterface<DelayCase> {};
 
 TEST_P(StageDelay, WaitsTheDelayInClockTicks) {
-    p.soundOn = 0;
+    p.soundOn = false;
     p.delay = GetParam().delay;
     io.PushKey(platform::FunctionKey(2), 0.1);
     Stage();
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Delays, StageDelay,
                          ::testing::Values(DelayCase{0, 0}, DelayCase{1, 18}, DelayCase{4, 72}, DelayCase{5, 91}));
 
 TEST_F(StageFixture, EvacuationBeepsEachStageAndEndsTheRunAtTwelveHours) {
-    p.evacuating = 1;
+    p.evacuating = true;
     for (int hour = 1; hour <= 11; ++hour) {
         ASSERT_EQ(Stage(), CycleEntry::CheckIdle) << "hour " << hour;
         EXPECT_EQ(io.bells, 3 * hour);
@@ -115,8 +117,8 @@ TEST_F(StageFixture, EvacuationBeepsEachStageAndEndsTheRunAtTwelveHours) {
 }
 
 TEST_F(StageFixture, EvacuationIsSilentWithTheSoundOff) {
-    p.evacuating = 1;
-    p.soundOn = 0;
+    p.evacuating = true;
+    p.soundOn = false;
     Stage();
     EXPECT_EQ(io.bells, 0);
     EXPECT_EQ(p.evacuationHours, 1);
@@ -125,7 +127,7 @@ TEST_F(StageFixture, EvacuationIsSilentWithTheSoundOff) {
 struct DoseCase {
     const char* name;
     float exposure;
-    int16_t accidentCode;
+    plant::AccidentCode accidentCode;
     bool endsRun;
 };
 
@@ -135,17 +137,18 @@ TEST_P(LethalDose, EndsTheRunOnlyWithoutAnAccidentOnRecord) {
     const DoseCase& c = GetParam();
     p.radiationExposure = c.exposure;
     p.accidentCode = c.accidentCode;
-    p.scram = 1;
+    p.scram = true;
     EXPECT_EQ(Stage(), c.endsRun ? CycleEntry::EndRun : CycleEntry::CheckIdle);
     // The message of the stage is shown first.
     EXPECT_EQ(sim.display.shownMessage, ">>>>>>>>>> REACTOR SCRAM! <<<<<<<<<<");
 }
 
 INSTANTIATE_TEST_SUITE_P(Doses, LethalDose,
-                         ::testing::Values(DoseCase{"Below", 599.9f, 0, false}, DoseCase{"At600", 600, 0, true},
-                                           DoseCase{"Above", 800, 0, true},
-                                           DoseCase{"At600AfterAccident", 600, 1, false},
-                                           DoseCase{"Above600AfterAccident2", 900, 2, false}),
+                         ::testing::Values(DoseCase{"Below", 599.9f, kNoAccident, false},
+                                           DoseCase{"At600", 600, kNoAccident, true},
+                                           DoseCase{"Above", 800, kNoAccident, true},
+                                           DoseCase{"At600AfterAccident", 600, plant::AccidentCode::CodeOne, false},
+                                           DoseCase{"Above600AfterAccident2", 900, plant::AccidentCode::CodeTwo, false}),
                          alarms_test::ByName());
 
 TEST_F(StageFixture, ReachingTheRunLengthStartsTheFinalShutdownOnce) {
@@ -153,15 +156,15 @@ TEST_F(StageFixture, ReachingTheRunLengthStartsTheFinalShutdownOnce) {
     p.rodPosition = 60;
     p.pcpRate = 100;
     p.scpRate = 20;
-    p.prcpOn = 1;
-    p.srcpOn = 1;
+    p.prcpOn = true;
+    p.srcpOn = true;
     EXPECT_EQ(Stage(), CycleEntry::CheckIdle);
-    EXPECT_EQ(p.reactorOff, 1);
+    EXPECT_TRUE(p.reactorOff);
     EXPECT_EQ(p.rodPosition, 0);
     EXPECT_EQ(p.pcpRate, 79);
     EXPECT_EQ(p.scpRate, 89);
-    EXPECT_EQ(p.prcpOn, 0);
-    EXPECT_EQ(p.srcpOn, 0);
+    EXPECT_FALSE(p.prcpOn);
+    EXPECT_FALSE(p.srcpOn);
     EXPECT_EQ(Sirens(), 1);
     // The keys stay suspended until the next stage arms them again.
     EXPECT_FALSE(sim.keysEnabled);
@@ -174,24 +177,24 @@ TEST_F(StageFixture, ReachingTheRunLengthStartsTheFinalShutdownOnce) {
 
 TEST_F(StageFixture, TheFinalShutdownIsSilentWithTheSoundOff) {
     p.day = 1200;
-    p.soundOn = 0;
+    p.soundOn = false;
     Stage();
-    EXPECT_EQ(p.reactorOff, 1);
+    EXPECT_TRUE(p.reactorOff);
     EXPECT_TRUE(io.tones.empty());
 }
 
 TEST_F(StageFixture, BeforeTheRunLengthNothingShutsDown) {
     p.day = 999;
     Stage();
-    EXPECT_EQ(p.reactorOff, 0);
+    EXPECT_FALSE(p.reactorOff);
     EXPECT_EQ(p.rodPosition, 40);
 }
 
 struct MeltdownCase {
     const char* name;
-    int16_t soundOn;
-    int16_t accidentCode;
-    int16_t meltdownCode;
+    bool soundOn;
+    plant::AccidentCode accidentCode;
+    plant::MeltdownCode meltdownCode;
     int sirens;
 };
 
@@ -211,20 +214,21 @@ TEST_P(Meltdown, AboveFifteenHundredEndsTheRun) {
     EXPECT_EQ(Sirens(), c.sirens);
     EXPECT_EQ(io.screen.Text(23, 5, 45), ">>>>> EVACUATE! - Reactor Core Meltdown <<<<<");
     EXPECT_FALSE(sim.keysEnabled);
-    if (c.soundOn == 0) {
+    if (!c.soundOn) {
         EXPECT_NEAR(io.Now(), 3.0, 1e-9);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Meltdown,
-                         ::testing::Values(MeltdownCase{"SirenTenTimes", 1, 0, 1, 10},
-                                           MeltdownCase{"SilentWaitsThreeSeconds", 0, 0, 1, 0},
-                                           MeltdownCase{"AfterAnAccident", 1, 2, 2, 10}),
+                         ::testing::Values(MeltdownCase{"SirenTenTimes", true, kNoAccident, plant::MeltdownCode::Meltdown, 10},
+                                           MeltdownCase{"SilentWaitsThreeSeconds", false, kNoAccident, plant::MeltdownCode::Meltdown, 0},
+                                           MeltdownCase{"AfterAnAccident", true, plant::AccidentCode::CodeTwo,
+                                                        plant::MeltdownCode::MeltdownAfterAccident, 10}),
                          alarms_test::ByName());
 
 TEST_F(StageFixture, AKeyEndsTheSilentMeltdownWaitEarly) {
     p.coreTemp = 1600;
-    p.soundOn = 0;
+    p.soundOn = false;
     io.PushKey(platform::CharKey('x'), 1.0);
     EXPECT_EQ(Stage(), CycleEntry::EndRun);
     EXPECT_NEAR(io.Now(), 1.0, 1e-9);
@@ -233,7 +237,7 @@ TEST_F(StageFixture, AKeyEndsTheSilentMeltdownWaitEarly) {
 TEST_F(StageFixture, ACoreAtFifteenHundredDoesNotMeltDown) {
     p.coreTemp = 1500;
     EXPECT_EQ(Stage(), CycleEntry::CheckIdle);
-    EXPECT_EQ(p.meltdownCode, 0);
+    EXPECT_EQ(p.meltdownCode, plant::MeltdownCode::None);
     EXPECT_EQ(Sirens(), 0);
 }
 
@@ -241,7 +245,7 @@ TEST_F(StageFixture, ACoreAtFifteenHundredDoesNotMeltDown) {
 struct AlarmCase {
     const char* name;
     std::function<void(plant::PlantState&)> set;
-    int16_t plant::PlantState::*latch;
+    bool plant::PlantState::*latch;
     int rising, falling;
 };
 
@@ -251,7 +255,7 @@ TEST_P(FirstAlarm, SoundsOnceAndLatches) {
     const AlarmCase& c = GetParam();
     c.set(p);
     Stage();
-    EXPECT_EQ(p.*c.latch, 1);
+    EXPECT_TRUE(p.*c.latch);
     EXPECT_EQ(RisingAlarms(), c.rising);
     EXPECT_EQ(FallingAlarms(), c.falling);
     Stage();
@@ -262,7 +266,7 @@ TEST_P(FirstAlarm, SoundsOnceAndLatches) {
 INSTANTIATE_TEST_SUITE_P(
     Alarms, FirstAlarm,
     ::testing::Values(
-        AlarmCase{"ContainmentLeak", [](P p) { p.containmentLeak = 1; }, &plant::PlantState::leakAlarmDone, 1, 0},
+        AlarmCase{"ContainmentLeak", [](P p) { p.containmentLeak = true; }, &plant::PlantState::leakAlarmDone, 1, 0},
         AlarmCase{"Damage", [](P p) { p.totalDamage = 21; }, &plant::PlantState::damageAlarmDone, 1, 0},
         AlarmCase{"PrimaryCoolant", [](P p) { p.pcsLevel = 159; }, &plant::PlantState::coolantAlarmDone, 1, 0},
         AlarmCase{"SecondaryCoolant", [](P p) { p.scsLevel = 150; }, &plant::PlantState::coolantAlarmDone, 1, 0},
@@ -274,15 +278,15 @@ INSTANTIATE_TEST_SUITE_P(
     alarms_test::ByName());
 
 TEST_F(StageFixture, ALatchedAlarmDoesNotHoldBackTheNextOne) {
-    p.containmentLeak = 1;
+    p.containmentLeak = true;
     p.totalDamage = 21;
     Stage();
     EXPECT_EQ(RisingAlarms(), 1);
-    EXPECT_EQ(p.leakAlarmDone, 1);
-    EXPECT_EQ(p.damageAlarmDone, 0);
+    EXPECT_TRUE(p.leakAlarmDone);
+    EXPECT_FALSE(p.damageAlarmDone);
     Stage();
     EXPECT_EQ(RisingAlarms(), 2);
-    EXPECT_EQ(p.damageAlarmDone, 1);
+    EXPECT_TRUE(p.damageAlarmDone);
     Stage();
     EXPECT_EQ(RisingAlarms(), 2);
 }
@@ -292,11 +296,11 @@ TEST_F(StageFixture, HeavyDamageBeforeCriticalFuel) {
     p.fuelLevel = 11;
     Stage();
     EXPECT_EQ(FallingAlarms(), 1);
-    EXPECT_EQ(p.heavyDamageAlarmDone, 1);
-    EXPECT_EQ(p.criticalFuelAlarmDone, 0);
+    EXPECT_TRUE(p.heavyDamageAlarmDone);
+    EXPECT_FALSE(p.criticalFuelAlarmDone);
     Stage();
     EXPECT_EQ(FallingAlarms(), 2);
-    EXPECT_EQ(p.criticalFuelAlarmDone, 1);
+    EXPECT_TRUE(p.criticalFuelAlarmDone);
 }
 
 struct RearmCase {
@@ -304,7 +308,7 @@ struct RearmCase {
     std::function<void(plant::PlantState&)> raise;
     std::function<void(plant::PlantState&)> notYetCleared;
     std::function<void(plant::PlantState&)> cleared;
-    int16_t plant::PlantState::*latch;
+    bool plant::PlantState::*latch;
     bool falling;
 };
 
@@ -318,13 +322,13 @@ TEST_P(AlarmRearm, SoundsAgainOnlyAfterItsConditionCleared) {
     ASSERT_EQ(count(), 1);
     c.notYetCleared(p);
     Stage();
-    EXPECT_EQ(p.*c.latch, 1);
+    EXPECT_TRUE(p.*c.latch);
     c.raise(p);
     Stage();
     EXPECT_EQ(count(), 1);
     c.cleared(p);
     Stage();
-    EXPECT_EQ(p.*c.latch, 0);
+    EXPECT_FALSE(p.*c.latch);
     c.raise(p);
     Stage();
     EXPECT_EQ(count(), 2);
@@ -335,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RearmCase{"Damage", [](P p) { p.totalDamage = 21; }, [](P p) { p.totalDamage = 20; },
                   [](P p) { p.totalDamage = 19; }, &plant::PlantState::damageAlarmDone, false},
-        RearmCase{"HeavyDamage", [](P p) { p.totalDamage = 24; p.damageAlarmDone = 1; },
+        RearmCase{"HeavyDamage", [](P p) { p.totalDamage = 24; p.damageAlarmDone = true; },
                   [](P p) { p.totalDamage = 24; }, [](P p) { p.totalDamage = 23; },
                   &plant::PlantState::heavyDamageAlarmDone, true},
         RearmCase{"Coolant", [](P p) { p.pcsLevel = 150; }, [](P p) { p.pcsLevel = 190; p.scsLevel = 180; },
@@ -343,19 +347,19 @@ INSTANTIATE_TEST_SUITE_P(
     alarms_test::ByName());
 
 TEST_F(StageFixture, LeakAndFuelAlarmsStayLatchedForTheRun) {
-    p.containmentLeak = 1;
+    p.containmentLeak = true;
     p.fuelLevel = 10;
     Stage();
     Stage();
     ASSERT_EQ(RisingAlarms(), 2);
     ASSERT_EQ(FallingAlarms(), 1);
-    p.containmentLeak = 0;
+    p.containmentLeak = false;
     p.fuelLevel = 90;
     Stage();
-    EXPECT_EQ(p.leakAlarmDone, 1);
-    EXPECT_EQ(p.lowFuelAlarmDone, 1);
-    EXPECT_EQ(p.criticalFuelAlarmDone, 1);
-    p.containmentLeak = 1;
+    EXPECT_TRUE(p.leakAlarmDone);
+    EXPECT_TRUE(p.lowFuelAlarmDone);
+    EXPECT_TRUE(p.criticalFuelAlarmDone);
+    p.containmentLeak = true;
     p.fuelLevel = 10;
     Stage();
     EXPECT_EQ(RisingAlarms(), 2);
@@ -364,7 +368,7 @@ TEST_F(StageFixture, LeakAndFuelAlarmsStayLatchedForTheRun) {
 
 TEST_F(StageFixture, AMovingTemperatureClicksBeforeTheAlarm) {
     p.coreTemp = 310;
-    p.containmentLeak = 1;
+    p.containmentLeak = true;
     Stage();
     ASSERT_GE(io.tones.size(), 2u);
     EXPECT_EQ(io.tones[0].hz, 1300);
@@ -380,7 +384,7 @@ TEST_F(StageFixture, AMovingTemperatureClicksBeforeTheAlarm) {
 TEST_F(StageFixture, TheAlarmsSoundAfterTheDelay) {
     p.delay = 1;
     p.coreTemp = 310;
-    p.containmentLeak = 1;
+    p.containmentLeak = true;
     Stage();
     ASSERT_FALSE(io.tones.empty());
     EXPECT_EQ(io.tones[0].hz, 1300);
@@ -388,27 +392,27 @@ TEST_F(StageFixture, TheAlarmsSoundAfterTheDelay) {
 }
 
 TEST_F(StageFixture, TheLatchesReArmWithTheSoundOff) {
-    p.soundOn = 0;
-    p.damageAlarmDone = p.coolantAlarmDone = p.heavyDamageAlarmDone = 1;
-    p.leakAlarmDone = p.lowFuelAlarmDone = p.criticalFuelAlarmDone = 1;
+    p.soundOn = false;
+    p.damageAlarmDone = p.coolantAlarmDone = p.heavyDamageAlarmDone = true;
+    p.leakAlarmDone = p.lowFuelAlarmDone = p.criticalFuelAlarmDone = true;
     Stage();
-    EXPECT_EQ(p.damageAlarmDone, 0);
-    EXPECT_EQ(p.coolantAlarmDone, 0);
-    EXPECT_EQ(p.heavyDamageAlarmDone, 0);
-    EXPECT_EQ(p.leakAlarmDone, 1);
-    EXPECT_EQ(p.lowFuelAlarmDone, 1);
-    EXPECT_EQ(p.criticalFuelAlarmDone, 1);
+    EXPECT_FALSE(p.damageAlarmDone);
+    EXPECT_FALSE(p.coolantAlarmDone);
+    EXPECT_FALSE(p.heavyDamageAlarmDone);
+    EXPECT_TRUE(p.leakAlarmDone);
+    EXPECT_TRUE(p.lowFuelAlarmDone);
+    EXPECT_TRUE(p.criticalFuelAlarmDone);
 }
 
 TEST_F(StageFixture, WithTheSoundOffNoAlarmSoundsAndNothingLatches) {
-    p.soundOn = 0;
+    p.soundOn = false;
     p.coreTemp = 310;
-    p.containmentLeak = 1;
+    p.containmentLeak = true;
     p.totalDamage = 30;
     Stage();
     EXPECT_TRUE(io.tones.empty());
-    EXPECT_EQ(p.leakAlarmDone, 0);
-    EXPECT_EQ(p.heavyDamageAlarmDone, 0);
+    EXPECT_FALSE(p.leakAlarmDone);
+    EXPECT_FALSE(p.heavyDamageAlarmDone);
 }
 
 }  // namespace
@@ -427,7 +431,7 @@ TEST_F(StageFixture, TheDisplayPassSectionsRecordTheirPhase) {
     } views[] = {{1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 7}};
     for (const auto& v : views) {
         SCOPED_TRACE(v.view);
-        sim.display.viewSelect = v.view;
+        sim.display.viewSelect = static_cast<screen::View>(v.view);
         sim.cycle.cyclePhase = 1;
         alarms::DrawSelectedView(sim);
         EXPECT_EQ(sim.cycle.cyclePhase, v.phase);

@@ -23,8 +23,8 @@ inline void StartControlRoom(screen::Simulator& sim, platform::TestPlatform& io)
     plant::SetRunSettingsToStart(sim.plant, sim.rng);
     plant::InitialiseRun(sim.plant, sim.rng, io.TimeOfDay());
     screen::RebuildScreen(sim);
-    sim.cycle.fullRedraw = 0;
-    sim.cycle.keysArmed = 1;
+    sim.cycle.fullRedraw = false;
+    sim.cycle.keysArmed = true;
     sim.cycle.cyclePhase = 9;
 }
 

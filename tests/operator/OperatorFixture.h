@@ -18,10 +18,10 @@ struct OperatorFixture : ::testing::Test {
 
     void SetUp() override {
         screen::ChooseColourScheme(sim, true);
-        sim.display.viewSelect = 1;
-        sim.plant.soundOn = 1;
+        sim.display.viewSelect = screen::View::Gauges;
+        sim.plant.soundOn = true;
         sim.cycle.cyclePhase = 9;
-        sim.cycle.keysArmed = 1;
+        sim.cycle.keysArmed = true;
         sim.keysEnabled = true;
     }
 

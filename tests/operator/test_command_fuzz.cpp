@@ -51,7 +51,7 @@ struct CommandFuzzTest : CommandFixture {
             EXPECT_GE(rate, 0);
             EXPECT_LE(rate, 100);
         }
-        for (int16_t flag : {p.soundOn, p.autoControl, p.demandChanges, p.autoDamageControl, sim.display.autoView, p.pprvOpen,
+        for (int flag : std::initializer_list<int>{p.soundOn, p.autoControl, p.demandChanges, p.autoDamageControl, sim.display.autoView, p.pprvOpen,
                              p.sprvOpen, p.prcpOn, p.srcpOn, p.towerPumpOn, p.steamValve1Open, p.steamValve2Open,
                              p.shieldOn, p.evacuating, p.reactorOff, p.autoShutdown, p.scram, p.turbineTrip,
                              sim.cycle.returnAfterView, sim.desk.shieldRebuild}) {
@@ -88,7 +88,7 @@ TEST_F(CommandFuzzTest, RandomTypingKeepsEveryFieldInRange) {
             }
         }
         sim.keysEnabled = true;
-        sim.cycle.keysArmed = 1;
+        sim.cycle.keysArmed = true;
         const platform::Key action = command ? FunctionKey(7) : FunctionKey(2 + Below(4));
         try {
             Leave([&] { op::HandleKey(sim, action); });

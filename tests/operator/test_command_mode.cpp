@@ -66,7 +66,7 @@ TEST_F(CommandModeTest, EscAnEmptyLineOrBlanksEndCommandModeWithoutAPause) {
         Typed(typed);
         EXPECT_EQ(F7(), CycleEntry::SimulateHour);
         EXPECT_EQ(csim.display.messagePause, 0);
-        EXPECT_EQ(csim.cycle.keysArmed, 0);
+        EXPECT_FALSE(csim.cycle.keysArmed);
         EXPECT_EQ(csim.Grid().Text(23, 1, 54), std::string(54, ' '));
     }
 }
@@ -75,7 +75,7 @@ TEST_F(CommandModeTest, ALowerCaseAStartsAutomaticControlAndTheAnswerStaysASecon
     Typed("a\r");
     const double start = rows.Now();
     F7();
-    EXPECT_EQ(csim.plant.autoControl, 1);
+    EXPECT_TRUE(csim.plant.autoControl);
     const std::string answer = rows.RowDuringPause(1.0);
     EXPECT_EQ(answer.substr(13, 27), "Automatic Control Initiated");
     EXPECT_GE(rows.Now() - start, 1.0);
@@ -84,10 +84,10 @@ TEST_F(CommandModeTest, ALowerCaseAStartsAutomaticControlAndTheAnswerStaysASecon
 }
 
 TEST_F(CommandModeTest, EighteenCharactersFillTheFieldAndANineteenthIsIgnored) {
-    csim.plant.autoDamageControl = 1;
+    csim.plant.autoDamageControl = true;
     Typed("DAMAGE CONTROL OFFX\r");
     F7();
-    EXPECT_EQ(csim.plant.autoDamageControl, 0);
+    EXPECT_FALSE(csim.plant.autoDamageControl);
     EXPECT_EQ(csim.desk.lastEntry, "DAMAGE CONTROL OFF");
     EXPECT_NE(rows.RowDuringPause(1.0).find("DAMAGE CONTROL is OFF"), std::string::npos);
 }
@@ -120,7 +120,7 @@ TEST_F(CommandModeTest, TheGaugesShowACommandsEffectAtOnceOnlyWhileTheyWereBeing
         F7();
         const std::string core = csim.Grid().Text(8, 7, 4);
         EXPECT_EQ(core == " " + std::to_string(300 + phase), phase == 3);
-        EXPECT_EQ(csim.cycle.returnAfterView, 0);
+        EXPECT_FALSE(csim.cycle.returnAfterView);
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(CommandModeTest, AResumeRowEndsTheActionAndTheNextMessagePausesASecond) {
     csim.cycle.cyclePhase = 9;
     Typed("SCRAM\r");
     EXPECT_EQ(F7(), CycleEntry::MessageStage);
-    EXPECT_EQ(csim.plant.scram, 1);
+    EXPECT_TRUE(csim.plant.scram);
     EXPECT_EQ(csim.display.messagePause, 1);
 }
 
@@ -137,8 +137,8 @@ TEST_F(CommandModeTest, ARebuildRowContinuesWithTheRebuiltScreenAtTheDisplayPass
     csim.Grid().Print("leftover");
     Typed("MONO\r");
     EXPECT_EQ(F7(), CycleEntry::DisplayPass);
-    EXPECT_EQ(csim.cycle.fullRedraw, 1);
-    EXPECT_EQ(csim.cycle.keysArmed, 1);  // the next full message stage arms the keys again
+    EXPECT_TRUE(csim.cycle.fullRedraw);
+    EXPECT_TRUE(csim.cycle.keysArmed);  // the next full message stage arms the keys again
     EXPECT_EQ(csim.Grid().Text(23).find("leftover"), std::string::npos);
     EXPECT_EQ(csim.Grid().Text(12).find("leftover"), std::string::npos);
 }

@@ -74,18 +74,18 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
          [](auto& s) { EXPECT_EQ(s.plant.accidentDay, 7); }},
         {"ALARM TEST", nullptr, "", 1, Left::Prompt, nullptr},
         {"A", nullptr, "Automatic Control Initiated", 1, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.autoControl, 1); }},
+         [](auto& s) { EXPECT_TRUE(s.plant.autoControl); }},
         {"AUTO", nullptr, "Automatic Control Initiated", 1, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.autoControl, 1); }},
+         [](auto& s) { EXPECT_TRUE(s.plant.autoControl); }},
         {"AUTO SHUTDOWN", [](auto& s) { s.plant.rodPosition = 40; }, "", 1, Left::Resume,
          [](auto& s) {
-             EXPECT_EQ(s.plant.autoShutdown, 1);
-             EXPECT_EQ(s.plant.reactorOff, 0);
+             EXPECT_TRUE(s.plant.autoShutdown);
+             EXPECT_FALSE(s.plant.reactorOff);
              EXPECT_EQ(s.plant.rodPosition, 0);
          }},
         {"AUTO OFF", [](auto& s) { s.plant.rodPosition = 40; }, "", 1, Left::Resume,
          [](auto& s) {
-             EXPECT_EQ(s.plant.reactorOff, 1);
+             EXPECT_TRUE(s.plant.reactorOff);
              EXPECT_EQ(s.plant.rodPosition, 0);
              EXPECT_EQ(s.plant.pcpRate, 79);
          }},
@@ -102,7 +102,7 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
         {"DAMAGE CONTROL", nullptr, "DAMAGE CONTROL is OFF", 1, Left::Prompt,
          [](auto& s) { EXPECT_NE(s.plant.primaryQuality, 3); }},
         {"DAMAGE CONTROL ON", nullptr, "DAMAGE CONTROL is ON", 1, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.autoDamageControl, 1); }},
+         [](auto& s) { EXPECT_TRUE(s.plant.autoDamageControl); }},
         {"DELAY", nullptr, "DELAY = 0", 1, Left::Prompt, nullptr},
         {"DELAY 2.5", nullptr, "DELAY = 2", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.delay, 2); }},
         {"DELAY 3.5", nullptr, "DELAY = 4", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.delay, 4); }},
@@ -112,38 +112,38 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
         {"DELAY 99999999999", nullptr, "Incorrect Command", 1, Left::Prompt,
          [](auto& s) { EXPECT_EQ(s.plant.delay, 0); }},
         {"DEMANDOFF", nullptr, "DEMAND is OFF", 1, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.demandChanges, 0); }},
-        {"DEMAND HELP", [](auto& s) { s.plant.demandChanges = 1; }, "Incorrect Command", 1, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.demandChanges, 1); }},
+         [](auto& s) { EXPECT_FALSE(s.plant.demandChanges); }},
+        {"DEMAND HELP", [](auto& s) { s.plant.demandChanges = true; }, "Incorrect Command", 1, Left::Prompt,
+         [](auto& s) { EXPECT_TRUE(s.plant.demandChanges); }},
         {"D", [](auto& s) { s.plant.speed = 4; s.plant.delay = 3; }, "", 1, Left::Resume,
          [](auto& s) {
              const PlantState& p = s.plant;
-             EXPECT_EQ(p.autoControl, 1);
+             EXPECT_TRUE(p.autoControl);
              EXPECT_EQ(s.desk.demoMode, 1);
-             EXPECT_EQ(p.demandChanges, 1);
+             EXPECT_TRUE(p.demandChanges);
              EXPECT_EQ(p.delay, 0);
              EXPECT_EQ(p.speed, 1);
-             EXPECT_EQ(p.autoDamageControl, 1);
-             EXPECT_EQ(s.display.autoView, 1);
-             EXPECT_EQ(p.autoStartPending, 1);  // cold: the controller's start-up follows
+             EXPECT_TRUE(p.autoDamageControl);
+             EXPECT_TRUE(s.display.autoView);
+             EXPECT_TRUE(p.autoStartPending);  // cold: the controller's start-up follows
              EXPECT_EQ(s.cycle.cyclePhase, 2);
              EXPECT_EQ(p.coreTemp, 66);
-             EXPECT_EQ(p.clockRunning, 1);
+             EXPECT_TRUE(p.clockRunning);
          }},
-        {"DEMO", [](auto& s) { Hot(s); s.plant.autoStartPending = 0; }, "", 1, Left::Resume,
+        {"DEMO", [](auto& s) { Hot(s); s.plant.autoStartPending = false; }, "", 1, Left::Resume,
          [](auto& s) {
-             EXPECT_EQ(s.display.autoView, 1);
-             EXPECT_EQ(s.plant.autoStartPending, 0);  // hot: no pretest
+             EXPECT_TRUE(s.display.autoView);
+             EXPECT_FALSE(s.plant.autoStartPending);  // hot: no pretest
              EXPECT_EQ(s.cycle.cyclePhase, 9);
              EXPECT_EQ(s.plant.coreTemp, 301);
          }},
         {"EVACUATE", nullptr, "Initiate Plant Evacuation", 1, Left::Prompt,
          [](auto& s) {
-             EXPECT_EQ(s.plant.reactorOff, 1);
-             EXPECT_EQ(s.plant.evacuating, 1);
+             EXPECT_TRUE(s.plant.reactorOff);
+             EXPECT_TRUE(s.plant.evacuating);
              EXPECT_EQ(s.plant.criticalWarning, 1);
          }},
-        {"EVACUATE", [](auto& s) { s.plant.evacuating = 1; }, Invalid("EVACUATE"), 5, Left::Prompt,
+        {"EVACUATE", [](auto& s) { s.plant.evacuating = true; }, Invalid("EVACUATE"), 5, Left::Prompt,
          [](auto& s) { EXPECT_EQ(s.plant.criticalWarning, 0); }},
         {"EXIT", nullptr, "", 1, Left::Exited, nullptr},
         {"FUEL 3", nullptr, "FUEL = 2.99998%", 3, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.fuelLife, 850); }},
@@ -155,13 +155,13 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
         {"FUEL", [](auto& s) { s.plant.fuelLife = 750; }, "FUEL = 3.19998%", 3, Left::Prompt, nullptr},
         {"I", nullptr, "Primary System: FAIR     Secondary System: FAIR", 5, Left::Prompt, nullptr},
         {"INSPECTION", nullptr, "Primary System: FAIR     Secondary System: FAIR", 5, Left::Prompt, nullptr},
-        {"MANUAL", [](auto& s) { s.plant.autoControl = 1; }, "", 1, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.autoControl, 0); }},
+        {"MANUAL", [](auto& s) { s.plant.autoControl = true; }, "", 1, Left::Prompt,
+         [](auto& s) { EXPECT_FALSE(s.plant.autoControl); }},
         {"EMERGENCY POWER", nullptr, Invalid("EMERGENCY POWER"), 5, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.emergencyPowerOn, 0); }},
-        {"EMERGENCY POWER", [](auto& s) { s.plant.failureKind = 1; }, "", 1, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.emergencyPowerOn, 1); }},
-        {"EMERGENCY POWER", [](auto& s) { s.plant.failureKind = 1; s.plant.emergencyPowerHours = 0; },
+         [](auto& s) { EXPECT_FALSE(s.plant.emergencyPowerOn); }},
+        {"EMERGENCY POWER", [](auto& s) { s.plant.failureKind = plant::FailureKind::PumpPowerLoss; }, "", 1, Left::Prompt,
+         [](auto& s) { EXPECT_TRUE(s.plant.emergencyPowerOn); }},
+        {"EMERGENCY POWER", [](auto& s) { s.plant.failureKind = plant::FailureKind::PumpPowerLoss; s.plant.emergencyPowerHours = 0; },
          Invalid("EMERGENCY POWER"), 5, Left::Prompt, nullptr},
         {"MONO", nullptr, "", 1, Left::Rebuild,
          [](auto& s) {
@@ -169,27 +169,27 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
              EXPECT_EQ(s.display.textColour, 7);
          }},
         {"PPRV", nullptr, "PPRV is CLOSED", 1, Left::Prompt, nullptr},
-        {"PPRV OPEN", nullptr, "PPRV is OPEN", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.pprvOpen, 1); }},
-        {"PPRV SHUT", [](auto& s) { s.plant.pprvOpen = 1; }, "Incomplete Command", 1, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.pprvOpen, 1); }},
-        {"PRCP ON", nullptr, "PRCP is ON", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.prcpOn, 1); }},
+        {"PPRV OPEN", nullptr, "PPRV is OPEN", 1, Left::Prompt, [](auto& s) { EXPECT_TRUE(s.plant.pprvOpen); }},
+        {"PPRV SHUT", [](auto& s) { s.plant.pprvOpen = true; }, "Incomplete Command", 1, Left::Prompt,
+         [](auto& s) { EXPECT_TRUE(s.plant.pprvOpen); }},
+        {"PRCP ON", nullptr, "PRCP is ON", 1, Left::Prompt, [](auto& s) { EXPECT_TRUE(s.plant.prcpOn); }},
         {"OUTPUT", [](auto& s) { s.plant.thermalOutput = 1234; },
          "Thermal Output = 1234 Thermal Units Per Second", 5, Left::Prompt, nullptr},
         {"PRETEST", [](auto& s) { s.plant.coreTemp = 66; }, Invalid("PRETEST"), 5, Left::Prompt,
          [](auto& s) { EXPECT_EQ(s.plant.hour, 0); }},
-        {"PRETEST", [](auto& s) { s.plant.soundOn = 0; }, "", 0, Left::Prompt,
+        {"PRETEST", [](auto& s) { s.plant.soundOn = false; }, "", 0, Left::Prompt,
          [](auto& s) { EXPECT_EQ(s.plant.coreTemp, 101); }},
         {"QUIT", nullptr, "", 1, Left::EndRun, nullptr},
         {"RATE", [](auto& s) { s.plant.fuelRate = 2.5f; }, "Fuel Consumption Rate = 2.5% per Day", 5,
          Left::Prompt, nullptr},
         {"REFUEL", [](auto& s) { s.plant.coreTemp = 66; }, Invalid("REFUEL"), 5, Left::Prompt,
          [](auto& s) { EXPECT_EQ(s.plant.refuelCount, 0); }},
-        {"REFUEL", [](auto& s) { s.plant.coreTemp = 64; s.plant.autoControl = 1; }, "", 0, Left::OutageOver,
+        {"REFUEL", [](auto& s) { s.plant.coreTemp = 64; s.plant.autoControl = true; }, "", 0, Left::OutageOver,
          [](auto& s) {
              EXPECT_EQ(s.plant.refuelCount, 1);
-             EXPECT_EQ(s.plant.shutdownWork, 0);
+             EXPECT_EQ(s.plant.shutdownWork, plant::ShutdownWork::None);
          }},
-        {"REPAIRS", [](auto& s) { s.plant.autoControl = 1; }, "", 0, Left::OutageOver,
+        {"REPAIRS", [](auto& s) { s.plant.autoControl = true; }, "", 0, Left::OutageOver,
          [](auto& s) { EXPECT_EQ(s.plant.refuelCount, 1); }},
         {"REPAIRS", [](auto& s) { s.plant.coreTemp = 65.5f; }, Invalid("REPAIRS"), 5, Left::Prompt,
          nullptr},
@@ -199,7 +199,7 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
         {"RUN UNTIL 70000", nullptr, "Run Until Day 1000", 5, Left::Prompt, nullptr},
         {"SCRAM", nullptr, "", 1, Left::Resume,
          [](auto& s) {
-             EXPECT_EQ(s.plant.scram, 1);
+             EXPECT_TRUE(s.plant.scram);
              EXPECT_EQ(s.plant.nrcEmergencies, 1);
          }},
         {"SHELL", nullptr, "", 1, Left::Rebuild, nullptr},
@@ -207,47 +207,47 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
         {"SHIELD", nullptr, "Neutron Shield is OFF", 0, Left::Prompt, nullptr},
         {"SHIELD ON", nullptr, "Neutron Shield Activated", 0, Left::Rebuild,
          [](auto& s) {
-             EXPECT_EQ(s.plant.shieldOn, 1);
+             EXPECT_TRUE(s.plant.shieldOn);
              EXPECT_EQ(s.desk.shieldRebuild, 0);
          }},
-        {"SHIELDON", [](auto& s) { s.plant.shieldOn = 1; }, "Neutron Shield Already Activated!", 0, Left::Prompt,
+        {"SHIELDON", [](auto& s) { s.plant.shieldOn = true; }, "Neutron Shield Already Activated!", 0, Left::Prompt,
          nullptr},
-        {"SHIELD OFF", [](auto& s) { s.plant.shieldOn = 1; }, "Neutron Shield De-Activated", 0, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.shieldOn, 0); }},
+        {"SHIELD OFF", [](auto& s) { s.plant.shieldOn = true; }, "Neutron Shield De-Activated", 0, Left::Prompt,
+         [](auto& s) { EXPECT_FALSE(s.plant.shieldOn); }},
         {"SHIELD OFF", nullptr, "Neutron Shield Already De-Activated!", 0, Left::Prompt, nullptr},
         {"SHIELD UP", nullptr, "Incomplete Command", 0, Left::Prompt, nullptr},
-        {"SOUNDOFF", nullptr, "SOUND is OFF", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.soundOn, 0); }},
-        {"SOUND OFF", nullptr, "SOUND is OFF", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.soundOn, 0); }},
-        {"SOUND OF", nullptr, "Incorrect Command", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.soundOn, 1); }},
+        {"SOUNDOFF", nullptr, "SOUND is OFF", 1, Left::Prompt, [](auto& s) { EXPECT_FALSE(s.plant.soundOn); }},
+        {"SOUND OFF", nullptr, "SOUND is OFF", 1, Left::Prompt, [](auto& s) { EXPECT_FALSE(s.plant.soundOn); }},
+        {"SOUND OF", nullptr, "Incorrect Command", 1, Left::Prompt, [](auto& s) { EXPECT_TRUE(s.plant.soundOn); }},
         {"SOUND", nullptr, "SOUND is ON", 1, Left::Prompt, nullptr},
         {"SPEED 0", nullptr, "SPEED = 1", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.speed, 1); }},
         {"SPEED 5", nullptr, "SPEED = 5", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.speed, 5); }},
         {"SPEED X", [](auto& s) { s.plant.speed = 3; }, "SPEED = 1", 1, Left::Prompt, nullptr},
-        {"SPRV OPEN", nullptr, "SPRV is OPEN", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.sprvOpen, 1); }},
-        {"SRCP ON", nullptr, "SRCP is ON", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.srcpOn, 1); }},
+        {"SPRV OPEN", nullptr, "SPRV is OPEN", 1, Left::Prompt, [](auto& s) { EXPECT_TRUE(s.plant.sprvOpen); }},
+        {"SRCP ON", nullptr, "SRCP is ON", 1, Left::Prompt, [](auto& s) { EXPECT_TRUE(s.plant.srcpOn); }},
         {"TARGET 104", nullptr, "", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.targetOutput, 104); }},
         {"TARGET 105", nullptr, "", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.targetOutput, 100); }},
         {"TARGET 19.6", nullptr, "", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.targetOutput, 20); }},
         {"TARGET", nullptr, "", 1, Left::Prompt, [](auto& s) { EXPECT_EQ(s.plant.targetOutput, 100); }},
         {"TOWER PUMP ON", nullptr, "TOWER PUMP is ON", 1, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.towerPumpOn, 1); }},
+         [](auto& s) { EXPECT_TRUE(s.plant.towerPumpOn); }},
         {"TURBINE TRIP", nullptr, ">>> TURBINE TRIP <<<", 1, Left::Prompt,
          [](auto& s) {
-             EXPECT_EQ(s.plant.turbineTrip, 1);
-             EXPECT_EQ(s.plant.steamValve1Open, 1);
-             EXPECT_EQ(s.plant.steamValve2Open, 1);
+             EXPECT_TRUE(s.plant.turbineTrip);
+             EXPECT_TRUE(s.plant.steamValve1Open);
+             EXPECT_TRUE(s.plant.steamValve2Open);
          }},
         {"V", nullptr, "Value Of Power Generated: $21.49 per MW-Hour", 5, Left::Prompt, nullptr},
         {"VALUE", nullptr, "Value Of Power Generated: $21.49 per MW-Hour", 5, Left::Prompt, nullptr},
         {"VALVE 1", nullptr, "VALVE 1 is CLOSED", 1, Left::Prompt, nullptr},
         {"VALVE 2OPEN", nullptr, "VALVE 2 is OPEN", 1, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.steamValve2Open, 1); }},
-        {"VIEWOFF", [](auto& s) { s.display.autoView = 1; }, "VIEW is OFF", 1, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.display.autoView, 0); }},
+         [](auto& s) { EXPECT_TRUE(s.plant.steamValve2Open); }},
+        {"VIEWOFF", [](auto& s) { s.display.autoView = true; }, "VIEW is OFF", 1, Left::Prompt,
+         [](auto& s) { EXPECT_FALSE(s.display.autoView); }},
         {"VIEWS", nullptr, "Incorrect Command", 1, Left::Prompt, nullptr},
         {"XYZZY", nullptr, "XYZZY <-- ??? INVALID COMMAND ???", 5, Left::Prompt, nullptr},
         {"AUTOMATIC", nullptr, Invalid("AUTOMATIC"), 5, Left::Prompt,
-         [](auto& s) { EXPECT_EQ(s.plant.autoControl, 0); }},
+         [](auto& s) { EXPECT_FALSE(s.plant.autoControl); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -295,7 +295,7 @@ TEST_F(CommandTableTest, HelpIsFoundAnywhereInALineThatMatchedNoEarlierRow) {
         Key(platform::CharKey(' '));  // ends the not-found notice
         EXPECT_EQ(Execute({line, nullptr, "", 1, Left::Rebuild, nullptr}), Left::Rebuild);
         EXPECT_EQ(sim.Grid().Text(12, 31, 21), "\xBA  THE PAGEVIEW.EXE \xBA");
-        EXPECT_EQ(sim.cycle.keysArmed, 0);
+        EXPECT_FALSE(sim.cycle.keysArmed);
     }
 }
 
@@ -307,7 +307,7 @@ TEST_F(CommandTableTest, BothSpellingsOfTheManualStartTheViewerWithItsFile) {
         EXPECT_EQ(Execute({line, nullptr, "", 1, Left::Rebuild, nullptr}), Left::Rebuild);
         ASSERT_EQ(io.children.size(), 1u);
         EXPECT_EQ(io.children[0], (std::vector<std::string>{"./PAGEVIEW.EXE", "TALVERN.DOC"}));
-        EXPECT_EQ(sim.cycle.keysArmed, 0);
+        EXPECT_FALSE(sim.cycle.keysArmed);
     }
 }
 

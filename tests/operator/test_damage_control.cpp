@@ -32,9 +32,9 @@ struct DamageControlTest : ::testing::Test {
     void SetUp() override {
         screen::ChooseColourScheme(sim, true);
         plant::PlantState& p = sim.plant;
-        sim.display.viewSelect = 1;
+        sim.display.viewSelect = screen::View::Gauges;
         sim.cycle.cyclePhase = 1;
-        sim.cycle.keysArmed = 1;
+        sim.cycle.keysArmed = true;
         p.crewPool = 100;
         p.crewPoolShown = 100;
         sim.keysEnabled = true;
@@ -264,8 +264,8 @@ TEST_F(DamageControlTest, EnterAtTheChoiceGivesTheViewBackToTheCycle) {
         resumed = j.to;
     }
     EXPECT_EQ(resumed, screen::CycleEntry::ViewPass);
-    EXPECT_EQ(sim.cycle.keysArmed, 0);
-    EXPECT_EQ(sim.display.viewChanged, 1);
+    EXPECT_FALSE(sim.cycle.keysArmed);
+    EXPECT_TRUE(sim.display.viewChanged);
     EXPECT_EQ(sim.Grid().Text(9, 6, 7), "CORE TP");  // the empty gauges again
     EXPECT_EQ(sim.Grid().Text(23, 1, 54), std::string(54, ' '));
     EXPECT_EQ(p.crewAssigned[1], 100.0f);

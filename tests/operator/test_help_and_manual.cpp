@@ -104,8 +104,8 @@ TEST_F(DocumentTest, FOneShowsHelpAndRebuildsTheControlRoom) {
     EXPECT_EQ(to, screen::CycleEntry::DisplayPass);
     EXPECT_EQ(io.children.at(0), (std::vector<std::string>{"./PAGEVIEW.EXE", "TALVERN.HLP"}));
     EXPECT_EQ(io.PendingKeys(), 0u);
-    EXPECT_EQ(sim.cycle.keysArmed, 0);
-    EXPECT_EQ(sim.cycle.fullRedraw, 1);
+    EXPECT_FALSE(sim.cycle.keysArmed);
+    EXPECT_TRUE(sim.cycle.fullRedraw);
     EXPECT_FALSE(sim.keysEnabled);
     EXPECT_EQ(sim.Grid().Text(13).find("STANDBY"), std::string::npos);  // the box is gone
 }

@@ -13,7 +13,7 @@ namespace scan = platform::scan;
 struct ViewCase {
     int16_t from;
     platform::Key key;
-    int16_t shield;
+    bool shield;
     int16_t to;
     bool buzz;
 };
@@ -22,14 +22,14 @@ class ViewKeys : public OperatorFixture, public ::testing::WithParamInterface<Vi
 
 TEST_P(ViewKeys, ChangeTheViewOrBuzzAndResumeAtTheView) {
     const ViewCase& c = GetParam();
-    sim.display.viewSelect = c.from;
+    sim.display.viewSelect = static_cast<screen::View>(c.from);
     sim.plant.shieldOn = c.shield;
     sim.cycle.cyclePhase = 1;
     screen::ResetViewPanel(sim);
 
     std::optional<CycleEntry> next = Press(c.key);
 
-    EXPECT_EQ(sim.display.viewSelect, c.to);
+    EXPECT_EQ(sim.display.viewSelect, static_cast<screen::View>(c.to));
     EXPECT_EQ(!io.tones.empty(), c.buzz);
     if (c.buzz) {
         EXPECT_EQ(sim.cycle.cyclePhase, 1);  // nothing changed: the hour's computation runs again
@@ -38,7 +38,7 @@ TEST_P(ViewKeys, ChangeTheViewOrBuzzAndResumeAtTheView) {
         EXPECT_EQ(sim.cycle.cyclePhase, c.to == 1 ? 3 : c.to + 2);
         EXPECT_EQ(next, CycleEntry::ViewPass);
     }
-    EXPECT_EQ(sim.cycle.keysArmed, 0);
+    EXPECT_FALSE(sim.cycle.keysArmed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,10 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{3, ExtendedKey(scan::Left), 1, 2, false}));
 
 TEST_F(OperatorFixture, RefusalsAreSilentWithTheSoundOff) {
-    sim.plant.soundOn = 0;
+    sim.plant.soundOn = false;
     Press(FunctionKey(6));
     EXPECT_TRUE(io.tones.empty());
-    EXPECT_EQ(sim.display.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
 }
 
 TEST_F(OperatorFixture, AChangeToAReportPlaysTheOpeningWindowBeforeTheCycleGoesOn) {
@@ -66,7 +66,7 @@ TEST_F(OperatorFixture, AChangeToAReportPlaysTheOpeningWindowBeforeTheCycleGoesO
     // The last box of the effect frames the whole view panel in bright white.
     EXPECT_EQ(sim.Grid().At(7, 1).ch, 218);
     EXPECT_EQ(sim.Grid().At(22, 50).ch, 217);
-    EXPECT_EQ(sim.display.viewChanged, 0);
+    EXPECT_FALSE(sim.display.viewChanged);
 }
 
 TEST_F(OperatorFixture, ResumeContinuesAtTheStartOfTheInterruptedSection) {
@@ -123,7 +123,7 @@ TEST_F(OperatorFixture, SuspendedKeysStayInTheBufferAtAStepBoundary) {
     io.PushKey(FunctionKey(9));
     screen::StepBoundary(sim);
     EXPECT_EQ(io.PendingKeys(), 1u);
-    EXPECT_EQ(sim.display.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
 }
 
 TEST_F(OperatorFixture, AKeyPressedWhileSuspendedNeverStartsItsActionLater) {
@@ -133,7 +133,7 @@ TEST_F(OperatorFixture, AKeyPressedWhileSuspendedNeverStartsItsActionLater) {
     screen::ArmKeys(sim);
     io.PushKey(FunctionKey(10), io.Now() + 0.001);  // pressed once the keys are armed
     screen::StepBoundary(sim);
-    EXPECT_EQ(sim.display.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
     EXPECT_EQ(sim.desk.menuPage, 0);
 
     // Arming keys that are already armed keeps what is waiting: F10 now starts its action.
@@ -141,7 +141,7 @@ TEST_F(OperatorFixture, AKeyPressedWhileSuspendedNeverStartsItsActionLater) {
     screen::ArmKeys(sim);
     EXPECT_THROW(screen::StepBoundary(sim), screen::CycleJump);
     EXPECT_EQ(sim.desk.menuPage, 1);
-    EXPECT_EQ(sim.display.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
 }
 
 TEST_F(OperatorFixture, WaitSecondsCountsTicksAndIgnoresKeys) {

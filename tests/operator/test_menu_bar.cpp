@@ -63,7 +63,7 @@ TEST_F(OperatorFixture, FTenShowsTheOtherPageWhenItsActionEndsAndAgainBringsTheF
     EXPECT_EQ(Press(platform::FunctionKey(10)), screen::CycleEntry::MessageStage);
     EXPECT_EQ(sim.desk.menuPage, 1);
     EXPECT_EQ(sim.Grid().Text(25, 1, 10), "  <F6>=Ctl");
-    EXPECT_EQ(sim.cycle.keysArmed, 0);
+    EXPECT_FALSE(sim.cycle.keysArmed);
     EXPECT_FALSE(sim.keysEnabled);
 
     Press(platform::FunctionKey(10));

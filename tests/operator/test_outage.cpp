@@ -38,11 +38,11 @@ struct OutageTest : ::testing::Test {
 
     void SetUp() override {
         screen::ChooseColourScheme(sim, true);
-        sim.plant.autoControl = 1;
+        sim.plant.autoControl = true;
         sim.plant.day = 100;
         sim.plant.runLength = 1000;
         sim.plant.fuelLevel = 50;
-        sim.display.viewSelect = 3;
+        sim.display.viewSelect = screen::View::PerformanceRecords;
     }
 
     // Runs the outage to its end; false if it did not end in a new display pass.
@@ -93,7 +93,7 @@ TEST_F(OutageTest, RepairsChargeEachComponentAtItsPriceAndClearIt) {
     p.acpDamage = 1;
     p.rcsDamage = 3;
     p.pcsLeak = 4;
-    p.containmentLeak = 1;
+    p.containmentLeak = true;
     p.totalDamage = 23;
     p.repairCost = -1000;
     op::RepairPhase(sim);
@@ -101,7 +101,7 @@ TEST_F(OutageTest, RepairsChargeEachComponentAtItsPriceAndClearIt) {
     EXPECT_NEAR(p.repairCost, -1000 - bill, 1.0);
     EXPECT_EQ(p.coreDamage + p.turbineDamage + p.rcsDamage + p.rcpDamage + p.acpDamage, 0.0f);
     EXPECT_EQ(p.pcsLeak, 0.0f);
-    EXPECT_EQ(p.containmentLeak, 0);
+    EXPECT_FALSE(p.containmentLeak);
     EXPECT_EQ(p.totalDamage, 0);
 }
 
@@ -162,7 +162,7 @@ TEST_F(OutageTest, WhatEachOutageShowsAndCounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.work);
-        sim.plant.shutdownWork = c.work;
+        sim.plant.shutdownWork = static_cast<plant::ShutdownWork>(c.work);
         sim.plant.maintenanceCount = 0;
         sim.plant.refuelCount = 0;
         sim.plant.fuelLevel = 50;
@@ -183,8 +183,8 @@ TEST_F(OutageTest, WhatEachOutageShowsAndCounts) {
 }
 
 TEST_F(OutageTest, UnderManualControlEachNoticeWaitsForAKeyTypedAfterIt) {
-    sim.plant.autoControl = 0;
-    sim.plant.shutdownWork = 3;
+    sim.plant.autoControl = false;
+    sim.plant.shutdownWork = plant::ShutdownWork::RepairsAndRefuelling;
     sim.plant.daysToRepair = 12;  // three seconds of progress
     sim.plant.fuelLevel = 97;     // one second of refuelling
     io.PushKey(platform::CharKey('x'), 0.5);  // typed during the repair progress: dropped
@@ -201,7 +201,7 @@ TEST_F(OutageTest, UnderManualControlEachNoticeWaitsForAKeyTypedAfterIt) {
 }
 
 TEST_F(OutageTest, UnderAutomaticControlEachNoticeStaysTwoSeconds) {
-    sim.plant.shutdownWork = 3;
+    sim.plant.shutdownWork = plant::ShutdownWork::RepairsAndRefuelling;
     sim.plant.daysToRepair = 0;
     sim.plant.fuelLevel = 97;
     io.PushKey(platform::CharKey('x'), 0.1);  // no key shortens or ends anything
@@ -211,7 +211,7 @@ TEST_F(OutageTest, UnderAutomaticControlEachNoticeStaysTwoSeconds) {
 
 TEST_F(OutageTest, ARefuellingOutageRepairsTheDamagedPlantFirst) {
     plant::PlantState& p = sim.plant;
-    p.shutdownWork = 2;
+    p.shutdownWork = plant::ShutdownWork::Refuelling;
     p.fuelLevel = 60;
     p.day = 100;
     p.exchangerDamage = 8;
@@ -220,10 +220,10 @@ TEST_F(OutageTest, ARefuellingOutageRepairsTheDamagedPlantFirst) {
     p.totalDamage = 9;
     p.daysToRepair = 11;
     p.pcsLeak = 1;
-    p.containmentLeak = 1;
+    p.containmentLeak = true;
     ASSERT_TRUE(Outage());
     EXPECT_EQ(p.exchangerDamage + p.rcpDamage + p.rcsDamage, 0.0f);
-    EXPECT_EQ(p.containmentLeak, 0);
+    EXPECT_FALSE(p.containmentLeak);
     EXPECT_EQ(p.pcsLeak, 0.0f);
     EXPECT_NEAR(p.repairCost, -(8 / 0.17 * 31750 + 1 / 0.19 * 19500), 1.0);
     EXPECT_EQ(p.daysDownMaintenance, 11);
@@ -236,7 +236,7 @@ TEST_F(OutageTest, ARefuellingOutageRepairsTheDamagedPlantFirst) {
 
 TEST_F(OutageTest, AnOutageWithNothingAskedChargesTheSmallDamageAndLeavesTheFuel) {
     plant::PlantState& p = sim.plant;
-    p.shutdownWork = 0;
+    p.shutdownWork = plant::ShutdownWork::None;
     p.fuelLevel = 50;
     p.fuelBurned = 50;
     p.coreDamage = 0.5f;
@@ -257,7 +257,7 @@ TEST_F(OutageTest, AnOutageWithNothingAskedChargesTheSmallDamageAndLeavesTheFuel
 
 TEST_F(OutageTest, TheCrewsStayAssignedAndGoBackToThePoolInTheNextHour) {
     plant::PlantState& p = sim.plant;
-    p.shutdownWork = 1;
+    p.shutdownWork = plant::ShutdownWork::Repairs;
     p.coreDamage = 9;
     p.componentDamage[1] = 9;
     p.totalDamage = 9;
@@ -274,7 +274,7 @@ TEST_F(OutageTest, TheCrewsStayAssignedAndGoBackToThePoolInTheNextHour) {
 
 TEST_F(OutageTest, TheCalendarStopsAtItsLastDay) {
     plant::PlantState& p = sim.plant;
-    p.shutdownWork = 3;
+    p.shutdownWork = plant::ShutdownWork::RepairsAndRefuelling;
     p.day = 32760;
     p.daysToRepair = 20;
     p.daysDownMaintenance = 32750;
@@ -287,22 +287,22 @@ TEST_F(OutageTest, TheCalendarStopsAtItsLastDay) {
 
 TEST_F(OutageTest, TheOutageEndsInAFreshOperatingPeriodOnARebuiltScreen) {
     plant::PlantState& p = sim.plant;
-    p.shutdownWork = 3;
+    p.shutdownWork = plant::ShutdownWork::RepairsAndRefuelling;
     p.coreTemp = 64;
     p.rodPosition = 30;
-    p.rampUp = 1;
-    sim.cycle.keysArmed = 1;
+    p.rampUp = true;
+    sim.cycle.keysArmed = true;
     p.hour = 7;
     ASSERT_TRUE(Outage());
-    EXPECT_EQ(p.shutdownWork, 0);
-    EXPECT_EQ(p.rampUp, 0);
-    EXPECT_EQ(sim.cycle.keysArmed, 0);
-    EXPECT_EQ(sim.display.viewSelect, 1);
+    EXPECT_EQ(p.shutdownWork, plant::ShutdownWork::None);
+    EXPECT_FALSE(p.rampUp);
+    EXPECT_FALSE(sim.cycle.keysArmed);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
     EXPECT_EQ(p.coreTemp, 65.0f);
     EXPECT_EQ(p.rodPosition, 0);
     EXPECT_EQ(p.hour, 7);
     EXPECT_EQ(p.daysSinceMaintenance, 0);
-    EXPECT_EQ(sim.cycle.fullRedraw, 1);
+    EXPECT_TRUE(sim.cycle.fullRedraw);
     EXPECT_EQ(sim.Grid().Text(9, 6, 7), "CORE TP");
 }
 

@@ -33,15 +33,15 @@ struct PretestTest : CommandFixture {
         plant::SetRunSettingsToStart(cold.plant, cold.rng);
         plant::InitialiseRun(cold.plant, cold.rng, stageIo.TimeOfDay());
         screen::RebuildScreen(cold);
-        cold.cycle.fullRedraw = 0;
-        cold.cycle.keysArmed = 1;
+        cold.cycle.fullRedraw = false;
+        cold.cycle.keysArmed = true;
     }
 
     // The tones of one alarm test.
     size_t AlarmTestTones() {
         platform::TestPlatform quiet;
         screen::Simulator s{quiet};
-        s.plant.soundOn = 1;
+        s.plant.soundOn = true;
         alarms::AlarmTest(s);
         return quiet.tones.size();
     }
@@ -49,7 +49,7 @@ struct PretestTest : CommandFixture {
 
 TEST_F(PretestTest, FromTheColdStartTwentySevenHoursPassAndTheCoreIsPreheated) {
     plant::PlantState& p = cold.plant;
-    p.soundOn = 0;
+    p.soundOn = false;
     const float price = p.powerPrice;
     const float score = p.score;
     ASSERT_EQ(p.day, 1);
@@ -82,7 +82,7 @@ TEST_F(PretestTest, FromTheColdStartTwentySevenHoursPassAndTheCoreIsPreheated) {
     EXPECT_EQ(stageIo.coreGauge[14], " 65\xF8");
     EXPECT_EQ(stageIo.coreGauge[15], " 68\xF8");
     EXPECT_EQ(stageIo.coreGauge[26], " 101");
-    EXPECT_EQ(cold.cycle.returnAfterView, 0);
+    EXPECT_FALSE(cold.cycle.returnAfterView);
     EXPECT_FLOAT_EQ(cold.display.lastKeyTime, stageIo.TimeOfDay());
     // Silent alarm step: still pending.
     EXPECT_EQ(cold.desk.alarmStepPending, 1);
@@ -90,8 +90,8 @@ TEST_F(PretestTest, FromTheColdStartTwentySevenHoursPassAndTheCoreIsPreheated) {
 }
 
 TEST_F(PretestTest, UnderAutomaticControlTheBonusIsFiveHundred) {
-    cold.plant.autoControl = 1;
-    cold.plant.soundOn = 0;
+    cold.plant.autoControl = true;
+    cold.plant.soundOn = false;
     const float score = cold.plant.score;
     op::RunPretest(cold);
     EXPECT_EQ(cold.plant.score, score + 500);
@@ -100,7 +100,7 @@ TEST_F(PretestTest, UnderAutomaticControlTheBonusIsFiveHundred) {
 TEST_F(PretestTest, AnAlarmStepLeftPendingWithTheSoundOffPlaysAtTheNextFirstStepToo) {
     const size_t one = AlarmTestTones();
     ASSERT_GT(one, 0u);
-    cold.plant.soundOn = 1;
+    cold.plant.soundOn = true;
     op::RunPretest(cold);
     EXPECT_EQ(stageIo.tones.size(), one);
     EXPECT_EQ(cold.desk.alarmStepPending, 0);

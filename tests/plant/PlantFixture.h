@@ -77,9 +77,9 @@ inline void MakeRunning(plant::PlantState& p) {
 // skipped) and held there for a day: output 100 %, core near 696 degrees.
 inline plant::PlantState PlantAtFullPower(common::Random& rng, plant::PlantEvents& events) {
     plant::PlantState p = StartOfRun(rng);
-    p.autoControl = 1;
-    p.autoStarted = 1;
-    p.autoStartPending = 0;
+    p.autoControl = true;
+    p.autoStarted = true;
+    p.autoStartPending = false;
     int hoursAtFull = 0;
     for (int hour = 0; hour < 2000 && hoursAtFull < 24; ++hour) {
         if (plant::SimulatePlantHour(p, rng, events, {true, {}}) == plant::HourEnd::Continue) {
@@ -116,8 +116,8 @@ struct FullPowerRun {
 
     explicit FullPowerRun(uint64_t seed) : rng(seed) {
         fullPower = PlantAtFullPower(rng, events);
-        fullPower.demandChanges = 1;
-        fullPower.autoDamageControl = 1;
+        fullPower.demandChanges = true;
+        fullPower.autoDamageControl = true;
         p = fullPower;
     }
     plant::HourEnd Hour() {
@@ -138,15 +138,29 @@ struct FullPowerRun {
 // runs agree only if every field of every digested state is bit for bit the same.
 struct Digest {
     uint64_t value = 14695981039346656037ull;
+    // The plant once kept a second accident value, 0 until the first accident and 1 from then
+    // on; the recorded digests hold it, so the digest adds it as the plant kept it.
+    bool accidentSeen = false;
+    void AddAccidentSubcode(const plant::PlantState& p) {
+        accidentSeen = accidentSeen || p.accidentCode != plant::AccidentCode::None;
+        Add(static_cast<int16_t>(accidentSeen));
+    }
 
     void Bytes(const void* data, size_t size) {
         const auto* b = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i < size; ++i) value = (value ^ b[i]) * 1099511628211ull;
     }
     template <typename T>
+        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
     void Add(const T& v) {
-        static_assert(std::is_arithmetic_v<T>);
         Bytes(&v, sizeof v);
+    }
+    // A flag and a code go in as the 16-bit numbers the digests were recorded with.
+    void Add(bool flag) { Add(static_cast<int16_t>(flag)); }
+    template <typename Code>
+        requires std::is_enum_v<Code>
+    void Add(Code code) {
+        Add(static_cast<std::underlying_type_t<Code>>(code));
     }
     void Add(const std::array<float, 8>& a) {
         for (float v : a) Add(v);
@@ -186,7 +200,7 @@ inline void AddPlant(Digest& d, const plant::PlantState& p) {
     d.Add(p.autoShutdown); d.Add(p.reactorOff); d.Add(p.shutdownWork); d.Add(p.rampUp);
     d.Add(p.savedPcpRate); d.Add(p.savedScpRate); d.Add(p.scram); d.Add(p.emergencyPowerOn);
     d.Add(p.emergencyPowerHours); d.Add(p.failureKind); d.Add(p.failedPump);
-    d.Add(p.accidentCode); d.Add(p.accidentSubcode); d.Add(p.accidentDay);
+    d.Add(p.accidentCode); d.AddAccidentSubcode(p); d.Add(p.accidentDay);
     d.Add(p.targetOutput); d.Add(p.demandChanges); d.Add(p.nextDemandChangeDay);
     d.Add(p.fuelMark); d.Add(p.autoDamageControl); d.Add(p.crewTargets);
     d.Add(p.crewPoolShown); d.Add(p.hour); d.Add(p.daysSinceMaintenance);
@@ -210,11 +224,6 @@ struct FloatField {
     const char* name;
     float plant::PlantState::*field;
 };
-struct Int16Field {
-    const char* name;
-    int16_t plant::PlantState::*field;
-};
-
 #define PLANT_FIELD(f) {#f, &plant::PlantState::f}
 
 inline const std::vector<FloatField>& FloatFields() {
@@ -244,20 +253,6 @@ inline const std::vector<FloatField>& FloatFields() {
     return fields;
 }
 
-inline const std::vector<Int16Field>& FlagFields() {
-    static const std::vector<Int16Field> fields = {
-        PLANT_FIELD(prcpOn), PLANT_FIELD(srcpOn), PLANT_FIELD(pprvOpen), PLANT_FIELD(sprvOpen),
-        PLANT_FIELD(towerPumpOn), PLANT_FIELD(turbineTrip), PLANT_FIELD(steamValve1Open),
-        PLANT_FIELD(steamValve2Open), PLANT_FIELD(containmentLeak), PLANT_FIELD(shieldOn),
-        PLANT_FIELD(autoControl), PLANT_FIELD(autoStartPending), PLANT_FIELD(autoStarted),
-        PLANT_FIELD(autoShutdown), PLANT_FIELD(reactorOff), PLANT_FIELD(rampUp),
-        PLANT_FIELD(scram), PLANT_FIELD(emergencyPowerOn), PLANT_FIELD(demandChanges),
-        PLANT_FIELD(autoDamageControl), PLANT_FIELD(clockRunning),
-        PLANT_FIELD(auxPumpAuto), PLANT_FIELD(auxPumpAutoStarted),
-    };
-    return fields;
-}
-
 #undef PLANT_FIELD
 
 // Every way in which the plant is outside the ranges its fields promise; empty when sound.
@@ -274,10 +269,6 @@ inline std::vector<std::string> RangeFaults(const plant::PlantState& p) {
         if (!std::isfinite(v) || v < 0) fault("componentDamage negative or not finite");
     }
     if (!std::isfinite(p.powerCost)) fault("powerCost not finite");
-    for (const auto& f : FlagFields()) {
-        const int16_t v = p.*f.field;
-        if (v != 0 && v != 1) fault(std::string(f.name) + " not a flag");
-    }
     auto within = [&fault](const char* name, double v, double lo, double hi) {
         if (!(v >= lo && v <= hi)) fault(std::string(name) + " = " + std::to_string(v));
     };
@@ -297,7 +288,7 @@ inline std::vector<std::string> RangeFaults(const plant::PlantState& p) {
     within("crewPool", p.crewPool, 0, 100);
     within("fuelLevel", p.fuelLevel, -1e9, 100);
     within("hour", p.hour, 0, 23);
-    within("alertLevel", p.alertLevel, 0, 3);
+    within("alertLevel", static_cast<int16_t>(p.alertLevel), 0, 3);
     within("totalDamage", p.totalDamage, 0, 32767);
     within("primaryQuality", p.primaryQuality, 1, 3);
     within("secondaryQuality", p.secondaryQuality, 1, 3);

@@ -18,9 +18,9 @@ using plant::PlantState;
 // nothing in it asks for a shutdown.
 PlantState HotPlant(common::Random& rng) {
     PlantState q = planttest::StartOfRun(rng);
-    q.autoControl = 1;
-    q.autoStarted = 1;
-    q.autoStartPending = 0;
+    q.autoControl = true;
+    q.autoStarted = true;
+    q.autoStartPending = false;
     q.coreTemp = 600;
     q.prevCoreTemp = 600;
     q.exchangerTemp = 350;
@@ -28,7 +28,7 @@ PlantState HotPlant(common::Random& rng) {
     q.fuelLevel = 90;
     q.outputPct = 95;
     q.targetOutput = 100;
-    q.rampUp = 1;
+    q.rampUp = true;
     q.rodPosition = 50;
     q.pcpRate = 79;
     q.scpRate = 89;
@@ -56,7 +56,7 @@ TEST_F(Controller, PumpRatesFollowTheDemandFallingAtMostTwoPointsAnHour) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "demand " << c.target << " from " << c.pcpBefore);
         PlantState q = p;
-        q.scram = 1;  // keeps the rods out of this test
+        q.scram = true;  // keeps the rods out of this test
         q.targetOutput = c.target;
         q.pcpRate = c.pcpBefore;
         q.scpRate = c.scpBefore;
@@ -68,7 +68,7 @@ TEST_F(Controller, PumpRatesFollowTheDemandFallingAtMostTwoPointsAnHour) {
 }
 
 TEST_F(Controller, ALoweredDemandBringsThePumpsDownHourByHour) {
-    p.scram = 1;
+    p.scram = true;
     p.targetOutput = 60;
     std::vector<int> pcp;
     for (int hour = 0; hour < 13; ++hour) {
@@ -80,12 +80,12 @@ TEST_F(Controller, ALoweredDemandBringsThePumpsDownHourByHour) {
 }
 
 TEST_F(Controller, ScramKeepsTheRodsAndTheShutdownTriggersWaiting) {
-    p.scram = 1;
+    p.scram = true;
     p.fuelLevel = 5;
     p.rodPosition = 40;
     plant::RunController(p, events, true);
     EXPECT_EQ(p.rodPosition, 40);
-    EXPECT_EQ(p.autoShutdown, 0);
+    EXPECT_FALSE(p.autoShutdown);
     EXPECT_EQ(p.pcpRate, 79);
 }
 
@@ -140,10 +140,10 @@ TEST_F(Controller, TheTowerPumpStartsWithTheColdStartOnceTheCondenserIsAbove96) 
     for (const auto& c : cases) {
         PlantState q = p;
         q.outputPct = 0;
-        q.rampUp = 0;
+        q.rampUp = false;
         q.coreTemp = c.core;
         q.condenserTemp = c.condenser;
-        q.towerPumpOn = 0;
+        q.towerPumpOn = false;
         plant::RunController(q, events, true);
         EXPECT_EQ(q.towerPumpOn, c.towerAfter) << c.core << " " << c.condenser;
     }
@@ -208,7 +208,7 @@ TEST_F(Controller, EveryShutdownTriggerStartsAnAutomaticShutdown) {
         {"damage 25 with fuel 25", [](PlantState& q) { q.totalDamage = 25; q.fuelLevel = 25; }, true},
         {"damage 25 with fuel 24", [](PlantState& q) { q.totalDamage = 25; q.fuelLevel = 24; }, false},
         {"damage 24", [](PlantState& q) { q.totalDamage = 24; }, false},
-        {"turbine trip", [](PlantState& q) { q.turbineTrip = 1; }, true},
+        {"turbine trip", [](PlantState& q) { q.turbineTrip = true; }, true},
         {"primary level below 105", [](PlantState& q) { q.pcsLevel = 104.9f; }, true},
         {"primary level at 105", [](PlantState& q) { q.pcsLevel = 105; }, false},
         {"primary leak above 5", [](PlantState& q) { q.pcsLeak = 5.1f; }, true},
@@ -219,8 +219,8 @@ TEST_F(Controller, EveryShutdownTriggerStartsAnAutomaticShutdown) {
         SCOPED_TRACE(c.name);
         PlantState q = p;
         c.setUp(q);
-        q.prcpOn = 1;
-        q.srcpOn = 1;
+        q.prcpOn = true;
+        q.srcpOn = true;
         planttest::RecordingEvents ev;
         plant::RunController(q, ev, true);
         EXPECT_EQ(q.autoShutdown, c.shutdown ? 1 : 0);
@@ -228,8 +228,8 @@ TEST_F(Controller, EveryShutdownTriggerStartsAnAutomaticShutdown) {
             EXPECT_EQ(q.rodPosition, 0);
             EXPECT_EQ(q.pcpRate, 79);
             EXPECT_EQ(q.scpRate, 89);
-            EXPECT_EQ(q.prcpOn, 0);
-            EXPECT_EQ(q.srcpOn, 0);
+            EXPECT_FALSE(q.prcpOn);
+            EXPECT_FALSE(q.srcpOn);
             EXPECT_EQ(ev.calls, (std::vector<std::string>{"SuspendKeys", "Siren"}));
         } else {
             EXPECT_TRUE(ev.calls.empty());
@@ -238,13 +238,13 @@ TEST_F(Controller, EveryShutdownTriggerStartsAnAutomaticShutdown) {
 }
 
 TEST_F(Controller, ShutdownActionsAreSilentWithTheSoundOff) {
-    p.soundOn = 0;
+    p.soundOn = false;
     plant::ShutdownActions(p, events);
     EXPECT_EQ(events.calls, (std::vector<std::string>{"SuspendKeys"}));
 }
 
 TEST_F(Controller, ACoolingPlantUnderShutdownOnlyWaits) {
-    p.autoShutdown = 1;
+    p.autoShutdown = true;
     p.coreTemp = 300;
     p.exchangerTemp = 66;
     p.pcpRate = 79;
@@ -256,7 +256,7 @@ TEST_F(Controller, ACoolingPlantUnderShutdownOnlyWaits) {
 }
 
 TEST_F(Controller, AColdPlantUnderReactorOffEndsTheRunAndAsksForNoOutage) {
-    p.reactorOff = 1;
+    p.reactorOff = true;
     p.coreTemp = 65;
     p.exchangerTemp = 65;
     EXPECT_EQ(plant::RunController(p, events, true), HourEnd::RunEnded);
@@ -267,12 +267,16 @@ TEST_F(Controller, AColdPlantAfterAnAutomaticShutdownGetsTheOutageItNeeds) {
     struct Case {
         int16_t totalDamage;
         float fuel;
-        int16_t work;
-    } cases[] = {{0, 50, 0}, {3, 50, 1}, {0, 20, 2}, {3, 15, 3}, {0, 20.5f, 0}};
+        plant::ShutdownWork work;
+    } cases[] = {{0, 50, plant::ShutdownWork::None},
+                 {3, 50, plant::ShutdownWork::Repairs},
+                 {0, 20, plant::ShutdownWork::Refuelling},
+                 {3, 15, plant::ShutdownWork::RepairsAndRefuelling},
+                 {0, 20.5f, plant::ShutdownWork::None}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.totalDamage << " " << c.fuel);
         PlantState q = p;
-        q.autoShutdown = 1;
+        q.autoShutdown = true;
         q.coreTemp = 65;
         q.exchangerTemp = 64;
         q.totalDamage = c.totalDamage;
@@ -296,15 +300,15 @@ TEST_F(Controller, AColdCoreWithTheRodsOutForcesAnOutageEvenUnderManualControl) 
         q.coreTemp = c.core;
         q.rodPosition = c.rods;
         q.daysSinceMaintenance = c.days;
-        q.prcpOn = 1;
+        q.prcpOn = true;
         planttest::RecordingEvents ev;
         const HourEnd end = plant::RunController(q, ev, false);
         EXPECT_EQ(end, c.outage ? HourEnd::OutageStarted : HourEnd::Continue);
         if (c.outage) {
             EXPECT_EQ(q.rodPosition, 0);
-            EXPECT_EQ(q.prcpOn, 0);
-            EXPECT_EQ(q.autoShutdown, 1);
-            EXPECT_EQ(q.shutdownWork, 3);
+            EXPECT_FALSE(q.prcpOn);
+            EXPECT_TRUE(q.autoShutdown);
+            EXPECT_EQ(q.shutdownWork, plant::ShutdownWork::RepairsAndRefuelling);
             EXPECT_EQ(ev.calls, (std::vector<std::string>{"SuspendKeys", "StartOutage"}));
         } else {
             EXPECT_TRUE(ev.calls.empty());
@@ -314,13 +318,13 @@ TEST_F(Controller, AColdCoreWithTheRodsOutForcesAnOutageEvenUnderManualControl) 
 
 TEST_F(Controller, TheAutomaticStartUpRunsThePretestOncePerPeriod) {
     PlantState q = planttest::StartOfRun(rng);
-    q.autoControl = 1;
+    q.autoControl = true;
     plant::InitialiseRun(q, rng, 200.0f);
     plant::RunController(q, events, true);
     plant::RunController(q, events, true);
     EXPECT_EQ(events.calls, (std::vector<std::string>{"SuspendKeys", "RunPretest", "ArmKeys"}));
-    EXPECT_EQ(q.autoStarted, 1);
-    EXPECT_EQ(q.autoStartPending, 0);
+    EXPECT_TRUE(q.autoStarted);
+    EXPECT_FALSE(q.autoStartPending);
 }
 
 TEST_F(Controller, NothingIsControlledWhileTheKeysAreSuspended) {
@@ -330,7 +334,7 @@ TEST_F(Controller, NothingIsControlledWhileTheKeysAreSuspended) {
     plant::RunController(p, events, false);
     EXPECT_EQ(p.pcpRate, 79);
     EXPECT_EQ(p.rodPosition, 50);
-    EXPECT_EQ(p.autoShutdown, 0);
+    EXPECT_FALSE(p.autoShutdown);
 }
 
 TEST_F(Controller, RodLimitsAndTheStartUpOfAHotPlant) {
@@ -339,10 +343,10 @@ TEST_F(Controller, RodLimitsAndTheStartUpOfAHotPlant) {
     q.coreTemp = 70;
     plant::RunController(q, events, false);
     EXPECT_EQ(q.rodPosition, 100);
-    EXPECT_EQ(q.autoStarted, 0);
+    EXPECT_FALSE(q.autoStarted);
     q.rodPosition = 0;
     plant::RunController(q, events, false);
-    EXPECT_EQ(q.autoStarted, 1);  // a hot plant with the rods in needs no start-up
+    EXPECT_TRUE(q.autoStarted);  // a hot plant with the rods in needs no start-up
 }
 
 TEST_F(Controller, TheScoreIsRecomputedFirst) {
@@ -364,7 +368,7 @@ TEST_F(Controller, ProtectiveActionsCoolAHotCoreAndRefillTheLoops) {
          [](const PlantState& q) {
              EXPECT_EQ(q.acpRate, 21);
              EXPECT_EQ(q.rodPosition, 49);
-             EXPECT_EQ(q.auxPumpAuto, 1);
+             EXPECT_TRUE(q.auxPumpAuto);
          }},
         {"hot core rising by 10: the pump at 10",
          [](PlantState& q) { q.rcsLevel = 21; q.coreTemp = 701; q.prevCoreTemp = 691; },
@@ -374,21 +378,21 @@ TEST_F(Controller, ProtectiveActionsCoolAHotCoreAndRefillTheLoops) {
          [](const PlantState& q) { EXPECT_EQ(q.acpRate, 0); }},
         {"750 degrees opens the primary release valve",
          [](PlantState& q) { q.coreTemp = 750; q.prevCoreTemp = 750; },
-         [](const PlantState& q) { EXPECT_EQ(q.pprvOpen, 1); }},
+         [](const PlantState& q) { EXPECT_TRUE(q.pprvOpen); }},
         {"749 degrees does not",
          [](PlantState& q) { q.coreTemp = 749; q.prevCoreTemp = 749; },
-         [](const PlantState& q) { EXPECT_EQ(q.pprvOpen, 0); }},
+         [](const PlantState& q) { EXPECT_FALSE(q.pprvOpen); }},
         {"low loops start the reserve pumps",
          [](PlantState& q) { q.rcsLevel = 51; q.pcsLevel = 179; q.scsLevel = 180; },
          [](const PlantState& q) {
-             EXPECT_EQ(q.prcpOn, 1);
-             EXPECT_EQ(q.srcpOn, 0);
+             EXPECT_TRUE(q.prcpOn);
+             EXPECT_FALSE(q.srcpOn);
          }},
         {"not without reserve coolant",
          [](PlantState& q) { q.rcsLevel = 50; q.pcsLevel = 100; q.scsLevel = 100; },
          [](const PlantState& q) {
-             EXPECT_EQ(q.prcpOn, 0);
-             EXPECT_EQ(q.srcpOn, 0);
+             EXPECT_FALSE(q.prcpOn);
+             EXPECT_FALSE(q.srcpOn);
          }},
     };
     for (const auto& c : cases) {
@@ -402,18 +406,18 @@ TEST_F(Controller, ProtectiveActionsCoolAHotCoreAndRefillTheLoops) {
 }
 
 TEST_F(Controller, TheShieldGoesOnAtAlertLevel3AndOffBelowThreeTenths) {
-    p.alertLevel = 3;
+    p.alertLevel = plant::AlertLevel::Alarm;
     p.radiationLevel = 400;
     plant::RunProtectiveActions(p, events);
-    EXPECT_EQ(p.shieldOn, 1);
+    EXPECT_TRUE(p.shieldOn);
     plant::RunProtectiveActions(p, events);  // already on: no second redraw
-    p.alertLevel = 0;
+    p.alertLevel = plant::AlertLevel::Normal;
     p.radiationLevel = 0.3f;
     plant::RunProtectiveActions(p, events);
-    EXPECT_EQ(p.shieldOn, 1);
+    EXPECT_TRUE(p.shieldOn);
     p.radiationLevel = 0.29f;
     plant::RunProtectiveActions(p, events);
-    EXPECT_EQ(p.shieldOn, 0);
+    EXPECT_FALSE(p.shieldOn);
     EXPECT_EQ(events.Count("StatusLineChanged"), 2);
 }
 

@@ -20,14 +20,15 @@ TEST_F(Damage, TheAccidentStrikesOnceOnItsDayWithCode1Or2) {
     p.accidentDay = 40;
     p.day = 39;
     plant::CheckAccident(p, rng);
-    EXPECT_EQ(p.accidentCode, 0);
+    EXPECT_EQ(p.accidentCode, plant::AccidentCode::None);
 
     p.day = 40;
     common::Random predicted = rng;
-    const int code = 1 + static_cast<int>(2 * predicted.Next());
+    const auto code = static_cast<plant::AccidentCode>(1 + static_cast<int>(2 * predicted.Next()));
+    predicted.Next();  // the accident's second draw
     plant::CheckAccident(p, rng);
     EXPECT_EQ(p.accidentCode, code);
-    EXPECT_EQ(p.accidentSubcode, 1);
+    EXPECT_EQ(rng.Next(), predicted.Next());  // the accident took both draws
     EXPECT_EQ(p.nrcEmergencies, 1);
     EXPECT_EQ(p.pcsDamage, 0.0f);
 
@@ -41,8 +42,8 @@ TEST_F(Damage, AccidentCodesAreOneOrTwoWithAboutEqualOdds) {
         PlantState q = p;
         q.accidentDay = q.day;
         plant::CheckAccident(q, rng);
-        ASSERT_TRUE(q.accidentCode == 1 || q.accidentCode == 2);
-        ones += q.accidentCode == 1;
+        ASSERT_TRUE(q.accidentCode == plant::AccidentCode::CodeOne || q.accidentCode == plant::AccidentCode::CodeTwo);
+        ones += q.accidentCode == plant::AccidentCode::CodeOne;
     }
     EXPECT_NEAR(ones, 1000, 120);
 }
@@ -69,24 +70,24 @@ TEST_F(Damage, LeakRatesFollowTheLoopDamage) {
         EXPECT_NEAR(q.scsLeak, c.scsLeak, 1e-5);
         EXPECT_NEAR(q.pcsLevel, 200 - 0.05 * c.pcsLeak, 1e-4);
         EXPECT_NEAR(q.scsLevel, 200 - 0.05 * c.scsLeak, 1e-4);
-        EXPECT_EQ(q.containmentLeak, c.pcsLeak > 0 ? 1 : 0);  // a secondary leak is outside
+        EXPECT_EQ(q.containmentLeak, c.pcsLeak > 0);  // a secondary leak is outside
     }
 }
 
 TEST_F(Damage, TheContainmentLeakComesWithTheReleaseValveAndStays) {
-    p.pprvOpen = 1;
+    p.pprvOpen = true;
     plant::UpdateLeaks(p);
-    EXPECT_EQ(p.containmentLeak, 1);
-    p.pprvOpen = 0;
+    EXPECT_TRUE(p.containmentLeak);
+    p.pprvOpen = false;
     plant::UpdateLeaks(p);
-    EXPECT_EQ(p.containmentLeak, 1);
+    EXPECT_TRUE(p.containmentLeak);
 }
 
 TEST_F(Damage, TheLossOfCoolantBranchActsOnlyForAccidentCode3) {
-    p.accidentCode = 2;
+    p.accidentCode = plant::AccidentCode::CodeTwo;
     plant::UpdateLeaks(p);
     EXPECT_EQ(p.pcsLeak, 0.0f);
-    p.accidentCode = 3;
+    p.accidentCode = plant::AccidentCode::LossOfCoolant;
     plant::UpdateLeaks(p);
     EXPECT_FLOAT_EQ(p.pcsDamage, 0.28f);
     EXPECT_FLOAT_EQ(p.pcsLeak, 10.0f);
@@ -244,7 +245,7 @@ TEST_F(Damage, TotalsCopiesAndDaysToRepair) {
     p.coreDamage = 10.7f;
     p.rcpDamage = 0.6f;
     p.acpDamage = 0.5f;
-    p.alertLevel = 2;
+    p.alertLevel = plant::AlertLevel::Warning;
     plant::AccrueDamage(p, rng, events);
     EXPECT_FLOAT_EQ(p.rcsDamage, 1.1f);
     EXPECT_FLOAT_EQ(p.componentDamage[plant::kCore], 10.7f);
@@ -255,7 +256,7 @@ TEST_F(Damage, TotalsCopiesAndDaysToRepair) {
 
     PlantState q = planttest::StartOfRun(rng);
     q.coreDamage = 10;
-    q.alertLevel = 2;
+    q.alertLevel = plant::AlertLevel::Warning;
     plant::AccrueDamage(q, rng, events);
     EXPECT_EQ(q.totalDamage, 10);
     EXPECT_FLOAT_EQ(q.repairFactor, 6);
@@ -264,7 +265,7 @@ TEST_F(Damage, TotalsCopiesAndDaysToRepair) {
 
 TEST_F(Damage, HugeDamageIsHeldAtThe16BitRange) {
     p.coreDamage = 1e6f;
-    p.alertLevel = 3;
+    p.alertLevel = plant::AlertLevel::Alarm;
     plant::AccrueDamage(p, rng, events);
     EXPECT_EQ(p.totalDamage, 32767);
     EXPECT_EQ(p.daysToRepair, 32767);
@@ -277,10 +278,10 @@ TEST_F(Damage, ReservePumpsWearOnlyWhileTheyAreNeeded) {
     EXPECT_EQ(p.rcpDamage, 0.0f);
     EXPECT_EQ(p.acpDamage, 0.0f);
     // Needed all the time, about 1.5 hours in a thousand wear each of them.
-    p.prcpOn = 1;
+    p.prcpOn = true;
     p.acpRate = 10;
     for (int i = 0; i < 20000; ++i) {
-        p.prcpOn = 1;
+        p.prcpOn = true;
         p.acpRate = 10;
         plant::AccrueDamage(p, rng, events);
     }

@@ -63,7 +63,7 @@ TEST_F(Economy, FollowingALoweredDemandEarnsABonus) {
 TEST_F(Economy, NoCostsWhileTheFuelIsUntouchedOrAScramIsOn) {
     struct Case {
         float fuel;
-        int16_t scram;
+        bool scram;
         bool costs;
     } cases[] = {{100, 0, false}, {99.9f, 1, false}, {99.9f, 0, true}};
     for (const auto& c : cases) {
@@ -164,7 +164,7 @@ TEST_F(Economy, HourlyProfitAtTheLimitsOfTheNetProfit) {
         int32_t netBefore;
         float powerValue;
         double powerCost;
-        int16_t scram;
+        bool scram;
         int32_t hourly;
     } cases[] = {
         // Held high, an earning hour: 64469 of income, 42986 of costs at 0 output.
@@ -192,7 +192,7 @@ TEST_F(Economy, HourlyProfitAtTheLimitsOfTheNetProfit) {
 }
 
 TEST_F(Economy, BookHourlyCostsChargesRegardlessOfScramAndFuel) {
-    p.scram = 1;
+    p.scram = true;
     p.fuelLevel = 100;
     plant::BookHourlyCosts(p);
     EXPECT_LT(p.leaseCost, -27985.0f);
@@ -204,7 +204,7 @@ TEST_F(Economy, BookHourlyCostsChargesRegardlessOfScramAndFuel) {
 PlantState NothingToScore(PlantState p) {
     p.outputPct = 50;
     p.targetOutput = 60;
-    p.demandChanges = 0;
+    p.demandChanges = false;
     p.pcsLevel = 185;
     p.scsLevel = 200;
     p.netProfit = 0;
@@ -214,7 +214,7 @@ PlantState NothingToScore(PlantState p) {
     p.runLength = 999;
     p.day = 499;
     p.radiationLevel = 20;
-    p.shieldOn = 0;
+    p.shieldOn = false;
     return p;
 }
 
@@ -226,7 +226,7 @@ TEST_F(Economy, EachScoreConditionAdds047) {
     } cases[] = {
         {"none", [](PlantState&) {}, 0},
         {"following a lowered demand (also at target)",
-         [](PlantState& q) { q.outputPct = 60; q.demandChanges = 1; }, 2},
+         [](PlantState& q) { q.outputPct = 60; q.demandChanges = true; }, 2},
         {"at a lowered target without demand changes", [](PlantState& q) { q.outputPct = 60; }, 1},
         {"both loops above 185", [](PlantState& q) { q.pcsLevel = 186; }, 1},
         {"a profit", [](PlantState& q) { q.netProfit = 1; }, 1},
@@ -243,7 +243,7 @@ TEST_F(Economy, EachScoreConditionAdds047) {
          [](PlantState& q) {
              q.targetOutput = 99;
              q.outputPct = 99;
-             q.demandChanges = 1;
+             q.demandChanges = true;
              q.pcsLevel = 186;
              q.netProfit = 1;
              q.profitDays = 700;
@@ -271,7 +271,7 @@ TEST_F(Economy, NothingScoresOutsideThePrecondition) {
         {"output above 100", [](PlantState& q) { q.outputPct = 101; q.targetOutput = 101; }},
         {"damage above 25", [](PlantState& q) { q.totalDamage = 26; }},
         {"radiation above 20", [](PlantState& q) { q.radiationLevel = 20.01f; }},
-        {"the shield on", [](PlantState& q) { q.shieldOn = 1; }},
+        {"the shield on", [](PlantState& q) { q.shieldOn = true; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,10 +309,10 @@ TEST_F(Economy, NrcEventsAreCountedForAHotCoreOnly) {
         {"output above 100", [](PlantState& q) { q.outputPct = 101; }, 1},
         {"primary level below 185", [](PlantState& q) { q.pcsLevel = 184.9f; }, 1},
         {"core above 700", [](PlantState& q) { q.coreTemp = 701; }, 1},
-        {"primary release valve open", [](PlantState& q) { q.pprvOpen = 1; }, 1},
-        {"all of them count once", [](PlantState& q) { q.pprvOpen = 1; q.coreTemp = 800; }, 1},
+        {"primary release valve open", [](PlantState& q) { q.pprvOpen = true; }, 1},
+        {"all of them count once", [](PlantState& q) { q.pprvOpen = true; q.coreTemp = 800; }, 1},
         {"a core below 100 counts nothing",
-         [](PlantState& q) { q.coreTemp = 99; q.pprvOpen = 1; q.pcsLevel = 10; }, 0},
+         [](PlantState& q) { q.coreTemp = 99; q.pprvOpen = true; q.pcsLevel = 10; }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,11 +14,17 @@ namespace {
 using plant::PlantState;
 
 constexpr plant::TrainingOptions kFailures{true};
+constexpr auto kNoFailure = plant::FailureKind::None;
+constexpr auto kPowerLoss = plant::FailureKind::PumpPowerLoss;
+constexpr auto kOnePump = plant::FailureKind::OnePump;
+constexpr auto kNoPump = plant::FailedPump::None;
+constexpr auto kPrimary = plant::FailedPump::Primary;
+constexpr auto kSecondary = plant::FailedPump::Secondary;
 
 enum class Form { CodeAlone, PowerLoss, PumpFailure, LossOfCoolant };
 
 // The form a training accident would take with the generator as it stands: the draws are
-// the code, the subcode, then the form.
+// the code, a second one whose value no rule reads, then the form.
 Form PredictedForm(common::Random rng) {
     rng.Next();
     rng.Next();
@@ -37,7 +43,7 @@ struct Failures : ::testing::Test {
         ASSERT_EQ(PredictedForm(rng), form);
         p.accidentDay = p.day;
         plant::CheckAccident(p, rng, kFailures);
-        ASSERT_NE(p.accidentCode, 0);
+        ASSERT_NE(p.accidentCode, plant::AccidentCode::None);
     }
 
     void RunningPlant() { planttest::MakeRunning(p); }
@@ -51,11 +57,11 @@ TEST_F(Failures, WithoutTheOptionTheAccidentSetsNoFailure) {
         PlantState r = q;
         plant::CheckAccident(q, rng);
         plant::CheckAccident(r, withFailures, kFailures);
-        ASSERT_TRUE(q.accidentCode == 1 || q.accidentCode == 2);
-        ASSERT_EQ(q.failureKind, 0);
-        ASSERT_EQ(q.failedPump, 0);
+        ASSERT_TRUE(q.accidentCode == plant::AccidentCode::CodeOne || q.accidentCode == plant::AccidentCode::CodeTwo);
+        ASSERT_EQ(q.failureKind, plant::FailureKind::None);
+        ASSERT_EQ(q.failedPump, plant::FailedPump::None);
         // The code is drawn first in both, so the failures leave a run's codes as they were.
-        if (r.accidentCode != 3) {
+        if (r.accidentCode != plant::AccidentCode::LossOfCoolant) {
             ASSERT_EQ(r.accidentCode, q.accidentCode);
         }
         rng = withFailures;
@@ -69,20 +75,19 @@ TEST_F(Failures, TheAccidentTakesEachFormAboutAQuarterOfTheTime) {
         q.accidentDay = q.day;
         plant::CheckAccident(q, rng, kFailures);
         ASSERT_EQ(q.nrcEmergencies, p.nrcEmergencies + 1);
-        ASSERT_EQ(q.accidentSubcode, 1);
-        if (q.accidentCode == 3) {
-            ASSERT_EQ(q.failureKind, 0);
+        if (q.accidentCode == plant::AccidentCode::LossOfCoolant) {
+            ASSERT_EQ(q.failureKind, plant::FailureKind::None);
             ++forms[3];
-        } else if (q.failureKind == 1) {
-            ASSERT_EQ(q.failedPump, 0);
+        } else if (q.failureKind == plant::FailureKind::PumpPowerLoss) {
+            ASSERT_EQ(q.failedPump, plant::FailedPump::None);
             ++forms[1];
-        } else if (q.failureKind == 2) {
-            ASSERT_TRUE(q.failedPump == 1 || q.failedPump == 2);
-            ++pumps[q.failedPump];
+        } else if (q.failureKind == plant::FailureKind::OnePump) {
+            ASSERT_TRUE(q.failedPump == plant::FailedPump::Primary || q.failedPump == plant::FailedPump::Secondary);
+            ++pumps[static_cast<int>(q.failedPump)];
             ++forms[2];
         } else {
-            ASSERT_EQ(q.failureKind, 0);
-            ASSERT_TRUE(q.accidentCode == 1 || q.accidentCode == 2);
+            ASSERT_EQ(q.failureKind, plant::FailureKind::None);
+            ASSERT_TRUE(q.accidentCode == plant::AccidentCode::CodeOne || q.accidentCode == plant::AccidentCode::CodeTwo);
             ++forms[0];
         }
         ASSERT_EQ(q.pcsDamage, p.pcsDamage);  // no damage term for these kinds
@@ -92,23 +97,26 @@ TEST_F(Failures, TheAccidentTakesEachFormAboutAQuarterOfTheTime) {
     EXPECT_NEAR(pumps[2], 500, 80);
 }
 
-// Step 6 of the hour's model, one case per failure state.
+// The reactor model's pump stops after the loop levels, one case per failure state.
 TEST_F(Failures, PumpsStopAsTheFailureSays) {
     struct Case {
         const char* name;
-        int16_t kind, pump, emergencyOn, hours;
+        plant::FailureKind kind;
+        plant::FailedPump pump;
+        bool emergencyOn;
+        int16_t hours;
         int16_t pcpBefore;
         int16_t pcp, scp, hoursAfter;
     } cases[] = {
-        {"power lost", 1, 0, 0, 72, 79, 0, 0, 72},
-        {"power lost, emergency power", 1, 0, 1, 72, 79, 79, 89, 71},
-        {"last hour of emergency power", 1, 0, 1, 1, 79, 79, 89, 0},
-        {"emergency power used up", 1, 0, 1, 0, 79, 0, 0, 0},
-        {"primary pump failed", 2, 1, 0, 72, 79, 0, 89, 72},
-        {"secondary pump failed", 2, 2, 0, 72, 79, 79, 0, 72},
-        {"emergency power does not run a failed pump", 2, 1, 1, 72, 79, 0, 89, 72},
-        {"a negative rate stops on emergency power too", 1, 0, 1, 72, -3, 0, 89, 71},
-        {"no failure", 0, 0, 1, 72, 79, 79, 89, 72},
+        {"power lost", kPowerLoss, kNoPump, false, 72, 79, 0, 0, 72},
+        {"power lost, emergency power", kPowerLoss, kNoPump, true, 72, 79, 79, 89, 71},
+        {"last hour of emergency power", kPowerLoss, kNoPump, true, 1, 79, 79, 89, 0},
+        {"emergency power used up", kPowerLoss, kNoPump, true, 0, 79, 0, 0, 0},
+        {"primary pump failed", kOnePump, kPrimary, false, 72, 79, 0, 89, 72},
+        {"secondary pump failed", kOnePump, kSecondary, false, 72, 79, 79, 0, 72},
+        {"emergency power does not run a failed pump", kOnePump, kPrimary, true, 72, 79, 0, 89, 72},
+        {"a negative rate stops on emergency power too", kPowerLoss, kNoPump, true, 72, -3, 0, 89, 71},
+        {"no failure", kNoFailure, kNoPump, true, 72, 79, 79, 89, 72},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,10 +138,10 @@ TEST_F(Failures, EmergencyPowerRunsThePumpsFor72HoursThenTheyStop) {
     StrikeAs(Form::PowerLoss);
     RunningPlant();
     plant::SimulatePlantHour(p, rng, events, {true, kFailures});
-    EXPECT_EQ(p.failureKind, 1);
+    EXPECT_EQ(p.failureKind, plant::FailureKind::PumpPowerLoss);
     EXPECT_EQ(p.emergencyPowerHours, 72);
 
-    p.emergencyPowerOn = 1;  // as the EMERGENCY POWER command sets it
+    p.emergencyPowerOn = true;  // as the EMERGENCY POWER command sets it
     for (int hour = 1; hour <= 72; ++hour) {
         p.pcpRate = 79;
         p.scpRate = 89;
@@ -149,26 +157,26 @@ TEST_F(Failures, EmergencyPowerRunsThePumpsFor72HoursThenTheyStop) {
 }
 
 TEST_F(Failures, TheControllerSwitchesEmergencyPowerOnOnlyAboveKind1) {
-    for (int16_t kind : {0, 1, 2}) {
-        SCOPED_TRACE(kind);
+    for (plant::FailureKind kind : {kNoFailure, kPowerLoss, kOnePump}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         PlantState q = p;
-        q.autoControl = 1;
-        q.autoStarted = 1;
-        q.autoStartPending = 0;
+        q.autoControl = true;
+        q.autoStarted = true;
+        q.autoStartPending = false;
         q.coreTemp = 600;
         q.prevCoreTemp = 600;
         q.outputPct = 95;
-        q.rampUp = 1;
+        q.rampUp = true;
         q.rodPosition = 50;
         q.failureKind = kind;
-        q.failedPump = kind == 2 ? 1 : 0;
+        q.failedPump = kind == kOnePump ? kPrimary : kNoPump;
         plant::RunController(q, events, true);
-        EXPECT_EQ(q.emergencyPowerOn, kind > 1 ? 1 : 0);
+        EXPECT_EQ(q.emergencyPowerOn, kind == kOnePump);
 
-        q.emergencyPowerOn = 0;
-        q.scram = 1;  // the rod step and what follows it wait for the scram
+        q.emergencyPowerOn = false;
+        q.scram = true;  // the rod step and what follows it wait for the scram
         plant::RunController(q, events, true);
-        EXPECT_EQ(q.emergencyPowerOn, 0);
+        EXPECT_FALSE(q.emergencyPowerOn);
     }
 }
 
@@ -176,8 +184,8 @@ TEST_F(Failures, TheControllerSwitchesEmergencyPowerOnOnlyAboveKind1) {
 // hour, and 35 times the damage leak on top once the damage has reached 7 %.
 TEST_F(Failures, LossOfCoolantRaisesThePrimaryLeakEveryHour) {
     StrikeAs(Form::LossOfCoolant);
-    EXPECT_EQ(p.accidentCode, 3);
-    EXPECT_EQ(p.failureKind, 0);
+    EXPECT_EQ(p.accidentCode, plant::AccidentCode::LossOfCoolant);
+    EXPECT_EQ(p.failureKind, plant::FailureKind::None);
     float leak = 0, damage = p.pcsDamage, level = p.pcsLevel;
     for (int hour = 1; hour <= 40; ++hour) {
         plant::UpdateLeaks(p);
@@ -192,7 +200,7 @@ TEST_F(Failures, LossOfCoolantRaisesThePrimaryLeakEveryHour) {
             ASSERT_EQ(p.pcsLeak, 10.0f);
         }
         ASSERT_LT(p.pcsLevel, level);
-        ASSERT_EQ(p.containmentLeak, 1);
+        ASSERT_TRUE(p.containmentLeak);
         leak = p.pcsLeak;
         damage = p.pcsDamage;
         level = p.pcsLevel;
@@ -204,13 +212,13 @@ TEST_F(Failures, TheNextOperatingPeriodClearsTheFailure) {
     for (Form form : {Form::PowerLoss, Form::PumpFailure, Form::LossOfCoolant}) {
         p = planttest::StartOfRun(rng);
         StrikeAs(form);
-        p.emergencyPowerOn = 1;
+        p.emergencyPowerOn = true;
         p.emergencyPowerHours = 10;
         plant::InitialiseRun(p, rng, 7200.0f);  // how every outage ends
-        EXPECT_EQ(p.failureKind, 0);
-        EXPECT_EQ(p.failedPump, 0);
-        EXPECT_EQ(p.accidentCode, 0);
-        EXPECT_EQ(p.emergencyPowerOn, 0);
+        EXPECT_EQ(p.failureKind, plant::FailureKind::None);
+        EXPECT_EQ(p.failedPump, plant::FailedPump::None);
+        EXPECT_EQ(p.accidentCode, plant::AccidentCode::None);
+        EXPECT_FALSE(p.emergencyPowerOn);
         EXPECT_EQ(p.emergencyPowerHours, 72);
 
         p.pcpRate = 79;

@@ -16,7 +16,7 @@ TEST(RunSettings, StartValues) {
     EXPECT_EQ(p.crewPoolShown, 100.0f);
     EXPECT_EQ(p.fuelLevel, 100.0f);
     EXPECT_EQ(p.day, 1);
-    EXPECT_EQ(p.soundOn, 1);
+    EXPECT_TRUE(p.soundOn);
     EXPECT_EQ(p.runLength, 1000);
     EXPECT_EQ(p.powerPrice, 21.49f);
     EXPECT_EQ(p.speed, 1);
@@ -46,25 +46,25 @@ TEST_F(InitialiseRun, ResetsThePlantAndKeepsCalendarFuelDamageAndMoney) {
     q.pcpRate = 79;
     q.scpRate = 89;
     q.acpRate = 10;
-    q.emergencyPowerOn = 1;
+    q.emergencyPowerOn = true;
     q.emergencyPowerHours = 3;
-    q.turbineTrip = 1;
-    q.steamValve1Open = 1;
-    q.steamValve2Open = 1;
-    q.accidentCode = 2;
-    q.autoShutdown = 1;
-    q.shieldOn = 1;
+    q.turbineTrip = true;
+    q.steamValve1Open = true;
+    q.steamValve2Open = true;
+    q.accidentCode = plant::AccidentCode::CodeTwo;
+    q.autoShutdown = true;
+    q.shieldOn = true;
     q.targetOutput = 50;
     q.daysSinceMaintenance = 77;
-    q.leakAlarmDone = q.damageAlarmDone = q.coolantAlarmDone = 1;
-    q.lowFuelAlarmDone = q.heavyDamageAlarmDone = q.criticalFuelAlarmDone = 1;
-    q.prcpOn = 1;
+    q.leakAlarmDone = q.damageAlarmDone = q.coolantAlarmDone = true;
+    q.lowFuelAlarmDone = q.heavyDamageAlarmDone = q.criticalFuelAlarmDone = true;
+    q.prcpOn = true;
     q.fuelLevel = 30;
     q.coreDamage = 4;
     q.netProfit = 1234;
-    q.reactorOff = 1;
-    q.autoControl = 0;
-    q.autoStartPending = 0;
+    q.reactorOff = true;
+    q.autoControl = false;
+    q.autoStartPending = false;
     plant::InitialiseRun(q, rng, 4000.0f);
 
     EXPECT_EQ(q.pcsLevel, 200.0f);
@@ -74,15 +74,15 @@ TEST_F(InitialiseRun, ResetsThePlantAndKeepsCalendarFuelDamageAndMoney) {
     EXPECT_EQ(q.exchangerTemp, 62.0f);
     EXPECT_EQ(q.condenserTemp, 62.0f);
     EXPECT_EQ(q.rodPosition + q.pcpRate + q.scpRate + q.acpRate, 0);
-    EXPECT_EQ(q.emergencyPowerOn, 0);
+    EXPECT_FALSE(q.emergencyPowerOn);
     EXPECT_EQ(q.emergencyPowerHours, 72);
-    EXPECT_EQ(q.turbineTrip + q.steamValve1Open + q.steamValve2Open, 0);
-    EXPECT_EQ(q.accidentCode + q.autoShutdown + q.shieldOn, 0);
+    EXPECT_FALSE(q.turbineTrip || q.steamValve1Open || q.steamValve2Open);
+    EXPECT_EQ(q.accidentCode, plant::AccidentCode::None);
+    EXPECT_FALSE(q.autoShutdown || q.shieldOn);
     EXPECT_EQ(q.targetOutput, 100.0f);
     EXPECT_EQ(q.daysSinceMaintenance, 0);
-    EXPECT_EQ(q.leakAlarmDone + q.damageAlarmDone + q.coolantAlarmDone + q.lowFuelAlarmDone +
-                  q.heavyDamageAlarmDone + q.criticalFuelAlarmDone,
-              0);
+    EXPECT_FALSE(q.leakAlarmDone || q.damageAlarmDone || q.coolantAlarmDone || q.lowFuelAlarmDone ||
+                 q.heavyDamageAlarmDone || q.criticalFuelAlarmDone);
     // Not touched: the tower and the previous-hour temperatures, the calendar, fuel,
     // damage, money, the reserve pumps and the modes.
     EXPECT_EQ(q.towerTemp, 90.0f);
@@ -92,18 +92,18 @@ TEST_F(InitialiseRun, ResetsThePlantAndKeepsCalendarFuelDamageAndMoney) {
     EXPECT_EQ(q.fuelLevel, 30.0f);
     EXPECT_EQ(q.coreDamage, 4.0f);
     EXPECT_EQ(q.netProfit, 1234);
-    EXPECT_EQ(q.prcpOn, 1);
-    EXPECT_EQ(q.reactorOff, 1);
-    EXPECT_EQ(q.autoStartPending, 0);  // only automatic control asks for the start-up
+    EXPECT_TRUE(q.prcpOn);
+    EXPECT_TRUE(q.reactorOff);
+    EXPECT_FALSE(q.autoStartPending);  // only automatic control asks for the start-up
 }
 
 TEST_F(InitialiseRun, UnderAutomaticControlTheStartUpIsToRunAgain) {
-    p.autoControl = 1;
-    p.autoStarted = 1;
-    p.autoStartPending = 0;
+    p.autoControl = true;
+    p.autoStarted = true;
+    p.autoStartPending = false;
     plant::InitialiseRun(p, rng, 10.0f);
-    EXPECT_EQ(p.autoStartPending, 1);
-    EXPECT_EQ(p.autoStarted, 0);
+    EXPECT_TRUE(p.autoStartPending);
+    EXPECT_FALSE(p.autoStarted);
 }
 
 TEST_F(InitialiseRun, TheDrawsComeFromTheGeneratorReseededFromTheTime) {

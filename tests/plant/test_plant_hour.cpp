@@ -30,7 +30,7 @@ TEST_F(PlantHour, AColdPlantAtRestKeepsItsClockAndCostsStill) {
     }
     EXPECT_EQ(p.hour, 0);
     EXPECT_EQ(p.day, 1);
-    EXPECT_EQ(p.clockRunning, 0);
+    EXPECT_FALSE(p.clockRunning);
     EXPECT_EQ(p.fuelLevel, 100.0f);
     EXPECT_EQ(p.leaseCost, 0.0f);
     EXPECT_EQ(p.powerCost, 0.0);
@@ -49,7 +49,7 @@ TEST_F(PlantHour, TheRefreshCounterRunsUpToSpeed) {
 
 TEST_F(PlantHour, TheClockStandsStillDuringAScramAndWithUntouchedFuel) {
     struct Case {
-        int16_t scram;
+        bool scram;
         float fuel;
         int16_t hour;
         int16_t hourAfter, dayAfter, daysSinceAfter, runningAfter;
@@ -74,7 +74,7 @@ TEST_F(PlantHour, TheClockStandsStillDuringAScramAndWithUntouchedFuel) {
 }
 
 TEST_F(PlantHour, DemandDropsToARandomLevelOnItsDayAndReturnsToFull) {
-    p.demandChanges = 1;
+    p.demandChanges = true;
     p.hour = 0;
     p.fuelLevel = 60;
     p.daysSinceMaintenance = 20;
@@ -99,7 +99,7 @@ TEST_F(PlantHour, DemandDropsToARandomLevelOnItsDayAndReturnsToFull) {
 }
 
 TEST_F(PlantHour, DemandReturnsToFullWhenTheFuelIsDownToTheMark) {
-    p.demandChanges = 1;
+    p.demandChanges = true;
     p.targetOutput = 50;
     p.fuelMark = 20;
     p.nextDemandChangeDay = 100;
@@ -118,14 +118,14 @@ TEST_F(PlantHour, DemandStaysWhereItIsOutsideItsConditions) {
         void (*change)(PlantState&);
     } cases[] = {
         {"not at hour 0", [](PlantState& q) { q.hour = 1; }},
-        {"demand changes off", [](PlantState& q) { q.demandChanges = 0; }},
+        {"demand changes off", [](PlantState& q) { q.demandChanges = false; }},
         {"fuel at 30", [](PlantState& q) { q.fuelLevel = 30; }},
         {"not yet the day", [](PlantState& q) { q.nextDemandChangeDay = 21; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlantState q = p;
-        q.demandChanges = 1;
+        q.demandChanges = true;
         q.fuelLevel = 60;
         q.daysSinceMaintenance = 20;
         q.nextDemandChangeDay = 20;
@@ -138,7 +138,7 @@ TEST_F(PlantHour, DemandStaysWhereItIsOutsideItsConditions) {
 }
 
 TEST_F(PlantHour, ACoolPlantUnderReactorOffEndsTheRunAndTheHourStopsThere) {
-    p.reactorOff = 1;
+    p.reactorOff = true;
     p.fuelBurned = 40;  // fuel at 58: the clock runs
     p.hour = 7;
     EXPECT_EQ(plant::SimulatePlantHour(p, rng, events, kUnarmed), HourEnd::RunEnded);
@@ -148,14 +148,14 @@ TEST_F(PlantHour, ACoolPlantUnderReactorOffEndsTheRunAndTheHourStopsThere) {
 }
 
 TEST_F(PlantHour, AnOutageEndsTheHourBeforeTheDamageAndTheClock) {
-    p.autoShutdown = 1;
+    p.autoShutdown = true;
     p.fuelBurned = 40;  // fuel at 58: the clock runs
     p.hour = 7;
     p.coreDamage = 3;
     p.totalDamage = 0;
     EXPECT_EQ(plant::SimulatePlantHour(p, rng, events, kUnarmed), HourEnd::OutageStarted);
     EXPECT_EQ(events.Count("StartOutage"), 1);
-    EXPECT_EQ(p.shutdownWork, 0);  // last hour's totalDamage: nothing to repair yet
+    EXPECT_EQ(p.shutdownWork, plant::ShutdownWork::None);  // last hour's totalDamage: nothing to repair yet
     EXPECT_EQ(p.totalDamage, 0);   // AccrueDamage did not run
     EXPECT_EQ(p.hour, 7);
 }
@@ -167,12 +167,12 @@ TEST_F(PlantHour, AKeyAtAStepBoundaryLeavesTheRestOfTheHourUndone) {
     events.throwAtBoundary = 0;  // after the refresh counter, before the accident
     EXPECT_THROW(plant::SimulatePlantHour(p, rng, events, kUnarmed), planttest::RecordingEvents::StopHour);
     EXPECT_EQ(p.refreshCounter, 1);
-    EXPECT_EQ(p.accidentCode, 0);
+    EXPECT_EQ(p.accidentCode, plant::AccidentCode::None);
 
     PlantState q = p;
     planttest::RecordingEvents counting;
     plant::SimulatePlantHour(q, rng, counting, kUnarmed);
-    EXPECT_EQ(q.accidentCode != 0, true);
+    EXPECT_EQ(q.accidentCode != plant::AccidentCode::None, true);
     EXPECT_EQ(q.hour, 8);
     EXPECT_EQ(counting.boundaries, 9);  // no damage control, no crews at work
 }
@@ -180,7 +180,7 @@ TEST_F(PlantHour, AKeyAtAStepBoundaryLeavesTheRestOfTheHourUndone) {
 TEST_F(PlantHour, AutomaticDamageControlAssignsCrewsAndCrewsWorkWithoutIt) {
     p.fuelBurned = 40;  // fuel at 58: the clock runs
     p.coreDamage = 7;
-    p.autoDamageControl = 1;
+    p.autoDamageControl = true;
     planttest::RecordingEvents counting;
     plant::SimulatePlantHour(p, rng, counting, kUnarmed);
     EXPECT_EQ(p.crewAssigned[plant::kCore], 100);

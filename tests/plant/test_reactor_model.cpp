@@ -37,7 +37,7 @@ TEST_F(ReactorModel, ColdPlantAtRestStaysColdAndBurnsNothing) {
     EXPECT_EQ(p.pcsLevelPct, 100);
     EXPECT_EQ(p.rcsLevelPct, 100);
     EXPECT_FLOAT_EQ(p.radiationLevel, 0.011f);
-    EXPECT_EQ(p.alertLevel, 0);
+    EXPECT_EQ(p.alertLevel, plant::AlertLevel::Normal);
     // The hour's 0.011 mRad adds 0.000011 rads, kept to five decimals: 0.00001 an hour.
     EXPECT_NEAR(p.radiationExposure, 0.00048, 1e-9);
     EXPECT_TRUE(events.calls.empty());
@@ -85,45 +85,45 @@ struct ValveCase {
 TEST_F(ReactorModel, ReservePumpsAndReleaseValvesMoveCoolantAndStopThemselves) {
     const ValveCase cases[] = {
         {"primary reserve pump fills the loop and stops at full",
-         [](PlantState& q) { q.prcpOn = 1; q.pcsLevel = 199; },
+         [](PlantState& q) { q.prcpOn = true; q.pcsLevel = 199; },
          [](const PlantState& q) {
              EXPECT_EQ(q.pcsLevel, 200.0f);
-             EXPECT_EQ(q.prcpOn, 0);
+             EXPECT_FALSE(q.prcpOn);
              EXPECT_FLOAT_EQ(q.rcsLevel, 298.0572f);
          }},
         {"primary reserve pump stops when the reserve is at 1",
-         [](PlantState& q) { q.prcpOn = 1; q.pcsLevel = 150; q.rcsLevel = 2.5f; },
+         [](PlantState& q) { q.prcpOn = true; q.pcsLevel = 150; q.rcsLevel = 2.5f; },
          [](const PlantState& q) {
              EXPECT_EQ(q.pcsLevel, 151.0f);
-             EXPECT_EQ(q.prcpOn, 0);
+             EXPECT_FALSE(q.prcpOn);
              EXPECT_FLOAT_EQ(q.rcsLevel, 0.5572f);
          }},
         {"secondary reserve pump takes 3 from the reserve for 1",
-         [](PlantState& q) { q.srcpOn = 1; q.scsLevel = 150; },
+         [](PlantState& q) { q.srcpOn = true; q.scsLevel = 150; },
          [](const PlantState& q) {
              EXPECT_EQ(q.scsLevel, 151.0f);
-             EXPECT_EQ(q.srcpOn, 1);
+             EXPECT_TRUE(q.srcpOn);
              EXPECT_FLOAT_EQ(q.rcsLevel, 297.0572f);
          }},
         {"primary release valve closes at 499 degrees",
-         [](PlantState& q) { q.pprvOpen = 1; q.coreTemp = 502; },
+         [](PlantState& q) { q.pprvOpen = true; q.coreTemp = 502; },
          [](const PlantState& q) {
-             EXPECT_EQ(q.pprvOpen, 0);
+             EXPECT_FALSE(q.pprvOpen);
              EXPECT_FLOAT_EQ(q.pcsLevel, 198.65f);
          }},
         {"primary release valve stays open above 499 degrees",
-         [](PlantState& q) { q.pprvOpen = 1; q.coreTemp = 504; },
-         [](const PlantState& q) { EXPECT_EQ(q.pprvOpen, 1); }},
+         [](PlantState& q) { q.pprvOpen = true; q.coreTemp = 504; },
+         [](const PlantState& q) { EXPECT_TRUE(q.pprvOpen); }},
         {"secondary release valve raises the exchanger and closes at 350",
-         [](PlantState& q) { q.sprvOpen = 1; q.exchangerTemp = 345; },
+         [](PlantState& q) { q.sprvOpen = true; q.exchangerTemp = 345; },
          [](const PlantState& q) {
-             EXPECT_EQ(q.sprvOpen, 0);
+             EXPECT_FALSE(q.sprvOpen);
              EXPECT_FLOAT_EQ(q.prevExchangerTemp, 346.7f);
              EXPECT_FLOAT_EQ(q.scsLevel, 198.9f);
          }},
         {"secondary release valve stays open above 350",
-         [](PlantState& q) { q.sprvOpen = 1; q.exchangerTemp = 349; },
-         [](const PlantState& q) { EXPECT_EQ(q.sprvOpen, 1); }},
+         [](PlantState& q) { q.sprvOpen = true; q.exchangerTemp = 349; },
+         [](const PlantState& q) { EXPECT_TRUE(q.sprvOpen); }},
         {"an empty primary loop stops its pump",
          [](PlantState& q) { q.pcsLevel = -3; q.pcpRate = 50; },
          [](const PlantState& q) {
@@ -152,7 +152,7 @@ TEST_F(ReactorModel, ReservePumpsAndReleaseValvesMoveCoolantAndStopThemselves) {
 
 TEST_F(ReactorModel, ScramDrivesTheRodsInWithoutBurningFuelAndEndsWithTheSiren) {
     p.rodPosition = 12;
-    p.scram = 1;
+    p.scram = true;
     p.heatGeneration = 50;
     const int expectedRods[] = {7, 2, 0};
     for (int rods : expectedRods) {
@@ -163,25 +163,25 @@ TEST_F(ReactorModel, ScramDrivesTheRodsInWithoutBurningFuelAndEndsWithTheSiren) 
             EXPECT_GT(p.heatGeneration, 0.0f);  // heat, yet nothing burns
         }
     }
-    EXPECT_EQ(p.scram, 0);
+    EXPECT_FALSE(p.scram);
     EXPECT_EQ(events.Count("Siren"), 1);
 }
 
 TEST_F(ReactorModel, ScramWithSoundOffIsSilentAndAScramAtRodsZeroStaysInForce) {
     PlantState silent = p;
-    silent.soundOn = 0;
+    silent.soundOn = false;
     silent.rodPosition = 3;
-    silent.scram = 1;
+    silent.scram = true;
     Hour(silent);
     EXPECT_EQ(silent.rodPosition, 0);
-    EXPECT_EQ(silent.scram, 0);
+    EXPECT_FALSE(silent.scram);
     EXPECT_EQ(events.Count("Siren"), 0);
 
     PlantState atZero = p;
-    atZero.scram = 1;
+    atZero.scram = true;
     atZero.heatGeneration = 50;
     Hour(atZero);
-    EXPECT_EQ(atZero.scram, 1);
+    EXPECT_TRUE(atZero.scram);
     EXPECT_GT(atZero.fuelBurned, 0.0f);
 }
 
@@ -227,30 +227,30 @@ TEST_F(ReactorModel, ASecondaryLevelBelow100TripsTheTurbineUntilTheNextReset) {
     ASSERT_EQ(q.outputPct, 100.0f);
     q.scsLevel = 99;
     Hour(q);
-    EXPECT_EQ(q.turbineTrip, 1);
-    EXPECT_EQ(q.steamValve1Open, 1);
-    EXPECT_EQ(q.steamValve2Open, 1);
+    EXPECT_TRUE(q.turbineTrip);
+    EXPECT_TRUE(q.steamValve1Open);
+    EXPECT_TRUE(q.steamValve2Open);
     EXPECT_EQ(q.mwOutput, 0.0f);
     q.scsLevel = 200;
     for (int hour = 0; hour < 5; ++hour) {
-        q.steamValve1Open = 0;  // the trip opens the valves again every hour
+        q.steamValve1Open = false;  // the trip opens the valves again every hour
         Hour(q);
         EXPECT_GT(q.turbineOutput, 0.0f);
         EXPECT_EQ(q.mwOutput, 0.0f);
         EXPECT_EQ(q.outputPct, 0.0f);
-        EXPECT_EQ(q.steamValve1Open, 1);
+        EXPECT_TRUE(q.steamValve1Open);
     }
     plant::InitialiseRun(q, rng, 100.0f);
-    EXPECT_EQ(q.turbineTrip, 0);
-    EXPECT_EQ(q.steamValve1Open, 0);
-    EXPECT_EQ(q.steamValve2Open, 0);
+    EXPECT_FALSE(q.turbineTrip);
+    EXPECT_FALSE(q.steamValve1Open);
+    EXPECT_FALSE(q.steamValve2Open);
 }
 
 TEST_F(ReactorModel, OneOpenBypassValveHalvesTheOutput) {
     PlantState q = planttest::PlantAtFullPower(rng, events);
-    q.steamValve1Open = 1;
+    q.steamValve1Open = true;
     Hour(q);
-    EXPECT_EQ(q.turbineTrip, 0);
+    EXPECT_FALSE(q.turbineTrip);
     EXPECT_GT(q.turbineOutput, 0.0f);
     EXPECT_FLOAT_EQ(q.mwOutput, q.turbineOutput / 2);
     EXPECT_EQ(q.outputPct, std::floor(q.mwOutput * 100.0 / 3000 + 0.4));
@@ -261,8 +261,8 @@ TEST_F(ReactorModel, RadiationGrowsWithCoreDamageAndTheShieldTakesItToFourTenths
     // 3.7 ^ damage / 1000 with the core at 5 % damage or more.
     struct Case {
         float coreDamage;
-        int16_t shieldOn;
-        int16_t containmentLeak;
+        bool shieldOn;
+        bool containmentLeak;
         float level;
         int16_t alert;
     } cases[] = {
@@ -279,7 +279,7 @@ TEST_F(ReactorModel, RadiationGrowsWithCoreDamageAndTheShieldTakesItToFourTenths
         q.containmentLeak = c.containmentLeak;
         Hour(q);
         EXPECT_FLOAT_EQ(q.radiationLevel, c.level);
-        EXPECT_EQ(q.alertLevel, c.alert);
+        EXPECT_EQ(q.alertLevel, static_cast<plant::AlertLevel>(c.alert));
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(ReactorModel, HugeDamageHoldsTheRadiationAtTheLargestFloat) {
     EXPECT_EQ(q.radiationExposure, FLT_MAX);
     EXPECT_EQ(q.detectorBio, 32767);   // held at the 16-bit range
     EXPECT_EQ(q.detectorCore, 32767);
-    EXPECT_EQ(q.alertLevel, 3);
+    EXPECT_EQ(q.alertLevel, plant::AlertLevel::Alarm);
     EXPECT_TRUE(planttest::RangeFaults(q).empty()) << planttest::RangeFaults(q).front();
 }
 

@@ -96,14 +96,14 @@ TEST_F(Scheduled, EachEventActsAtItsHourAndOnce) {
 
     p.hour = 11;
     EXPECT_EQ(plant::ApplyDueEvents(p, rng, pending, kPlain).count, 1);
-    EXPECT_EQ(p.failureKind, 1);
+    EXPECT_EQ(p.failureKind, plant::FailureKind::PumpPowerLoss);
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].kind, EventKind::Demand);
 
     // The pumps are given power again; the event does not strike a second time.
-    p.failureKind = 0;
+    p.failureKind = plant::FailureKind::None;
     EXPECT_EQ(plant::ApplyDueEvents(p, rng, pending, kPlain).count, 0);
-    EXPECT_EQ(p.failureKind, 0);
+    EXPECT_EQ(p.failureKind, plant::FailureKind::None);
 
     // An outage that jumps past the demand's day: it acts at the first hour after.
     p.day = 9;
@@ -153,7 +153,7 @@ TEST_F(Scheduled, TheAccidentIsTheOneOfItsDayAndStrikesOncePerPeriod) {
 TEST_F(Scheduled, AFailureAfterThePeriodsAccidentReplacesTheFailureWithoutANewEmergency) {
     std::vector<ScheduledEvent> pending = {At(3, 10, EventKind::PrimaryPumpFailure)};
     plant::ApplyDueEvents(p, rng, pending, kPlain);
-    const int16_t code = p.accidentCode;
+    const plant::AccidentCode code = p.accidentCode;
     const int16_t emergencies = p.nrcEmergencies;
     pending = {At(3, 10, EventKind::SecondaryPumpFailure)};
     const common::RandomState state = rng.State();
@@ -161,8 +161,8 @@ TEST_F(Scheduled, AFailureAfterThePeriodsAccidentReplacesTheFailureWithoutANewEm
     EXPECT_EQ(rng.State(), state);
     EXPECT_EQ(p.accidentCode, code);
     EXPECT_EQ(p.nrcEmergencies, emergencies);
-    EXPECT_EQ(p.failureKind, 2);
-    EXPECT_EQ(p.failedPump, 2);
+    EXPECT_EQ(p.failureKind, plant::FailureKind::OnePump);
+    EXPECT_EQ(p.failedPump, plant::FailedPump::Secondary);
 
     // The plant's own rules act on it: the secondary pump stops, the primary runs.
     plant::SimulatePlantHour(p, rng, events, {true, kPlain});
@@ -173,10 +173,10 @@ TEST_F(Scheduled, AFailureAfterThePeriodsAccidentReplacesTheFailureWithoutANewEm
 TEST_F(Scheduled, ATurbineTripOpensTheBypassValvesAndTheOutputFalls) {
     std::vector<ScheduledEvent> pending = {At(3, 10, EventKind::TurbineTrip)};
     plant::ApplyDueEvents(p, rng, pending, kPlain);
-    EXPECT_EQ(p.turbineTrip, 1);
-    EXPECT_EQ(p.steamValve1Open, 1);
-    EXPECT_EQ(p.steamValve2Open, 1);
-    EXPECT_EQ(p.accidentCode, 0);
+    EXPECT_TRUE(p.turbineTrip);
+    EXPECT_TRUE(p.steamValve1Open);
+    EXPECT_TRUE(p.steamValve2Open);
+    EXPECT_EQ(p.accidentCode, plant::AccidentCode::None);
     plant::SimulatePlantHour(p, rng, events, {true, kPlain});
     EXPECT_EQ(p.mwOutput, 0);
 }

@@ -16,7 +16,7 @@ struct GaugeFixture : ::testing::Test {
     screen::Simulator sim{io};
     void SetUp() override {
         screen::ChooseColourScheme(sim, true);
-        sim.display.viewSelect = 1;
+        sim.display.viewSelect = screen::View::Gauges;
     }
 };
 
@@ -114,7 +114,7 @@ TEST_F(GaugeFixture, ValuesOfADisplayPass) {
     p.hour = 23;
     p.outputPct = 95;
     p.targetOutput = 70;
-    p.clockRunning = 0;
+    p.clockRunning = false;
     p.radiationLevel = 0.35f;
     p.totalDamage = 12;
     p.score = 123456;
@@ -137,7 +137,7 @@ TEST_F(GaugeFixture, ValuesOfADisplayPass) {
         }
 
     // Once the first hour is counted the demand gauge shows the demand.
-    p.clockRunning = 1;
+    p.clockRunning = true;
     screen::DrawGaugeValues(sim);
     EXPECT_EQ(io.screen.Text(20, 16, 5), " 70% ");
 }
@@ -147,10 +147,10 @@ TEST_F(GaugeFixture, RedrawGaugeOnlyWhileTheGaugesAreShown) {
     screen::RedrawGauge(sim, 6);
     EXPECT_EQ(io.screen.Text(12, 7, 5), " 45% ");
     sim.plant.rodPosition = 60;
-    sim.display.viewSelect = 2;
+    sim.display.viewSelect = screen::View::DamageAssessment;
     screen::RedrawGauge(sim, 6);
     EXPECT_EQ(io.screen.Text(12, 7, 5), " 45% ");
-    sim.display.viewSelect = 1;
+    sim.display.viewSelect = screen::View::Gauges;
     screen::RedrawGauge(sim, 0);
     screen::RedrawGauge(sim, 21);
     EXPECT_EQ(io.screen.Text(12, 7, 5), " 45% ");
@@ -159,7 +159,7 @@ TEST_F(GaugeFixture, RedrawGaugeOnlyWhileTheGaugesAreShown) {
 TEST_F(GaugeFixture, ResetViewPanelDrawsTheFrameOnlyForTheGaugeView) {
     screen::ResetViewPanel(sim);
     EXPECT_EQ(io.screen.Text(21, 42, 7), " SCORE ");
-    sim.display.viewSelect = 5;
+    sim.display.viewSelect = screen::View::RadiationDetectors;
     screen::ResetViewPanel(sim);
     EXPECT_EQ(io.screen.Text(21, 42, 7), std::string(7, ' '));
     EXPECT_EQ(io.screen.AttrAt(20, 42), 0x07);

@@ -41,7 +41,7 @@ struct Drawn {
 
     explicit Drawn(int16_t view) {
         screen::ChooseColourScheme(sim, true);
-        sim.display.viewSelect = view;
+        sim.display.viewSelect = static_cast<screen::View>(view);
         for (int r = 1; r <= platform::kRows; ++r)
             for (int c = 1; c <= platform::kColumns; ++c) io.screen.Put(r, c, '#', 0x5A);
         screen::ClearViewPanel(sim);

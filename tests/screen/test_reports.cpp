@@ -80,7 +80,7 @@ TEST_F(ReportTest, StoppedLeakWipesTheUnitText) {
 
 TEST_F(ReportTest, PerformanceRecordsOnTheFirstDay) {
     plant::PlantState& p = sim.plant;
-    p.clockRunning = 1;
+    p.clockRunning = true;
     sim.display.runStartClock = tp.TimeOfDay() - 3725;  // 1 h 2 min 5 s ago
     p.hour = 7;
     p.maintenanceCount = 2;
@@ -283,14 +283,14 @@ TEST_F(ReportTest, SelectedReportFollowsTheView) {
         {2, 4, " Damage Assessment ", 18}, {3, 5, " Performance Records ", 17}, {4, 6, " Financial Records ", 18}};
     for (const Case& c : cases) {
         grid().Clear();
-        sim.display.viewSelect = c.view;
+        sim.display.viewSelect = static_cast<screen::View>(c.view);
         screen::DrawSelectedReport(sim);
         EXPECT_EQ(Text(8, c.col, static_cast<int>(std::string(c.title).size())), c.title);
     }
     for (int16_t view : {1, 5}) {
         grid().Clear();
         platform::TextScreen before = grid();
-        sim.display.viewSelect = view;
+        sim.display.viewSelect = static_cast<screen::View>(view);
         screen::DrawSelectedReport(sim);
         for (int row = 1; row <= 25; ++row) EXPECT_EQ(grid().Text(row), before.Text(row)) << row;
     }
@@ -307,7 +307,7 @@ TEST_F(ReportTest, ReportsStayInsideTheViewPanel) {
     for (int16_t view : {2, 3, 4}) {
         grid().Clear();
         platform::TextScreen before = grid();
-        sim.display.viewSelect = view;
+        sim.display.viewSelect = static_cast<screen::View>(view);
         screen::DrawSelectedReport(sim);
         for (int row = 1; row <= 25; ++row)
             for (int col = 1; col <= 80; ++col) {

@@ -111,8 +111,8 @@ TEST_F(SchematicTest, LevelBarsAreGreyOnMonochrome) {
 TEST_F(SchematicTest, ReleaseValvesReservePumpsAndBypassFollowTheirFlags) {
     plant::PlantState& p = sim.plant;
 
-    p.pprvOpen = p.sprvOpen = p.prcpOn = p.srcpOn = 0;
-    p.steamValve1Open = p.steamValve2Open = 0;
+    p.pprvOpen = p.sprvOpen = p.prcpOn = p.srcpOn = false;
+    p.steamValve1Open = p.steamValve2Open = false;
     screen::UpdateSchematicControls(sim);
     EXPECT_EQ(Ch(12, 65), 0xD0);
     EXPECT_EQ(Attr(12, 65), MakeAttr(7, 0));
@@ -134,8 +134,8 @@ TEST_F(SchematicTest, ReleaseValvesReservePumpsAndBypassFollowTheirFlags) {
     EXPECT_EQ(Ch(19, 80), '/');
     EXPECT_EQ(Ch(21, 80), '/');
 
-    p.pprvOpen = p.sprvOpen = p.prcpOn = p.srcpOn = 1;
-    p.steamValve1Open = 1;
+    p.pprvOpen = p.sprvOpen = p.prcpOn = p.srcpOn = true;
+    p.steamValve1Open = true;
     screen::UpdateSchematicControls(sim);
     EXPECT_EQ(Ch(12, 65), 0xCA);
     EXPECT_EQ(Attr(12, 65), MakeAttr(18, 0));
@@ -218,7 +218,7 @@ TEST_F(SchematicTest, UnchangedTemperaturesLeaveThePipingButMoveTheControls) {
     sim.plant.pcsDamage = 20;
     sim.plant.rodPosition = 100;
     sim.plant.pcpRate = 10;
-    sim.display.tempsUnchanged = 1;
+    sim.display.tempsUnchanged = true;
     screen::UpdateSchematic(sim);
     EXPECT_EQ(Attr(11, 56), MakeAttr(15, 0));
     EXPECT_EQ(Attr(8, 70), MakeAttr(4, 0));
@@ -227,7 +227,7 @@ TEST_F(SchematicTest, UnchangedTemperaturesLeaveThePipingButMoveTheControls) {
     EXPECT_EQ(Text(7, 55, 7), Lines(" ||||| "));
     EXPECT_EQ(Text(15, 66, 2), "\x1B\x1B");
 
-    sim.display.tempsUnchanged = 0;
+    sim.display.tempsUnchanged = false;
     screen::UpdateSchematic(sim);
     EXPECT_EQ(Attr(11, 56), MakeAttr(3, 0));
     EXPECT_EQ(Attr(13, 66), MakeAttr(4, 0));
@@ -357,7 +357,7 @@ TEST_F(SchematicTest, TurbineWithoutPowerOrWithOpenBypassShowsADot) {
 
     // Turbine 2 standing still leaves turbine 1's spinner alone.
     sim.plant.mwOutput = 400;
-    sim.plant.steamValve2Open = 1;
+    sim.plant.steamValve2Open = true;
     screen::AnimateFlows(sim);
     EXPECT_EQ(Ch(19, 72), 0xC4);
     EXPECT_EQ(Ch(21, 72), 0xF9);
@@ -365,7 +365,7 @@ TEST_F(SchematicTest, TurbineWithoutPowerOrWithOpenBypassShowsADot) {
 }
 
 TEST_F(SchematicTest, TrippedTurbinesShowTripOnBothRowsWhateverTheOutput) {
-    sim.plant.turbineTrip = 1;
+    sim.plant.turbineTrip = true;
     for (float output : {0.0f, 1000.0f}) {
         sim.plant.mwOutput = output;
         screen::AnimateFlows(sim);
@@ -384,24 +384,24 @@ TEST_F(SchematicTest, TowerPumpSpinsFromPhaseOneWhenSwitchedOn) {
     EXPECT_EQ(Ch(22, 56), 0xF9);
     EXPECT_EQ(sim.schematic.towerPumpPhase, 0);
 
-    sim.plant.towerPumpOn = 1;
+    sim.plant.towerPumpOn = true;
     const std::string spin = "\xC4\\\xB3/\xC4\\";
     for (char expected : spin) {
         screen::AnimateFlows(sim);
         EXPECT_EQ(Ch(22, 54), static_cast<uint8_t>(expected));
         EXPECT_EQ(Ch(22, 56), static_cast<uint8_t>(expected));
     }
-    sim.plant.towerPumpOn = 0;
+    sim.plant.towerPumpOn = false;
     screen::AnimateFlows(sim);
     EXPECT_EQ(Ch(22, 54), 0xF9);
-    sim.plant.towerPumpOn = 1;
+    sim.plant.towerPumpOn = true;
     screen::AnimateFlows(sim);
     EXPECT_EQ(Ch(22, 56), 0xC4);
 }
 
 TEST_F(SchematicTest, RefreshStaysInsideTheSchematicRegion) {
     SetDistinctTemperatures(sim.plant);
-    sim.plant.turbineTrip = 1;
+    sim.plant.turbineTrip = true;
     sim.plant.rodPosition = 100;
     platform::TextScreen before = grid();
     screen::UpdateSchematic(sim);

@@ -20,7 +20,7 @@ TEST_P(ElapsedClock, TextAndSecondsOnceTheClockRuns) {
     const ClockCase c = GetParam();
     platform::TestPlatform io(true, c.now);
     screen::Simulator sim(io);
-    sim.plant.clockRunning = 1;
+    sim.plant.clockRunning = true;
     sim.display.runStartClock = c.start;
     screen::UpdateElapsedClock(sim);
     EXPECT_EQ(sim.display.elapsedTimeText, c.text);
@@ -39,14 +39,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElapsedClock,
 TEST(ElapsedClock, StartMovesToNowUntilTheFirstHourIsCounted) {
     platform::TestPlatform io(true, 50000);
     screen::Simulator sim(io);
-    sim.plant.clockRunning = 0;
+    sim.plant.clockRunning = false;
     sim.display.runStartClock = 40000;
     screen::UpdateElapsedClock(sim);
     EXPECT_FLOAT_EQ(sim.display.runStartClock, 50000);
     EXPECT_EQ(sim.display.elapsedTimeText, "00:00:00");
     EXPECT_FLOAT_EQ(sim.display.elapsedSeconds, 0);
 
-    sim.plant.clockRunning = 1;
+    sim.plant.clockRunning = true;
     io.Advance(75);
     screen::UpdateElapsedClock(sim);
     EXPECT_EQ(sim.display.elapsedTimeText, "00:01:15");

@@ -136,7 +136,7 @@ class CentreBanner : public MessageFixture, public ::testing::WithParamInterface
 
 TEST_P(CentreBanner, CentredOnRowTenInWhiteOnBlue) {
     const BannerCase c = GetParam();
-    sim.plant.shutdownWork = c.work;
+    sim.plant.shutdownWork = static_cast<plant::ShutdownWork>(c.work);
     screen::ShowCentreBanner(sim);
     const int column = (80 - static_cast<int>(c.text.size())) / 2;
     EXPECT_EQ(io.screen.Text(10, column, static_cast<int>(c.text.size())), c.text);

@@ -9,7 +9,7 @@ using platform::MakeAttr;
 
 struct StatusCase {
     bool colour;
-    int16_t flags;  // autoControl, soundOn, autoView, autoDamageControl, demandChanges, shieldOn all set or all clear
+    bool flags;  // autoControl, soundOn, autoView, autoDamageControl, demandChanges, shieldOn all set or all clear
     int on, off;
 };
 

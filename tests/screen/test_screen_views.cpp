@@ -10,8 +10,8 @@ struct ViewFixture : ::testing::Test {
     screen::Simulator sim{io};
     void SetUp() override {
         screen::ChooseColourScheme(sim, true);
-        sim.plant.soundOn = 1;
-        sim.display.viewSelect = 1;
+        sim.plant.soundOn = true;
+        sim.display.viewSelect = screen::View::Gauges;
     }
     bool GaugeLabelsShown() const { return io.screen.Text(9, 6, 7) == "CORE TP"; }
 };
@@ -26,16 +26,16 @@ class ViewSteps : public ViewFixture, public ::testing::WithParamInterface<StepC
 
 TEST_P(ViewSteps, NextAndPreviousRunThroughTheReportsOnly) {
     const StepCase c = GetParam();
-    sim.display.viewSelect = c.from;
+    sim.display.viewSelect = static_cast<screen::View>(c.from);
     EXPECT_TRUE(screen::NextView(sim));
-    EXPECT_EQ(sim.display.viewSelect, c.next);
-    EXPECT_EQ(sim.display.viewChanged, 1);
+    EXPECT_EQ(sim.display.viewSelect, static_cast<screen::View>(c.next));
+    EXPECT_TRUE(sim.display.viewChanged);
 
-    sim.display.viewSelect = c.from;
-    sim.display.viewChanged = 0;
+    sim.display.viewSelect = static_cast<screen::View>(c.from);
+    sim.display.viewChanged = false;
     EXPECT_TRUE(screen::PreviousView(sim));
-    EXPECT_EQ(sim.display.viewSelect, c.previous);
-    EXPECT_EQ(sim.display.viewChanged, 1);
+    EXPECT_EQ(sim.display.viewSelect, static_cast<screen::View>(c.previous));
+    EXPECT_TRUE(sim.display.viewChanged);
     EXPECT_TRUE(io.tones.empty());
 }
 
@@ -62,14 +62,14 @@ TEST_F(ViewFixture, PreviousViewShowsNoSummary) {
 }
 
 TEST_F(ViewFixture, ShieldRefusesNextViewWithTheBuzz) {
-    sim.plant.shieldOn = 1;
-    sim.display.viewSelect = 3;
+    sim.plant.shieldOn = true;
+    sim.display.viewSelect = screen::View::PerformanceRecords;
     sim.cycle.cyclePhase = 9;
     io.screen.Put(10, 10, 'k', 0x0B);
     EXPECT_FALSE(screen::NextView(sim));
-    EXPECT_EQ(sim.display.viewSelect, 3);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::PerformanceRecords);
     EXPECT_EQ(sim.cycle.cyclePhase, 9);
-    EXPECT_EQ(sim.display.viewChanged, 0);
+    EXPECT_FALSE(sim.display.viewChanged);
     EXPECT_EQ(io.screen.At(10, 10).ch, 'k');
     ASSERT_EQ(io.tones.size(), 15u);
     for (size_t i = 0; i < io.tones.size(); i += 3) {
@@ -82,34 +82,34 @@ TEST_F(ViewFixture, ShieldRefusesNextViewWithTheBuzz) {
     }
     // The shield does not hold back the step to the previous view.
     screen::PreviousView(sim);
-    EXPECT_EQ(sim.display.viewSelect, 2);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::DamageAssessment);
 }
 
 TEST_F(ViewFixture, RefusalsAreSilentWithTheSoundOff) {
-    sim.plant.soundOn = 0;
-    sim.plant.shieldOn = 1;
+    sim.plant.soundOn = false;
+    sim.plant.shieldOn = true;
     screen::NextView(sim);
     screen::ReturnToGauges(sim);
-    EXPECT_EQ(sim.display.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
     EXPECT_TRUE(io.tones.empty());
 }
 
 TEST_F(ViewFixture, ReturnToGaugesOnTheGaugesBuzzes) {
     sim.cycle.cyclePhase = 9;
     EXPECT_FALSE(screen::ReturnToGauges(sim));
-    EXPECT_EQ(sim.display.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
     EXPECT_EQ(sim.cycle.cyclePhase, 9);
     EXPECT_EQ(io.tones.size(), 15u);
 }
 
 TEST_F(ViewFixture, ReturnToGaugesFromAReport) {
-    sim.display.viewSelect = 4;
-    sim.display.viewChanged = 1;
+    sim.display.viewSelect = screen::View::FinancialRecords;
+    sim.display.viewChanged = true;
     sim.display.messageText = "Sound Off";
     screen::ShowMessage(sim);
     EXPECT_TRUE(screen::ReturnToGauges(sim));
-    EXPECT_EQ(sim.display.viewSelect, 1);
-    EXPECT_EQ(sim.display.viewChanged, 0);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
+    EXPECT_FALSE(sim.display.viewChanged);
     EXPECT_TRUE(sim.display.shownMessage.empty());
     EXPECT_EQ(io.screen.Text(23, 1, 54), std::string(54, ' '));
     EXPECT_TRUE(GaugeLabelsShown());
@@ -121,9 +121,9 @@ TEST_F(ViewFixture, RebuildScreenDrawsTheFixedPartsAndSetsFullRedraw) {
     io.screen.Locate(3, 3);
     io.screen.Print("leftover");
     io.Advance(12);
-    sim.cycle.fullRedraw = 0;
+    sim.cycle.fullRedraw = false;
     screen::RebuildScreen(sim);
-    EXPECT_EQ(sim.cycle.fullRedraw, 1);
+    EXPECT_TRUE(sim.cycle.fullRedraw);
     EXPECT_FLOAT_EQ(sim.display.lastKeyTime, io.TimeOfDay());
     EXPECT_EQ(io.screen.Text(3, 3, 8), std::string(8, ' '));
     EXPECT_EQ(io.screen.AttrAt(1, 1), platform::MakeAttr(11, 0));
@@ -131,7 +131,7 @@ TEST_F(ViewFixture, RebuildScreenDrawsTheFixedPartsAndSetsFullRedraw) {
     EXPECT_EQ(io.screen.At(6, 51).ch, 201);
     EXPECT_TRUE(GaugeLabelsShown());
     // A report view keeps its panel empty: the display pass fills it.
-    sim.display.viewSelect = 3;
+    sim.display.viewSelect = screen::View::PerformanceRecords;
     screen::RebuildScreen(sim);
     EXPECT_FALSE(GaugeLabelsShown());
 }

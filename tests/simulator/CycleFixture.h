@@ -28,7 +28,7 @@ inline void HotPlant(plant::PlantState& p) {
     p.rodPosition = 40;
     p.pcpRate = 79;
     p.scpRate = 89;
-    p.towerPumpOn = 1;
+    p.towerPumpOn = true;
     p.fuelBurned = 9.5f;
     p.fuelLevel = 90;
 }
@@ -104,8 +104,8 @@ struct CycleFixture : ::testing::Test {
 
     // The plant as the cycle finds it between two hours once the keys are armed.
     void ArmedAndRunning() {
-        sim.cycle.keysArmed = 1;
-        sim.cycle.fullRedraw = 0;
+        sim.cycle.keysArmed = true;
+        sim.cycle.fullRedraw = false;
         sim.keysEnabled = true;
     }
 };

@@ -47,7 +47,7 @@ struct CommandCycleTest : CycleFixture {
 
 TEST_F(CommandCycleTest, PretestFromTheColdStartHoldsItsScoreBonusUntilTheNextHour) {
     Start();
-    sim.plant.soundOn = 0;
+    sim.plant.soundOn = false;
     ArmedAndRunning();
     CommandThenRun(0.01, "PRETEST\r", 60.0, 12);
 
@@ -71,12 +71,12 @@ TEST_F(CommandCycleTest, PretestFromTheColdStartHoldsItsScoreBonusUntilTheNextHo
 
 TEST_F(CommandCycleTest, DemoOnAColdPlantIsFollowedByThePretestAtOnce) {
     Start();
-    sim.plant.soundOn = 0;
+    sim.plant.soundOn = false;
     ArmedAndRunning();
     CommandThenRun(0.01, "D\r", 0.5, 14);
     const plant::PlantState& p = sim.plant;
-    EXPECT_EQ(p.autoStarted, 1);
-    EXPECT_EQ(p.autoStartPending, 0);
+    EXPECT_TRUE(p.autoStarted);
+    EXPECT_FALSE(p.autoStartPending);
     EXPECT_EQ(p.day, 2);
     EXPECT_GE(p.hour, 3);
     EXPECT_GT(p.coreTemp, 100);
@@ -90,11 +90,11 @@ TEST_F(CommandCycleTest, DemoOnAColdPlantIsFollowedByThePretestAtOnce) {
 TEST_F(CommandCycleTest, DemoOnAHotPlantStartsNoPretest) {
     Start();
     HotPlant(sim.plant);
-    sim.plant.soundOn = 0;
+    sim.plant.soundOn = false;
     ArmedAndRunning();
     CommandThenRun(0.01, "D\r", 0.5, 12);
-    EXPECT_EQ(sim.plant.autoControl, 1);
-    EXPECT_EQ(sim.display.autoView, 1);
+    EXPECT_TRUE(sim.plant.autoControl);
+    EXPECT_TRUE(sim.display.autoView);
     EXPECT_EQ(sim.plant.day, 1);
     EXPECT_LT(io.Now(), 5.0);
 }
@@ -110,7 +110,7 @@ TEST_F(CommandCycleTest, DelayThreeHoldsEveryDisplayedHourThreeSecondsAndDelayZe
         SCOPED_TRACE(c.line);
         Start();
         HotPlant(sim.plant);
-        sim.plant.soundOn = 0;
+        sim.plant.soundOn = false;
         sim.plant.delay = c.before;
         ArmedAndRunning();
         const double start = io.Now();

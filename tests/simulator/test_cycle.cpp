@@ -21,9 +21,9 @@ TEST_F(CycleFixture, TheFirstPassArmsTheKeysAndBeginsTheHourWithoutAMessage) {
                                               CycleEntry::BeginHour, CycleEntry::CheckIdle};
     ASSERT_EQ(visits.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(visits[i].entry, expected[i]) << i;
-    EXPECT_EQ(sim.cycle.keysArmed, 1);
+    EXPECT_TRUE(sim.cycle.keysArmed);
     EXPECT_TRUE(sim.keysEnabled);
-    EXPECT_EQ(sim.cycle.fullRedraw, 0);
+    EXPECT_FALSE(sim.cycle.fullRedraw);
     EXPECT_EQ(sim.display.shownMessage, "");
     EXPECT_EQ(sim.Grid().Text(25, 1, 8), "  <F1>=H");
     EXPECT_EQ(sim.plant.hour, 0);
@@ -31,7 +31,7 @@ TEST_F(CycleFixture, TheFirstPassArmsTheKeysAndBeginsTheHourWithoutAMessage) {
 
 TEST_F(CycleFixture, AColdPlantShowsEveryHourTenTimesASecondAndItsClockStandsStill) {
     Start();
-    sim.plant.soundOn = 0;
+    sim.plant.soundOn = false;
     RunHours(CycleEntry::DisplayPass, 20);
     EXPECT_EQ(sim.plant.hour, 0);
     EXPECT_EQ(sim.plant.day, 1);
@@ -45,7 +45,7 @@ TEST_F(CycleFixture, SpeedThreeShowsEveryThirdHourOfAHotPlant) {
     Start();
     HotPlant(sim.plant);
     sim.plant.speed = 3;
-    sim.plant.soundOn = 0;
+    sim.plant.soundOn = false;
     ArmedAndRunning();
     std::vector<int16_t> counters;
     std::vector<bool> displayed;
@@ -69,7 +69,7 @@ TEST_F(CycleFixture, DuringAScramEveryHourIsShownAndTheClockStandsStill) {
     Start();
     HotPlant(sim.plant);
     sim.plant.speed = 3;
-    sim.plant.scram = 1;
+    sim.plant.scram = true;
     sim.plant.hour = 5;
     ArmedAndRunning();
     RunHours(CycleEntry::SimulateHour, 4);
@@ -89,7 +89,7 @@ TEST_F(CycleFixture, AKeyDuringTheHoursComputationMakesTheWholeHourRunAgain) {
 
     ASSERT_EQ(visits[1].entry, CycleEntry::SimulateHour);  // the action resumed at the hour's start
     EXPECT_EQ(sim.desk.menuPage, 1);
-    EXPECT_EQ(sim.cycle.keysArmed, 0);
+    EXPECT_FALSE(sim.cycle.keysArmed);
     // The interrupted start was done again: refreshCounter counted twice, the clock once.
     EXPECT_EQ(sim.plant.refreshCounter, 2);
     EXPECT_EQ(sim.plant.hour, 5);
@@ -97,7 +97,7 @@ TEST_F(CycleFixture, AKeyDuringTheHoursComputationMakesTheWholeHourRunAgain) {
 
 TEST_F(CycleFixture, AKeyInTheWaitAfterADisplayedHourStartsItsActionAtOnce) {
     Start();
-    sim.plant.soundOn = 0;
+    sim.plant.soundOn = false;
     io.PushKey(FunctionKey(9), 0.05);
     Run(CycleEntry::DisplayPass, [&](CycleEntry) { return Count(CycleEntry::ViewPass) == 2; });
     // DisplayPass, ViewPass, MessageStage, BeginHour, CheckIdle, SimulateHour, then the new view.
@@ -105,19 +105,19 @@ TEST_F(CycleFixture, AKeyInTheWaitAfterADisplayedHourStartsItsActionAtOnce) {
     EXPECT_EQ(visits[6].entry, CycleEntry::ViewPass);
     // The action started at 0.05 s; its opening-window effect took eight boxes of 15 ms.
     EXPECT_NEAR(visits[6].at, 0.05 + 8 * 0.015, 1e-3);
-    EXPECT_EQ(sim.display.viewSelect, 2);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::DamageAssessment);
     EXPECT_EQ(sim.plant.hour, 0);  // no hour was computed before the action
     EXPECT_EQ(sim.cycle.cyclePhase, 4);
 }
 
 TEST_F(CycleFixture, AKeyPressedDuringTheOpeningWindowOfAViewChangeIsLost) {
     Start();
-    sim.plant.soundOn = 0;
+    sim.plant.soundOn = false;
     io.PushKey(FunctionKey(9), 0.05);
     io.PushKey(FunctionKey(10), 0.1);  // the keys are suspended until the next message stage
     io.PushKey(FunctionKey(10), 0.3);  // armed again by then
     Run(CycleEntry::DisplayPass, [&](CycleEntry) { return io.Now() > 0.5; });
-    EXPECT_EQ(sim.display.viewSelect, 2);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::DamageAssessment);
     EXPECT_EQ(sim.desk.menuPage, 1);  // only the second F10 started its action
 }
 
@@ -137,7 +137,7 @@ TEST_F(CycleFixture, KeysTypedAfterAFunctionKeyInTheDelayPauseReachItsPrompt) {
         simulator::StartUpHooks hooks;
         hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
         simulator::StartSimulator(room, hooks);
-        room.plant.soundOn = 0;
+        room.plant.soundOn = false;
         room.plant.delay = 1;
         // The first hour's message stage begins its one-second pause at once; everything is
         // typed at a human pace inside it.
@@ -158,7 +158,7 @@ TEST_F(CycleFixture, KeysTypedAfterAFunctionKeyInTheDelayPauseReachItsPrompt) {
 
 TEST_F(CycleFixture, KeysTypedBeforeTheFunctionKeyAreStillDiscarded) {
     Start();
-    sim.plant.soundOn = 0;
+    sim.plant.soundOn = false;
     sim.plant.delay = 1;
     // "4" Enter before F4 in the pause: neither reaches the prompt, which gets "3" Enter.
     io.PushKey(platform::CharKey('4'), 0.2);
@@ -189,10 +189,10 @@ TEST_P(IdleViews, AfterFifteenIdleSecondsTheViewAdvances) {
     sim.plant.day = c.day;
     sim.display.autoView = c.autoView;
     sim.plant.shieldOn = c.shieldOn;
-    sim.display.viewSelect = c.viewFrom;
+    sim.display.viewSelect = static_cast<screen::View>(c.viewFrom);
     sim.display.lastKeyTime = c.lastKeyTime;
     Run(CycleEntry::CheckIdle, [&](CycleEntry) { return visits.size() == 2; });
-    EXPECT_EQ(sim.display.viewSelect, c.viewTo);
+    EXPECT_EQ(sim.display.viewSelect, static_cast<screen::View>(c.viewTo));
     EXPECT_EQ(visits[1].entry, c.switched ? CycleEntry::ViewPass : CycleEntry::SimulateHour);
     if (c.lastKeyTime < 36000 - 15) {
         EXPECT_FLOAT_EQ(sim.display.lastKeyTime, 36000);
@@ -211,27 +211,27 @@ TEST_F(CycleFixture, IdleViewCyclingGoesOnOverMidnight) {
     platform::TestPlatform late(true, 10.0f);
     screen::Simulator night(late);
     simulator::StartSimulator(night, {});
-    night.cycle.keysArmed = 1;
+    night.cycle.keysArmed = true;
     night.keysEnabled = true;
     night.plant.day = 9;
-    night.display.autoView = 1;
+    night.display.autoView = true;
     night.display.lastKeyTime = 86390;  // 20 seconds ago, before midnight
     int sections = 0;
     simulator::RunCycle(night, CycleEntry::CheckIdle, [&](CycleEntry) { return ++sections <= 1; });
-    EXPECT_EQ(night.display.viewSelect, 2);
+    EXPECT_EQ(night.display.viewSelect, screen::View::DamageAssessment);
 }
 
 TEST_F(CycleFixture, TheOutageOfACooledShutdownStartsAFreshPeriodAtTheDisplayPass) {
     Start();
     plant::PlantState& p = sim.plant;
     ArmedAndRunning();
-    p.autoShutdown = 1;
+    p.autoShutdown = true;
     p.coreDamage = 10;
     p.totalDamage = 10;
     p.daysToRepair = 12;
     p.fuelLevel = 60;
     p.day = 40;
-    sim.display.viewSelect = 3;
+    sim.display.viewSelect = screen::View::PerformanceRecords;
     io.PushKey(FunctionKey(9), 1);           // during the repair progress: starts nothing
     io.PushKey(platform::CharKey(' '), 20);  // the repair notice waits for a key under manual control
     Run(CycleEntry::SimulateHour, [&](CycleEntry) { return visits.size() == 2; });
@@ -240,22 +240,22 @@ TEST_F(CycleFixture, TheOutageOfACooledShutdownStartsAFreshPeriodAtTheDisplayPas
     EXPECT_EQ(p.maintenanceCount, 1);
     EXPECT_EQ(p.coreDamage, 0.0f);
     EXPECT_LT(p.repairCost, 0.0f);
-    EXPECT_EQ(p.autoShutdown, 0);
-    EXPECT_EQ(sim.display.viewSelect, 1);
-    EXPECT_EQ(sim.cycle.fullRedraw, 1);
+    EXPECT_FALSE(p.autoShutdown);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
+    EXPECT_TRUE(sim.cycle.fullRedraw);
     EXPECT_EQ(sim.Grid().Text(9, 6, 7), "CORE TP");  // the rebuilt control room
     EXPECT_FALSE(sim.keysEnabled);
 
     // The first message stage of the new period arms the keys; the F9 of the outage is gone.
     RunHours(CycleEntry::DisplayPass, 3);
-    EXPECT_EQ(sim.display.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
     EXPECT_EQ(io.PendingKeys(), 0u);
 }
 
 TEST_F(CycleFixture, AColdPlantUnderReactorOffEndsTheRun) {
     Start();
     ArmedAndRunning();
-    sim.plant.reactorOff = 1;
+    sim.plant.reactorOff = true;
     sim.plant.day = 30;
     const common::RunRecord r = RunToHandOver(CycleEntry::SimulateHour);
     EXPECT_EQ(visits.size(), 2u);  // the first hour's controller ended the run
@@ -265,7 +265,7 @@ TEST_F(CycleFixture, AColdPlantUnderReactorOffEndsTheRun) {
 
 TEST_F(CycleFixture, RodsOutAndPumpsOffMeltTheCoreAndEndTheRun) {
     Start();
-    sim.plant.soundOn = 0;
+    sim.plant.soundOn = false;
     KeyAndLine(2, 0.3, "100\r");
     const common::RunRecord r = RunToHandOver(CycleEntry::DisplayPass);
     EXPECT_EQ(sim.plant.rodPosition, 100);
@@ -277,7 +277,7 @@ TEST_F(CycleFixture, RodsOutAndPumpsOffMeltTheCoreAndEndTheRun) {
 
 TEST_F(CycleFixture, ARunningControlRoomShowsEveryRegion) {
     Start();
-    sim.plant.soundOn = 0;
+    sim.plant.soundOn = false;
     KeyAndLine(2, 0.25, "30\r");
     KeyAndLine(3, 0.45, "79\r");
     KeyAndLine(4, 0.65, "89\r");

@@ -43,7 +43,7 @@ TEST_P(Endings, WriteTheRunFileAndHandOver) {
     const Ending& e = GetParam();
     Start();
     ArmedAndRunning();
-    sim.plant.soundOn = 0;
+    sim.plant.soundOn = false;
     e.set(sim);
     if (e.command) {
         KeyAndLine(7, 0.3, std::string(e.command) + "\r");
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                },
                nullptr, "End Simulation", 0,
                [](const plant::PlantState& p) {
-                   EXPECT_EQ(p.reactorOff, 1);
+                   EXPECT_TRUE(p.reactorOff);
                    EXPECT_LE(p.coreTemp, 65.0f);
                }},
         Ending{"AutoOff", CycleEntry::SimulateHour, [](screen::Simulator& sim) { AtPower(sim.plant); }, "AUTO OFF",

@@ -26,7 +26,7 @@ struct EndRunTest : ::testing::Test {
     // was two minutes ago.
     void KnownState() {
         plant::PlantState& p = sim.plant;
-        p.meltdownCode = 1;
+        p.meltdownCode = plant::MeltdownCode::Meltdown;
         p.totalPower = 123456;
         p.day = 12;
         p.runLength = 1000;
@@ -50,7 +50,7 @@ struct EndRunTest : ::testing::Test {
         p.daysDownRefuel = 23;
         p.nrcEvents = 5;
         p.nrcEmergencies = 6;
-        p.clockRunning = 1;
+        p.clockRunning = true;
         sim.display.runStartClock = 50000.0f - 120.0f;
     }
 
@@ -89,7 +89,7 @@ TEST_F(EndRunTest, AMeltdownWritesTheGoldenRunFileWithScoreZeroAndHandsOver) {
 
 TEST_F(EndRunTest, ARunWithoutMeltdownKeepsItsScore) {
     KnownState();
-    sim.plant.meltdownCode = 0;
+    sim.plant.meltdownCode = plant::MeltdownCode::None;
     Run();
     common::RunRecord r;
     common::ReadRunFile(r);
@@ -99,7 +99,7 @@ TEST_F(EndRunTest, ARunWithoutMeltdownKeepsItsScore) {
 
 TEST_F(EndRunTest, TheElapsedTimeStartsAtNowWhileNoHourWasCounted) {
     KnownState();
-    sim.plant.clockRunning = 0;
+    sim.plant.clockRunning = false;
     Run();
     common::RunRecord r;
     common::ReadRunFile(r);
@@ -121,7 +121,7 @@ TEST_F(EndRunTest, TheStandbyScreenIsShownBeforeTheHandOver) {
 }
 
 TEST_F(EndRunTest, TheClosingMessageSaysWhetherThePlantWasEvacuated) {
-    for (int16_t evacuating : {0, 1}) {
+    for (bool evacuating : {false, true}) {
         KnownState();
         sim.plant.evacuating = evacuating;
         sim.display.shownMessage = "x";

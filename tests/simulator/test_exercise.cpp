@@ -148,7 +148,7 @@ TEST_F(Exercises, ASavedStartOfDayGoesOnAsTheRunThatWentOn) {
     EXPECT_EQ(s.plant.day, 41);
     EXPECT_EQ(s.plant.hour, 0);
     EXPECT_EQ(s.plant.runLength, simulator::kDefaultRunDays);
-    EXPECT_EQ(s.plant.reactorOff, 0);
+    EXPECT_FALSE(s.plant.reactorOff);
 
     const Ran resumed = Main({"--headless", "--resume", "day41.snap"});
     ASSERT_EQ(resumed.status, 0) << resumed.err;
@@ -225,7 +225,7 @@ TEST_F(Exercises, EveryReadyExerciseLoadsAndRuns) {
         simulator::FinishHeadless(run, 0, nullptr, nullptr,
                                   [&](const plant::UnattendedRun& r) { return r.plant.day >= startDay + 2; });
         EXPECT_TRUE(run.pending.empty());
-        EXPECT_EQ(run.plant.meltdownCode, 0);
+        EXPECT_EQ(run.plant.meltdownCode, plant::MeltdownCode::None);
 
         instructortest::ControlRoom room(e);
         // For the outage's "Press Any Key" the damaged plant comes to (keys far ahead wait
@@ -240,7 +240,7 @@ TEST_F(Exercises, EveryReadyExerciseLoadsAndRuns) {
             return next != screen::CycleEntry::SimulateHour || ++hours < 12;
         });
         EXPECT_EQ(hours, 12);
-        EXPECT_EQ(room.sim.plant.autoControl, 0) << "the trainee has the desk";
+        EXPECT_FALSE(room.sim.plant.autoControl) << "the trainee has the desk";
     }
 }
 

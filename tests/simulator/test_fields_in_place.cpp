@@ -50,7 +50,7 @@ void QuietPlant(Simulator& sim) {
     p.fuelLevel = 50;
     p.coreTemp = 300;
     p.exchangerTemp = 200;
-    p.towerPumpOn = 1;
+    p.towerPumpOn = true;
     p.day = 10;
     p.runLength = 1000;
     p.radiationLevel = 1;
@@ -133,7 +133,7 @@ const FieldCase kCases[] = {
      std::string(54, ' ') + std::string(26, kSchematic)},
     {"the status message after a set-point question",
      [](Simulator& sim) {
-         sim.plant.towerPumpOn = 0;
+         sim.plant.towerPumpOn = false;
          sim.plant.condenserTemp = 200;
      },
      [](Simulator& sim) { RodEntry(sim, {platform::CharKey(platform::kEsc)}); }, Stage, 23, 1, 54,
@@ -150,8 +150,8 @@ TEST_P(FieldsInPlace, TheRowHoldsOnlyTheNewValueUpToItsBorder) {
     Simulator sim{io};
     screen::ChooseColourScheme(sim, true);
     QuietPlant(sim);
-    sim.display.viewSelect = 4;
-    sim.cycle.keysArmed = 1;
+    sim.display.viewSelect = screen::View::FinancialRecords;
+    sim.cycle.keysArmed = true;
     screen::ClearViewPanel(sim);
     for (int column = 55; column <= 80; ++column) io.screen.Put(23, column, kSchematic, 0x07);
 

@@ -130,13 +130,13 @@ TEST(Headless, TheControlRoomsDemonstrationEndsInTheSameRunFile) {
             simulator::RunCycle(sim, screen::CycleEntry::DisplayPass, [&](screen::CycleEntry next) {
                 // Nobody watches a headless run: the views never cycle on the idle clock
                 // (each cycling action would run the interrupted hour's message stage again).
-                sim.display.autoView = 0;
+                sim.display.autoView = false;
                 if (next == screen::CycleEntry::SimulateHour) ++hours;
                 return hours < 24 * 2 * days;  // a run that never ends fails below
             });
         } catch (const platform::ProgramEnded&) {
         }
-        ASSERT_EQ(sim.plant.autoControl, 1);
+        ASSERT_TRUE(sim.plant.autoControl);
         common::RunRecord room;
         ASSERT_EQ(common::ReadRunFile(room), platform::FileError::None);
         room.elapsedSeconds = 0;

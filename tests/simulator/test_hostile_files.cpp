@@ -121,7 +121,7 @@ TEST(HostileFiles, EndOfRunWithTheRunFile) {
         screen::ChooseColourScheme(sim, true);
         sim.plant.totalPower = 123456;
         sim.plant.day = 12;
-        sim.plant.clockRunning = 1;
+        sim.plant.clockRunning = true;
         sim.display.runStartClock = 50000.0f - 120.0f;
         const std::string why = c.why;
         // 0: handed over to the evaluation; 1: ended with the one line naming the file and why.

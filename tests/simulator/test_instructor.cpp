@@ -75,12 +75,12 @@ TEST(SnapshotRoundTrip, AResumedSnapshotGoesOnHourForHourAsTheRunThatWentOn) {
          [](const auto& p) { EXPECT_GT(p.outputPct, 50); }},
         {"under a failure", DemoExercise(31, 400, {leak, note, demand}), {}, "",
          [](const auto& p, int) { return p.day == 20 && p.hour == 10; },
-         [](const auto& p) { EXPECT_EQ(p.accidentCode, 3); }},
+         [](const auto& p) { EXPECT_EQ(p.accidentCode, plant::AccidentCode::LossOfCoolant); }},
         {"after an outage", DemoExercise(31, 400, {leak}), {}, "", afterOutage,
          [](const auto& p) { EXPECT_GT(p.day, 100); }},
         {"during an evacuation", DemoExercise(31, 400), [](const auto& p, int) { return p.day == 8 && p.hour == 2; },
-         "EVACUATE", [](const auto& p, int) { return p.evacuating != 0 && p.hour == 6; },
-         [](const auto& p) { EXPECT_EQ(p.evacuating, 1); }},
+         "EVACUATE", [](const auto& p, int) { return p.evacuating && p.hour == 6; },
+         [](const auto& p) { EXPECT_TRUE(p.evacuating); }},
     };
     for (const Point& point : points) {
         SCOPED_TRACE(point.name);
@@ -297,7 +297,7 @@ TEST(InstructorCommands, SnapshotWithoutANameIsNamedByTheDayAndHourAndResumesThe
 TEST(InstructorCommands, FreezeHoldsThePlantTheElapsedClockAndThePaceUntilAKey) {
     testing_files::ScratchDirectory dir;
     ControlRoom room(ColdExercise(3));
-    room.sim.plant.clockRunning = 1;
+    room.sim.plant.clockRunning = true;
     room.io.Advance(40);
     screen::UpdateElapsedClock(room.sim);
     const float elapsedBefore = room.sim.display.elapsedSeconds;
@@ -333,12 +333,12 @@ TEST(ScheduledEvents, EachKindActsAtTheStartOfItsHourOnceInTheControlRoom) {
     const std::vector<Kind> kinds = {
         {{1, 3, K::Message, 0, "Pump 1 is about to fail"}, [](const auto&) { return true; }},
         {{1, 4, K::Demand, 60, ""}, [](const auto& p) { return p.targetOutput == 60; }},
-        {{1, 5, K::TurbineTrip, 0, ""}, [](const auto& p) { return p.turbineTrip == 1 && p.steamValve1Open == 1; }},
-        {{1, 6, K::Accident, 0, ""}, [](const auto& p) { return p.accidentCode == 1 || p.accidentCode == 2; }},
-        {{1, 7, K::PumpPowerLoss, 0, ""}, [](const auto& p) { return p.failureKind == 1; }},
-        {{1, 8, K::PrimaryPumpFailure, 0, ""}, [](const auto& p) { return p.failureKind == 2 && p.failedPump == 1; }},
-        {{1, 9, K::SecondaryPumpFailure, 0, ""}, [](const auto& p) { return p.failureKind == 2 && p.failedPump == 2; }},
-        {{1, 10, K::LossOfCoolant, 0, ""}, [](const auto& p) { return p.accidentCode == 3; }},
+        {{1, 5, K::TurbineTrip, 0, ""}, [](const auto& p) { return p.turbineTrip && p.steamValve1Open; }},
+        {{1, 6, K::Accident, 0, ""}, [](const auto& p) { return p.accidentCode == plant::AccidentCode::CodeOne || p.accidentCode == plant::AccidentCode::CodeTwo; }},
+        {{1, 7, K::PumpPowerLoss, 0, ""}, [](const auto& p) { return p.failureKind == plant::FailureKind::PumpPowerLoss; }},
+        {{1, 8, K::PrimaryPumpFailure, 0, ""}, [](const auto& p) { return p.failureKind == plant::FailureKind::OnePump && p.failedPump == plant::FailedPump::Primary; }},
+        {{1, 9, K::SecondaryPumpFailure, 0, ""}, [](const auto& p) { return p.failureKind == plant::FailureKind::OnePump && p.failedPump == plant::FailedPump::Secondary; }},
+        {{1, 10, K::LossOfCoolant, 0, ""}, [](const auto& p) { return p.accidentCode == plant::AccidentCode::LossOfCoolant; }},
     };
     std::vector<plant::ScheduledEvent> events;
     for (const Kind& k : kinds) events.push_back(k.event);

@@ -57,7 +57,7 @@ TEST_P(ManualStartUp, TheProcedureBringsTheColdPlantToTheDemandAndHoldsIt) {
     const Operator trainee = GetParam();
     Start();
     plant::PlantState& p = sim.plant;
-    p.soundOn = 0;
+    p.soundOn = false;
 
     // 1. DELAY 1. 2. The pumps: F3 79, F4 89. 3. The rods: F2 35.
     double at = Command(io.Now() + 0.5, "DELAY 1");
@@ -77,9 +77,9 @@ TEST_P(ManualStartUp, TheProcedureBringsTheColdPlantToTheDemandAndHoldsIt) {
         // The operator looks once per shown hour, after its message stage and with no keys
         // of theirs still waiting.
         if (entry != CycleEntry::CheckIdle || io.PendingKeys() > 0) return false;
-        EXPECT_EQ(p.turbineTrip, 0) << "day " << p.day << " hour " << p.hour;
-        EXPECT_EQ(p.autoShutdown, 0) << "day " << p.day << " hour " << p.hour;
-        EXPECT_EQ(sim.display.viewSelect, 1);
+        EXPECT_FALSE(p.turbineTrip) << "day " << p.day << " hour " << p.hour;
+        EXPECT_FALSE(p.autoShutdown) << "day " << p.day << " hour " << p.hour;
+        EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
         const double now = io.Now() + 0.3;
         const float core = CoreTp();
         const float out = PercentOut();
@@ -118,9 +118,9 @@ TEST_P(ManualStartUp, TheProcedureBringsTheColdPlantToTheDemandAndHoldsIt) {
     EXPECT_EQ(hoursUp, 24 * 10);
     EXPECT_LE(worstOut, 5);
     EXPECT_GE(inBand, 24 * 8);
-    EXPECT_EQ(p.meltdownCode, 0);
+    EXPECT_EQ(p.meltdownCode, plant::MeltdownCode::None);
     EXPECT_EQ(p.daysDownMaintenance + p.daysDownRefuel, 0);
-    EXPECT_EQ(p.turbineTrip, 0);
+    EXPECT_FALSE(p.turbineTrip);
     EXPECT_GE(p.rodPosition, 9);
     EXPECT_LE(p.rodPosition, 15);
 }
@@ -142,7 +142,7 @@ TEST_F(CycleFixture, AutoOnAColdPlantStartsItWithoutThePretestAndDemoWithIt) {
         PretestWatch keyboard;
         screen::Simulator room(keyboard);
         simulator::StartSimulator(room, {});
-        room.plant.soundOn = 0;
+        room.plant.soundOn = false;
         keyboard.PushKey(FunctionKey(7), 0.5);
         double at = 0.5;
         for (char c : std::string(command) + "\r") keyboard.PushKey(CharKey(static_cast<uint8_t>(c)), at += 0.2);
@@ -152,7 +152,7 @@ TEST_F(CycleFixture, AutoOnAColdPlantStartsItWithoutThePretestAndDemoWithIt) {
             shown += next == CycleEntry::MessageStage;
             return shown < 120;
         });
-        EXPECT_EQ(room.plant.autoControl, 1);
+        EXPECT_TRUE(room.plant.autoControl);
         EXPECT_EQ(keyboard.pretest, std::string(command) == "DEMO");
         EXPECT_EQ(room.plant.pcpRate, 79);
         EXPECT_EQ(room.plant.scpRate, 89);

@@ -50,7 +50,11 @@ T AnyFinite(std::mt19937_64& bits) {
 
 template <typename T>
 void Fill(T& out, const plant::FieldRange& range, std::mt19937_64& bits) {
-    if constexpr (std::is_integral_v<T>) {
+    if constexpr (std::is_enum_v<T>) {
+        std::underlying_type_t<T> number = 0;
+        Fill(number, range, bits);
+        out = static_cast<T>(number);
+    } else if constexpr (std::is_integral_v<T>) {
         const double lo = std::max(range.lowest, static_cast<double>(std::numeric_limits<T>::min()));
         const double hi = std::min(range.highest, static_cast<double>(std::numeric_limits<T>::max()));
         out = static_cast<T>(std::uniform_int_distribution<int64_t>(static_cast<int64_t>(lo), static_cast<int64_t>(hi))(bits));
@@ -82,7 +86,7 @@ Snapshot RunSnapshot() {
     for (int i = 0; i < 5; ++i) rng.Next();
     s.random = rng.State();
     s.training.failures = true;
-    s.controlRoom = {3, 1, 1, 0, 1234.5f, 1, "SNAPSHOT X"};
+    s.controlRoom = {screen::View::PerformanceRecords, true, true, 0, 1234.5f, 1, "SNAPSHOT X"};
     s.scenario = {"Loss of offsite power", "drills/offsite.toml"};
     s.pending = {{12, 6, plant::EventKind::PumpPowerLoss, 0, ""},
                  {12, 7, plant::EventKind::Message, 0, "Start emergency power"},
@@ -120,8 +124,8 @@ TEST(Snapshot, ARunReadsBackAsItWasAndItsGeneratorDrawsOn) {
     plant::PlantState q = back.plant;
     // The plant's exposure counts while the keys are armed.
     for (int hour = 0; hour < 200; ++hour) {
-        plant::SimulatePlantHour(p, original, originalEvents, {s.controlRoom.keysArmed == 1, s.training});
-        plant::SimulatePlantHour(q, restored, restoredEvents, {back.controlRoom.keysArmed == 1, back.training});
+        plant::SimulatePlantHour(p, original, originalEvents, {s.controlRoom.keysArmed, s.training});
+        plant::SimulatePlantHour(q, restored, restoredEvents, {back.controlRoom.keysArmed, back.training});
     }
     EXPECT_EQ(DifferentFields(p, q), std::vector<std::string>{});
     EXPECT_EQ(original.Next(), restored.Next());
@@ -170,6 +174,33 @@ TEST(Snapshot, RealsAreWrittenAsTheirShortestDecimal) {
     EXPECT_EQ(j["plant"]["thermal"]["coreTemp"].dump(), "65.0");
     EXPECT_EQ(j["format"], "talvern-snapshot");
     EXPECT_EQ(j["version"], 1);
+}
+
+// Flags and codes are numbers in the file: a flag 0 or 1, a code its number.
+TEST(Snapshot, FlagsAndCodesAreWrittenAsNumbers) {
+    Snapshot s = RunSnapshot();
+    s.plant.scram = true;
+    s.plant.accidentCode = plant::AccidentCode::LossOfCoolant;
+    const Json j = Json::parse(simulator::EncodeSnapshot(s));
+    EXPECT_EQ(j["plant"]["modes"]["scram"].dump(), "1");
+    EXPECT_EQ(j["plant"]["modes"]["autoShutdown"].dump(), "0");
+    EXPECT_EQ(j["plant"]["modes"]["accidentCode"].dump(), "3");
+    EXPECT_EQ(j["controlRoom"]["viewSelect"].dump(), "3");
+    EXPECT_EQ(j["controlRoom"]["autoView"].dump(), "1");
+}
+
+// The accident's second value, which the plant no longer keeps, is not written; a snapshot
+// written while it was kept still reads, to the same run.
+TEST(Snapshot, TheRetiredAccidentValueIsReadAndNotUsed) {
+    const std::string written = simulator::EncodeSnapshot(RunSnapshot());
+    EXPECT_EQ(written.find("accidentSubcode"), std::string::npos);
+    for (int stored : {0, 1}) {
+        Json j = Json::parse(written);
+        j["plant"]["modes"]["accidentSubcode"] = stored;
+        Snapshot back;
+        ASSERT_EQ(simulator::DecodeSnapshot(j.dump(2), back), "");
+        EXPECT_EQ(simulator::EncodeSnapshot(back), written);
+    }
 }
 
 TEST(Snapshot, APlantNoSnapshotMayHoldIsNotWritten) {
@@ -265,6 +296,10 @@ TEST(Snapshot, EveryBadDocumentIsRefusedWithOneLineNamingTheField) {
          "field plant.damage.primaryQuality: out of range 1..3"},
         {"modes: failure", Edited([](Json& j) { j["plant"]["modes"]["failureKind"] = 4; }),
          "field plant.modes.failureKind: out of range 0..2"},
+        {"modes: a flag as true", Edited([](Json& j) { j["plant"]["modes"]["scram"] = true; }),
+         "field plant.modes.scram: not a number"},
+        {"modes: the retired accident value", Edited([](Json& j) { j["plant"]["modes"]["accidentSubcode"] = 2; }),
+         "field plant.modes.accidentSubcode: out of range 0..1"},
         {"clock: hour", Edited([](Json& j) { j["plant"]["clock"]["hour"] = 24; }),
          "field plant.clock.hour: out of range 0..23"},
         {"economy: a real as text", Edited([](Json& j) { j["plant"]["economy"]["powerCost"] = "1e5"; }),

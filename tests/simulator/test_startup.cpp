@@ -58,12 +58,12 @@ TEST_F(StartUpFixture, FirstScreenInAnEmptyDirectory) {
     EXPECT_EQ(s.Text(1, 1, 80), std::string(80, ' '));
 
     const plant::PlantState& p = sim.plant;
-    EXPECT_EQ(sim.cycle.fullRedraw, 1);
-    EXPECT_EQ(sim.cycle.keysArmed, 0);
+    EXPECT_TRUE(sim.cycle.fullRedraw);
+    EXPECT_FALSE(sim.cycle.keysArmed);
     EXPECT_FALSE(sim.keysEnabled);
-    EXPECT_EQ(sim.display.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
     EXPECT_EQ(p.day, 1);
-    EXPECT_EQ(p.soundOn, 1);
+    EXPECT_TRUE(p.soundOn);
     EXPECT_EQ(p.runLength, 1000);
     EXPECT_FLOAT_EQ(p.powerPrice, 21.49f);
     EXPECT_EQ(p.speed, 1);
@@ -130,14 +130,14 @@ TEST_F(StartUpFixture, RunSettingsAreDrawnFromTheClock) {
 TEST_F(StartUpFixture, SettingsOfAPreviousRunDoNotSurviveAStart) {
     platform::TestPlatform io;
     screen::Simulator sim(io);
-    sim.display.viewSelect = 4;
+    sim.display.viewSelect = screen::View::FinancialRecords;
     sim.plant.speed = 5;
-    sim.plant.soundOn = 0;
+    sim.plant.soundOn = false;
     sim.display.shownMessage = "stale";
     simulator::StartSimulator(sim);
-    EXPECT_EQ(sim.display.viewSelect, 1);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
     EXPECT_EQ(sim.plant.speed, 1);
-    EXPECT_EQ(sim.plant.soundOn, 1);
+    EXPECT_TRUE(sim.plant.soundOn);
     EXPECT_TRUE(sim.display.shownMessage.empty());
 }
 

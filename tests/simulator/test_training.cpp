@@ -318,7 +318,7 @@ struct LoggedRun : CycleFixture {
     }
 
     void SetPoints() {
-        sim.plant.soundOn = 0;
+        sim.plant.soundOn = false;
         KeyAndLine(2, 0.25, "30\r");
         KeyAndLine(3, 0.45, "79\r");
         KeyAndLine(4, 0.65, "89\r");
@@ -396,7 +396,7 @@ TEST_F(LoggedRun, TheHourThatEndsTheRunHasItsLine) {
     Start();
     OpenLog();
     ArmedAndRunning();
-    sim.plant.reactorOff = 1;
+    sim.plant.reactorOff = true;
     sim.plant.day = 30;
     sim.plant.hour = 7;
     EXPECT_THROW(RunLogged(CycleEntry::SimulateHour, [](CycleEntry) { return false; }), platform::ProgramEnded);
@@ -417,14 +417,14 @@ TEST_F(LoggedRun, TheHourEndedFromItsMessageStageHasItsLine) {
         log = simulator::RunLog{};
         OpenLog();
         HotPlant(room.plant);
-        room.plant.soundOn = 0;
+        room.plant.soundOn = false;
         room.plant.delay = 1;
         if (*command == 0) {
             room.plant.coreTemp = room.plant.prevCoreTemp = 2990;
             room.plant.rodPosition = 100;
             room.plant.pcpRate = room.plant.scpRate = 0;
         }
-        room.cycle.keysArmed = 1;
+        room.cycle.keysArmed = true;
         room.keysEnabled = true;
         if (*command != 0) {
             keyboard.PushKey(platform::FunctionKey(7), 0.3);
@@ -588,7 +588,7 @@ struct FailureRun : CycleFixture {
         ASSERT_EQ(predicted(), form);
         ArmedAndRunning();
         plant::PlantState& p = sim.plant;
-        p.soundOn = 0;
+        p.soundOn = false;
         p.rodPosition = 20;
         p.pcpRate = 79;
         p.scpRate = 89;
@@ -623,14 +623,14 @@ TEST_F(FailureRun, APowerLossStopsBothPumpsUntilEmergencyPowerRunsThemFor72Hours
     StartFor(1, true);
     Hours(2);
     plant::PlantState& p = sim.plant;
-    EXPECT_EQ(p.failureKind, 1);
+    EXPECT_EQ(p.failureKind, plant::FailureKind::PumpPowerLoss);
     EXPECT_EQ(p.pcpRate, 0);
     EXPECT_EQ(p.scpRate, 0);
     EXPECT_TRUE(Shows("WARNING! - Primary and Secondary Coolant Pump Failure!")) << MessageLine();
     EXPECT_EQ(sim.Grid().Text(12, 16, 5), "  0% ");
 
     // What the EMERGENCY POWER command does; the pumps are set again.
-    p.emergencyPowerOn = 1;
+    p.emergencyPowerOn = true;
     p.pcpRate = 79;
     p.scpRate = 89;
     Hours(3);
@@ -651,15 +651,15 @@ TEST_F(FailureRun, AFailedPumpStopsAloneAndTheOutageRepairsIt) {
     StartFor(2, true);
     Hours(2);
     plant::PlantState& p = sim.plant;
-    ASSERT_EQ(p.failureKind, 2);
-    const bool primary = p.failedPump == 1;
+    ASSERT_EQ(p.failureKind, plant::FailureKind::OnePump);
+    const bool primary = p.failedPump == plant::FailedPump::Primary;
     EXPECT_EQ(p.pcpRate, primary ? 0 : 79);
     EXPECT_EQ(p.scpRate, primary ? 89 : 0);
     EXPECT_TRUE(Shows(primary ? "WARNING! - Primary Coolant Pump Failure!" : "WARNING! - Secondary Coolant Pump Failure!"))
         << MessageLine();
 
     // A cold plant under shutdown: the outage, then a new operating period.
-    p.autoShutdown = 1;
+    p.autoShutdown = true;
     p.rodPosition = 0;
     p.coreTemp = 65;
     p.exchangerTemp = 62;
@@ -668,9 +668,9 @@ TEST_F(FailureRun, AFailedPumpStopsAloneAndTheOutageRepairsIt) {
     io.PushKey(platform::CharKey(' '), io.Now() + 10);  // the repair notice waits for a key
     Run(CycleEntry::SimulateHour, [&](CycleEntry) { return visits.size() == 2; });
     EXPECT_EQ(visits[1].entry, CycleEntry::DisplayPass);
-    EXPECT_EQ(p.failureKind, 0);
-    EXPECT_EQ(p.failedPump, 0);
-    EXPECT_EQ(p.accidentCode, 0);
+    EXPECT_EQ(p.failureKind, plant::FailureKind::None);
+    EXPECT_EQ(p.failedPump, plant::FailedPump::None);
+    EXPECT_EQ(p.accidentCode, plant::AccidentCode::None);
     p.pcpRate = 79;
     p.scpRate = 89;
     Hours(2);
@@ -682,7 +682,7 @@ TEST_F(FailureRun, ALossOfCoolantLeaksMoreEveryHour) {
     StartFor(3, true);
     Hours(1);
     plant::PlantState& p = sim.plant;
-    EXPECT_EQ(p.accidentCode, 3);
+    EXPECT_EQ(p.accidentCode, plant::AccidentCode::LossOfCoolant);
     EXPECT_GE(p.pcsLeak, 10.0f);
     EXPECT_TRUE(Shows("WARNING! - Serious Coolant Leak Detected!")) << MessageLine();
     float level = p.pcsLevel;
@@ -700,7 +700,7 @@ TEST_F(FailureRun, ACCIDENTStrikesAsAPowerLossAndEMERGENCYPOWERIsThenAccepted) {
     p.accidentDay = static_cast<int16_t>(p.day + 500);
     KeyAndLine(7, 0.0, "ACCIDENT\r");  // the command resumes the cycle by itself
     RunUntil(0.6);
-    EXPECT_EQ(p.failureKind, 1);
+    EXPECT_EQ(p.failureKind, plant::FailureKind::PumpPowerLoss);
     EXPECT_EQ(p.pcpRate, 0);
     EXPECT_EQ(p.scpRate, 0);
     EXPECT_TRUE(Shows("WARNING! - Primary and Secondary Coolant Pump Failure!")) << MessageLine();
@@ -711,7 +711,7 @@ TEST_F(FailureRun, ACCIDENTStrikesAsAPowerLossAndEMERGENCYPOWERIsThenAccepted) {
     KeyAndLine(3, at + 3.0, "79\r");
     KeyAndLine(4, at + 3.5, "89\r");
     RunUntil(at + 4.5);
-    EXPECT_EQ(p.emergencyPowerOn, 1);
+    EXPECT_TRUE(p.emergencyPowerOn);
     EXPECT_EQ(p.pcpRate, 79);
     EXPECT_EQ(p.scpRate, 89);
     EXPECT_LT(p.emergencyPowerHours, 72);
@@ -726,15 +726,15 @@ TEST_F(FailureRun, EMERGENCYPOWERIsRefusedWithoutAPowerFailure) {
         StartFor(form, failures);
         RunUntil(io.Now() + 0.5);
         plant::PlantState& p = sim.plant;
-        ASSERT_NE(p.accidentCode, 0);
-        ASSERT_NE(p.failureKind, 1);
+        ASSERT_NE(p.accidentCode, plant::AccidentCode::None);
+        ASSERT_NE(p.failureKind, plant::FailureKind::PumpPowerLoss);
         const int16_t pcp = p.pcpRate, scp = p.scpRate;
         const double at = io.Now() + 0.05;
         // Answered as an invalid command (5 seconds); Esc at the prompt after it.
         KeyAndLine(7, at, "EMERGENCY POWER\r");
         io.PushKey(platform::CharKey(platform::kEsc), at + 7.0);
         RunUntil(at + 8.0);
-        EXPECT_EQ(p.emergencyPowerOn, 0);
+        EXPECT_FALSE(p.emergencyPowerOn);
         EXPECT_EQ(p.pcpRate, pcp);
         EXPECT_EQ(p.scpRate, scp);
     }
@@ -761,9 +761,9 @@ TEST_F(FailureRun, WithoutTheOptionTheSameAccidentFailsNothing) {
         StartFor(form, false);
         Hours(3);
         const plant::PlantState& p = sim.plant;
-        EXPECT_NE(p.accidentCode, 0);
-        EXPECT_NE(p.accidentCode, 3);
-        EXPECT_EQ(p.failureKind, 0);
+        EXPECT_NE(p.accidentCode, plant::AccidentCode::None);
+        EXPECT_NE(p.accidentCode, plant::AccidentCode::LossOfCoolant);
+        EXPECT_EQ(p.failureKind, plant::FailureKind::None);
         EXPECT_EQ(p.pcpRate, 79);
         EXPECT_EQ(p.scpRate, 89);
         EXPECT_EQ(p.pcsLeak, 0.0f);

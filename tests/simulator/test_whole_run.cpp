@@ -87,7 +87,7 @@ RunResult RunDemonstration(float timeOfDay, int lastDay) {
                     r.firstFault = "day " + std::to_string(sim.plant.day) + ": " + faults.front();
                 }
             }
-            if (previous == CycleEntry::SimulateHour && next == CycleEntry::DisplayPass && sim.cycle.fullRedraw == 1) {
+            if (previous == CycleEntry::SimulateHour && next == CycleEntry::DisplayPass && sim.cycle.fullRedraw) {
                 ++r.outageStarts;
             }
             previous = next;
