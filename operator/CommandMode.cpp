@@ -7,6 +7,11 @@
 #include "screen/Screen.h"
 
 namespace op {
+namespace {
+
+constexpr size_t kCommandLength = 18;  // "DAMAGE CONTROL OFF"
+
+}  // namespace
 
 Then ExecuteCommand(screen::Simulator& sim) {
     const CommandRow* row = FindCommand(sim);
@@ -38,14 +43,12 @@ void RunCommandMode(screen::Simulator& sim) {
         screen::ClearCommandArea(sim);
         s.SetForeground(sim.display.monoDisplay ? 7 : 4);
         s.Locate(23, 6);
-        k.entryText = "Enter Simulator Command: ";
-        k.entryMaxLength = 18;
-        EditLine(sim);
-        k.commandText = k.entryText;  // EditLine hands back upper case, trimmed
+        const LineEntry entry = EditLine(sim, "Enter Simulator Command: ", kCommandLength, EntryMode::AnyText);
+        k.commandText = entry.text;  // EditLine hands back upper case, trimmed
         screen::ClearCommandArea(sim);
         sim.display.messagePause = 1;
         sim.display.lastKeyTime = sim.io.TimeOfDay();
-        if (IsMark(k.commandText)) {
+        if (entry.end != EntryEnd::Text) {
             sim.display.messagePause = 0;
             break;
         }

@@ -69,7 +69,7 @@ struct CommandFuzzTest : CommandFixture {
         EXPECT_LE(p.fuelLife, 1100);
         EXPECT_TRUE(std::isfinite(p.fuelEnrichment));
         EXPECT_TRUE(std::isfinite(p.coreTemp));
-        EXPECT_LE(sim.desk.lastEntry.size(), 18u);
+        EXPECT_LE(sim.desk.lastEntry.text.size(), 18u);
         EXPECT_LE(sim.desk.commandText.size(), 18u);
     }
 };
