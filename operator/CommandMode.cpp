@@ -21,7 +21,7 @@ Then ExecuteCommand(screen::Simulator& sim) {
         return Then::Prompt;
     }
     sim.display.messagePause = row->pause;
-    row->run(sim);
+    row->run(sim, row->word);
     if (row->then != Then::PromptOrRebuild) return row->then;
     const bool rebuild = sim.desk.shieldRebuild != 0;
     sim.desk.shieldRebuild = 0;
