@@ -97,7 +97,7 @@ void ShieldCommand(screen::Simulator& sim, std::string_view word) {
         } else {
             message = "Neutron Shield Activated";
             p.shieldOn = 1;
-            sim.desk.shieldRebuild = 1;
+            sim.desk.shieldRebuild = true;
             screen::DrawStatusLine(sim);
         }
     } else if (argument == "OFF") {

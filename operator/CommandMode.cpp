@@ -23,8 +23,8 @@ Then ExecuteCommand(screen::Simulator& sim) {
     sim.display.messagePause = row->pause;
     row->run(sim, row->word);
     if (row->then != Then::PromptOrRebuild) return row->then;
-    const bool rebuild = sim.desk.shieldRebuild != 0;
-    sim.desk.shieldRebuild = 0;
+    const bool rebuild = sim.desk.shieldRebuild;
+    sim.desk.shieldRebuild = false;
     return rebuild ? Then::Rebuild : Then::Prompt;
 }
 

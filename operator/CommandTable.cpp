@@ -61,7 +61,7 @@ void Delay(Simulator& s, Word word) { SetSmallNumber(s, word, s.plant.delay); }
 void Demand(Simulator& s, Word word) { SetOnOff(s, word, s.plant.demandChanges); }
 void Demo(Simulator& s, Word) {
     s.plant.autoControl = 1;
-    s.desk.demoMode = 1;
+    s.desk.demoMode = true;
     StartDemo(s);
     s.display.lastKeyTime = s.io.TimeOfDay();
 }

@@ -38,9 +38,9 @@ struct DeskState {
     int16_t setPointBefore = 0;  // the setting as it was when the question was first asked
 
     std::string commandText;      // the command line being carried out, upper case, trimmed
-    int16_t shieldRebuild = 0;    // the shield went on: command mode ends with a rebuild
-    int16_t demoMode = 0;         // set by DEMO, never cleared
-    int16_t alarmStepPending = 0;  // the pretest's next test step plays the alarm test
+    bool shieldRebuild = false;     // the shield went on: command mode ends with a rebuild
+    bool demoMode = false;          // set by DEMO, never cleared
+    bool alarmStepPending = false;  // the pretest's next test step plays the alarm test
 
     float selectedComponent = 0;  // k of the component last chosen on the damage control screen
     float repairBill = 0;         // dollars charged by the repair phase of the running outage

@@ -54,7 +54,7 @@ struct CommandFuzzTest : CommandFixture {
         for (int16_t flag : {p.soundOn, p.autoControl, p.demandChanges, p.autoDamageControl, sim.display.autoView, p.pprvOpen,
                              p.sprvOpen, p.prcpOn, p.srcpOn, p.towerPumpOn, p.steamValve1Open, p.steamValve2Open,
                              p.shieldOn, p.evacuating, p.reactorOff, p.autoShutdown, p.scram, p.turbineTrip,
-                             sim.cycle.returnAfterView, sim.desk.shieldRebuild}) {
+                             sim.cycle.returnAfterView}) {
             EXPECT_TRUE(flag == 0 || flag == 1);
         }
         EXPECT_GE(p.speed, 1);

@@ -119,7 +119,7 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
          [](auto& s) {
              const PlantState& p = s.plant;
              EXPECT_EQ(p.autoControl, 1);
-             EXPECT_EQ(s.desk.demoMode, 1);
+             EXPECT_TRUE(s.desk.demoMode);
              EXPECT_EQ(p.demandChanges, 1);
              EXPECT_EQ(p.delay, 0);
              EXPECT_EQ(p.speed, 1);
@@ -208,7 +208,7 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
         {"SHIELD ON", nullptr, "Neutron Shield Activated", 0, Left::Rebuild,
          [](auto& s) {
              EXPECT_EQ(s.plant.shieldOn, 1);
-             EXPECT_EQ(s.desk.shieldRebuild, 0);
+             EXPECT_FALSE(s.desk.shieldRebuild);
          }},
         {"SHIELDON", [](auto& s) { s.plant.shieldOn = 1; }, "Neutron Shield Already Activated!", 0, Left::Prompt,
          nullptr},
