@@ -148,7 +148,6 @@ void DamageControlScreen(screen::Simulator& sim) {
             }
             k = key.code >= '0' && key.code <= '9' ? key.code - '0' : 0;
         } while (k < 1 || k > 7 || p.componentDamage[static_cast<size_t>(k)] < kShownDamage);
-        sim.desk.selectedComponent = static_cast<float>(k);
         AssignRepairForce(sim, k);
     }
 }

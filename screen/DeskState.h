@@ -1,8 +1,7 @@
 #pragma once
 // State of the operator's keys and entries: the menu page, the cursor saved by a key action,
-// the line editor's memory, the set-point entry's value before the question, and the
-// command interpreter's and the pretest's flags, the damage control screen's choice and
-// the outage's repair bill.
+// the line editor's memory, the set-point entry's value before the question, the command
+// interpreter's and the pretest's flags and the outage's repair bill.
 // It lives beside the simulator context that holds it, below the layers that use it.
 
 #include <cstdint>
@@ -42,8 +41,7 @@ struct DeskState {
     bool demoMode = false;          // set by DEMO, never cleared
     bool alarmStepPending = false;  // the pretest's next test step plays the alarm test
 
-    float selectedComponent = 0;  // k of the component last chosen on the damage control screen
-    float repairBill = 0;         // dollars charged by the repair phase of the running outage
+    float repairBill = 0;  // dollars charged by the repair phase of the running outage
 };
 
 }  // namespace op
