@@ -3,7 +3,6 @@
 #include "platform/Files.h"
 
 #include "alarms/Annunciator.h"
-#include "common/DisplayAdapter.h"
 #include "common/HighScores.h"
 #include "common/NumberText.h"
 #include "plant/InitialiseRun.h"
@@ -34,9 +33,7 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     p.bestOutput = best.bestOutput;
     sim.display.bestScoreText = common::FormatThousands(p.bestScore);
 
-    int16_t videoMode = 0, columns = 0, rows = 0, memoryKB = 0, flags = 0;
-    common::DetectDisplayAdapter(io, videoMode, columns, rows, memoryKB, flags);
-    screen::ChooseColourScheme(sim, (flags & common::kColourInitialMode) != 0);
+    screen::ChooseColourScheme(sim, io.ColourDisplay());
 
     sim.display.shownMessage.clear();
     sim.display.messageText.clear();
