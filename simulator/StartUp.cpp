@@ -2,7 +2,6 @@
 
 #include "platform/Files.h"
 
-#include "alarms/Annunciator.h"
 #include "common/HighScores.h"
 #include "common/NumberText.h"
 #include "plant/InitialiseRun.h"
@@ -13,7 +12,7 @@
 
 namespace simulator {
 
-void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
+void StartSimulator(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
     platform::Platform& io = sim.io;
 
@@ -43,8 +42,6 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     sim.rng.SeedFromTime(io.TimeOfDay());
     plant::SetRunSettingsToStart(p, sim.rng);
 
-    if (hooks.fillAnnunciatorLabels) hooks.fillAnnunciatorLabels(sim);
-
     sim.display.viewSelect = 1;
     sim.display.runStartClock = io.TimeOfDay();
     sim.cycle.returnAfterView = 0;
@@ -73,10 +70,8 @@ void HandOverWaitingRun(platform::Platform& io, const std::vector<std::string>& 
 }
 
 std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string& notice, const Exercise& exercise) {
-    StartUpHooks hooks;
-    hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
     PrepareStartUp(sim, exercise);
-    StartSimulator(sim, hooks);
+    StartSimulator(sim);
     InstructorStation station(exercise.info);
     sim.instructor = &station;
     struct Uninstall {
