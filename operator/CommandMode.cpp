@@ -52,17 +52,14 @@ void RunCommandMode(screen::Simulator& sim) {
             sim.display.messagePause = 0;
             break;
         }
-        switch (ExecuteCommand(sim)) {
-            case Then::Prompt: AnswerStep(sim); continue;
-            case Then::Rebuild: ContinueWithRebuild(sim);
-            case Then::Resume:
-            case Then::Gone:
-            case Then::PromptOrRebuild: break;
+        const Then then = ExecuteCommand(sim);
+        if (then == Then::Prompt) {
+            AnswerStep(sim);
+            continue;
         }
-        break;
+        if (then == Then::Rebuild) ContinueWithRebuild(sim);
+        break;  // Resume: a Gone row's command does not come back here
     }
-    // The sequences of the Gone rows do not come back here; should one return, the cycle
-    // goes on like after any other command.
     ResumeCycle(sim);
 }
 
