@@ -102,12 +102,6 @@ void DrawAuxPumpTile(screen::Simulator& sim) {
 
 }  // namespace
 
-void FillAnnunciatorLabels(screen::Simulator& sim) {
-    for (size_t i = 0; i < sim.alarms.annunciatorLabels.size(); ++i) {
-        sim.alarms.annunciatorLabels[i] = kAnnunciatorLabelTable[i];
-    }
-}
-
 void DrawTile(screen::Simulator& sim, TileKind kind, float value, float t1, float t2, float t3, int16_t row,
               int16_t col, std::string_view label) {
     platform::TextScreen& s = sim.Grid();

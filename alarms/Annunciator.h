@@ -17,10 +17,6 @@ enum class TileKind {
     OnOff,    // v = 1 exactly: lit on background t1 (nearest whole number)
 };
 
-// Start-up fills the label table (AnnunciatorLabels); a fresh AlarmState holds the same
-// texts already, so calling it again or never changes nothing.
-void FillAnnunciatorLabels(screen::Simulator& sim);
-
 // Sets colour 0 on 7, applies the rule of the kind (each later matching test overriding
 // the earlier colour), prints the label at (row, col). Leaves the colour as set.
 void DrawTile(screen::Simulator& sim, TileKind kind, float value, float t1, float t2, float t3, int16_t row,

@@ -5,7 +5,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "common/DisplayAdapter.h"
 #include "common/NumberText.h"
 #include "evaluator/ErrorScreen.h"
 #include "evaluator/Records.h"
@@ -22,9 +21,7 @@ std::string TwoDigits(float value) {
 }
 
 void ChooseColours(platform::Platform& io, Evaluation& ev) {
-    int16_t videoMode = 0, screenColumns = 0, screenRows = 0, egaMemoryKB = 0, adapterFlags = 0;
-    common::DetectDisplayAdapter(io, videoMode, screenColumns, screenRows, egaMemoryKB, adapterFlags);
-    const bool colour = (adapterFlags & common::kColourInitialMode) != 0;
+    const bool colour = io.ColourDisplay();
     ev.monoDisplay = colour ? 0 : 1;
     ev.textColour = colour ? 11 : 7;
     ev.boxColour = colour ? 12 : 7;

@@ -10,27 +10,17 @@
 namespace op {
 namespace {
 
-// The characters after the first n, leading blanks removed.
-std::string ArgumentAfter(const std::string& commandText, size_t n) {
-    return commandText.size() > n ? common::TrimLeft(std::string_view(commandText).substr(n)) : std::string();
-}
-
 // SetOnOff and SetOpenClosed: `on` and `off` are the two words; `wrong` answers anything
 // else.
-void SetSwitch(screen::Simulator& sim, int16_t n, bool& flag, const char* on, const char* off,
+void SetSwitch(screen::Simulator& sim, std::string_view word, bool& flag, const char* on, const char* off,
                const char* wrong) {
     const std::string& text = sim.desk.commandText;
     std::string& message = sim.display.messageText;
-    const size_t length = n > 0 ? static_cast<size_t>(n) : 0;
-    if (text.size() < length) {
-        message = "Incomplete Command";
-        return;
-    }
     std::string state;
-    if (text.size() == length) {
+    if (text == word) {
         state = flag ? on : off;
     } else {
-        const std::string argument = ArgumentAfter(text, length);
+        const std::string argument = CommandArgument(sim, word);
         if (argument == on) {
             flag = true;
             state = on;
@@ -42,30 +32,28 @@ void SetSwitch(screen::Simulator& sim, int16_t n, bool& flag, const char* on, co
             return;
         }
     }
-    message = text.substr(0, length) + " is " + state;
+    message = std::string(word) + " is " + state;
 }
 
 }  // namespace
 
-void SetOnOff(screen::Simulator& sim, int16_t n, bool& flag) {
-    SetSwitch(sim, n, flag, "ON", "OFF", "Incorrect Command");
+std::string CommandArgument(const screen::Simulator& sim, std::string_view word) {
+    const std::string& line = sim.desk.commandText;
+    return line.size() > word.size() ? common::TrimLeft(std::string_view(line).substr(word.size())) : std::string();
 }
 
-void SetOpenClosed(screen::Simulator& sim, int16_t n, bool& flag) {
-    SetSwitch(sim, n, flag, "OPEN", "CLOSED", "Incomplete Command");
+void SetOnOff(screen::Simulator& sim, std::string_view word, bool& flag) {
+    SetSwitch(sim, word, flag, "ON", "OFF", "Incorrect Command");
 }
 
-void SetSmallNumber(screen::Simulator& sim, int16_t n, int16_t& value) {
-    const std::string& text = sim.desk.commandText;
-    const size_t length = n > 0 ? static_cast<size_t>(n) : 0;
+void SetOpenClosed(screen::Simulator& sim, std::string_view word, bool& flag) {
+    SetSwitch(sim, word, flag, "OPEN", "CLOSED", "Incomplete Command");
+}
+
+void SetSmallNumber(screen::Simulator& sim, std::string_view word, int16_t& value) {
     sim.display.messagePause = 1;
-    if (text.size() < length) {
-        sim.display.messageText = "Incomplete Command";
-        return;
-    }
-    const std::string word = text.substr(0, length);
-    if (text.size() > length) {
-        const double v = common::RoundEven(common::Val(ArgumentAfter(text, length)));
+    if (sim.desk.commandText != word) {
+        const double v = common::RoundEven(common::Val(CommandArgument(sim, word)));
         if (v < 0 || v > 5) {
             sim.display.messageText = "Incorrect Command";
             return;
@@ -73,15 +61,14 @@ void SetSmallNumber(screen::Simulator& sim, int16_t n, int16_t& value) {
         value = static_cast<int16_t>(v);
         if (word == "SPEED" && value < 1) value = 1;
     }
-    sim.display.messageText = word + " = " + common::Unsigned(common::NumberText(value));
+    sim.display.messageText = std::string(word) + " = " + common::Unsigned(common::NumberText(value));
 }
 
-void FuelCommand(screen::Simulator& sim) {
+void FuelCommand(screen::Simulator& sim, std::string_view word) {
     plant::PlantState& p = sim.plant;
-    const std::string& text = sim.desk.commandText;
     sim.display.messagePause = 3;
-    if (text != "FUEL") {
-        p.fuelEnrichment = common::HoldFinite(common::Val(ArgumentAfter(text, 4)));
+    if (sim.desk.commandText != word) {
+        p.fuelEnrichment = common::HoldFinite(common::Val(CommandArgument(sim, word)));
         if (p.fuelEnrichment < 2.5f || p.fuelEnrichment > 3.5f) {
             sim.display.messageText = "Invalid Parameters (2.5 - 3.5 only)";
             return;
@@ -98,10 +85,10 @@ void FuelCommand(screen::Simulator& sim) {
     sim.display.messageText = "FUEL = " + common::Unsigned(common::NumberText(e)) + "%";
 }
 
-void ShieldCommand(screen::Simulator& sim) {
+void ShieldCommand(screen::Simulator& sim, std::string_view word) {
     plant::PlantState& p = sim.plant;
     std::string& message = sim.display.messageText;
-    const std::string argument = ArgumentAfter(sim.desk.commandText, 6);
+    const std::string argument = CommandArgument(sim, word);
     if (argument.empty()) {
         message = std::string("Neutron Shield is ") + (p.shieldOn ? "ON" : "OFF");
     } else if (argument == "ON") {
@@ -110,7 +97,7 @@ void ShieldCommand(screen::Simulator& sim) {
         } else {
             message = "Neutron Shield Activated";
             p.shieldOn = true;
-            sim.desk.shieldRebuild = 1;
+            sim.desk.shieldRebuild = true;
             screen::DrawStatusLine(sim);
         }
     } else if (argument == "OFF") {
@@ -127,8 +114,8 @@ void ShieldCommand(screen::Simulator& sim) {
     screen::ShowMessage(sim);
 }
 
-void TargetCommand(screen::Simulator& sim) {
-    const double t = common::Int(common::Val(ArgumentAfter(sim.desk.commandText, 6)) + 0.499);
+void TargetCommand(screen::Simulator& sim, std::string_view word) {
+    const double t = common::Int(common::Val(CommandArgument(sim, word)) + 0.499);
     if (t >= 20 && t <= 104) sim.plant.targetOutput = static_cast<float>(t);
 }
 

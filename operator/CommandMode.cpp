@@ -7,6 +7,11 @@
 #include "screen/Screen.h"
 
 namespace op {
+namespace {
+
+constexpr size_t kCommandLength = 18;  // "DAMAGE CONTROL OFF"
+
+}  // namespace
 
 Then ExecuteCommand(screen::Simulator& sim) {
     const CommandRow* row = FindCommand(sim);
@@ -16,10 +21,10 @@ Then ExecuteCommand(screen::Simulator& sim) {
         return Then::Prompt;
     }
     sim.display.messagePause = row->pause;
-    row->run(sim);
+    row->run(sim, row->word);
     if (row->then != Then::PromptOrRebuild) return row->then;
-    const bool rebuild = sim.desk.shieldRebuild != 0;
-    sim.desk.shieldRebuild = 0;
+    const bool rebuild = sim.desk.shieldRebuild;
+    sim.desk.shieldRebuild = false;
     return rebuild ? Then::Rebuild : Then::Prompt;
 }
 
@@ -38,28 +43,23 @@ void RunCommandMode(screen::Simulator& sim) {
         screen::ClearCommandArea(sim);
         s.SetForeground(sim.display.monoDisplay ? 7 : 4);
         s.Locate(23, 6);
-        k.entryText = "Enter Simulator Command: ";
-        k.entryMaxLength = 18;
-        EditLine(sim);
-        k.commandText = k.entryText;  // EditLine hands back upper case, trimmed
+        const LineEntry entry = EditLine(sim, "Enter Simulator Command: ", kCommandLength, EntryMode::AnyText);
+        k.commandText = entry.text;  // EditLine hands back upper case, trimmed
         screen::ClearCommandArea(sim);
         sim.display.messagePause = 1;
         sim.display.lastKeyTime = sim.io.TimeOfDay();
-        if (IsMark(k.commandText)) {
+        if (entry.end != EntryEnd::Text) {
             sim.display.messagePause = 0;
             break;
         }
-        switch (ExecuteCommand(sim)) {
-            case Then::Prompt: AnswerStep(sim); continue;
-            case Then::Rebuild: ContinueWithRebuild(sim);
-            case Then::Resume:
-            case Then::Gone:
-            case Then::PromptOrRebuild: break;
+        const Then then = ExecuteCommand(sim);
+        if (then == Then::Prompt) {
+            AnswerStep(sim);
+            continue;
         }
-        break;
+        if (then == Then::Rebuild) ContinueWithRebuild(sim);
+        break;  // Resume: a Gone row's command does not come back here
     }
-    // The sequences of the Gone rows do not come back here; should one return, the cycle
-    // goes on like after any other command.
     ResumeCycle(sim);
 }
 

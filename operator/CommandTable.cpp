@@ -1,6 +1,7 @@
 #include "operator/CommandTable.h"
 
 #include <string>
+#include <string_view>
 
 #include "alarms/Annunciator.h"
 #include "alarms/ControlRoomEvents.h"
@@ -24,12 +25,13 @@ namespace op {
 namespace {
 
 using screen::Simulator;
+using Word = std::string_view;
 using M = Match;
 using T = Then;
 
-void Accident(Simulator& s) { s.plant.accidentDay = s.plant.day; }
-void AlarmTest(Simulator& s) { alarms::AlarmTest(s); }
-void Auto(Simulator& s) {
+void Accident(Simulator& s, Word) { s.plant.accidentDay = s.plant.day; }
+void AlarmTest(Simulator& s, Word) { alarms::AlarmTest(s); }
+void Auto(Simulator& s, Word) {
     s.plant.autoControl = true;
     screen::DrawStatusLine(s);
     s.display.messageText = "Automatic Control Initiated";
@@ -38,103 +40,103 @@ void Shutdown(Simulator& s) {
     alarms::ControlRoomEvents events(s);
     plant::ShutdownActions(s.plant, events);
 }
-void AutoShutdown(Simulator& s) {
+void AutoShutdown(Simulator& s, Word) {
     s.plant.autoShutdown = true;
     Shutdown(s);
 }
-void AutoOff(Simulator& s) {
+void AutoOff(Simulator& s, Word) {
     s.plant.reactorOff = true;
     Shutdown(s);
 }
-void Colour(Simulator& s) {
+void Colour(Simulator& s, Word) {
     s.display.monoDisplay = 0;
     s.display.textColour = 11;
 }
-void Damage(Simulator& s) {
+void Damage(Simulator& s, Word) {
     s.plant.primaryQuality = 3;
     s.plant.secondaryQuality = 3;
     screen::ComposeSystemCondition(s);
 }
-void DamageControl(Simulator& s) { SetOnOff(s, 14, s.plant.autoDamageControl); }
-void Delay(Simulator& s) { SetSmallNumber(s, 5, s.plant.delay); }
-void Demand(Simulator& s) { SetOnOff(s, 6, s.plant.demandChanges); }
-void Demo(Simulator& s) {
+void DamageControl(Simulator& s, Word word) { SetOnOff(s, word, s.plant.autoDamageControl); }
+void Delay(Simulator& s, Word word) { SetSmallNumber(s, word, s.plant.delay); }
+void Demand(Simulator& s, Word word) { SetOnOff(s, word, s.plant.demandChanges); }
+void Demo(Simulator& s, Word) {
     s.plant.autoControl = true;
-    s.desk.demoMode = 1;
+    s.desk.demoMode = true;
     StartDemo(s);
     s.display.lastKeyTime = s.io.TimeOfDay();
 }
-void Documentation(Simulator& s) { ShowDocumentForRebuild(s, kManualFile); }
+void Documentation(Simulator& s, Word) { ShowDocumentForRebuild(s, kManualFile); }
 bool NotEvacuating(const Simulator& s) { return !s.plant.evacuating; }
-void Evacuate(Simulator& s) {
+void Evacuate(Simulator& s, Word) {
     s.plant.reactorOff = true;
     s.plant.evacuating = true;
     s.plant.criticalWarning = common::StoreSum(s.plant.criticalWarning, 1);
     s.display.messageText = "Initiate Plant Evacuation";
 }
-void Exit(Simulator& s) { ExitProgram(s); }
-void Fuel(Simulator& s) { FuelCommand(s); }
-void Help(Simulator& s) { ShowDocumentForRebuild(s, kHelpFile); }
-void Inspection(Simulator& s) { screen::ComposeSystemCondition(s); }
-void Manual(Simulator& s) {
+void Exit(Simulator& s, Word) { ExitProgram(s); }
+void Fuel(Simulator& s, Word word) { FuelCommand(s, word); }
+void Help(Simulator& s, Word) { ShowDocumentForRebuild(s, kHelpFile); }
+void Inspection(Simulator& s, Word) { screen::ComposeSystemCondition(s); }
+void Manual(Simulator& s, Word) {
     s.plant.autoControl = false;
     screen::DrawStatusLine(s);
 }
 // Only a power failure with emergency power hours left makes the row reachable.
 bool PowerFailed(const Simulator& s) { return s.plant.failureKind == plant::FailureKind::PumpPowerLoss && s.plant.emergencyPowerHours > 0; }
-void EmergencyPower(Simulator& s) {
+void EmergencyPower(Simulator& s, Word) {
     s.plant.emergencyPowerOn = true;
     screen::DrawStatusLine(s);
 }
-void Mono(Simulator& s) {
+void Mono(Simulator& s, Word) {
     s.display.monoDisplay = 1;
     s.display.textColour = 7;
 }
-void Pprv(Simulator& s) { SetOpenClosed(s, 4, s.plant.pprvOpen); }
-void Prcp(Simulator& s) { SetOnOff(s, 4, s.plant.prcpOn); }
-void Output(Simulator& s) {
+void Pprv(Simulator& s, Word word) { SetOpenClosed(s, word, s.plant.pprvOpen); }
+void Prcp(Simulator& s, Word word) { SetOnOff(s, word, s.plant.prcpOn); }
+void Output(Simulator& s, Word) {
     s.display.messageText =
         "Thermal Output =" + common::NumberText(s.plant.thermalOutput) + " Thermal Units Per Second";
 }
 bool ColdStart(const Simulator& s) { return s.plant.coreTemp == common::kColdCore; }
-void Pretest(Simulator& s) { RunPretest(s); }
-void Quit(Simulator&) { throw screen::CycleJump{screen::CycleEntry::EndRun}; }
-void Rate(Simulator& s) {
+void Pretest(Simulator& s, Word) { RunPretest(s); }
+void Quit(Simulator&, Word) { throw screen::CycleJump{screen::CycleEntry::EndRun}; }
+void Rate(Simulator& s, Word) {
     s.display.messageText = "Fuel Consumption Rate =" + common::NumberText(s.plant.fuelRate) + "% per Day";
 }
 bool CoreCooled(const Simulator& s) { return s.plant.coreTemp <= common::kColdCore; }
-void Refuel(Simulator& s) {
+void Refuel(Simulator& s, Word) {
     s.plant.shutdownWork = plant::ShutdownWork::Refuelling;
     RunOutage(s);
 }
-void Restart(Simulator& s) { RestartProgram(s); }
-void RunUntil(Simulator& s) { SetRunUntil(s, s.desk.commandText); }
-void Scram(Simulator& s) {
+void Restart(Simulator& s, Word) { RestartProgram(s); }
+void RunUntil(Simulator& s, Word word) { SetRunUntil(s, word); }
+void Scram(Simulator& s, Word) {
     s.plant.scram = true;
     plant::CountNrcEmergency(s.plant);
 }
-void Shell(Simulator& s) { ShellCommand(s); }
-void Shield(Simulator& s) { ShieldCommand(s); }
-void Sound(Simulator& s) { SetOnOff(s, 5, s.plant.soundOn); }
-void Speed(Simulator& s) { SetSmallNumber(s, 5, s.plant.speed); }
-void Sprv(Simulator& s) { SetOpenClosed(s, 4, s.plant.sprvOpen); }
-void Srcp(Simulator& s) { SetOnOff(s, 4, s.plant.srcpOn); }
-void Target(Simulator& s) { TargetCommand(s); }
-void TowerPump(Simulator& s) { SetOnOff(s, 10, s.plant.towerPumpOn); }
-void TurbineTrip(Simulator& s) {
+void Shell(Simulator& s, Word) { ShellCommand(s); }
+void Shield(Simulator& s, Word word) { ShieldCommand(s, word); }
+void Sound(Simulator& s, Word word) { SetOnOff(s, word, s.plant.soundOn); }
+void Speed(Simulator& s, Word word) { SetSmallNumber(s, word, s.plant.speed); }
+void Sprv(Simulator& s, Word word) { SetOpenClosed(s, word, s.plant.sprvOpen); }
+void Srcp(Simulator& s, Word word) { SetOnOff(s, word, s.plant.srcpOn); }
+void Target(Simulator& s, Word word) { TargetCommand(s, word); }
+void TowerPump(Simulator& s, Word word) { SetOnOff(s, word, s.plant.towerPumpOn); }
+void TurbineTrip(Simulator& s, Word) {
     plant::TripTurbine(s.plant);
     s.display.messageText = ">>> TURBINE TRIP <<<";
 }
-void Value(Simulator& s) {
+void Value(Simulator& s, Word) {
     s.display.messageText =
         "Value Of Power Generated: $" + common::Unsigned(common::NumberText(s.plant.powerPrice)) + " per MW-Hour";
 }
-void Valve1(Simulator& s) { SetOpenClosed(s, 7, s.plant.steamValve1Open); }
-void Valve2(Simulator& s) { SetOpenClosed(s, 7, s.plant.steamValve2Open); }
-void View(Simulator& s) { SetOnOff(s, 4, s.display.autoView); }
-void Backtrack(Simulator& s) { BacktrackCommand(s); }
-void Freeze(Simulator& s) { FreezeCommand(s); }
-void Snapshot(Simulator& s) { SnapshotCommand(s); }
+void Valve1(Simulator& s, Word word) { SetOpenClosed(s, word, s.plant.steamValve1Open); }
+void Valve2(Simulator& s, Word word) { SetOpenClosed(s, word, s.plant.steamValve2Open); }
+void View(Simulator& s, Word word) { SetOnOff(s, word, s.display.autoView); }
+void Backtrack(Simulator& s, Word word) { BacktrackCommand(s, word); }
+void Freeze(Simulator& s, Word) { FreezeCommand(s); }
+void Snapshot(Simulator& s, Word word) { SnapshotCommand(s, word); }
 
 }  // namespace
 

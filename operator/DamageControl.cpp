@@ -22,6 +22,7 @@ constexpr int kWindowEdge = 50;
 constexpr uint8_t kEdgeCharacter = 179;
 constexpr uint8_t kEdgeAttribute = platform::MakeAttr(15, 0);
 constexpr float kShownDamage = 5;  // from here a component is bright and can be chosen
+constexpr size_t kForceLength = 3;  // "100"
 
 void Prompt(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Grid();
@@ -92,19 +93,17 @@ void DrawDamageList(screen::Simulator& sim, const std::string& totalText, const 
 
 void AssignRepairForce(screen::Simulator& sim, int k) {
     plant::PlantState& p = sim.plant;
-    DeskState& keys = sim.desk;
     platform::TextScreen& s = sim.Grid();
     float& assigned = p.crewAssigned[static_cast<size_t>(k)];
     for (;;) {
         screen::ClearCommandArea(sim);
         const float available = assigned + p.crewPoolShown;
         s.Locate(23, 2);
-        keys.entryText = "Enter The % Of Repair Force To Use (" + common::Unsigned(common::NumberText(available)) + ") ";
-        keys.entryMaxLength = 3;
-        keys.digitsOnly = 1;
-        EditLine(sim);
-        // Enter and Esc on an empty field take the crew off, as 0 does.
-        const float v = IsMark(keys.entryText) ? 0.0f : static_cast<float>(common::Val(keys.entryText));
+        const LineEntry entry =
+            EditLine(sim, "Enter The % Of Repair Force To Use (" + common::Unsigned(common::NumberText(available)) + ") ",
+                     kForceLength, EntryMode::DigitsOnly);
+        // Enter on an empty field and Esc take the crew off, as 0 does.
+        const float v = entry.end != EntryEnd::Text ? 0.0f : static_cast<float>(common::Val(entry.text));
         if (v < 0 || v > available) continue;
         if (v > assigned + p.crewPool) {
             screen::ClearCommandArea(sim);
@@ -127,7 +126,6 @@ void AssignRepairForce(screen::Simulator& sim, int k) {
 void DamageControlScreen(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
     BeginKeyAction(sim);
-    sim.desk.entryText.clear();
     // The total is taken once: it stands while the screen is open.
     const std::string totalText = common::RightAlign(common::NumberText(p.totalDamage), 5);
     screen::OpenWindowAnimation(sim);
@@ -150,7 +148,6 @@ void DamageControlScreen(screen::Simulator& sim) {
             }
             k = key.code >= '0' && key.code <= '9' ? key.code - '0' : 0;
         } while (k < 1 || k > 7 || p.componentDamage[static_cast<size_t>(k)] < kShownDamage);
-        sim.desk.selectedComponent = static_cast<float>(k);
         AssignRepairForce(sim, k);
     }
 }

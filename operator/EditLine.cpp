@@ -1,6 +1,5 @@
 #include "operator/EditLine.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -13,7 +12,7 @@ namespace {
 constexpr uint8_t kFullBlock = 219;
 
 // The character a key puts into the field, or 0 when the field refuses it.
-char Accepted(platform::Key key, bool digitsOnly) {
+char Accepted(platform::Key key, EntryMode mode) {
     char c = 0;
     if (key.Extended()) {
         if (key.scan == platform::scan::Home) c = ' ';
@@ -24,7 +23,7 @@ char Accepted(platform::Key key, bool digitsOnly) {
     }
     const bool digit = c >= '0' && c <= '9';
     const bool numberSign = c == '-' || c == '.';
-    if (digitsOnly) return (digit || numberSign || c == 'Q') ? c : 0;
+    if (mode == EntryMode::DigitsOnly) return (digit || numberSign || c == 'Q') ? c : 0;
     return (c == ' ' || digit || numberSign || (c >= 'A' && c <= 'Z')) ? c : 0;
 }
 
@@ -35,19 +34,15 @@ bool IsRecallKey(platform::Key key) {
 
 }  // namespace
 
-void EditLine(screen::Simulator& sim) {
+LineEntry EditLine(screen::Simulator& sim, std::string_view prompt, size_t maxLength, EntryMode mode) {
     DeskState& k = sim.desk;
     platform::TextScreen& s = sim.Grid();
     sim.display.textColour = sim.display.monoDisplay ? 7 : 11;
 
-    if (!k.entryText.empty()) {
-        s.Print(k.entryText);
-        k.entryText.clear();
-    }
+    if (!prompt.empty()) s.Print(prompt);
     const int row = s.row;
     const int first = s.column;
     int column = first;
-    const size_t maxLength = k.entryMaxLength > 0 ? static_cast<size_t>(k.entryMaxLength) : 0;
     const std::string emptyField(maxLength + 1, ' ');
     s.Print(emptyField);
 
@@ -55,10 +50,12 @@ void EditLine(screen::Simulator& sim) {
         s.Locate(row, c);
         s.Print(" ");
     };
-    // The field holds at most maxLength characters of the entry: a longer recalled entry is
-    // cut to what fits, so what shows is what counts.
-    auto shownLength = [&] { return IsMark(k.entryText) ? size_t{0} : std::min(k.entryText.size(), maxLength); };
 
+    // The field's characters; a recalled Empty or Esc stands for the whole (empty) field
+    // until the first key that edits it.
+    std::string text;
+    EntryEnd recalled = EntryEnd::Text;
+    bool escaped = false;
     for (bool drawCursor = true;;) {
         if (drawCursor) {
             s.Locate(row, column);
@@ -70,18 +67,17 @@ void EditLine(screen::Simulator& sim) {
         const platform::Key key = WaitForKey(sim);
         if (!key.Extended() && key.code == platform::kEnter) break;
         if (!key.Extended() && key.code == platform::kEsc) {
-            k.entryText = kEscMark;
+            escaped = true;
             break;
         }
-        // A recalled mark stands for the whole field: the first key that edits it drops it.
-        const bool markInField = IsMark(k.entryText);
+        const bool endInField = recalled != EntryEnd::Text;
         if ((!key.Extended() && key.code == platform::kBackspace) ||
             (key.Extended() && key.scan == platform::scan::Left)) {
-            if (markInField) {
-                k.entryText.clear();
-            } else if (!k.entryText.empty()) {
-                k.entryText.pop_back();
-                const int end = first + static_cast<int>(shownLength());
+            if (endInField) {
+                recalled = EntryEnd::Text;
+            } else if (!text.empty()) {
+                text.pop_back();
+                const int end = first + static_cast<int>(text.size());
                 if (end < column) {
                     blankAt(column);
                     column = end;
@@ -89,39 +85,48 @@ void EditLine(screen::Simulator& sim) {
             }
             continue;
         }
-        if (!markInField && k.entryText.size() >= maxLength) {
+        if (!endInField && text.size() >= maxLength) {
             drawCursor = false;
             continue;
         }
         if (IsRecallKey(key)) {
-            // The field is cleared first so that nothing of a longer earlier text stays in it.
-            k.entryText = k.lastEntry;
-            if (!IsMark(k.entryText)) k.entryText.resize(shownLength());
+            // The field holds at most maxLength characters: a longer recalled entry is cut to
+            // what fits, so what shows is what counts. The field is cleared first so that
+            // nothing of a longer earlier text stays in it.
+            text = k.lastEntry.text.substr(0, maxLength);
+            recalled = k.lastEntry.end;
             s.Locate(row, first);
             s.Print(emptyField);
             s.Locate(row, first);
-            s.Print(std::string_view(k.entryText).substr(0, shownLength()));
-            column = first + static_cast<int>(shownLength());
+            s.Print(text);
+            column = first + static_cast<int>(text.size());
             continue;
         }
-        const char c = Accepted(key, k.digitsOnly != 0);
+        const char c = Accepted(key, mode);
         if (c == 0) {
             blankAt(column);
             continue;
         }
-        if (markInField) k.entryText.clear();
-        k.entryText.push_back(c);
+        recalled = EntryEnd::Text;
+        text.push_back(c);
         s.Locate(row, column);
         s.Print(std::string(1, c));
         ++column;
     }
 
-    k.entryText = common::TrimRight(common::TrimLeft(k.entryText));
-    k.digitsOnly = 0;
     s.SetColour(sim.display.textColour, 0);
     blankAt(column);
-    if (k.entryText.empty()) k.entryText = kEnterMark;
-    k.lastEntry = k.entryText;
+    LineEntry entry;
+    if (escaped) {
+        entry.end = EntryEnd::Esc;
+    } else if (recalled != EntryEnd::Text) {
+        entry.end = recalled;
+    } else {
+        entry.text = common::TrimRight(common::TrimLeft(text));
+        if (entry.text.empty()) entry.end = EntryEnd::Empty;
+    }
+    k.lastEntry = entry;
+    return entry;
 }
 
 }  // namespace op

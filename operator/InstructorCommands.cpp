@@ -3,7 +3,7 @@
 #include <string>
 
 #include "alarms/DisplayPass.h"
-#include "common/NumberText.h"
+#include "operator/CommandArguments.h"
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
 #include "screen/Schematic.h"
@@ -13,17 +13,10 @@
 namespace op {
 namespace {
 
-constexpr size_t kSnapshotWordLength = 8;   // "SNAPSHOT"
-constexpr size_t kBacktrackWordLength = 9;  // "BACKTRACK"
 constexpr int kMostDaysBack = 30;
 constexpr int16_t kAnswerPause = 3;
 constexpr size_t kMessageLineLength = 54;
 constexpr double kSecondsPerDay = 86400.0;
-
-std::string Argument(const screen::Simulator& sim, size_t wordLength) {
-    const std::string& line = sim.desk.commandText;
-    return line.size() > wordLength ? common::TrimLeft(std::string_view(line).substr(wordLength)) : std::string();
-}
 
 void Answer(screen::Simulator& sim, const std::string& text) {
     sim.display.messageText = text.substr(0, kMessageLineLength);
@@ -65,8 +58,8 @@ std::string SnapshotNameRefusal(std::string_view name) {
     return sound ? "" : "Snapshot Refused: Name Is 1-8 Letters, Digits, - Or _";
 }
 
-void SnapshotCommand(screen::Simulator& sim) {
-    std::string name = Argument(sim, kSnapshotWordLength);
+void SnapshotCommand(screen::Simulator& sim, std::string_view word) {
+    std::string name = CommandArgument(sim, word);
     if (name.empty()) {
         name = "DAY" + std::to_string(sim.plant.day) + "H" + std::to_string(sim.plant.hour);
     } else if (std::string refusal = SnapshotNameRefusal(name); !refusal.empty()) {
@@ -88,8 +81,8 @@ void SnapshotCommand(screen::Simulator& sim) {
     RebuildWithAnswer(sim);
 }
 
-void BacktrackCommand(screen::Simulator& sim) {
-    const std::string argument = Argument(sim, kBacktrackWordLength);
+void BacktrackCommand(screen::Simulator& sim, std::string_view word) {
+    const std::string argument = CommandArgument(sim, word);
     int n = 0;
     const bool digits = !argument.empty() && argument.size() <= 2 &&
                         argument.find_first_not_of("0123456789") == std::string::npos;

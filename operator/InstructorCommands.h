@@ -26,16 +26,17 @@ std::string SnapshotNameRefusal(std::string_view name);
 // a backtrack and of a run resumed or an exercise started.
 void DrawWholeScreen(screen::Simulator& sim);
 
-// SNAPSHOT [name]: without a name DAY<day>H<hour>. Saved: the screen is rebuilt and drawn,
-// "Snapshot Saved: NAME.snap" stands on the message line, and the cycle goes on at the
-// display pass (does not return). Refused or not written: the reason on the message line
-// and back to the prompt; the run goes on.
-void SnapshotCommand(screen::Simulator& sim);
+// SNAPSHOT [name] (the name follows `word` in desk.commandText): without a name
+// DAY<day>H<hour>. Saved: the screen is rebuilt and drawn, "Snapshot Saved: NAME.snap"
+// stands on the message line, and the cycle goes on at the display pass (does not return).
+// Refused or not written: the reason on the message line and back to the prompt; the run
+// goes on.
+void SnapshotCommand(screen::Simulator& sim, std::string_view word);
 
-// BACKTRACK n (1 to 30): the run put back to the n-th latest midnight, the screen rebuilt,
-// "Backtracked To Day D Hour H" on the message line, the cycle on at the display pass
-// (does not return). Without such a point, a refusal and back to the prompt.
-void BacktrackCommand(screen::Simulator& sim);
+// BACKTRACK n (1 to 30, after `word`): the run put back to the n-th latest midnight, the
+// screen rebuilt, "Backtracked To Day D Hour H" on the message line, the cycle on at the
+// display pass (does not return). Without such a point, a refusal and back to the prompt.
+void BacktrackCommand(screen::Simulator& sim, std::string_view word);
 
 // FREEZE: " FROZEN " centred on the message line until a key (which is used up); the
 // elapsed real-time clock and the hour's pace are moved on by the time it stood, so that

@@ -32,9 +32,9 @@ void PretestHour(screen::Simulator& sim) {
 
 void PretestStep(screen::Simulator& sim) {
     screen::ShowMessage(sim);
-    if (sim.plant.soundOn && sim.desk.alarmStepPending == 1) {
+    if (sim.plant.soundOn && sim.desk.alarmStepPending) {
         alarms::AlarmTest(sim);
-        sim.desk.alarmStepPending = 0;
+        sim.desk.alarmStepPending = false;
     }
     for (int i = 0; i < plant::kPretestHoursPerStep; ++i) PretestHour(sim);
     screen::ClearCommandArea(sim);
@@ -46,7 +46,7 @@ void RunPretest(screen::Simulator& sim) {
     plant::BeginPretest(p);
     for (const char* step : kTestSteps) {
         sim.display.messageText = step;
-        if (step == kTestSteps[4]) sim.desk.alarmStepPending = 1;
+        if (step == kTestSteps[4]) sim.desk.alarmStepPending = true;
         PretestStep(sim);
     }
     sim.display.messageText = "PRE-HEATING REACTOR CORE";

@@ -7,7 +7,7 @@
 namespace op {
 
 void StartDemo(screen::Simulator& sim) {
-    const bool demo = sim.desk.demoMode == 1;
+    const bool demo = sim.desk.demoMode;
     if (demo) sim.display.autoView = true;
     // The automatic start-up begins with the next display pass.
     if (plant::StartDemonstration(sim.plant, demo)) sim.cycle.cyclePhase = 2;

@@ -19,6 +19,8 @@ const SetPoint SetPointTable[4] = {
 
 namespace {
 
+constexpr size_t kAnswerLength = 3;  // "100"
+
 void BlankQuestionRow(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Grid();
     s.Locate(23, 1);
@@ -34,14 +36,11 @@ void SetPointEntry(screen::Simulator& sim, const char* prompt, int16_t& setting)
         sim.Grid().SetColour(15, 0);
         BlankQuestionRow(sim);
         sim.Grid().Locate(23, 6);
-        k.entryText = prompt;
-        k.entryMaxLength = 3;
-        k.digitsOnly = 1;
-        EditLine(sim);
+        const LineEntry entry = EditLine(sim, prompt, kAnswerLength, EntryMode::DigitsOnly);
         BlankQuestionRow(sim);
-        if (IsMark(k.entryText)) return;
+        if (entry.end != EntryEnd::Text) return;
         // A recalled entry may be any text; its value is judged before it is stored.
-        const double value = common::Int(common::Val(k.entryText));
+        const double value = common::Int(common::Val(entry.text));
         if (value >= 0 && value <= 100) {
             setting = static_cast<int16_t>(value);
             return;

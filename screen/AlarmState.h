@@ -22,8 +22,7 @@ inline constexpr std::array<const char*, kTileCount> kAnnunciatorLabelTable = {
 };
 
 struct AlarmState {
-    // AnnunciatorLabels: filled by FillAnnunciatorLabels at start-up; a fresh state already
-    // holds the same texts, so the panel draws correctly even before that call.
+    // The tile labels the panel draws, those of kAnnunciatorLabelTable from the start.
     std::array<std::string, kTileCount> annunciatorLabels = [] {
         std::array<std::string, kTileCount> labels;
         for (int i = 0; i < kTileCount; ++i) labels[static_cast<size_t>(i)] = kAnnunciatorLabelTable[static_cast<size_t>(i)];

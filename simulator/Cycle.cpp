@@ -39,7 +39,7 @@ struct Cycle {
         if (log) log->WriteHour(sim);
     }
 
-    // Step 1, after a screen rebuild.
+    // The start of an hour after a screen rebuild: the view's window and the menu bar.
     CycleEntry BeginHour() {
         sim.cycle.fullRedraw = false;
         if (sim.display.viewSelect != screen::View::Gauges) screen::OpenWindowAnimation(sim);
@@ -47,8 +47,8 @@ struct Cycle {
         return CycleEntry::CheckIdle;
     }
 
-    // Step 2: after 15 idle seconds the automatic view cycling takes the next view, as the
-    // F6 (from view 5) or F9 action would; the action resumes the cycle at that view.
+    // After 15 idle seconds the automatic view cycling takes the next view, as the F6 (from
+    // view 5) or F9 action would; the action resumes the cycle at that view.
     CycleEntry CheckIdle() {
         plant::PlantState& p = sim.plant;
         if (SecondsSince(sim, sim.display.lastKeyTime) > kIdleSeconds) {
@@ -82,8 +82,8 @@ struct Cycle {
         }
     }
 
-    // Steps 3 to 17: the plant computation of the hour and the display decision, after the
-    // backtrack point of a midnight and the trainer's events due at the hour's start.
+    // The plant computation of the hour and the display decision, after the backtrack point
+    // of a midnight and the trainer's events due at the hour's start.
     CycleEntry SimulateHour() {
         plant::PlantState& p = sim.plant;
         sim.cycle.cyclePhase = 1;
@@ -109,7 +109,8 @@ struct Cycle {
         return CycleEntry::SimulateHour;
     }
 
-    // Steps 19 to 22: the display pass, paced from its start.
+    // The display pass: the annunciator (and the status line after a rebuild), paced from
+    // its start.
     CycleEntry DisplayPass() {
         pacePending = true;
         sim.cycle.paceStart = sim.io.TimeOfDay();
@@ -121,8 +122,9 @@ struct Cycle {
         return CycleEntry::MessageStage;
     }
 
-    // Step 24. A returnAfterView left over from an action ends the stage at once; the cycle
-    // then simply goes on with the next hour.
+    // The message stage: schematic, status message, alarms and the end-of-run tests. A
+    // returnAfterView left over from an action ends the stage at once; the cycle then simply
+    // goes on with the next hour.
     CycleEntry MessageStage() {
         const CycleEntry next = alarms::RunMessageStage(sim).value_or(CycleEntry::CheckIdle);
         LogHour();

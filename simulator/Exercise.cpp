@@ -77,11 +77,11 @@ void StartExercise(screen::Simulator& sim, const Exercise& e) {
         if (s.demo == true) {
             // As the DEMO command does on the first screen.
             p.autoControl = true;
-            sim.desk.demoMode = 1;
+            sim.desk.demoMode = true;
             op::StartDemo(sim);
         } else if (s.demo == false && s.start) {
             p.autoControl = false;
-            sim.desk.demoMode = 0;
+            sim.desk.demoMode = false;
             sim.display.autoView = false;
         }
         // After the demonstration's own pace, so that the scenario's delay stands.

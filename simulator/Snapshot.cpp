@@ -26,6 +26,10 @@ using Json = nlohmann::ordered_json;
 constexpr std::string_view kFormat = "talvern-snapshot";
 // The longest line the line editor takes (a command).
 constexpr size_t kLastEntryMaxLength = 18;
+// The line editor's memory is written as the text typed, or as the character of the key
+// that ended an entry without text: Enter on an empty line or Esc.
+constexpr const char* kEmptyEntryMark = "\r";
+constexpr const char* kEscEntryMark = "\x1B";
 // Below this a double rounds to a finite float: FLT_MAX and half its last place.
 constexpr double kFloatRoundsFinite = static_cast<double>(FLT_MAX) + 0x1p103;
 
@@ -69,6 +73,15 @@ Json PlantJson(const plant::PlantState& p) {
         plantJson[std::string(group.name)] = std::move(fields);
     });
     return plantJson;
+}
+
+std::string EntryJson(const op::LineEntry& entry) {
+    switch (entry.end) {
+        case op::EntryEnd::Text: break;
+        case op::EntryEnd::Empty: return kEmptyEntryMark;
+        case op::EntryEnd::Esc: return kEscEntryMark;
+    }
+    return entry.text;
 }
 
 std::string Hex(uint64_t v) {
@@ -251,12 +264,14 @@ ControlRoomSnapshot DecodeControlRoom(const Json& j) {
     Field(j, "demoMode", path, plant::kFlag, c.demoMode);
     Field(j, "elapsedSeconds", path, plant::kAnyValue, c.elapsedSeconds);
     Field(j, "menuPage", path, plant::kFlag, c.menuPage);
-    // The line editor's memory: what was typed, or the mark of Enter or Esc on an empty line.
     const Json& entry = Member(j, "lastEntry", path);
-    if (entry.is_string() && op::IsMark(entry.get_ref<const std::string&>())) {
-        c.lastEntry = entry.get<std::string>();
+    const auto isMark = [&](const char* mark) { return entry.is_string() && entry.get_ref<const std::string&>() == mark; };
+    if (isMark(kEmptyEntryMark)) {
+        c.lastEntry.end = op::EntryEnd::Empty;
+    } else if (isMark(kEscEntryMark)) {
+        c.lastEntry.end = op::EntryEnd::Esc;
     } else {
-        c.lastEntry = Text(entry, FieldPath(path, "lastEntry"), kLastEntryMaxLength);
+        c.lastEntry.text = Text(entry, FieldPath(path, "lastEntry"), kLastEntryMaxLength);
     }
     return c;
 }
@@ -352,7 +367,7 @@ std::string EncodeSnapshot(const Snapshot& s) {
           {"demoMode", s.controlRoom.demoMode},
           {"elapsedSeconds", Real(s.controlRoom.elapsedSeconds)},
           {"menuPage", s.controlRoom.menuPage},
-          {"lastEntry", s.controlRoom.lastEntry}}},
+          {"lastEntry", EntryJson(s.controlRoom.lastEntry)}}},
         {"scenario", {{"title", s.scenario.title}, {"file", s.scenario.file}}},
         {"pending", std::move(pending)},
     };

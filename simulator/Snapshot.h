@@ -18,6 +18,7 @@
 #include "plant/PlantState.h"
 #include "plant/Scenario.h"
 #include "plant/TrainingOptions.h"
+#include "screen/DeskState.h"
 #include "screen/DisplayState.h"
 
 namespace simulator {
@@ -38,7 +39,7 @@ struct ControlRoomSnapshot {
     int16_t demoMode = 0;
     float elapsedSeconds = 0;
     int16_t menuPage = 0;
-    std::string lastEntry;  // at most 18 printable characters, or the Enter or Esc mark
+    op::LineEntry lastEntry;  // a text of at most 18 printable characters, Empty or Esc
     bool operator==(const ControlRoomSnapshot&) const = default;
 };
 

@@ -2,8 +2,6 @@
 
 #include "platform/Files.h"
 
-#include "alarms/Annunciator.h"
-#include "common/DisplayAdapter.h"
 #include "common/HighScores.h"
 #include "common/NumberText.h"
 #include "plant/InitialiseRun.h"
@@ -14,7 +12,7 @@
 
 namespace simulator {
 
-void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
+void StartSimulator(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
     platform::Platform& io = sim.io;
 
@@ -34,9 +32,7 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     p.bestOutput = best.bestOutput;
     sim.display.bestScoreText = common::FormatThousands(p.bestScore);
 
-    int16_t videoMode = 0, columns = 0, rows = 0, memoryKB = 0, flags = 0;
-    common::DetectDisplayAdapter(io, videoMode, columns, rows, memoryKB, flags);
-    screen::ChooseColourScheme(sim, (flags & common::kColourInitialMode) != 0);
+    screen::ChooseColourScheme(sim, io.ColourDisplay());
 
     sim.display.shownMessage.clear();
     sim.display.messageText.clear();
@@ -45,8 +41,6 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     // Seeded first, so that the one draw of the run settings (fuelLife) comes from the clock.
     sim.rng.SeedFromTime(io.TimeOfDay());
     plant::SetRunSettingsToStart(p, sim.rng);
-
-    if (hooks.fillAnnunciatorLabels) hooks.fillAnnunciatorLabels(sim);
 
     sim.display.viewSelect = screen::View::Gauges;
     sim.display.runStartClock = io.TimeOfDay();
@@ -76,10 +70,8 @@ void HandOverWaitingRun(platform::Platform& io, const std::vector<std::string>& 
 }
 
 std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string& notice, const Exercise& exercise) {
-    StartUpHooks hooks;
-    hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
     PrepareStartUp(sim, exercise);
-    StartSimulator(sim, hooks);
+    StartSimulator(sim);
     InstructorStation station(exercise.info);
     sim.instructor = &station;
     struct Uninstall {

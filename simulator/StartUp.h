@@ -12,14 +12,6 @@
 
 namespace simulator {
 
-// Steps that belong to other parts of the control room, called at their place in the
-// sequence when set.
-struct StartUpHooks {
-    // Fills the annunciator label table (after the generator is seeded, before the run is
-    // reset).
-    void (*fillAnnunciatorLabels)(screen::Simulator&) = nullptr;
-};
-
 // The message shown for 5 seconds (or until a key) on the first screen when TALVERN.DAT is
 // there but cannot be read; the run then starts with zero bests.
 inline constexpr const char* kHighScoresRefused = "TALVERN.DAT is not a readable file; no records read";
@@ -38,12 +30,12 @@ void HandOverWaitingRun(platform::Platform& io, const std::vector<std::string>& 
 // their start values, seeds the generator, resets the plant and draws the first screen with
 // RebuildScreen (fullRedraw set). The caller then enters the hourly cycle at its display
 // pass.
-void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks = {});
+void StartSimulator(screen::Simulator& sim);
 
-// The whole life of TALVERN.001 after its platform exists: the start-up with the annunciator
-// labels, then the hourly cycle entered at its display pass. The run ends in the hand-over to
-// the evaluation, which does not return; this returns only the line the program ends with
-// when the run file could not be written. With a log, the cycle writes every pass to it; a
+// The whole life of TALVERN.001 after its platform exists: the start-up, then the hourly
+// cycle entered at its display pass. The run ends in the hand-over to the evaluation, which
+// does not return; this returns only the line the program ends with when the run file could
+// not be written. With a log, the cycle writes every pass to it; a
 // notice (why a later run has no log) stands on the message line for three seconds first.
 // An exercise (a snapshot resumed, a scenario) starts after the start-up; the instructor's
 // station (snapshots, backtrack points) is installed for the whole run.

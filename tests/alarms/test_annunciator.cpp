@@ -48,13 +48,6 @@ TEST_F(AnnunciatorFixture, LabelsStandColumnByColumnWithoutGaps) {
     EXPECT_EQ(io.screen.Text(1, 77, 4), "    ");
 }
 
-TEST_F(AnnunciatorFixture, StartUpFillRestoresTheLabelTable) {
-    sim.alarms.annunciatorLabels[0] = "xxxxxxxxxxxx";
-    alarms::FillAnnunciatorLabels(sim);
-    FullRefresh();
-    EXPECT_EQ(io.screen.Text(1, 5, 12), " CORE TEMPR ");
-}
-
 struct TileCase {
     const char* name;
     std::function<void(plant::PlantState&)> set;

@@ -8,8 +8,6 @@
 #include <limits>
 
 #include "common/Arithmetic.h"
-#include "common/DisplayAdapter.h"
-#include "platform/testing/TestPlatform.h"
 
 namespace {
 
@@ -58,21 +56,6 @@ TEST(Arithmetic, HoldFiniteKeepsFloatsInRange) {
     EXPECT_EQ(common::HoldFinite(-1e300), -FLT_MAX);
     EXPECT_EQ(common::HoldFinite(std::nan("")), 0.0f);
     EXPECT_EQ(common::HoldFinite(1.5), 1.5f);
-}
-
-TEST(DisplayAdapter, ColourBitSetExactlyOnAColourConsole) {
-    for (bool colour : {true, false}) {
-        platform::TestPlatform io(colour);
-        int16_t mode = -1, columns = -1, rows = -1, memory = -1, flags = -1;
-        common::DetectDisplayAdapter(io, mode, columns, rows, memory, flags);
-        EXPECT_EQ((flags & 128) != 0, colour);
-        EXPECT_EQ(mode, colour ? 3 : 7);
-        EXPECT_EQ(columns, 80);
-        EXPECT_EQ(rows, 25);
-        EXPECT_EQ(memory, 256);
-        // A VGA answers: an active display, and a monochrome one reads as bit 16 twice.
-        EXPECT_EQ(flags, colour ? 128 + 16 : 32);
-    }
 }
 
 }  // namespace

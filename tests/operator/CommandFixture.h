@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "alarms/Annunciator.h"
 #include "support/ScratchDirectory.h"
 #include "plant/InitialiseRun.h"
 #include "platform/testing/TestPlatform.h"
@@ -19,7 +18,6 @@
 // the keys armed, as the message stage leaves the cycle.
 inline void StartControlRoom(screen::Simulator& sim, platform::TestPlatform& io) {
     screen::ChooseColourScheme(sim, true);
-    alarms::FillAnnunciatorLabels(sim);
     plant::SetRunSettingsToStart(sim.plant, sim.rng);
     plant::InitialiseRun(sim.plant, sim.rng, io.TimeOfDay());
     screen::RebuildScreen(sim);

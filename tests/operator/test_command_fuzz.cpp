@@ -54,7 +54,7 @@ struct CommandFuzzTest : CommandFixture {
         for (int flag : std::initializer_list<int>{p.soundOn, p.autoControl, p.demandChanges, p.autoDamageControl, sim.display.autoView, p.pprvOpen,
                              p.sprvOpen, p.prcpOn, p.srcpOn, p.towerPumpOn, p.steamValve1Open, p.steamValve2Open,
                              p.shieldOn, p.evacuating, p.reactorOff, p.autoShutdown, p.scram, p.turbineTrip,
-                             sim.cycle.returnAfterView, sim.desk.shieldRebuild}) {
+                             sim.cycle.returnAfterView}) {
             EXPECT_TRUE(flag == 0 || flag == 1);
         }
         EXPECT_GE(p.speed, 1);
@@ -69,7 +69,7 @@ struct CommandFuzzTest : CommandFixture {
         EXPECT_LE(p.fuelLife, 1100);
         EXPECT_TRUE(std::isfinite(p.fuelEnrichment));
         EXPECT_TRUE(std::isfinite(p.coreTemp));
-        EXPECT_LE(sim.desk.lastEntry.size(), 18u);
+        EXPECT_LE(sim.desk.lastEntry.text.size(), 18u);
         EXPECT_LE(sim.desk.commandText.size(), 18u);
     }
 };

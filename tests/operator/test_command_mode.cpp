@@ -88,18 +88,18 @@ TEST_F(CommandModeTest, EighteenCharactersFillTheFieldAndANineteenthIsIgnored) {
     Typed("DAMAGE CONTROL OFFX\r");
     F7();
     EXPECT_FALSE(csim.plant.autoDamageControl);
-    EXPECT_EQ(csim.desk.lastEntry, "DAMAGE CONTROL OFF");
+    EXPECT_EQ(csim.desk.lastEntry.text, "DAMAGE CONTROL OFF");
     EXPECT_NE(rows.RowDuringPause(1.0).find("DAMAGE CONTROL is OFF"), std::string::npos);
 }
 
 TEST_F(CommandModeTest, FThreeRecallsTheLastEntryAndARecalledEscLeaves) {
-    csim.desk.lastEntry = "TARGET 50";
+    csim.desk.lastEntry = {"TARGET 50"};
     rows.PushKey(FunctionKey(3), 0.001);
     Typed("\r");
     F7();
     EXPECT_EQ(csim.plant.targetOutput, 50);
 
-    csim.desk.lastEntry = op::kEscMark;
+    csim.desk.lastEntry = {"", op::EntryEnd::Esc};
     rows.PushKey(FunctionKey(3), rows.Now() + 0.001);
     Typed("\r");
     EXPECT_EQ(F7(), CycleEntry::MessageStage);

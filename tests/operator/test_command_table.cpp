@@ -119,7 +119,7 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
          [](auto& s) {
              const PlantState& p = s.plant;
              EXPECT_TRUE(p.autoControl);
-             EXPECT_EQ(s.desk.demoMode, 1);
+             EXPECT_TRUE(s.desk.demoMode);
              EXPECT_TRUE(p.demandChanges);
              EXPECT_EQ(p.delay, 0);
              EXPECT_EQ(p.speed, 1);
@@ -208,7 +208,7 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
         {"SHIELD ON", nullptr, "Neutron Shield Activated", 0, Left::Rebuild,
          [](auto& s) {
              EXPECT_TRUE(s.plant.shieldOn);
-             EXPECT_EQ(s.desk.shieldRebuild, 0);
+             EXPECT_FALSE(s.desk.shieldRebuild);
          }},
         {"SHIELDON", [](auto& s) { s.plant.shieldOn = true; }, "Neutron Shield Already Activated!", 0, Left::Prompt,
          nullptr},

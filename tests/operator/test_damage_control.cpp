@@ -134,7 +134,7 @@ TEST_F(DamageControlTest, TheForceQuestionOffersTheCrewThereAndThePool) {
     EXPECT_EQ(p.crewAssigned[3], 10.0f);
     EXPECT_EQ(p.crewPool, 50.0f);
     EXPECT_EQ(p.crewPoolShown, 50.0f);
-    EXPECT_EQ(sim.desk.selectedComponent, 3.0f);
+    EXPECT_EQ(p.crewAssigned[1], 40.0f);  // only the component chosen got the new force
 }
 
 TEST_F(DamageControlTest, OnlyAComponentWithFivePercentCanBeChosen) {

@@ -12,26 +12,36 @@ using platform::CharKey;
 using platform::ExtendedKey;
 using platform::FunctionKey;
 
+using op::EntryMode;
+
+// An entry as the tests write it: the text, or [Enter] (Enter on an empty field) or [Esc].
+const std::string kEnter = "[Enter]";
+const std::string kEsc = "[Esc]";
+std::string Written(const op::LineEntry& entry) {
+    switch (entry.end) {
+        case op::EntryEnd::Text: break;
+        case op::EntryEnd::Empty: return kEnter;
+        case op::EntryEnd::Esc: return kEsc;
+    }
+    return entry.text;
+}
+
 struct EditLineTest : OperatorFixture {
     // A command-style entry at row 23 column 6 with the prompt "> " (field from column 8).
-    std::string Edit(int16_t maxLength = 18, int16_t digitsOnly = 0) {
+    std::string Edit(size_t maxLength = 18, EntryMode mode = EntryMode::AnyText) {
         sim.Grid().Locate(23, 6);
-        sim.desk.entryText = "> ";
-        sim.desk.entryMaxLength = maxLength;
-        sim.desk.digitsOnly = digitsOnly;
-        op::EditLine(sim);
-        return sim.desk.entryText;
+        return Written(op::EditLine(sim, "> ", maxLength, mode));
     }
+    std::string Last() const { return Written(sim.desk.lastEntry); }
     std::string Field(int length = 20) { return sim.Grid().Text(23, 8, length); }
 };
 
 TEST_F(EditLineTest, TypedLettersAreUpperCasedAndShownInTheField) {
     Type("sound off\r");
     EXPECT_EQ(Edit(), "SOUND OFF");
-    EXPECT_EQ(sim.desk.lastEntry, "SOUND OFF");
+    EXPECT_EQ(Last(), "SOUND OFF");
     EXPECT_EQ(sim.Grid().Text(23, 6, 2), "> ");
     EXPECT_EQ(Field(10), "SOUND OFF ");
-    EXPECT_EQ(sim.desk.digitsOnly, 0);
 }
 
 TEST_F(EditLineTest, TheBlockCursorBlinksAfterTheLastCharacter) {
@@ -46,7 +56,7 @@ TEST_F(EditLineTest, TheBlockCursorBlinksAfterTheLastCharacter) {
 TEST_F(EditLineTest, EditingKeysAndFilters) {
     struct Case {
         std::vector<platform::Key> keys;
-        int16_t digitsOnly;
+        EntryMode mode;
         std::string result;
     };
     auto text = [](const std::string& t) {
@@ -59,24 +69,24 @@ TEST_F(EditLineTest, EditingKeysAndFilters) {
         return a;
     };
     const Case cases[] = {
-        {text("abc\bd\r"), 0, "ABD"},
-        {join(text("ab"), {ExtendedKey(platform::scan::Left), CharKey('x'), CharKey('\r')}), 0, "AX"},
-        {text("\b\bq\r"), 0, "Q"},  // Backspace at the start of the field does nothing
-        {text("a/b\r"), 0, "A-B"},
-        {join(text("a"), {ExtendedKey(platform::scan::Home), CharKey('b'), CharKey('\r')}), 0, "A B"},
-        {text("a,b*c\r"), 0, "ABC"},
-        {text("12.5x-q\r"), 1, "12.5-Q"},
-        {join(text("4"), {FunctionKey(5), ExtendedKey(platform::scan::Up), CharKey('2'), CharKey('\r')}), 1, "42"},
-        {text("   \r"), 0, op::kEnterMark},
-        {text("\r"), 0, op::kEnterMark},
-        {text("  go  \r"), 0, "GO"},
-        {text("abc\x1B"), 0, op::kEscMark},
+        {text("abc\bd\r"), EntryMode::AnyText, "ABD"},
+        {join(text("ab"), {ExtendedKey(platform::scan::Left), CharKey('x'), CharKey('\r')}), EntryMode::AnyText, "AX"},
+        {text("\b\bq\r"), EntryMode::AnyText, "Q"},  // Backspace at the start of the field does nothing
+        {text("a/b\r"), EntryMode::AnyText, "A-B"},
+        {join(text("a"), {ExtendedKey(platform::scan::Home), CharKey('b'), CharKey('\r')}), EntryMode::AnyText, "A B"},
+        {text("a,b*c\r"), EntryMode::AnyText, "ABC"},
+        {text("12.5x-q\r"), EntryMode::DigitsOnly, "12.5-Q"},
+        {join(text("4"), {FunctionKey(5), ExtendedKey(platform::scan::Up), CharKey('2'), CharKey('\r')}), EntryMode::DigitsOnly, "42"},
+        {text("   \r"), EntryMode::AnyText, kEnter},
+        {text("\r"), EntryMode::AnyText, kEnter},
+        {text("  go  \r"), EntryMode::AnyText, "GO"},
+        {text("abc\x1B"), EntryMode::AnyText, kEsc},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         for (platform::Key k : c.keys) Key(k);
-        EXPECT_EQ(Edit(18, c.digitsOnly), c.result);
-        EXPECT_EQ(sim.desk.lastEntry, c.result);
+        EXPECT_EQ(Edit(18, c.mode), c.result);
+        EXPECT_EQ(Last(), c.result);
         EXPECT_EQ(io.PendingKeys(), 0u);
     }
 }
@@ -85,7 +95,7 @@ TEST_F(EditLineTest, AFullFieldTakesNoMoreCharacters) {
     Type("DAMAGE CONTROL OFFX\r");
     EXPECT_EQ(Edit(), "DAMAGE CONTROL OFF");
     Type("1234\r");
-    EXPECT_EQ(Edit(3, 1), "123");
+    EXPECT_EQ(Edit(3, EntryMode::DigitsOnly), "123");
     EXPECT_EQ(Field(4), "123 ");
 }
 
@@ -102,16 +112,16 @@ TEST_F(EditLineTest, FOneToFThreeRecallTheLastEntry) {
     }
 }
 
-TEST_F(EditLineTest, ARecalledEscMarkEndsTheEntryAsEscAgain) {
+TEST_F(EditLineTest, ARecalledEscEndsTheEntryAsEscAgain) {
     Type("\x1B");
     Edit();
     Key(FunctionKey(3));
     Type("\r");
-    EXPECT_EQ(Edit(), op::kEscMark);
-    EXPECT_EQ(Field(3), "   ");  // the mark shows as an empty field
+    EXPECT_EQ(Edit(), kEsc);
+    EXPECT_EQ(Field(3), "   ");  // a recalled Esc shows as an empty field
 }
 
-TEST_F(EditLineTest, ARecalledMarkGivesWayToTyping) {
+TEST_F(EditLineTest, ARecalledEmptyEntryGivesWayToTyping) {
     Type("\r");
     Edit();
     Key(FunctionKey(1));
@@ -124,7 +134,7 @@ TEST_F(EditLineTest, TheLastEntryIsSharedBetweenCommandAndNumberFields) {
     Edit();
     Key(FunctionKey(2));
     Type("\r");
-    EXPECT_EQ(Edit(3, 1), "INS");  // cut to the shorter field
+    EXPECT_EQ(Edit(3, EntryMode::DigitsOnly), "INS");  // cut to the shorter field
 }
 
 // A longer recalled entry is cut to the field: what shows is what counts, and Backspace
@@ -142,16 +152,16 @@ TEST_F(EditLineTest, ARecalledEntryLongerThanTheFieldIsCutToIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        sim.desk.lastEntry = "DAMAGE CONTROL OFF";
+        sim.desk.lastEntry = {"DAMAGE CONTROL OFF"};
         Key(FunctionKey(1));
         Type(std::string(c.typed) + "\r");
-        EXPECT_EQ(Edit(3, 1), c.entry);
+        EXPECT_EQ(Edit(3, EntryMode::DigitsOnly), c.entry);
         EXPECT_EQ(Field(5), c.field);
     }
-    sim.desk.lastEntry = "12345";
+    sim.desk.lastEntry = {"12345"};
     Key(FunctionKey(3));
     Type("\r");
-    EXPECT_EQ(Edit(3, 1), "123");
+    EXPECT_EQ(Edit(3, EntryMode::DigitsOnly), "123");
 }
 
 TEST_F(EditLineTest, TheFinishRemovesTheBlockAndRestoresTheTextColour) {

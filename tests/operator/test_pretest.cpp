@@ -85,7 +85,7 @@ TEST_F(PretestTest, FromTheColdStartTwentySevenHoursPassAndTheCoreIsPreheated) {
     EXPECT_FALSE(cold.cycle.returnAfterView);
     EXPECT_FLOAT_EQ(cold.display.lastKeyTime, stageIo.TimeOfDay());
     // Silent alarm step: still pending.
-    EXPECT_EQ(cold.desk.alarmStepPending, 1);
+    EXPECT_TRUE(cold.desk.alarmStepPending);
     EXPECT_TRUE(stageIo.tones.empty());
 }
 
@@ -103,9 +103,9 @@ TEST_F(PretestTest, AnAlarmStepLeftPendingWithTheSoundOffPlaysAtTheNextFirstStep
     cold.plant.soundOn = true;
     op::RunPretest(cold);
     EXPECT_EQ(stageIo.tones.size(), one);
-    EXPECT_EQ(cold.desk.alarmStepPending, 0);
+    EXPECT_FALSE(cold.desk.alarmStepPending);
 
-    cold.desk.alarmStepPending = 1;  // as a silent pretest leaves it
+    cold.desk.alarmStepPending = true;  // as a silent pretest leaves it
     stageIo.tones.clear();
     cold.plant.coreTemp = 65;
     op::RunPretest(cold);

@@ -18,7 +18,8 @@ TEST_P(RunUntil, MovesTheLastDayOnlyToADayAheadWithinTwoThousandAndSaysWhichDayH
     const RunUntilCase& c = GetParam();
     sim.plant.day = 5;
     sim.plant.runLength = 1000;
-    op::SetRunUntil(sim, c.command);
+    sim.desk.commandText = c.command;
+    op::SetRunUntil(sim, "RUN UNTIL");
     EXPECT_EQ(sim.plant.runLength, c.runLength);
     EXPECT_EQ(sim.display.messageText, "Run Until Day " + std::to_string(c.runLength));
     EXPECT_EQ(sim.display.messagePause, 5);

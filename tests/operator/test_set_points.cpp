@@ -106,13 +106,13 @@ TEST_F(SetPointTest, WithAReportShownNoGaugeCellIsWritten) {
 }
 
 TEST_F(SetPointTest, ARecalledEntryCountsByItsNumericValue) {
-    sim.desk.lastEntry = "INSPECTION";
+    sim.desk.lastEntry = {"INSPECTION"};
     Key(FunctionKey(3));
     Type("\r");
     Press(FunctionKey(2));
     EXPECT_EQ(sim.plant.rodPosition, 0);
 
-    sim.desk.lastEntry = "40";
+    sim.desk.lastEntry = {"40"};
     Key(FunctionKey(1));
     Type("\r");
     Press(FunctionKey(3));

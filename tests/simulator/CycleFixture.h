@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "alarms/Annunciator.h"
 #include "support/ScratchDirectory.h"
 #include "common/RunFile.h"
 #include "platform/Files.h"
@@ -46,9 +45,7 @@ struct CycleFixture : ::testing::Test {
 
     // The simulator's start-up up to the first screen.
     void Start() {
-        simulator::StartUpHooks hooks;
-        hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
-        simulator::StartSimulator(sim, hooks);
+        simulator::StartSimulator(sim);
     }
 
     // Runs the cycle from `from` until `stop` holds before a section (or a generous limit of

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "alarms/Annunciator.h"
 #include "platform/testing/TestPlatform.h"
 #include "simulator/Cycle.h"
 #include "simulator/Exercise.h"
@@ -70,9 +69,7 @@ struct ControlRoom {
             return std::string();
         });
         simulator::PrepareStartUp(sim, exercise);
-        simulator::StartUpHooks hooks;
-        hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
-        simulator::StartSimulator(sim, hooks);
+        simulator::StartSimulator(sim);
         sim.instructor = &station;
         simulator::StartExercise(sim, exercise);
     }

@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 
-#include "alarms/Annunciator.h"
 #include "common/RunFile.h"
 #include "support/ScratchDirectory.h"
 #include "platform/testing/TestPlatform.h"
@@ -41,9 +40,7 @@ inline LoggedRun RunWithLog(uint64_t seed, bool failures, int hourLimit,
     screen::Simulator sim{io};
     sim.rng.FixSequence(seed);
     sim.training.failures = failures;
-    simulator::StartUpHooks hooks;
-    hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
-    simulator::StartSimulator(sim, hooks);
+    simulator::StartSimulator(sim);
 
     LoggedRun run;
     simulator::RunLog log;

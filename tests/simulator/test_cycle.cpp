@@ -134,9 +134,7 @@ TEST_F(CycleFixture, KeysTypedAfterAFunctionKeyInTheDelayPauseReachItsPrompt) {
         SCOPED_TRACE(c.functionKey);
         platform::TestPlatform keyboard(true, 36000.0f);
         screen::Simulator room(keyboard);
-        simulator::StartUpHooks hooks;
-        hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
-        simulator::StartSimulator(room, hooks);
+        simulator::StartSimulator(room);
         room.plant.soundOn = false;
         room.plant.delay = 1;
         // The first hour's message stage begins its one-second pause at once; everything is
@@ -210,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IdleViews,
 TEST_F(CycleFixture, IdleViewCyclingGoesOnOverMidnight) {
     platform::TestPlatform late(true, 10.0f);
     screen::Simulator night(late);
-    simulator::StartSimulator(night, {});
+    simulator::StartSimulator(night);
     night.cycle.keysArmed = true;
     night.keysEnabled = true;
     night.plant.day = 9;

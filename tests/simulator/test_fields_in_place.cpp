@@ -128,8 +128,8 @@ const FieldCase kCases[] = {
      [](Simulator& sim) { sim.plant.detectorCore = 30; }, Radiation, 10, 2, 47,
      "CORE:" + std::string(30, ')') + std::string(11, ' ')},
     {"a recalled command word in a set-point question",
-     [](Simulator& sim) { sim.desk.lastEntry = "40"; },
-     [](Simulator& sim) { sim.desk.lastEntry = "DAMAGE CONTROL OFF"; }, RecallAndEnter, 23, 1, 80,
+     [](Simulator& sim) { sim.desk.lastEntry = {"40"}; },
+     [](Simulator& sim) { sim.desk.lastEntry = {"DAMAGE CONTROL OFF"}; }, RecallAndEnter, 23, 1, 80,
      std::string(54, ' ') + std::string(26, kSchematic)},
     {"the status message after a set-point question",
      [](Simulator& sim) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "OptionCases.h"
-#include "alarms/Annunciator.h"
 #include "common/RunFile.h"
 #include "support/ScratchDirectory.h"
 #include "platform/Files.h"
@@ -118,9 +117,7 @@ TEST(Headless, TheControlRoomsDemonstrationEndsInTheSameRunFile) {
         screen::Simulator sim{io};
         sim.rng.FixSequence(run.seed);
         sim.training.failures = run.failures;
-        simulator::StartUpHooks hooks;
-        hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
-        simulator::StartSimulator(sim, hooks);
+        simulator::StartSimulator(sim);
         // F7 in the first hour's pace, RUN UNTIL, and DEMO once the answer has stood.
         io.PushKey(platform::FunctionKey(7), 0.05);
         for (char ch : std::string("RUN UNTIL 120\r")) io.PushKey(platform::CharKey(static_cast<uint8_t>(ch)), 0.06);

@@ -141,7 +141,7 @@ TEST_F(CycleFixture, AutoOnAColdPlantStartsItWithoutThePretestAndDemoWithIt) {
         SCOPED_TRACE(command);
         PretestWatch keyboard;
         screen::Simulator room(keyboard);
-        simulator::StartSimulator(room, {});
+        simulator::StartSimulator(room);
         room.plant.soundOn = false;
         keyboard.PushKey(FunctionKey(7), 0.5);
         double at = 0.5;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NotRegularFiles.h"
@@ -130,13 +131,15 @@ TEST(Snapshot, ARunReadsBackAsItWasAndItsGeneratorDrawsOn) {
     EXPECT_EQ(DifferentFields(p, q), std::vector<std::string>{});
     EXPECT_EQ(original.Next(), restored.Next());
 
-    // The line editor's memory may also be the mark of an entry left with Esc or Enter.
-    for (const std::string& mark : {op::kEscMark, op::kEnterMark}) {
+    // The line editor's memory may also be an entry left with Esc or with Enter on an empty
+    // field; the file holds the key's character.
+    for (const auto& [end, written] : {std::pair{op::EntryEnd::Esc, "\x1B"}, std::pair{op::EntryEnd::Empty, "\r"}}) {
         Snapshot m = s;
-        m.controlRoom.lastEntry = mark;
+        m.controlRoom.lastEntry = {"", end};
         ASSERT_EQ(simulator::WriteSnapshot("mark.snap", m), "");
+        EXPECT_EQ(Json::parse(simulator::EncodeSnapshot(m))["controlRoom"]["lastEntry"], written);
         ASSERT_EQ(simulator::ReadSnapshot("mark.snap", back), "");
-        EXPECT_EQ(back.controlRoom.lastEntry, mark);
+        EXPECT_EQ(back.controlRoom.lastEntry, m.controlRoom.lastEntry);
     }
 }
 

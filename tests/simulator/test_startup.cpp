@@ -8,6 +8,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "alarms/Annunciator.h"
 #include "common/HighScores.h"
 #include "support/HostileDirectory.h"
 #include "common/RunFile.h"
@@ -141,21 +142,15 @@ TEST_F(StartUpFixture, SettingsOfAPreviousRunDoNotSurviveAStart) {
     EXPECT_TRUE(sim.display.shownMessage.empty());
 }
 
-TEST_F(StartUpFixture, LabelHookRunsBeforeTheRunIsReset) {
-    static int calls;
-    static float coreTempSeen;
-    calls = 0;
-    coreTempSeen = -1;
-    simulator::StartUpHooks hooks;
-    hooks.fillAnnunciatorLabels = [](screen::Simulator& s) {
-        ++calls;
-        coreTempSeen = s.plant.coreTemp;
-    };
+TEST_F(StartUpFixture, TheFirstDisplayPassShowsTheAnnunciatorLabels) {
     platform::TestPlatform io;
     screen::Simulator sim(io);
-    simulator::StartSimulator(sim, hooks);
-    EXPECT_EQ(calls, 1);
-    EXPECT_FLOAT_EQ(coreTempSeen, 0.0f);
+    simulator::StartSimulator(sim);
+    alarms::RefreshAnnunciator(sim);
+    EXPECT_EQ(io.screen.Text(1, 5, 72),
+              " CORE TEMPR  PCS DAMAGE  SCS DAMAGE  CONVR TEMP  TURB OVRLD  RCP DAMAGE ");
+    EXPECT_EQ(io.screen.Text(5, 5, 72),
+              "  LOW FUEL    PRCP  ON    SRCP  ON   ACP ACTIVE  STM VALV#2  DMG CONTRL ");
 }
 
 }  // namespace

@@ -412,7 +412,7 @@ TEST_F(LoggedRun, TheHourEndedFromItsMessageStageHasItsLine) {
         testing_files::ScratchDirectory scratch;  // each run ends in a run file of its own
         platform::TestPlatform keyboard(true, 36000.0f);
         screen::Simulator room(keyboard);
-        simulator::StartSimulator(room, {});
+        simulator::StartSimulator(room);
         written.clear();
         log = simulator::RunLog{};
         OpenLog();

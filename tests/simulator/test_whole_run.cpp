@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "alarms/Annunciator.h"
 #include "common/HighScores.h"
 #include "common/RunFile.h"
 #include "support/ScratchDirectory.h"
@@ -69,9 +68,7 @@ void Type(platform::TestPlatform& io, const std::string& text, double at) {
 RunResult RunDemonstration(float timeOfDay, int lastDay) {
     PretestCountingPlatform io{true, timeOfDay};
     screen::Simulator sim{io};
-    simulator::StartUpHooks hooks;
-    hooks.fillAnnunciatorLabels = &alarms::FillAnnunciatorLabels;
-    simulator::StartSimulator(sim, hooks);
+    simulator::StartSimulator(sim);
     io.PushKey(platform::FunctionKey(7), 0.3);
     Type(io, "RUN UNTIL " + std::to_string(lastDay) + "\r", 0.4);
     Type(io, "DEMO\r", 7.0);
