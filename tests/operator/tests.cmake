@@ -2,10 +2,6 @@
 set(test_sources
   test_command_fuzz.cpp
   test_command_mode.cpp
-  test_command_mode.cpp
-  test_command_mode.cpp
-  test_command_table.cpp
-  test_command_table.cpp
   test_command_table.cpp
   test_damage_control.cpp
   test_edit_line.cpp

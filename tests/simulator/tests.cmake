@@ -2,8 +2,6 @@
 set(test_sources
   test_command_cycle.cpp
   test_cycle.cpp
-  test_cycle.cpp
-  test_cycle.cpp
   test_endings.cpp
   test_endrun.cpp
   test_exercise.cpp
@@ -12,8 +10,6 @@ set(test_sources
   test_hostile_files.cpp
   test_instructor.cpp
   test_journal.cpp
-  test_manual_startup.cpp
-  test_manual_startup.cpp
   test_manual_startup.cpp
   test_run_report.cpp
   test_scenario_file.cpp
