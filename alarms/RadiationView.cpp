@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/Glyphs.h"
 #include "screen/Screen.h"
 
 namespace alarms {
@@ -12,14 +13,14 @@ namespace {
 constexpr int kScalePositions = 41;
 constexpr int kFirstCaution = 21;
 constexpr int kFirstDanger = 28;
-constexpr uint8_t kParenBar = ')';
-constexpr uint8_t kDotBar = 249;
+constexpr char kParenBar = ')';
+constexpr char kDotBar = platform::glyph::kSmallDot;
 
 struct Detector {
     int16_t row;
     const char* label;
     int16_t plant::PlantState::*reading;
-    uint8_t bar;
+    char bar;
 };
 
 constexpr Detector kDetectors[] = {
@@ -34,17 +35,24 @@ constexpr Detector kDetectors[] = {
 // The scale under the bars: a yellow part of 27 characters and a red part of 14 with tick
 // marks every four positions.
 std::string ScaleNormalAndCaution() {
-    std::string s(1, '\xC0');
-    for (int group = 0; group < 6; ++group) s += "\xC4\xC4\xC4\xC1";
-    s += "\xC4\xC4";
+    using namespace platform::glyph;
+    std::string s(1, kSingleBottomLeft);
+    for (int group = 0; group < 6; ++group) s += {kSingleHorizontal, kSingleHorizontal, kSingleHorizontal, kSingleUpTee};
+    s += {kSingleHorizontal, kSingleHorizontal};
     return s;
 }
-constexpr const char* kScaleDanger = "\xC4\xC5\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xB4";
+std::string ScaleDanger() {
+    using namespace platform::glyph;
+    std::string s;
+    for (int group = 0; group < 3; ++group) s += {kSingleHorizontal, kSingleCross, kSingleHorizontal, kSingleHorizontal};
+    s += {kSingleHorizontal, kSingleLeftTee};
+    return s;
+}
 
 }  // namespace
 
 void DrawDetectorBar(screen::Simulator& sim, int16_t row, int16_t column, int16_t reading, std::string_view label,
-                     uint8_t barCharacter) {
+                     char barCharacter) {
     platform::TextScreen& s = sim.Grid();
     const bool mono = sim.display.monoDisplay != 0;
     const int v = std::min<int>(reading, kScalePositions);
@@ -60,7 +68,7 @@ void DrawDetectorBar(screen::Simulator& sim, int16_t row, int16_t column, int16_
         s.SetForeground(colour);
         // The last position is blanked like the others, so a bar that falls from the top of
         // the scale leaves nothing behind.
-        s.Print(v >= i ? std::string(1, static_cast<char>(barCharacter)) : std::string(" "));
+        s.Print(v >= i ? std::string(1, barCharacter) : std::string(" "));
     }
 }
 
@@ -77,7 +85,7 @@ void DrawRadiationView(screen::Simulator& sim) {
     s.SetForeground(mono ? 7 : 14);
     s.Print(ScaleNormalAndCaution());
     s.SetForeground(mono ? 15 : 4);
-    s.Print(kScaleDanger);
+    s.Print(ScaleDanger());
 
     if (!mono) s.SetForeground(12);
     s.Locate(22, 37);

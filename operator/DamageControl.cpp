@@ -6,6 +6,7 @@
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
 #include "plant/Components.h"
+#include "platform/Glyphs.h"
 #include "operator/EditLine.h"
 #include "operator/Keys.h"
 #include "screen/Screen.h"
@@ -19,7 +20,7 @@ namespace {
 // three-digit force beside two-digit damage) had written over it. Beyond it (columns 51 to
 // 80) a shorter line gives the schematic back the cells a longer one covered.
 constexpr int kWindowEdge = 50;
-constexpr uint8_t kEdgeCharacter = 179;
+constexpr char kEdgeCharacter = platform::glyph::kSingleVertical;
 constexpr uint8_t kEdgeAttribute = platform::MakeAttr(15, 0);
 constexpr float kShownDamage = 5;  // from here a component is bright and can be chosen
 

@@ -5,18 +5,19 @@
 
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
+#include "platform/Glyphs.h"
 
 namespace screen {
 namespace {
 
-constexpr int kDegree = 248;
-constexpr int kPercent = 37;
+constexpr char kDegree = platform::glyph::kDegree;
+constexpr char kPercent = '%';
 
 struct Gauge {
     int16_t row;     // value row; the label is on the row below
     int16_t column;  // first column of the cell; the value starts one to the right
     const char* label;
-    int suffix;
+    char suffix;
 };
 
 constexpr std::array<Gauge, 20> kGaugeTable{{
@@ -106,14 +107,14 @@ void RedrawGauge(Simulator& sim, int number) {
 }
 
 std::string ShowGaugeValue(Simulator& sim, int16_t row, int16_t column, std::string_view sourceText,
-                           int suffixCode) {
+                           char suffix) {
     // A number text of more than six characters loses its fraction.
     float v = static_cast<float>(common::Val(sourceText));
     if (sourceText.size() > 6) v = std::trunc(v);
 
     std::string t;
-    if (suffixCode != 0) {
-        t = common::TrimLeft(common::TrimRight(common::NumberText(v) + static_cast<char>(suffixCode)));
+    if (suffix != 0) {
+        t = common::TrimLeft(common::TrimRight(common::NumberText(v) + suffix));
     } else if (v > 99999) {
         int32_t thousands = common::Store<int32_t>(v) / 1000;
         t = std::to_string(thousands) + "K";

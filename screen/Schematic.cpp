@@ -6,27 +6,13 @@
 #include <string_view>
 
 #include "common/Arithmetic.h"
+#include "platform/Glyphs.h"
 #include "screen/Screen.h"
 
 namespace screen {
 namespace {
 
-// Code page 437 characters of the diagram.
-constexpr char kFullBlock = '\xDB';      // 219
-constexpr char kLowerHalf = '\xDC';      // 220
-constexpr char kUpperHalf = '\xDF';      // 223
-constexpr char kLeftHalf = '\xDD';       // 221
-constexpr char kRightHalf = '\xDE';      // 222
-constexpr char kLightShade = '\xB0';     // 176
-constexpr char kMediumShade = '\xB1';    // 177
-constexpr char kDarkShade = '\xB2';      // 178
-constexpr char kVertical = '\xB3';       // 179
-constexpr char kHorizontal = '\xC4';     // 196
-constexpr char kWallTee = '\xB4';        // 180: right-hand wall of a level bar
-constexpr char kSmallDot = '\xF9';       // 249
-constexpr char kTripleBar = '\xF0';      // 240
-constexpr char kArrowLeft = '\x1B';      // 27
-constexpr char kArrowRight = '\x1A';     // 26
+using namespace platform::glyph;
 
 std::string Run(char ch, int count) { return std::string(static_cast<size_t>(count), ch); }
 
@@ -46,9 +32,9 @@ bool Mono(const Simulator& sim) { return sim.display.monoDisplay != 0; }
 // Spinner of a turbine or the tower pump by phase 1..4.
 char SpinnerChar(int16_t phase) {
     switch (phase) {
-        case 1: return kHorizontal;
+        case 1: return kSingleHorizontal;
         case 2: return '\\';
-        case 3: return kVertical;
+        case 3: return kSingleVertical;
         default: return '/';
     }
 }
@@ -56,7 +42,7 @@ char SpinnerChar(int16_t phase) {
 // Rod rows show one of six patterns by how far the rods are withdrawn; row 7 covers
 // positions above 49, row 8 the lower half.
 std::string RodPattern(int level) {
-    const char v = kVertical;
+    const char v = kSingleVertical;
     switch (level) {
         case 5: return std::string{' ', v, v, v, v, v, ' '};
         case 4: return std::string{' ', v, v, ' ', v, v, ' '};
@@ -95,7 +81,7 @@ void DrawLevelBar(Simulator& sim, int bottomRow, int column, float level) {
         int row = bottomRow - (i - 1);
         PutChar(sim, row, column, cell);
         sim.Grid().SetForeground(15);
-        PutChar(sim, row, column + 1, kWallTee);
+        PutChar(sim, row, column + 1, kSingleLeftTee);
     }
 }
 
@@ -110,7 +96,7 @@ void DrawReleaseValve(Simulator& sim, int row, int column, int16_t open, char op
     }
 }
 
-// The "R" lamp, the line below it, the switch (closed 179 or open "/") and the foot.
+// The "R" lamp, the line below it, the switch (closed a vertical line or open "/") and the foot.
 void DrawReservePump(Simulator& sim, int topRow, int column, int16_t on) {
     bool running = on == 1;
     if (running)
@@ -119,9 +105,9 @@ void DrawReservePump(Simulator& sim, int topRow, int column, int16_t on) {
         sim.Grid().SetColour(0, 7);
     PutChar(sim, topRow, column, 'R');
     sim.Grid().SetColour(7, 0);
-    PutChar(sim, topRow + 1, column, kVertical);
-    PutChar(sim, topRow + 2, column, running ? kVertical : '/');
-    PutText(sim, topRow + 3, column, std::string{'\xC0', kHorizontal});
+    PutChar(sim, topRow + 1, column, kSingleVertical);
+    PutChar(sim, topRow + 2, column, running ? kSingleVertical : '/');
+    PutText(sim, topRow + 3, column, std::string{kSingleBottomLeft, kSingleHorizontal});
 }
 
 // Colour of a damaged machine: grey, yellow, red; the plain grey on a monochrome display.
@@ -182,9 +168,9 @@ void DrawCoolingTower(Simulator& sim) {
 }
 
 void DrawCondenser(Simulator& sim) {
-    PutText(sim, 22, 59, std::string(" \xC9") + Run('\xCB', 11) + "\xBB  ");
+    PutText(sim, 22, 59, std::string(" ") + kDoubleTopLeft + Run(kDoubleDownTee, 11) + kDoubleTopRight + "  ");
     PutText(sim, 23, 58, Run(kMediumShade, 17));
-    PutText(sim, 24, 58, std::string("  \xC8") + Run('\xCA', 11) + "\xBC  ");
+    PutText(sim, 24, 58, std::string("  ") + kDoubleBottomLeft + Run(kDoubleUpTee, 11) + kDoubleBottomRight + "  ");
 }
 
 // One flow symbol step for a pump running at `rate`: arrows, "==", triple bars in turn;
@@ -246,16 +232,16 @@ void UpdateSchematicControls(Simulator& sim) {
     DrawRods(sim);
     DrawLevelBar(sim, 10, 65, p.pcsLevel);
     DrawLevelBar(sim, 20, 59, p.scsLevel);
-    DrawReleaseValve(sim, 12, 65, p.pprvOpen, '\xCA', '\xD0');
+    DrawReleaseValve(sim, 12, 65, p.pprvOpen, kDoubleUpTee, kUpTeeDoubleV);
     DrawReservePump(sim, 7, 68, p.prcpOn);
     // The bypass line and its two valves stay in the colour the secondary release valve
     // left: they blink with it while it is open.
-    DrawReleaseValve(sim, 15, 76, p.sprvOpen, '\xC9', '\xD5');
-    PutText(sim, 18, 78, std::string{kHorizontal, kHorizontal, '\xBF'});
-    PutText(sim, 20, 78, std::string{kHorizontal, kHorizontal, kWallTee});
-    PutText(sim, 22, 78, std::string{kHorizontal, kHorizontal, '\xD9'});
-    PutChar(sim, 19, 80, p.steamValve1Open == 1 ? kVertical : '/');
-    PutChar(sim, 21, 80, p.steamValve2Open == 1 ? kVertical : '/');
+    DrawReleaseValve(sim, 15, 76, p.sprvOpen, kDoubleTopLeft, kTopLeftDoubleH);
+    PutText(sim, 18, 78, std::string{kSingleHorizontal, kSingleHorizontal, kSingleTopRight});
+    PutText(sim, 20, 78, std::string{kSingleHorizontal, kSingleHorizontal, kSingleLeftTee});
+    PutText(sim, 22, 78, std::string{kSingleHorizontal, kSingleHorizontal, kSingleBottomRight});
+    PutChar(sim, 19, 80, p.steamValve1Open == 1 ? kSingleVertical : '/');
+    PutChar(sim, 21, 80, p.steamValve2Open == 1 ? kSingleVertical : '/');
     DrawReservePump(sim, 17, 62, p.srcpOn);
 }
 
@@ -282,7 +268,7 @@ void DrawPlantPiping(Simulator& sim) {
     for (int row : {19, 21}) PutText(sim, row, 73, Run(kLightShade, 6));
     s.SetColour(7, 0);
     PutChar(sim, 22, 55, kDarkShade);
-    PutText(sim, 23, 55, "\xC8\xCD\xCD");
+    PutText(sim, 23, 55, std::string{kDoubleBottomLeft, kDoubleHorizontal, kDoubleHorizontal});
     DamageColour(sim, p.condenserDamage >= 7, p.condenserDamage >= 15);
     DrawCondenser(sim);
 }

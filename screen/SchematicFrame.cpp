@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/Glyphs.h"
+
 namespace screen {
 namespace {
 
@@ -15,8 +17,10 @@ void At(platform::TextScreen& s, int row, int column, const std::string& text) {
 }  // namespace
 
 void DrawSchematicFrame(Simulator& sim) {
-    constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC';
-    constexpr char kHorizontal = '\xCD', kVertical = '\xBA', kRodGuide = '\xD8';
+    using namespace platform::glyph;
+    constexpr char kTopLeft = kDoubleTopLeft, kTopRight = kDoubleTopRight, kBottomLeft = kDoubleBottomLeft,
+                   kBottomRight = kDoubleBottomRight, kHorizontal = kDoubleHorizontal, kVertical = kDoubleVertical,
+                   kRodGuide = kCrossDoubleH;
     const std::string v(1, kVertical);
     platform::TextScreen& s = sim.Grid();
     s.SetColour(15, 0);

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "common/NumberText.h"
+#include "platform/Glyphs.h"
 #include "screen/Gauges.h"
 #include "screen/SchematicFrame.h"
 #include "screen/RefusalBuzz.h"
 
 namespace screen {
 namespace {
-
-constexpr char kDegree = '\xF8';
 
 // The opening-window effect holds each box about 15 ms.
 constexpr double kWindowStepTicks = 0.015 * platform::kTicksPerSecond;
@@ -210,7 +209,7 @@ void ShowCentreBanner(Simulator& sim) {
 void ComposePlantSummary(Simulator& sim) {
     using common::NumberText;
     const plant::PlantState& p = sim.plant;
-    const std::string d = std::string(1, kDegree) + "  ";
+    const std::string d = std::string(1, platform::glyph::kDegree) + "  ";
     sim.display.messageText = NumberText(p.outputPct) + "%  " + NumberText(p.coreTemp) + d +
                              NumberText(p.exchangerTemp) + d + NumberText(p.condenserTemp) + d +
                              NumberText(p.towerTemp) + d +
