@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "common/NumberText.h"
-#include "evaluator/TextBox.h"
+#include "common/Box.h"
 
 namespace evaluator {
 namespace {
@@ -116,7 +116,7 @@ void DrawErrorScreen(platform::TextScreen& screen, std::string message) {
     const int column = 38 - length / 2;
 
     screen.SetColour(kBoxColour, kErrorBackground);
-    PrintBox(screen, 7, 15, column, length + 4, "\xC9\xBB\xC8\xBC", '\xCD', '\xBA');
+    common::PrintBox(screen, {7, column, 15, column + length + 3}, common::Frame::Double);
 
     screen.SetColour(11, kErrorBackground);
     screen.Locate(10, 31);

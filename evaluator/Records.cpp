@@ -3,7 +3,7 @@
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
 #include "evaluator/ErrorScreen.h"
-#include "evaluator/TextBox.h"
+#include "common/Box.h"
 
 namespace evaluator {
 namespace {
@@ -76,8 +76,8 @@ void Celebrate(platform::Platform& io, Evaluation& ev, Record record, const std:
 void DrawRecordScreen(platform::TextScreen& screen, const Evaluation& ev, Record record, const std::string& oldValue,
                       const std::string& newValue) {
     const RecordTexts& texts = TextsOf(record);
-    PrintBox(screen, 4, 21, 5, 70, "\xDA\xBF\xC0\xD9", '\xC4', '\xB3');
-    PrintBox(screen, 6, 8, 30, 19, "\xC9\xBB\xC8\xBC", '\xCD', '\xBA');
+    common::PrintBox(screen, {4, 5, 21, 74}, common::Frame::Single);
+    common::PrintBox(screen, {6, 30, 8, 48}, common::Frame::Double);
     screen.Locate(7, 32);
     screen.SetForeground(15);
     screen.Print("CONGRATULATIONS");

@@ -2,14 +2,12 @@
 
 #include <string>
 
+#include "common/Box.h"
 #include "operator/Keys.h"
 #include "platform/Files.h"
 
 namespace op {
 namespace {
-
-constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC';
-constexpr char kHorizontal = '\xCD', kVertical = '\xBA';
 
 void BoxColour(screen::Simulator& sim) {
     if (sim.display.monoDisplay) {
@@ -21,16 +19,9 @@ void BoxColour(screen::Simulator& sim) {
 
 // A double-framed box of `lines` (all the same width) from (top, column).
 void DrawFramed(screen::Simulator& sim, int top, int column, std::initializer_list<std::string> lines) {
-    platform::TextScreen& s = sim.Grid();
-    const size_t width = lines.begin()->size();
-    int row = top;
-    auto line = [&](const std::string& text) {
-        s.Locate(row++, column);
-        s.Print(text);
-    };
-    line(kTopLeft + std::string(width, kHorizontal) + kTopRight);
-    for (const std::string& text : lines) line(kVertical + text + kVertical);
-    line(kBottomLeft + std::string(width, kHorizontal) + kBottomRight);
+    const int width = static_cast<int>(lines.begin()->size());
+    const int height = static_cast<int>(lines.size());
+    common::PrintBox(sim.Grid(), {top, column, top + height + 1, column + width + 1}, common::Frame::Double, lines);
 }
 
 // "  THE " + the name padded to 12 + " ".

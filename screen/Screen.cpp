@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/Box.h"
 #include "common/NumberText.h"
 #include "platform/Glyphs.h"
 #include "screen/Gauges.h"
@@ -15,23 +16,6 @@ namespace {
 
 // The opening-window effect holds each box about 15 ms.
 constexpr double kWindowStepTicks = 0.015 * platform::kTicksPerSecond;
-
-struct BoxCharacters {
-    uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
-};
-
-BoxCharacters BoxStyle(int16_t style) {
-    switch (style) {
-        case 1: return {218, 191, 192, 217, 196, 179};
-        case 2: return {201, 187, 200, 188, 205, 186};
-        case 3: return {213, 184, 212, 190, 205, 179};
-        case 4: return {214, 183, 211, 189, 196, 186};
-        default: {
-            uint8_t c = static_cast<uint8_t>(style);
-            return {c, c, c, c, c, c};
-        }
-    }
-}
 
 // A whole number as the status line and the elapsed clock write it: no leading blank.
 std::string Digits(int value) { return std::to_string(value); }
@@ -85,37 +69,11 @@ void TemperatureColour(Simulator& sim, float t) {
     else s.SetColour(9, 0);
 }
 
-void DrawBox(platform::TextScreen& screen, int16_t fillColour, int16_t style, int16_t borderColour,
-             int16_t page, int16_t top, int16_t left, int16_t bottom, int16_t right) {
-    // The grid is display page 0; the other pages are never shown, so nothing is drawn there.
-    if (page != 0) return;
-    if (top > bottom) std::swap(top, bottom);
-    if (left > right) std::swap(left, right);
-    const BoxCharacters b = BoxStyle(style);
-    const uint8_t border = static_cast<uint8_t>(borderColour);
-    const uint8_t fill = static_cast<uint8_t>(fillColour);
-
-    // Writes go straight into the cells; Put leaves the cursor alone and drops cells off the
-    // screen.
-    auto row = [&](int r, uint8_t first, uint8_t middle, uint8_t last, bool middleIsFill) {
-        screen.Put(r, left, first, border);
-        if (left == right) return;
-        for (int c = left + 1; c < right; ++c) {
-            if (middleIsFill) {
-                if (fillColour != 0) screen.Put(r, c, ' ', fill);
-            } else {
-                screen.Put(r, c, middle, border);
-            }
-        }
-        screen.Put(r, right, last, border);
-    };
-    row(top, b.topLeft, b.horizontal, b.topRight, false);
-    if (top == bottom) return;
-    for (int r = top + 1; r < bottom; ++r) row(r, b.vertical, ' ', b.vertical, true);
-    row(bottom, b.bottomLeft, b.horizontal, b.bottomRight, false);
+void ClearViewPanel(Simulator& sim) {
+    using platform::Colour;
+    common::DrawBox(sim.Grid(), {7, 1, 22, 50}, common::Frame::Hidden, platform::MakeAttr(Colour::Black, Colour::Black),
+                    platform::MakeAttr(Colour::Grey, Colour::Black));
 }
-
-void ClearViewPanel(Simulator& sim) { DrawBox(sim.Grid(), 7, 0, 0, 0, 7, 1, 22, 50); }
 
 void ResetViewPanel(Simulator& sim) {
     ClearViewPanel(sim);
@@ -145,8 +103,9 @@ void OpenWindowAnimation(Simulator& sim) {
         }
         int bottom = a + top;
         int right = b + c;
-        DrawBox(sim.Grid(), 7, 1, 15, 0, static_cast<int16_t>(top), static_cast<int16_t>(c),
-                static_cast<int16_t>(bottom), static_cast<int16_t>(right));
+        common::DrawBox(sim.Grid(), {top, c, bottom, right}, common::Frame::Single,
+                        platform::MakeAttr(platform::Colour::White, platform::Colour::Black),
+                        platform::MakeAttr(platform::Colour::Grey, platform::Colour::Black));
         // The wait presents the box first, so each step is seen.
         sim.io.WaitTicks(kWindowStepTicks);
         c -= 4;

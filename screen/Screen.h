@@ -15,14 +15,6 @@ void ChooseColourScheme(Simulator& sim, bool colour);
 // Sets the foreground for a temperature (colour scheme only; monochrome leaves it).
 void TemperatureColour(Simulator& sim, float t);
 
-// Frames and/or clears a rectangle straight in display memory. Styles: 1 single, 2 double,
-// 3 double horizontal with single vertical, 4 single horizontal with double vertical, any
-// other value v: every border character is v. fillColour 0 leaves the interior untouched.
-// fillColour and borderColour are attribute bytes (7 = grey on black). Only page 0, the
-// grid, exists; a box on another page draws nothing. The cursor is not moved.
-void DrawBox(platform::TextScreen& screen, int16_t fillColour, int16_t style, int16_t borderColour,
-             int16_t page, int16_t top, int16_t left, int16_t bottom, int16_t right);
-
 // The view panel (rows 7-22, columns 1-50) cleared to grey on black; ResetViewPanel also
 // updates the elapsed clock and, with the gauge view selected, draws the empty gauges.
 void ClearViewPanel(Simulator& sim);
