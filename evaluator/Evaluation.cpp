@@ -7,6 +7,7 @@
 
 #include "common/DisplayAdapter.h"
 #include "common/NumberText.h"
+#include "common/TimeOfDay.h"
 #include "evaluator/ErrorScreen.h"
 #include "evaluator/Records.h"
 #include "evaluator/ReportCommand.h"
@@ -15,11 +16,6 @@
 
 namespace evaluator {
 namespace {
-
-std::string TwoDigits(float value) {
-    std::string text = common::Unsigned(common::NumberText(value));
-    return text.size() == 1 ? "0" + text : text;
-}
 
 void ChooseColours(platform::Platform& io, Evaluation& ev) {
     int16_t videoMode = 0, screenColumns = 0, screenRows = 0, egaMemoryKB = 0, adapterFlags = 0;
@@ -72,12 +68,7 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
 
 }  // namespace
 
-std::string ElapsedText(float e) {
-    const float hours = std::floor(e / 3600.0f);
-    const float minutes = std::floor(e / 60.0f) - hours * 60.0f;
-    const float seconds = std::floor(e - hours * 3600.0f - minutes * 60.0f);
-    return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds);
-}
+std::string ElapsedText(float e) { return common::ClockTextInFloat(e); }
 
 void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
     io.screen.cursorVisible = false;

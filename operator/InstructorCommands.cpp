@@ -4,6 +4,7 @@
 
 #include "alarms/DisplayPass.h"
 #include "common/NumberText.h"
+#include "common/TimeOfDay.h"
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
 #include "screen/Schematic.h"
@@ -18,7 +19,6 @@ constexpr size_t kBacktrackWordLength = 9;  // "BACKTRACK"
 constexpr int kMostDaysBack = 30;
 constexpr int16_t kAnswerPause = 3;
 constexpr size_t kMessageLineLength = 54;
-constexpr double kSecondsPerDay = 86400.0;
 
 std::string Argument(const screen::Simulator& sim, size_t wordLength) {
     const std::string& line = sim.desk.commandText;
@@ -43,9 +43,7 @@ void Answer(screen::Simulator& sim, const std::string& text) {
 }
 
 double SecondsSince(screen::Simulator& sim, double since) {
-    double elapsed = static_cast<double>(sim.io.TimeOfDay()) - since;
-    if (elapsed < 0) elapsed += kSecondsPerDay;
-    return elapsed;
+    return common::SecondsSince(since, static_cast<double>(sim.io.TimeOfDay()));
 }
 
 }  // namespace
@@ -124,10 +122,10 @@ void FreezeCommand(screen::Simulator& sim) {
     WaitForKey(sim);
     const double frozen = SecondsSince(sim, start);
     double runStart = static_cast<double>(sim.display.runStartClock) + frozen;
-    if (runStart >= kSecondsPerDay) runStart -= kSecondsPerDay;
+    if (runStart >= common::kSecondsPerDay) runStart -= common::kSecondsPerDay;
     sim.display.runStartClock = static_cast<float>(runStart);
     sim.cycle.paceStart += frozen;
-    if (sim.cycle.paceStart >= kSecondsPerDay) sim.cycle.paceStart -= kSecondsPerDay;
+    if (sim.cycle.paceStart >= common::kSecondsPerDay) sim.cycle.paceStart -= common::kSecondsPerDay;
     screen::ClearCommandArea(sim);
 }
 

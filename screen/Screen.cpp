@@ -6,6 +6,7 @@
 
 #include "common/Box.h"
 #include "common/NumberText.h"
+#include "common/TimeOfDay.h"
 #include "platform/Glyphs.h"
 #include "screen/Gauges.h"
 #include "screen/SchematicFrame.h"
@@ -17,13 +18,8 @@ namespace {
 // The opening-window effect holds each box about 15 ms.
 constexpr double kWindowStepTicks = 0.015 * platform::kTicksPerSecond;
 
-// A whole number as the status line and the elapsed clock write it: no leading blank.
+// A whole number as the status line writes it: no leading blank.
 std::string Digits(int value) { return std::to_string(value); }
-
-std::string TwoDigits(int value) {
-    std::string t = Digits(value);
-    return t.size() == 1 ? "0" + t : t;
-}
 
 std::string Quality(int16_t q) {
     switch (q) {
@@ -186,14 +182,9 @@ void UpdateElapsedClock(Simulator& sim) {
     const float now = sim.io.TimeOfDay();
     if (p.clockRunning == 0) sim.display.runStartClock = now;
     // One midnight crossing is allowed for; a longer run is measured modulo one day.
-    float e = sim.display.runStartClock > now ? now + (86400.0f - sim.display.runStartClock) : now - sim.display.runStartClock;
+    const float e = common::SecondsSinceInFloat(sim.display.runStartClock, now);
     sim.display.elapsedSeconds = e;
-
-    const double seconds = static_cast<double>(e);
-    const int h = static_cast<int>(std::floor(seconds / 3600.0));
-    const int m = static_cast<int>(std::floor(seconds / 60.0)) - h * 60;
-    const int s = static_cast<int>(std::floor(seconds - h * 3600.0 - m * 60.0));
-    sim.display.elapsedTimeText = TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s);
+    sim.display.elapsedTimeText = common::ClockText(static_cast<double>(e));
 }
 
 void DrawStatusLine(Simulator& sim) {
