@@ -9,7 +9,7 @@
 #include "screen/Gauges.h"
 #include "screen/KeyTrap.h"
 #include "screen/Schematic.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
 
 namespace alarms {
 

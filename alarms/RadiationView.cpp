@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Glyphs.h"
-#include "screen/Screen.h"
+#include "screen/ViewPanel.h"
 
 namespace alarms {
 

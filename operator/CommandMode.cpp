@@ -4,7 +4,8 @@
 #include "operator/EditLine.h"
 #include "operator/Keys.h"
 #include "screen/Schematic.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
+#include "screen/StatusLine.h"
 
 namespace op {
 

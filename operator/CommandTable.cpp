@@ -17,7 +17,8 @@
 #include "plant/Economy.h"
 #include "plant/ReactorModel.h"
 #include "screen/CycleJump.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
+#include "screen/StatusLine.h"
 
 namespace op {
 namespace {

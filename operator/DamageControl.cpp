@@ -9,7 +9,8 @@
 #include "platform/Glyphs.h"
 #include "operator/EditLine.h"
 #include "operator/Keys.h"
-#include "screen/Screen.h"
+#include "screen/ViewPanel.h"
+#include "screen/MessageLine.h"
 
 namespace op {
 namespace {

@@ -9,7 +9,8 @@
 #include "operator/MenuBar.h"
 #include "screen/Schematic.h"
 #include "screen/CycleJump.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
+#include "screen/Rebuild.h"
 
 namespace op {
 namespace {

@@ -7,7 +7,9 @@
 #include "operator/SetPoints.h"
 #include "screen/CycleJump.h"
 #include "screen/KeyTrap.h"
-#include "screen/Screen.h"
+#include "screen/ViewPanel.h"
+#include "screen/ViewChange.h"
+#include "screen/Rebuild.h"
 
 namespace op {
 

@@ -7,7 +7,8 @@
 #include "plant/Outage.h"
 #include "screen/CycleJump.h"
 #include "screen/KeyTrap.h"
-#include "screen/Screen.h"
+#include "screen/ViewPanel.h"
+#include "screen/Rebuild.h"
 
 namespace op {
 

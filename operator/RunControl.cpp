@@ -2,7 +2,7 @@
 
 #include "plant/Controller.h"
 #include "operator/HelpAndManual.h"
-#include "screen/Screen.h"
+#include "screen/StatusLine.h"
 
 namespace op {
 

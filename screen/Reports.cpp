@@ -8,7 +8,8 @@
 
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
-#include "screen/Screen.h"
+#include "screen/ViewPanel.h"
+#include "screen/StatusLine.h"
 
 namespace screen {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "common/Arithmetic.h"
 #include "platform/Glyphs.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
 
 namespace screen {
 namespace {

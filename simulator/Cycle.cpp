@@ -10,7 +10,7 @@
 #include "simulator/EndRun.h"
 #include "simulator/Instructor.h"
 #include "screen/KeyTrap.h"
-#include "screen/Screen.h"
+#include "screen/ViewPanel.h"
 
 namespace simulator {
 namespace {

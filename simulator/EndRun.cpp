@@ -2,7 +2,8 @@
 
 #include "plant/RunRecord.h"
 #include "platform/Files.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
+#include "screen/StatusLine.h"
 
 namespace simulator {
 namespace {

@@ -4,7 +4,8 @@
 
 #include "common/TimeOfDay.h"
 #include "plant/Scenario.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
+#include "screen/StatusLine.h"
 
 namespace simulator {
 namespace {

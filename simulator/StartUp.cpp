@@ -10,7 +10,9 @@
 #include "simulator/Cycle.h"
 #include "simulator/Instructor.h"
 #include "screen/KeyTrap.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
+#include "screen/MessageLine.h"
+#include "screen/Rebuild.h"
 
 namespace simulator {
 

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestPlatform.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
+#include "screen/StatusLine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestPlatform.h"
-#include "screen/Screen.h"
+#include "screen/ViewPanel.h"
 
 namespace {
 

@@ -1,0 +1,20 @@
+#include "screen/Rebuild.h"
+
+#include "screen/SchematicFrame.h"
+#include "screen/StatusLine.h"
+#include "screen/ViewPanel.h"
+
+namespace screen {
+
+void RebuildScreen(Simulator& sim) {
+    sim.display.lastKeyTime = sim.io.TimeOfDay();
+    platform::TextScreen& s = sim.Grid();
+    s.SetColour(sim.display.textColour, 0);
+    s.Clear();
+    DrawStatusLine(sim);
+    DrawSchematicFrame(sim);
+    ResetViewPanel(sim);
+    sim.cycle.fullRedraw = 1;
+}
+
+}  // namespace screen
