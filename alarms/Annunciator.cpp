@@ -5,6 +5,8 @@
 
 namespace alarms {
 
+using platform::Colour;
+
 namespace {
 
 enum Tile : int {
@@ -93,9 +95,9 @@ void DrawRules(screen::Simulator& sim, const TileRule (&rules)[N]) {
 void DrawAuxPumpTile(screen::Simulator& sim) {
     const P& p = sim.plant;
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(0, 7);
-    if (p.acpRate > 0) s.SetColour(0, 2);
-    if (p.acpRate > 0 && p.acpDamage >= 15) s.SetColour(0, 4);
+    s.SetColour(Colour::Black, Colour::Grey);
+    if (p.acpRate > 0) s.SetColour(Colour::Black, Colour::Green);
+    if (p.acpRate > 0 && p.acpDamage >= 15) s.SetColour(Colour::Black, Colour::Red);
     s.Locate(TileRow(kAcpActive), TileColumn(kAcpActive));
     s.Print(sim.alarms.annunciatorLabels[kAcpActive]);
 }
@@ -111,17 +113,17 @@ void FillAnnunciatorLabels(screen::Simulator& sim) {
 void DrawTile(screen::Simulator& sim, TileKind kind, float value, float t1, float t2, float t3, int16_t row,
               int16_t col, std::string_view label) {
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(0, 7);
+    s.SetColour(Colour::Black, Colour::Grey);
     switch (kind) {
         case TileKind::Rising:
-            if (value >= t1) s.SetColour(0, 6);
-            if (value >= t2) s.SetColour(15, 4);
-            if (value >= t3) s.SetColour(31, 4);
+            if (value >= t1) s.SetColour(Colour::Black, Colour::Brown);
+            if (value >= t2) s.SetColour(Colour::White, Colour::Red);
+            if (value >= t3) s.SetColour(platform::Blinking{Colour::White}, Colour::Red);
             break;
         case TileKind::Falling:
-            if (value <= t1) s.SetColour(0, 6);
-            if (value <= t2) s.SetColour(15, 4);
-            if (value <= t3) s.SetColour(31, 4);
+            if (value <= t1) s.SetColour(Colour::Black, Colour::Brown);
+            if (value <= t2) s.SetColour(Colour::White, Colour::Red);
+            if (value <= t3) s.SetColour(platform::Blinking{Colour::White}, Colour::Red);
             break;
         case TileKind::OnOff:
             if (value == 1) s.SetColour(0, common::Store<int16_t>(t1));

@@ -13,6 +13,8 @@
 
 namespace alarms {
 
+using platform::Colour;
+
 namespace {
 
 constexpr int kAcpGauge = 9;
@@ -122,7 +124,7 @@ std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
 
     screen::SuspendKeys(sim);
     if (ChooseStatusMessage(sim) == MessageChoice::Meltdown) MeltdownSequence(sim);
-    sim.Grid().SetColour(15, 0);
+    sim.Grid().SetColour(Colour::White, Colour::Black);
     sim.display.messagePause = 0;
     // An unchanged message is not printed again unless something else has written over it.
     if (sim.display.messageText != sim.display.shownMessage || !screen::MessageShown(sim)) screen::ShowMessage(sim);

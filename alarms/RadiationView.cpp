@@ -4,9 +4,12 @@
 #include <string>
 
 #include "platform/Glyphs.h"
+#include "screen/ColourScheme.h"
 #include "screen/ViewPanel.h"
 
 namespace alarms {
+
+using platform::Colour;
 
 namespace {
 
@@ -54,17 +57,17 @@ std::string ScaleDanger() {
 void DrawDetectorBar(screen::Simulator& sim, int16_t row, int16_t column, int16_t reading, std::string_view label,
                      char barCharacter) {
     platform::TextScreen& s = sim.Grid();
-    const bool mono = sim.display.monoDisplay != 0;
+    const screen::Palette& palette = screen::PaletteOf(sim.display);
     const int v = std::min<int>(reading, kScalePositions);
     s.Locate(row, column);
-    s.SetForeground(15);
+    s.SetForeground(Colour::White);
     s.Print(label);
-    s.SetForeground(7);
+    s.SetForeground(Colour::Grey);
     s.Print(":");
     for (int i = 1; i <= kScalePositions; ++i) {
-        int colour = sim.display.textColour;
-        if (i >= kFirstCaution) colour = mono ? 15 : 14;
-        if (i >= kFirstDanger) colour = mono ? 7 : 4;
+        Colour colour = sim.display.textColour;
+        if (i >= kFirstCaution) colour = palette.cautionBar;
+        if (i >= kFirstDanger) colour = palette.dangerBar;
         s.SetForeground(colour);
         // The last position is blanked like the others, so a bar that falls from the top of
         // the scale leaves nothing behind.
@@ -74,20 +77,20 @@ void DrawDetectorBar(screen::Simulator& sim, int16_t row, int16_t column, int16_
 
 void DrawRadiationView(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Grid();
-    const bool mono = sim.display.monoDisplay != 0;
+    const screen::Palette& palette = screen::PaletteOf(sim.display);
 
     screen::DrawViewTitle(sim, 17, " Radiation Detectors ");
 
-    s.SetColour(sim.display.textColour, 0);
+    s.SetColour(sim.display.textColour, Colour::Black);
     for (const Detector& d : kDetectors) DrawDetectorBar(sim, d.row, 2, sim.plant.*d.reading, d.label, d.bar);
 
     s.Locate(21, 7);
-    s.SetForeground(mono ? 7 : 14);
+    s.SetForeground(palette.cautionScale);
     s.Print(ScaleNormalAndCaution());
-    s.SetForeground(mono ? 15 : 4);
+    s.SetForeground(palette.dangerScale);
     s.Print(ScaleDanger());
 
-    if (!mono) s.SetForeground(12);
+    s.SetForeground(palette.dangerLabel);
     s.Locate(22, 37);
     s.Print(" DANGER! ");
 }

@@ -6,6 +6,9 @@
 #include "common/Box.h"
 
 namespace evaluator {
+
+using platform::Colour;
+
 namespace {
 
 struct ErrorMessage {
@@ -126,7 +129,7 @@ void DrawErrorScreen(platform::TextScreen& screen, std::string message) {
     screen.Print(message);
     screen.Locate(14, 27);
     screen.Print("Press any key to continue...");
-    screen.SetColour(7, 0);
+    screen.SetColour(Colour::Grey, Colour::Black);
 }
 
 void ShowErrorScreen(platform::Platform& io, int code, int32_t location) {

@@ -15,6 +15,9 @@
 #include "evaluator/Verdict.h"
 
 namespace evaluator {
+
+using platform::Colour;
+
 namespace {
 
 void ChooseColours(platform::Platform& io, Evaluation& ev) {
@@ -22,8 +25,8 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
     common::DetectDisplayAdapter(io, videoMode, screenColumns, screenRows, egaMemoryKB, adapterFlags);
     const bool colour = (adapterFlags & common::kColourInitialMode) != 0;
     ev.monoDisplay = colour ? 0 : 1;
-    ev.textColour = colour ? 11 : 7;
-    ev.boxColour = colour ? 12 : 7;
+    ev.textColour = colour ? Colour::LightCyan : Colour::Grey;
+    ev.boxColour = colour ? Colour::LightRed : Colour::Grey;
 }
 
 // The flow after loading: the record screens, the verdict and summary, the exit choice.
@@ -31,14 +34,14 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
                            const std::vector<std::string>& simulatorOptions) {
     platform::TextScreen& screen = io.screen;
     LoadEvaluation(io, ev);
-    screen.SetColour(7, 0);
+    screen.SetColour(Colour::Grey, Colour::Black);
     screen.Clear();
-    screen.SetColour(ev.boxColour, 0);
+    screen.SetColour(ev.boxColour, Colour::Black);
     ev.highScoreText = common::FormatThousands(ev.best.bestScore);
     CheckRecords(io, ev);
 
     screen.Clear();
-    screen.SetColour(15, 0);
+    screen.SetColour(Colour::White, Colour::Black);
     DrawVerdict(screen, ChooseVerdict(ev.run), ev.textColour);
     DrawSummary(screen, ev);
     // The run report beside the simulator's log, while the verdict is on the screen and
@@ -54,7 +57,7 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
         if (!key || key->Extended()) continue;
         const int c = std::toupper(key->code);
         if (c == platform::kEsc) {
-            screen.SetColour(7, 0);
+            screen.SetColour(Colour::Grey, Colour::Black);
             screen.Clear();
             screen.cursorVisible = true;
             io.Exit(0);

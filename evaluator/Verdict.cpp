@@ -5,6 +5,9 @@
 #include "common/NumberText.h"
 
 namespace evaluator {
+
+using platform::Colour;
+
 namespace {
 
 constexpr int kVerdictTextColumn = 7;
@@ -153,8 +156,8 @@ Verdict ChooseVerdict(const common::RunRecord& r) {
     return v;
 }
 
-void DrawVerdict(platform::TextScreen& screen, const Verdict& verdict, int textColour) {
-    screen.SetColour(15, 0);
+void DrawVerdict(platform::TextScreen& screen, const Verdict& verdict, platform::Colour textColour) {
+    screen.SetColour(Colour::White, Colour::Black);
     screen.Locate(2, verdict.titleColumn);
     screen.Print(verdict.title);
     screen.SetForeground(textColour);

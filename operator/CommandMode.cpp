@@ -3,6 +3,7 @@
 #include "alarms/DisplayPass.h"
 #include "operator/EditLine.h"
 #include "operator/Keys.h"
+#include "screen/ColourScheme.h"
 #include "screen/Schematic.h"
 #include "screen/MessageLine.h"
 #include "screen/StatusLine.h"
@@ -37,7 +38,7 @@ void RunCommandMode(screen::Simulator& sim) {
     for (;;) {
         BeginKeyAction(sim);
         screen::ClearCommandArea(sim);
-        s.SetForeground(sim.display.monoDisplay ? 7 : 4);
+        s.SetForeground(screen::PaletteOf(sim.display).commandPrompt);
         s.Locate(23, 6);
         k.entryText = "Enter Simulator Command: ";
         k.entryMaxLength = 18;

@@ -16,6 +16,7 @@
 #include "plant/Controller.h"
 #include "plant/Economy.h"
 #include "plant/ReactorModel.h"
+#include "screen/ColourScheme.h"
 #include "screen/CycleJump.h"
 #include "screen/MessageLine.h"
 #include "screen/StatusLine.h"
@@ -46,10 +47,7 @@ void AutoOff(Simulator& s) {
     s.plant.reactorOff = 1;
     Shutdown(s);
 }
-void Colour(Simulator& s) {
-    s.display.monoDisplay = 0;
-    s.display.textColour = 11;
-}
+void Colour(Simulator& s) { screen::ChooseColourScheme(s, true); }
 void Damage(Simulator& s) {
     s.plant.primaryQuality = 3;
     s.plant.secondaryQuality = 3;
@@ -86,10 +84,7 @@ void EmergencyPower(Simulator& s) {
     s.plant.emergencyPowerOn = 1;
     screen::DrawStatusLine(s);
 }
-void Mono(Simulator& s) {
-    s.display.monoDisplay = 1;
-    s.display.textColour = 7;
-}
+void Mono(Simulator& s) { screen::ChooseColourScheme(s, false); }
 void Pprv(Simulator& s) { SetOpenClosed(s, 4, s.plant.pprvOpen); }
 void Prcp(Simulator& s) { SetOnOff(s, 4, s.plant.prcpOn); }
 void Output(Simulator& s) {

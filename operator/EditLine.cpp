@@ -6,6 +6,7 @@
 
 #include "common/NumberText.h"
 #include "operator/Keys.h"
+#include "screen/ColourScheme.h"
 
 namespace op {
 namespace {
@@ -38,7 +39,7 @@ bool IsRecallKey(platform::Key key) {
 void EditLine(screen::Simulator& sim) {
     DeskState& k = sim.desk;
     platform::TextScreen& s = sim.Grid();
-    sim.display.textColour = sim.display.monoDisplay ? 7 : 11;
+    screen::ChooseColourScheme(sim, !sim.display.monoDisplay);
 
     if (!k.entryText.empty()) {
         s.Print(k.entryText);
@@ -118,7 +119,7 @@ void EditLine(screen::Simulator& sim) {
 
     k.entryText = common::TrimRight(common::TrimLeft(k.entryText));
     k.digitsOnly = 0;
-    s.SetColour(sim.display.textColour, 0);
+    s.SetColour(sim.display.textColour, platform::Colour::Black);
     blankAt(column);
     if (k.entryText.empty()) k.entryText = kEnterMark;
     k.lastEntry = k.entryText;

@@ -5,17 +5,13 @@
 #include "common/Box.h"
 #include "operator/Keys.h"
 #include "platform/Files.h"
+#include "screen/ColourScheme.h"
 
 namespace op {
-namespace {
 
-void BoxColour(screen::Simulator& sim) {
-    if (sim.display.monoDisplay) {
-        sim.Grid().SetColour(0, 7);
-    } else {
-        sim.Grid().SetColour(15, 1);
-    }
-}
+using platform::Colour;
+
+namespace {
 
 // A double-framed box of `lines` (all the same width) from (top, column).
 void DrawFramed(screen::Simulator& sim, int top, int column, std::initializer_list<std::string> lines) {
@@ -34,13 +30,13 @@ std::string NameLine(const std::string& name) {
 }  // namespace
 
 void ShowNotice(screen::Simulator& sim, const std::string& title, const std::string& line) {
-    BoxColour(sim);
+    screen::TitleColour(sim);
     DrawFramed(sim, 11, 31, {title, line, "  (PRESS ANY KEY)  "});
     WaitForKey(sim);
 }
 
 void ShowDocument(screen::Simulator& sim, const std::string& file) {
-    BoxColour(sim);
+    screen::TitleColour(sim);
     DrawFramed(sim, 12, 32, {"     STANDBY     "});
     if (platform::IsRegularFile(kViewerProgram)) {
         sim.io.Present();
@@ -50,7 +46,7 @@ void ShowDocument(screen::Simulator& sim, const std::string& file) {
     } else {
         ShowNotice(sim, NameLine(kViewerProgram), " FILE IS NOT FOUND ");
     }
-    sim.Grid().SetColour(sim.display.textColour, 0);
+    sim.Grid().SetColour(sim.display.textColour, Colour::Black);
 }
 
 void ShowDocumentForRebuild(screen::Simulator& sim, const std::string& file) {

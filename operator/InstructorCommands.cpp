@@ -8,6 +8,7 @@
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
 #include "screen/Schematic.h"
+#include "screen/ColourScheme.h"
 #include "screen/CycleJump.h"
 #include "screen/MessageLine.h"
 #include "screen/Rebuild.h"
@@ -112,11 +113,7 @@ void FreezeCommand(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Grid();
     screen::ClearCommandArea(sim);
     const std::string banner = " FROZEN ";
-    if (sim.display.monoDisplay) {
-        s.SetColour(0, 7);
-    } else {
-        s.SetColour(15, 1);
-    }
+    screen::TitleColour(sim);
     // Centred as the message line centres its messages.
     s.Locate(23, static_cast<int>((56 - banner.size()) / 2));
     s.Print(banner);

@@ -6,6 +6,8 @@
 
 namespace op {
 
+using platform::Colour;
+
 void StartDemo(screen::Simulator& sim) {
     const bool demo = sim.desk.demoMode == 1;
     if (demo) sim.display.autoView = 1;
@@ -18,7 +20,7 @@ namespace {
 
 // The screen as the operating system's own: grey on black, empty.
 void ClearToSystem(screen::Simulator& sim) {
-    sim.Grid().SetColour(7, 0);
+    sim.Grid().SetColour(Colour::Grey, Colour::Black);
     sim.Grid().Clear();
 }
 

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Colour.h"
+
 namespace screen {
 
 struct DisplayState {
     int16_t monoDisplay = 0;
-    int16_t textColour = 11;
-    int16_t onColour = 12;
-    int16_t offColour = 8;
+    platform::Colour textColour = platform::Colour::LightCyan;
     int16_t viewChanged = 0;
     int16_t tempsUnchanged = 0;
     std::string shownMessage;

@@ -6,8 +6,12 @@
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
 #include "platform/Glyphs.h"
+#include "screen/ColourScheme.h"
 
 namespace screen {
+
+using platform::Colour;
+
 namespace {
 
 constexpr char kDegree = platform::glyph::kDegree;
@@ -73,7 +77,7 @@ std::string SourceText(const plant::PlantState& p, int index) {
     }
 }
 
-int ValueBackground(const Simulator& sim) { return sim.display.monoDisplay ? 0 : 1; }
+Colour ValueBackground(const Simulator& sim) { return PaletteOf(sim.display).gaugePaper; }
 
 void ShowGauge(Simulator& sim, int index) {
     const Gauge& g = kGaugeTable[static_cast<size_t>(index)];
@@ -84,12 +88,12 @@ void ShowGauge(Simulator& sim, int index) {
 
 void DrawGaugeFrame(Simulator& sim) {
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(0, ValueBackground(sim));
+    s.SetColour(Colour::Black, ValueBackground(sim));
     for (const Gauge& g : kGaugeTable) {
         s.Locate(g.row, g.column);
         s.Print("       ");
     }
-    s.SetColour(7, 0);
+    s.SetColour(Colour::Grey, Colour::Black);
     for (const Gauge& g : kGaugeTable) {
         s.Locate(g.row + 1, g.column);
         s.Print(g.label);
@@ -129,10 +133,10 @@ std::string ShowGaugeValue(Simulator& sim, int16_t row, int16_t column, std::str
     if (t.size() > 5) t.resize(5);
 
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(15, ValueBackground(sim));
+    s.SetColour(Colour::White, ValueBackground(sim));
     s.Locate(row, column);
     s.Print(t);
-    s.SetColour(sim.display.textColour, 0);
+    s.SetColour(sim.display.textColour, Colour::Black);
     return t;
 }
 

@@ -6,8 +6,12 @@
 
 #include "common/NumberText.h"
 #include "platform/Glyphs.h"
+#include "screen/ColourScheme.h"
 
 namespace screen {
+
+using platform::Colour;
+
 namespace {
 
 std::string Quality(int16_t q) {
@@ -33,7 +37,7 @@ void ShowMessage(Simulator& sim) {
     st.shownMessage = st.messageText;
 
     platform::TextScreen& s = sim.Grid();
-    s.SetForeground(st.monoDisplay ? 15 : 14);
+    s.SetForeground(PaletteOf(st).message);
     s.Locate(23, MessageColumn(st.messageText));
     s.Print(st.messageText);
 
@@ -52,7 +56,7 @@ bool MessageShown(Simulator& sim) {
 void ClearCommandArea(Simulator& sim) {
     sim.display.shownMessage.clear();
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(sim.display.textColour, 0);
+    s.SetColour(sim.display.textColour, Colour::Black);
     const std::string blanks(54, ' ');
     s.Locate(23, 1);
     s.Print(blanks);

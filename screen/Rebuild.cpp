@@ -6,10 +6,12 @@
 
 namespace screen {
 
+using platform::Colour;
+
 void RebuildScreen(Simulator& sim) {
     sim.display.lastKeyTime = sim.io.TimeOfDay();
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(sim.display.textColour, 0);
+    s.SetColour(sim.display.textColour, Colour::Black);
     s.Clear();
     DrawStatusLine(sim);
     DrawSchematicFrame(sim);

@@ -10,6 +10,9 @@
 #include "screen/ColourScheme.h"
 
 namespace screen {
+
+using platform::Colour;
+
 namespace {
 
 using namespace platform::glyph;
@@ -61,7 +64,7 @@ int RodLevel(int16_t position, const int (&thresholds)[5]) {
 }
 
 void DrawRods(Simulator& sim) {
-    sim.Grid().SetColour(15, 0);
+    sim.Grid().SetColour(Colour::White, Colour::Black);
     static constexpr int kUpperRow[5] = {49, 59, 69, 79, 89};
     static constexpr int kLowerRow[5] = {0, 9, 19, 29, 39};
     PutText(sim, 7, 55, RodPattern(RodLevel(sim.plant.rodPosition, kUpperRow)));
@@ -72,7 +75,7 @@ void DrawRods(Simulator& sim) {
 // and 45 x i, blank otherwise; the wall beside each cell in bright white.
 void DrawLevelBar(Simulator& sim, int bottomRow, int column, float level) {
     for (int i = 1; i <= 4; ++i) {
-        sim.Grid().SetForeground(Mono(sim) ? 7 : 1);
+        sim.Grid().SetForeground(PaletteOf(sim.display).levelBar);
         char cell = ' ';
         if (level > 45.0f * static_cast<float>(i))
             cell = kFullBlock;
@@ -80,18 +83,18 @@ void DrawLevelBar(Simulator& sim, int bottomRow, int column, float level) {
             cell = kLowerHalf;
         int row = bottomRow - (i - 1);
         PutChar(sim, row, column, cell);
-        sim.Grid().SetForeground(15);
+        sim.Grid().SetForeground(Colour::White);
         PutChar(sim, row, column + 1, kSingleLeftTee);
     }
 }
 
-// An open valve blinks green (18 on 0); a closed one is grey.
+// An open valve blinks green; a closed one is grey.
 void DrawReleaseValve(Simulator& sim, int row, int column, int16_t open, char openChar, char closedChar) {
     if (open == 1) {
-        sim.Grid().SetColour(18, 0);
+        sim.Grid().SetColour(platform::Blinking{Colour::Green}, Colour::Black);
         PutChar(sim, row, column, openChar);
     } else {
-        sim.Grid().SetColour(7, 0);
+        sim.Grid().SetColour(Colour::Grey, Colour::Black);
         PutChar(sim, row, column, closedChar);
     }
 }
@@ -100,11 +103,11 @@ void DrawReleaseValve(Simulator& sim, int row, int column, int16_t open, char op
 void DrawReservePump(Simulator& sim, int topRow, int column, int16_t on) {
     bool running = on == 1;
     if (running)
-        sim.Grid().SetColour(15, 4);
+        sim.Grid().SetColour(Colour::White, Colour::Red);
     else
-        sim.Grid().SetColour(0, 7);
+        sim.Grid().SetColour(Colour::Black, Colour::Grey);
     PutChar(sim, topRow, column, 'R');
-    sim.Grid().SetColour(7, 0);
+    sim.Grid().SetColour(Colour::Grey, Colour::Black);
     PutChar(sim, topRow + 1, column, kSingleVertical);
     PutChar(sim, topRow + 2, column, running ? kSingleVertical : '/');
     PutText(sim, topRow + 3, column, std::string{kSingleBottomLeft, kSingleHorizontal});
@@ -112,10 +115,10 @@ void DrawReservePump(Simulator& sim, int topRow, int column, int16_t on) {
 
 // Colour of a damaged machine: grey, yellow, red; the plain grey on a monochrome display.
 void DamageColour(Simulator& sim, bool yellow, bool red) {
-    sim.Grid().SetColour(7, 0);
+    sim.Grid().SetColour(Colour::Grey, Colour::Black);
     if (Mono(sim)) return;
-    if (yellow) sim.Grid().SetForeground(14);
-    if (red) sim.Grid().SetForeground(4);
+    if (yellow) sim.Grid().SetForeground(Colour::Yellow);
+    if (red) sim.Grid().SetForeground(Colour::Red);
 }
 
 void DrawCore(Simulator& sim) {
@@ -199,7 +202,7 @@ void AnimateFlow(Simulator& sim, int row, char arrow, int16_t& phase, int16_t ra
 void AnimateTurbine(Simulator& sim, int row, int16_t valveOpen, int16_t& phase) {
     const plant::PlantState& p = sim.plant;
     if (p.turbineTrip == 1) {
-        sim.Grid().SetForeground(20);
+        sim.Grid().SetForeground(platform::Blinking{Colour::Red});
         PutText(sim, row, 69, "TRIP");
         sim.Grid().SetForeground(sim.display.textColour);
     } else if (p.mwOutput > 0 && valveOpen == 0) {
@@ -251,13 +254,13 @@ void DrawPlantPiping(Simulator& sim) {
 
     DrawPrimaryLoop(sim);
     TemperatureColour(sim, p.exchangerTemp);
-    if (Mono(sim)) s.SetColour(7, 0);
+    if (Mono(sim)) s.SetColour(Colour::Grey, Colour::Black);
     DrawHeatExchanger(sim);
     TemperatureColour(sim, p.condenserTemp);
-    if (Mono(sim)) s.SetColour(15, 0);
+    if (Mono(sim)) s.SetColour(Colour::White, Colour::Black);
     DrawCondenserLoop(sim);
     TemperatureColour(sim, p.towerTemp);
-    if (Mono(sim)) s.SetColour(15, 0);
+    if (Mono(sim)) s.SetColour(Colour::White, Colour::Black);
     DrawCoolingTower(sim);
 
     DamageColour(sim, p.pcsDamage > 7, p.pcsDamage >= 15);
@@ -266,7 +269,7 @@ void DrawPlantPiping(Simulator& sim) {
     for (int row : {17, 18}) PutText(sim, row, 66, Run(kDarkShade, 2));
     DamageColour(sim, p.turbineDamage >= 7, p.turbineDamage >= 15);
     for (int row : {19, 21}) PutText(sim, row, 73, Run(kLightShade, 6));
-    s.SetColour(7, 0);
+    s.SetColour(Colour::Grey, Colour::Black);
     PutChar(sim, 22, 55, kDarkShade);
     PutText(sim, 23, 55, std::string{kDoubleBottomLeft, kDoubleHorizontal, kDoubleHorizontal});
     DamageColour(sim, p.condenserDamage >= 7, p.condenserDamage >= 15);
@@ -276,7 +279,7 @@ void DrawPlantPiping(Simulator& sim) {
 void AnimateFlows(Simulator& sim) {
     plant::PlantState& p = sim.plant;
     SchematicState& a = sim.schematic;
-    sim.Grid().SetColour(7, 0);
+    sim.Grid().SetColour(Colour::Grey, Colour::Black);
     AnimateFlow(sim, 15, kArrowLeft, a.pcpFlowPhase, p.pcpRate);
     AnimateFlow(sim, 19, kArrowRight, a.scpFlowPhase, p.scpRate);
     AnimateTurbine(sim, 19, p.steamValve1Open, a.turbine1Phase);
@@ -287,11 +290,11 @@ void AnimateFlows(Simulator& sim) {
 void UpdateSchematic(Simulator& sim) {
     const plant::PlantState& p = sim.plant;
     platform::TextScreen& s = sim.Grid();
-    s.SetForeground(7);
+    s.SetForeground(Colour::Grey);
     UpdateSchematicControls(sim);
     if (sim.display.tempsUnchanged != 1) {
         TemperatureColour(sim, p.coreTemp);
-        if (Mono(sim)) s.SetColour(7, 0);
+        if (Mono(sim)) s.SetColour(Colour::Grey, Colour::Black);
         DrawCore(sim);
         // The loop is coloured by the mean of core and exchanger, scaled by how full the
         // loop is, and never colder than the exchanger.
@@ -300,7 +303,7 @@ void UpdateSchematic(Simulator& sim) {
         if (loop < p.exchangerTemp) loop = p.exchangerTemp;
         sim.schematic.primaryLoopTemp = loop;
         TemperatureColour(sim, loop);
-        if (Mono(sim)) s.SetColour(15, 0);
+        if (Mono(sim)) s.SetColour(Colour::White, Colour::Black);
         DrawPlantPiping(sim);
     }
     AnimateFlows(sim);

@@ -5,6 +5,9 @@
 #include "platform/Glyphs.h"
 
 namespace screen {
+
+using platform::Colour;
+
 namespace {
 
 std::string Run(int count, char ch) { return std::string(static_cast<size_t>(count), ch); }
@@ -23,7 +26,7 @@ void DrawSchematicFrame(Simulator& sim) {
                    kRodGuide = kCrossDoubleH;
     const std::string v(1, kVertical);
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(15, 0);
+    s.SetColour(Colour::White, Colour::Black);
 
     // Containment building; the bottom wall leaves columns 71 and 77 open for the pipes.
     At(s, 6, 51, kTopLeft + Run(28, kHorizontal) + kTopRight);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/TimeOfDay.h"
+#include "screen/ColourScheme.h"
 
 namespace screen {
 namespace {
@@ -10,8 +11,8 @@ namespace {
 // A whole number as the status line writes it: no leading blank.
 std::string Digits(int value) { return std::to_string(value); }
 
-void Indicator(platform::TextScreen& s, const DisplayState& st, int column, const char* text, int16_t flag) {
-    s.SetForeground(flag == 1 ? st.onColour : st.offColour);
+void Indicator(platform::TextScreen& s, const Palette& palette, int column, const char* text, int16_t flag) {
+    s.SetForeground(flag == 1 ? palette.indicatorOn : palette.indicatorOff);
     s.Locate(6, column);
     s.Print(text);
 }
@@ -19,16 +20,14 @@ void Indicator(platform::TextScreen& s, const DisplayState& st, int column, cons
 }  // namespace
 
 void DrawStatusLine(Simulator& sim) {
-    DisplayState& st = sim.display;
+    const Palette& st = PaletteOf(sim.display);
     const plant::PlantState& p = sim.plant;
-    st.onColour = st.monoDisplay ? 15 : 12;
-    st.offColour = st.monoDisplay ? 7 : 8;
 
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(p.autoControl == 1 ? st.onColour : st.offColour, 0);
+    s.SetColour(p.autoControl == 1 ? st.indicatorOn : st.indicatorOff, platform::Colour::Black);
     s.Locate(6, 4);
     s.Print("AUTO");
-    s.SetForeground(st.onColour);
+    s.SetForeground(st.indicatorOn);
     s.Locate(6, 9);
     s.Print("S=" + Digits(p.speed));
     s.Locate(6, 14);

@@ -4,10 +4,14 @@
 #include <cmath>
 
 #include "common/Box.h"
+#include "screen/ColourScheme.h"
 #include "screen/Gauges.h"
 #include "screen/StatusLine.h"
 
 namespace screen {
+
+using platform::Colour;
+
 namespace {
 
 // The opening-window effect holds each box about 15 ms.
@@ -16,7 +20,6 @@ constexpr double kWindowStepTicks = 0.015 * platform::kTicksPerSecond;
 }  // namespace
 
 void ClearViewPanel(Simulator& sim) {
-    using platform::Colour;
     common::DrawBox(sim.Grid(), {7, 1, 22, 50}, common::Frame::Hidden, platform::MakeAttr(Colour::Black, Colour::Black),
                     platform::MakeAttr(Colour::Grey, Colour::Black));
 }
@@ -29,10 +32,7 @@ void ResetViewPanel(Simulator& sim) {
 
 void DrawViewTitle(Simulator& sim, int column, std::string_view title) {
     platform::TextScreen& s = sim.Grid();
-    if (sim.display.monoDisplay)
-        s.SetColour(0, 7);
-    else
-        s.SetColour(15, 1);
+    TitleColour(sim);
     s.Locate(8, column);
     s.Print(title);
 }
@@ -50,8 +50,8 @@ void OpenWindowAnimation(Simulator& sim) {
         int bottom = a + top;
         int right = b + c;
         common::DrawBox(sim.Grid(), {top, c, bottom, right}, common::Frame::Single,
-                        platform::MakeAttr(platform::Colour::White, platform::Colour::Black),
-                        platform::MakeAttr(platform::Colour::Grey, platform::Colour::Black));
+                        platform::MakeAttr(Colour::White, Colour::Black),
+                        platform::MakeAttr(Colour::Grey, Colour::Black));
         // The wait presents the box first, so each step is seen.
         sim.io.WaitTicks(kWindowStepTicks);
         c -= 4;
@@ -72,10 +72,10 @@ void ShowCentreBanner(Simulator& sim) {
     if (sim.plant.shutdownWork == 2) text = " REFUELING ";
     else if (sim.plant.shutdownWork == 3) text = " REPAIRS/REFUELING ";
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(15, 1);
+    s.SetColour(Colour::White, Colour::Blue);
     s.Locate(10, 1);
     CentreText(sim, text);
-    s.SetColour(15, 0);
+    s.SetColour(Colour::White, Colour::Black);
 }
 
 }  // namespace screen

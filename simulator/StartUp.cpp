@@ -16,6 +16,8 @@
 
 namespace simulator {
 
+using platform::Colour;
+
 void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
     plant::PlantState& p = sim.plant;
     platform::Platform& io = sim.io;
@@ -65,13 +67,13 @@ void StartSimulator(screen::Simulator& sim, const StartUpHooks& hooks) {
 
 void HandOverWaitingRun(platform::Platform& io, const std::vector<std::string>& options) {
     platform::TextScreen& s = io.screen;
-    s.SetColour(7, 0);
+    s.SetColour(Colour::Grey, Colour::Black);
     s.Clear();
     s.cursorVisible = false;
     s.Locate(12, 17);
-    s.SetColour(15, 0);
+    s.SetColour(Colour::White, Colour::Black);
     s.Print(kWaitingRunFound);
-    s.SetColour(7, 0);
+    s.SetColour(Colour::Grey, Colour::Black);
     io.WaitKey(kWaitingRunSeconds);
     io.FlushKeyboard();
     io.ReplaceWith("TALVERN.002", options);

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 namespace viewer {
+
+using platform::Colour;
+
 namespace {
 
 constexpr int kTitleRow = 1, kFirstTextRow = 2, kKeyRow = 25;
@@ -14,8 +17,8 @@ struct Colours {
     uint8_t bar;
 };
 Colours ColoursFor(bool colour) {
-    return colour ? Colours{platform::MakeAttr(11, 0), platform::MakeAttr(15, 1)}
-                  : Colours{platform::MakeAttr(7, 0), platform::MakeAttr(0, 7)};
+    return colour ? Colours{platform::MakeAttr(Colour::LightCyan, Colour::Black), platform::MakeAttr(Colour::White, Colour::Blue)}
+                  : Colours{platform::MakeAttr(Colour::Grey, Colour::Black), platform::MakeAttr(Colour::Black, Colour::Grey)};
 }
 
 // Writes text at a row in one attribute, cut at `width`, and fills the rest of the span.
