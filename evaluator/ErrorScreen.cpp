@@ -65,7 +65,7 @@ const ErrorMessage ErrorMessages[] = {
     {99, "Improper Input"},
 };
 
-constexpr int kBoxColour = 12, kErrorBackground = 4;
+constexpr Colour kBoxColour = Colour::LightRed, kErrorBackground = Colour::Red;
 
 }  // namespace
 
@@ -121,10 +121,10 @@ void DrawErrorScreen(platform::TextScreen& screen, std::string message) {
     screen.SetColour(kBoxColour, kErrorBackground);
     common::PrintBox(screen, {7, column, 15, column + length + 3}, common::Frame::Double);
 
-    screen.SetColour(11, kErrorBackground);
+    screen.SetColour(Colour::LightCyan, kErrorBackground);
     screen.Locate(10, 31);
     screen.Print("***** ERROR! *****");
-    screen.SetColour(14, kErrorBackground);
+    screen.SetColour(Colour::Yellow, kErrorBackground);
     screen.Locate(12, column + 2);
     screen.Print(message);
     screen.Locate(14, 27);

@@ -12,8 +12,8 @@ namespace screen {
 // with the gauge view selected, draws the empty gauges.
 void ClearViewPanel(Simulator& sim);
 void ResetViewPanel(Simulator& sim);
-// A view's title on row 8 from `column`, 15 on 1 (0 on 7 on a monochrome display), without
-// a line end. The reports and the radiation view open with it.
+// A view's title on row 8 from `column`, in the title colours (TitleColour), without a line
+// end. The reports and the radiation view open with it.
 void DrawViewTitle(Simulator& sim, int column, std::string_view title);
 // Eight boxes growing from the middle of the view panel to its full size, each presented
 // and held about 15 ms.

@@ -98,7 +98,7 @@ int RunPager(platform::Platform& io, const std::string& fileName) {
     LoadResult loaded = LoadDocument(fileName);
     Colours colours = ColoursFor(io.ColourDisplay());
     if (!loaded.failure.empty()) {
-        io.screen.SetColour(platform::AttrForeground(colours.text), 0);
+        io.screen.attr = colours.text;
         io.screen.Clear();
         PutSpan(io.screen, 12, 1, kTextColumns, "Cannot open " + fileName + ": " + loaded.failure, colours.text);
         PutSpan(io.screen, 14, 1, kTextColumns, "Press any key", colours.text);
