@@ -1,6 +1,9 @@
 #include "viewer/Pager.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/Glyphs.h"
 
 namespace viewer {
 
@@ -9,7 +12,10 @@ using platform::Colour;
 namespace {
 
 constexpr int kTitleRow = 1, kFirstTextRow = 2, kKeyRow = 25;
-constexpr char kKeyLegend[] = " \x18\x19 Line   PgUp PgDn Page   Home End   Esc Q Leave";
+std::string KeyLegend() {
+    return std::string(" ") + platform::glyph::kArrowUp + platform::glyph::kArrowDown +
+           " Line   PgUp PgDn Page   Home End   Esc Q Leave";
+}
 
 // The control room's colours: text in its normal colour, the bars like a report title.
 struct Colours {
@@ -90,7 +96,7 @@ void DrawPager(platform::TextScreen& screen, const Pager& pager, bool colour) {
         PutSpan(screen, kFirstTextRow + i, 1, kTextColumns, index < lines.size() ? lines[index] : std::string(),
                 colours.text);
     }
-    PutSpan(screen, kKeyRow, 1, kTextColumns, kKeyLegend, colours.bar);
+    PutSpan(screen, kKeyRow, 1, kTextColumns, KeyLegend(), colours.bar);
 }
 
 int RunPager(platform::Platform& io, const std::string& fileName) {
