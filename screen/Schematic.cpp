@@ -113,6 +113,12 @@ void DrawReservePump(Simulator& sim, int topRow, int column, int16_t on) {
     PutText(sim, topRow + 3, column, std::string{kSingleBottomLeft, kSingleHorizontal});
 }
 
+// A part of the plant in its temperature's colour; on a monochrome display in `mono` on black.
+void PartColour(Simulator& sim, float temperature, Colour mono) {
+    TemperatureColour(sim, temperature);
+    if (Mono(sim)) sim.Grid().SetColour(mono, Colour::Black);
+}
+
 // Colour of a damaged machine: grey, yellow, red; the plain grey on a monochrome display.
 void DamageColour(Simulator& sim, bool yellow, bool red) {
     sim.Grid().SetColour(Colour::Grey, Colour::Black);
@@ -253,14 +259,11 @@ void DrawPlantPiping(Simulator& sim) {
     platform::TextScreen& s = sim.Grid();
 
     DrawPrimaryLoop(sim);
-    TemperatureColour(sim, p.exchangerTemp);
-    if (Mono(sim)) s.SetColour(Colour::Grey, Colour::Black);
+    PartColour(sim, p.exchangerTemp, Colour::Grey);
     DrawHeatExchanger(sim);
-    TemperatureColour(sim, p.condenserTemp);
-    if (Mono(sim)) s.SetColour(Colour::White, Colour::Black);
+    PartColour(sim, p.condenserTemp, Colour::White);
     DrawCondenserLoop(sim);
-    TemperatureColour(sim, p.towerTemp);
-    if (Mono(sim)) s.SetColour(Colour::White, Colour::Black);
+    PartColour(sim, p.towerTemp, Colour::White);
     DrawCoolingTower(sim);
 
     DamageColour(sim, p.pcsDamage > 7, p.pcsDamage >= 15);
@@ -293,8 +296,7 @@ void UpdateSchematic(Simulator& sim) {
     s.SetForeground(Colour::Grey);
     UpdateSchematicControls(sim);
     if (sim.display.tempsUnchanged != 1) {
-        TemperatureColour(sim, p.coreTemp);
-        if (Mono(sim)) s.SetColour(Colour::Grey, Colour::Black);
+        PartColour(sim, p.coreTemp, Colour::Grey);
         DrawCore(sim);
         // The loop is coloured by the mean of core and exchanger, scaled by how full the
         // loop is, and never colder than the exchanger.
@@ -302,8 +304,7 @@ void UpdateSchematic(Simulator& sim) {
         float loop = static_cast<float>(sum / 2) * p.pcsLevel / 200.0f;
         if (loop < p.exchangerTemp) loop = p.exchangerTemp;
         sim.schematic.primaryLoopTemp = loop;
-        TemperatureColour(sim, loop);
-        if (Mono(sim)) s.SetColour(Colour::White, Colour::Black);
+        PartColour(sim, loop, Colour::White);
         DrawPlantPiping(sim);
     }
     AnimateFlows(sim);
