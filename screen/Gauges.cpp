@@ -14,7 +14,6 @@ using platform::Colour;
 
 namespace {
 
-constexpr char kDegree = platform::glyph::kDegree;
 constexpr char kPercent = '%';
 
 struct Gauge {
@@ -25,10 +24,10 @@ struct Gauge {
 };
 
 constexpr std::array<Gauge, 20> kGaugeTable{{
-    {8, 6, "CORE TP", kDegree},
-    {8, 15, "XCHG TP", kDegree},
-    {8, 24, "CDSR TP", kDegree},
-    {8, 33, "TOWR TP", kDegree},
+    {8, 6, "CORE TP", platform::glyph::kDegree},
+    {8, 15, "XCHG TP", platform::glyph::kDegree},
+    {8, 24, "CDSR TP", platform::glyph::kDegree},
+    {8, 33, "TOWR TP", platform::glyph::kDegree},
     {8, 42, " MWATT ", 0},
     {12, 6, "ROD OUT", kPercent},
     {12, 15, "PCP OUT", kPercent},
