@@ -5,6 +5,8 @@
 
 namespace alarms {
 
+using platform::Colour;
+
 namespace {
 
 enum Tile : int {
@@ -29,14 +31,18 @@ struct TileRule {
 
 using P = plant::PlantState;
 
-// Step 3 of the refresh: redrawn only when a temperature moved.
+// An on/off tile's t1 is the background it is lit in.
+constexpr float kLitGreen = static_cast<float>(platform::Colour::Green);
+
+// The refresh draws these groups in this order. The temperature tiles: redrawn only when a
+// temperature moved.
 constexpr TileRule kTemperatureTiles[] = {
     {kCoreTemp, TileKind::Rising, [](const P& p) { return p.coreTemp; }, 701, 750, 800},
     {kConvrTemp, TileKind::Rising, [](const P& p) { return p.exchangerTemp; }, 426, 475, 525},
     {kCdserTemp, TileKind::Rising, [](const P& p) { return p.condenserTemp; }, 226, 275, 375},
 };
 
-// Step 4: redrawn while a loop is not full, or on an unarmed or full redraw.
+// The coolant tiles: redrawn while a loop is not full, or on an unarmed or full redraw.
 constexpr TileRule kCoolantTiles[] = {
     {kCoreLow, TileKind::Falling, [](const P& p) { return p.pcsLevel; }, 159, 129, 109},
     {kPcsLow, TileKind::Falling, [](const P& p) { return p.pcsLevel; }, 179, 149, 124},
@@ -45,38 +51,38 @@ constexpr TileRule kCoolantTiles[] = {
     {kScsLeak, TileKind::Rising, [](const P& p) { return p.scsLeak; }, 1, 5, 10},
 };
 
-// Step 5: every pass.
+// The damage and device tiles: every pass.
 constexpr TileRule kDamageAndDeviceTiles[] = {
     {kCoreDamage, TileKind::Rising, [](const P& p) { return p.coreDamage; }, 5, 10, 20},
     {kRodDamage, TileKind::Rising, [](const P& p) { return p.coreDamage; }, 7, 13, 25},
     {kLowFuel, TileKind::Falling, [](const P& p) { return p.fuelLevel; }, 12, 11, 10},
     {kPcsDamage, TileKind::Rising, [](const P& p) { return p.pcsDamage; }, 5, 10, 20},
-    {kPprValve, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.pprvOpen); }, 2, 0, 0},
-    {kPrcpOn, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.prcpOn); }, 2, 0, 0},
+    {kPprValve, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.pprvOpen); }, kLitGreen, 0, 0},
+    {kPrcpOn, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.prcpOn); }, kLitGreen, 0, 0},
     {kScsDamage, TileKind::Rising, [](const P& p) { return p.scsDamage; }, 5, 10, 20},
-    {kSprValve, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.sprvOpen); }, 2, 0, 0},
-    {kSrcpOn, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.srcpOn); }, 2, 0, 0},
+    {kSprValve, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.sprvOpen); }, kLitGreen, 0, 0},
+    {kSrcpOn, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.srcpOn); }, kLitGreen, 0, 0},
     {kConvrDamage, TileKind::Rising, [](const P& p) { return p.exchangerDamage; }, 5, 10, 20},
     {kCdserDamage, TileKind::Rising, [](const P& p) { return p.condenserDamage; }, 5, 10, 20},
 };
 
-// Step 7: every pass, after the auxiliary pump tile.
+// The turbine and reserve tiles: every pass, after the auxiliary pump tile.
 constexpr TileRule kTurbineAndReserveTiles[] = {
     {kTurbOverload, TileKind::Rising, [](const P& p) { return p.outputPct; }, 101, 110, 120},
     {kTurbDamage, TileKind::Rising, [](const P& p) { return p.turbineDamage; }, 5, 10, 20},
-    {kTurbTrip, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.turbineTrip); }, 2, 0, 0},
-    {kSteamValve1, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.steamValve1Open); }, 2, 0, 0},
-    {kSteamValve2, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.steamValve2Open); }, 2, 0, 0},
+    {kTurbTrip, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.turbineTrip); }, kLitGreen, 0, 0},
+    {kSteamValve1, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.steamValve1Open); }, kLitGreen, 0, 0},
+    {kSteamValve2, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.steamValve2Open); }, kLitGreen, 0, 0},
     {kRcpDamage, TileKind::Rising, [](const P& p) { return p.rcpDamage; }, 5, 10, 20},
     {kAcpDamage, TileKind::Rising, [](const P& p) { return p.acpDamage; }, 5, 10, 20},
     {kRcsLow, TileKind::Falling, [](const P& p) { return p.rcsLevel; }, 99, 49, 9},
 };
 
-// Step 8: the radiation alert level 0..3 maps onto the four colours; damage control is lit
+// Last, the radiation alert level 0..3 maps onto the four colours; damage control is lit
 // while crews are out.
 constexpr TileRule kRadiationAndCrewTiles[] = {
     {kRadiation, TileKind::Rising, [](const P& p) { return static_cast<float>(static_cast<int16_t>(p.alertLevel)); }, 1, 2, 3},
-    {kDamageControl, TileKind::OnOff, [](const P& p) { return p.crewPool < 100 ? 1.0f : 0.0f; }, 2, 0, 0},
+    {kDamageControl, TileKind::OnOff, [](const P& p) { return p.crewPool < 100 ? 1.0f : 0.0f; }, kLitGreen, 0, 0},
 };
 
 void DrawRule(screen::Simulator& sim, const TileRule& rule) {
@@ -93,9 +99,9 @@ void DrawRules(screen::Simulator& sim, const TileRule (&rules)[N]) {
 void DrawAuxPumpTile(screen::Simulator& sim) {
     const P& p = sim.plant;
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(0, 7);
-    if (p.acpRate > 0) s.SetColour(0, 2);
-    if (p.acpRate > 0 && p.acpDamage >= 15) s.SetColour(0, 4);
+    s.SetColour(Colour::Black, Colour::Grey);
+    if (p.acpRate > 0) s.SetColour(Colour::Black, Colour::Green);
+    if (p.acpRate > 0 && p.acpDamage >= 15) s.SetColour(Colour::Black, Colour::Red);
     s.Locate(TileRow(kAcpActive), TileColumn(kAcpActive));
     s.Print(sim.alarms.annunciatorLabels[kAcpActive]);
 }
@@ -105,20 +111,20 @@ void DrawAuxPumpTile(screen::Simulator& sim) {
 void DrawTile(screen::Simulator& sim, TileKind kind, float value, float t1, float t2, float t3, int16_t row,
               int16_t col, std::string_view label) {
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(0, 7);
+    s.SetColour(Colour::Black, Colour::Grey);
     switch (kind) {
         case TileKind::Rising:
-            if (value >= t1) s.SetColour(0, 6);
-            if (value >= t2) s.SetColour(15, 4);
-            if (value >= t3) s.SetColour(31, 4);
+            if (value >= t1) s.SetColour(Colour::Black, Colour::Brown);
+            if (value >= t2) s.SetColour(Colour::White, Colour::Red);
+            if (value >= t3) s.SetColour(platform::Blinking{Colour::White}, Colour::Red);
             break;
         case TileKind::Falling:
-            if (value <= t1) s.SetColour(0, 6);
-            if (value <= t2) s.SetColour(15, 4);
-            if (value <= t3) s.SetColour(31, 4);
+            if (value <= t1) s.SetColour(Colour::Black, Colour::Brown);
+            if (value <= t2) s.SetColour(Colour::White, Colour::Red);
+            if (value <= t3) s.SetColour(platform::Blinking{Colour::White}, Colour::Red);
             break;
         case TileKind::OnOff:
-            if (value == 1) s.SetColour(0, common::Store<int16_t>(t1));
+            if (value == 1) s.SetColour(platform::Ink(Colour::Black), common::Store<int16_t>(t1));
             break;
     }
     s.Locate(row, col);

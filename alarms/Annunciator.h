@@ -1,7 +1,8 @@
 #pragma once
 // The annunciator panel: 30 alarm tiles on rows 1 to 5, six tile columns from column 5,
-// 12 characters each. A tile's colours tell the state of one plant quantity: normal 0 on 7,
-// caution 0 on 6, warning 15 on 4, alarm blinking 15 on 4; an on/off tile is lit 0 on 2.
+// 12 characters each. A tile's colours tell the state of one plant quantity: normal black on
+// grey, caution black on brown, warning white on red, alarm blinking white on red; an on/off
+// tile is lit black on green.
 // The colours are the same on a monochrome display.
 
 #include <cstdint>

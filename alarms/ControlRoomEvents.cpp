@@ -3,7 +3,7 @@
 #include "alarms/AlarmSounds.h"
 #include "screen/CycleJump.h"
 #include "screen/KeyTrap.h"
-#include "screen/Screen.h"
+#include "screen/StatusLine.h"
 
 namespace alarms {
 

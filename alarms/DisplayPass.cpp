@@ -6,7 +6,7 @@
 #include "screen/Gauges.h"
 #include "screen/KeyTrap.h"
 #include "screen/Reports.h"
-#include "screen/Screen.h"
+#include "screen/StatusLine.h"
 
 namespace alarms {
 

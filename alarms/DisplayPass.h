@@ -11,13 +11,13 @@
 
 namespace alarms {
 
-// Steps 19 to 21: tempsUnchanged, cyclePhase 2, the annunciator; after a rebuild the status
-// line. Returns the section that follows: ViewPass, or MessageStage when a report is
+// The display pass's start: tempsUnchanged, cyclePhase 2, the annunciator; after a rebuild
+// the status line. Returns the section that follows: ViewPass, or MessageStage when a report is
 // selected right after a rebuild (it is not drawn in that pass). Armed keys are polled
-// between the steps.
+// between these parts.
 screen::CycleEntry DisplayPassStart(screen::Simulator& sim);
 
-// Step 22: the selected view, with cyclePhase at the view's resume point (3 for the gauges,
+// The display pass's view part: the selected view, with cyclePhase at the view's resume point (3 for the gauges,
 // viewSelect + 2 for the others); armed keys are polled after it.
 void DrawSelectedView(screen::Simulator& sim);
 

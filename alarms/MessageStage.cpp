@@ -9,9 +9,11 @@
 #include "screen/Gauges.h"
 #include "screen/KeyTrap.h"
 #include "screen/Schematic.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
 
 namespace alarms {
+
+using platform::Colour;
 
 namespace {
 
@@ -122,7 +124,7 @@ std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
 
     screen::SuspendKeys(sim);
     if (ChooseStatusMessage(sim) == MessageChoice::Meltdown) MeltdownSequence(sim);
-    sim.Grid().SetColour(15, 0);
+    sim.Grid().SetColour(Colour::White, Colour::Black);
     sim.display.messagePause = 0;
     // An unchanged message is not printed again unless something else has written over it.
     if (sim.display.messageText != sim.display.shownMessage || !screen::MessageShown(sim)) screen::ShowMessage(sim);

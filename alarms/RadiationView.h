@@ -13,9 +13,9 @@ namespace alarms {
 // sets cyclePhase 7. The caller goes on with the message stage.
 void DrawRadiationView(screen::Simulator& sim);
 
-// One detector line at (row, column): the 4-character label in 15, ":" in 7, then up to 41
+// One detector line at (row, column): the 4-character label in white, ":" in grey, then up to 41
 // positions coloured by zone, each the bar character or a blank.
 void DrawDetectorBar(screen::Simulator& sim, int16_t row, int16_t column, int16_t reading, std::string_view label,
-                     uint8_t barCharacter);
+                     char barCharacter);
 
 }  // namespace alarms

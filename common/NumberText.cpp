@@ -11,6 +11,9 @@
 #include "common/Arithmetic.h"
 
 namespace common {
+
+using platform::Colour;
+
 namespace {
 
 // A real with `digits` significant digits. Fixed notation while the decimal exponent lies
@@ -188,7 +191,7 @@ void PrintMoneyLine(platform::TextScreen& screen, int row, int column, std::stri
                     std::string& amountText) {
     screen.Locate(row, column);
     screen.Print(label);
-    screen.SetColour(15, screen.Background());
+    screen.SetForeground(Colour::White);
     screen.Print("$ ");
     double a = std::trunc(Val(amountText));
     amountText = NumberText(a);
@@ -207,8 +210,8 @@ std::string PlaceField(platform::TextScreen& screen, int row, int column, float 
     return RightAlign(text, static_cast<size_t>(w));
 }
 
-void PrintFieldValue(platform::TextScreen& screen, std::string_view field, int textColour) {
-    screen.SetColour(15, 0);
+void PrintFieldValue(platform::TextScreen& screen, std::string_view field, platform::Colour textColour) {
+    screen.SetColour(Colour::White, Colour::Black);
     screen.PrintLine(TrimLeft(field) + "  ");
     screen.SetForeground(textColour);
 }
@@ -219,7 +222,7 @@ void PrintInField(platform::TextScreen& screen, std::string_view text, int lastC
     screen.Print(shown);
 }
 
-void PrintFieldValue(platform::TextScreen& screen, std::string_view field, int textColour, int lastColumn) {
+void PrintFieldValue(platform::TextScreen& screen, std::string_view field, platform::Colour textColour, int lastColumn) {
     PrintFittedValue(screen, {Literal(std::string(field))}, textColour, lastColumn);
 }
 
@@ -276,9 +279,9 @@ void PrintFitted(platform::TextScreen& screen, const std::vector<Piece>& pieces,
     PrintInField(screen, FitText(pieces, static_cast<size_t>(std::max(0, lastColumn - screen.column + 1))), lastColumn);
 }
 
-void PrintFittedValue(platform::TextScreen& screen, std::vector<Piece> pieces, int textColour, int lastColumn) {
+void PrintFittedValue(platform::TextScreen& screen, std::vector<Piece> pieces, platform::Colour textColour, int lastColumn) {
     if (!pieces.empty()) pieces.front().text = TrimLeft(pieces.front().text);
-    screen.SetColour(15, 0);
+    screen.SetColour(Colour::White, Colour::Black);
     PrintFitted(screen, pieces, lastColumn);
     screen.PrintLine("");
     screen.SetForeground(textColour);

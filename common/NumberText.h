@@ -53,7 +53,7 @@ std::string MoneyText(double wholeDollars);
 // its leading blanks, then two blanks and a line end, and sets the foreground to textColour.
 std::string PlaceField(platform::TextScreen& screen, int row, int column, float width,
                        std::string_view valueText, std::string_view suffix);
-void PrintFieldValue(platform::TextScreen& screen, std::string_view field, int textColour);
+void PrintFieldValue(platform::TextScreen& screen, std::string_view field, platform::Colour textColour);
 
 // Text placed in a field that owns every column from the cursor to lastColumn of the
 // cursor's row: printed in the current colour, cut at lastColumn and blanked up to it, so a
@@ -61,7 +61,7 @@ void PrintFieldValue(platform::TextScreen& screen, std::string_view field, int t
 // cursor ends after the field.
 void PrintInField(platform::TextScreen& screen, std::string_view text, int lastColumn);
 // PrintFieldValue in a field that ends at lastColumn (PrintInField instead of two blanks).
-void PrintFieldValue(platform::TextScreen& screen, std::string_view field, int textColour, int lastColumn);
+void PrintFieldValue(platform::TextScreen& screen, std::string_view field, platform::Colour textColour, int lastColumn);
 
 // shown followed by INT(part / (count - 1) * 100), computed exactly, as a percentage in
 // brackets; "0 (0%) " on day 1 (count < 2).
@@ -88,7 +88,7 @@ std::string ExponentText(double value, int digits);
 void PrintFitted(platform::TextScreen& screen, const std::vector<Piece>& pieces, int lastColumn);
 // The same as a report value (PrintFieldValue): a leading blank of the first piece is not
 // shown, so it takes no room.
-void PrintFittedValue(platform::TextScreen& screen, std::vector<Piece> pieces, int textColour, int lastColumn);
+void PrintFittedValue(platform::TextScreen& screen, std::vector<Piece> pieces, platform::Colour textColour, int lastColumn);
 // The pieces of RatioText, whose figures FitText may shorten.
 std::vector<Piece> RatioPieces(int16_t count, int16_t shown, int16_t part);
 std::string Joined(const std::vector<Piece>& pieces);

@@ -3,9 +3,12 @@
 #include <cstdlib>
 
 #include "common/NumberText.h"
-#include "evaluator/TextBox.h"
+#include "common/Box.h"
 
 namespace evaluator {
+
+using platform::Colour;
+
 namespace {
 
 struct ErrorMessage {
@@ -62,7 +65,7 @@ const ErrorMessage ErrorMessages[] = {
     {99, "Improper Input"},
 };
 
-constexpr int kBoxColour = 12, kErrorBackground = 4;
+constexpr Colour kBoxColour = Colour::LightRed, kErrorBackground = Colour::Red;
 
 }  // namespace
 
@@ -116,17 +119,17 @@ void DrawErrorScreen(platform::TextScreen& screen, std::string message) {
     const int column = 38 - length / 2;
 
     screen.SetColour(kBoxColour, kErrorBackground);
-    PrintBox(screen, 7, 15, column, length + 4, "\xC9\xBB\xC8\xBC", '\xCD', '\xBA');
+    common::PrintBox(screen, {7, column, 15, column + length + 3}, common::Frame::Double);
 
-    screen.SetColour(11, kErrorBackground);
+    screen.SetColour(Colour::LightCyan, kErrorBackground);
     screen.Locate(10, 31);
     screen.Print("***** ERROR! *****");
-    screen.SetColour(14, kErrorBackground);
+    screen.SetColour(Colour::Yellow, kErrorBackground);
     screen.Locate(12, column + 2);
     screen.Print(message);
     screen.Locate(14, 27);
     screen.Print("Press any key to continue...");
-    screen.SetColour(7, 0);
+    screen.SetColour(Colour::Grey, Colour::Black);
 }
 
 void ShowErrorScreen(platform::Platform& io, int code, int32_t location) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/NumberText.h"
+#include "common/TimeOfDay.h"
 #include "evaluator/ErrorScreen.h"
 #include "evaluator/Records.h"
 #include "evaluator/ReportCommand.h"
@@ -13,18 +14,16 @@
 #include "evaluator/Verdict.h"
 
 namespace evaluator {
-namespace {
 
-std::string TwoDigits(float value) {
-    std::string text = common::Unsigned(common::NumberText(value));
-    return text.size() == 1 ? "0" + text : text;
-}
+using platform::Colour;
+
+namespace {
 
 void ChooseColours(platform::Platform& io, Evaluation& ev) {
     const bool colour = io.ColourDisplay();
     ev.monoDisplay = colour ? 0 : 1;
-    ev.textColour = colour ? 11 : 7;
-    ev.boxColour = colour ? 12 : 7;
+    ev.textColour = colour ? Colour::LightCyan : Colour::Grey;
+    ev.boxColour = colour ? Colour::LightRed : Colour::Grey;
 }
 
 // The flow after loading: the record screens, the verdict and summary, the exit choice.
@@ -32,14 +31,14 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
                            const std::vector<std::string>& simulatorOptions) {
     platform::TextScreen& screen = io.screen;
     LoadEvaluation(io, ev);
-    screen.SetColour(7, 0);
+    screen.SetColour(Colour::Grey, Colour::Black);
     screen.Clear();
-    screen.SetColour(ev.boxColour, 0);
+    screen.SetColour(ev.boxColour, Colour::Black);
     ev.highScoreText = common::FormatThousands(ev.best.bestScore);
     CheckRecords(io, ev);
 
     screen.Clear();
-    screen.SetColour(15, 0);
+    screen.SetColour(Colour::White, Colour::Black);
     DrawVerdict(screen, ChooseVerdict(ev.run), ev.textColour);
     DrawSummary(screen, ev);
     // The run report beside the simulator's log, while the verdict is on the screen and
@@ -55,7 +54,7 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
         if (!key || key->Extended()) continue;
         const int c = std::toupper(key->code);
         if (c == platform::kEsc) {
-            screen.SetColour(7, 0);
+            screen.SetColour(Colour::Grey, Colour::Black);
             screen.Clear();
             screen.cursorVisible = true;
             io.Exit(0);
@@ -69,12 +68,7 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
 
 }  // namespace
 
-std::string ElapsedText(float e) {
-    const float hours = std::floor(e / 3600.0f);
-    const float minutes = std::floor(e / 60.0f) - hours * 60.0f;
-    const float seconds = std::floor(e - hours * 3600.0f - minutes * 60.0f);
-    return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds);
-}
+std::string ElapsedText(float e) { return common::ClockTextInFloat(e); }
 
 void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
     io.screen.cursorVisible = false;

@@ -29,8 +29,8 @@ struct Evaluation {
     std::string elapsedText;     // hh:mm:ss of the run's wall-clock seconds
     std::string profitDaysText;  // profitDaysInt with its sign position
     std::string highScoreText;   // the best score from before this run, with thousands commas
-    int textColour = 11;
-    int boxColour = 12;
+    platform::Colour textColour = platform::Colour::LightCyan;
+    platform::Colour boxColour = platform::Colour::LightRed;
     int16_t monoDisplay = 0;
     int16_t scoreRecordShown = 0;
     int16_t outputRecordShown = 0;

@@ -3,9 +3,12 @@
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
 #include "evaluator/ErrorScreen.h"
-#include "evaluator/TextBox.h"
+#include "common/Box.h"
 
 namespace evaluator {
+
+using platform::Colour;
+
 namespace {
 
 struct RecordTexts {
@@ -47,11 +50,11 @@ const RecordTexts& TextsOf(Record record) {
 }
 
 void LabelledValue(platform::TextScreen& screen, int column, const char* label, const std::string& value,
-                   const char* unit, int textColour) {
+                   const char* unit, platform::Colour textColour) {
     screen.Locate(14, column);
     screen.SetForeground(textColour);
     screen.Print(label);
-    screen.SetForeground(15);
+    screen.SetForeground(Colour::White);
     screen.Print(value);
     screen.SetForeground(textColour);
     screen.Print(unit);
@@ -61,7 +64,7 @@ void LabelledValue(platform::TextScreen& screen, int column, const char* label, 
 // disk (SaveRecords), so an interruption while the screen waits loses nothing.
 void Celebrate(platform::Platform& io, Evaluation& ev, Record record, const std::string& oldValue,
                const std::string& newValue, int16_t& shown) {
-    io.screen.SetColour(ev.boxColour, 0);
+    io.screen.SetColour(ev.boxColour, Colour::Black);
     DrawRecordScreen(io.screen, ev, record, oldValue, newValue);
     shown = 1;
     io.screen.Locate(18, 22);
@@ -76,10 +79,10 @@ void Celebrate(platform::Platform& io, Evaluation& ev, Record record, const std:
 void DrawRecordScreen(platform::TextScreen& screen, const Evaluation& ev, Record record, const std::string& oldValue,
                       const std::string& newValue) {
     const RecordTexts& texts = TextsOf(record);
-    PrintBox(screen, 4, 21, 5, 70, "\xDA\xBF\xC0\xD9", '\xC4', '\xB3');
-    PrintBox(screen, 6, 8, 30, 19, "\xC9\xBB\xC8\xBC", '\xCD', '\xBA');
+    common::PrintBox(screen, {4, 5, 21, 74}, common::Frame::Single);
+    common::PrintBox(screen, {6, 30, 8, 48}, common::Frame::Double);
     screen.Locate(7, 32);
-    screen.SetForeground(15);
+    screen.SetForeground(Colour::White);
     screen.Print("CONGRATULATIONS");
     screen.SetForeground(ev.textColour);
     for (int i = 0; i < 3; ++i) {

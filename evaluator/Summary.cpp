@@ -9,6 +9,9 @@
 #include "common/NumberText.h"
 
 namespace evaluator {
+
+using platform::Colour;
+
 namespace {
 
 using common::Figure;
@@ -22,7 +25,7 @@ constexpr int kMoneyColumn = 17;  // rows 19 to 22
 constexpr int kRowEnd = platform::kColumns;
 
 void FieldRow(platform::TextScreen& screen, int row, std::string_view label, std::vector<Piece> value,
-              int textColour) {
+              platform::Colour textColour) {
     screen.Locate(row, kFieldColumn);
     screen.SetForeground(textColour);
     screen.Print(label);
@@ -30,7 +33,7 @@ void FieldRow(platform::TextScreen& screen, int row, std::string_view label, std
 }
 
 // A count in a 9-character report field, as the NRC rows show it.
-void CountRow(platform::TextScreen& screen, int row, std::string_view label, int16_t count, int textColour) {
+void CountRow(platform::TextScreen& screen, int row, std::string_view label, int16_t count, platform::Colour textColour) {
     std::string field = common::PlaceField(screen, row, kFieldColumn, 9, common::NumberText(count), "");
     screen.SetForeground(textColour);
     screen.Print(label);
@@ -38,11 +41,11 @@ void CountRow(platform::TextScreen& screen, int row, std::string_view label, int
 }
 
 void MoneyRow(platform::TextScreen& screen, int row, std::string_view label, const std::vector<Piece>& value,
-              int textColour) {
+              platform::Colour textColour) {
     screen.Locate(row, kMoneyColumn);
     screen.SetForeground(textColour);
     screen.Print(label);
-    screen.SetColour(15, 0);
+    screen.SetColour(Colour::White, Colour::Black);
     common::PrintFitted(screen, value, kRowEnd);
     screen.SetForeground(textColour);
 }
@@ -58,7 +61,7 @@ std::vector<Piece> WithCount(std::vector<Piece> ratio, int16_t count) {
 
 void DrawSummary(platform::TextScreen& screen, const Evaluation& ev) {
     const common::RunRecord& r = ev.run;
-    const int colour = ev.textColour;
+    const platform::Colour colour = ev.textColour;
     const int16_t daysAtTarget = common::Store<int16_t>(common::Int(r.daysAtTarget));
 
     FieldRow(screen, 9, " Time Elapsed Since Starting: ", {Literal(ev.elapsedText)}, colour);
@@ -91,7 +94,7 @@ void DrawSummary(platform::TextScreen& screen, const Evaluation& ev) {
              colour);
 }
 
-void DrawExitPrompt(platform::TextScreen& screen, int textColour) {
+void DrawExitPrompt(platform::TextScreen& screen, platform::Colour textColour) {
     const struct {
         const char* text;
         bool bright;
@@ -104,7 +107,7 @@ void DrawExitPrompt(platform::TextScreen& screen, int textColour) {
     };
     screen.Locate(24, 7);
     for (const auto& part : parts) {
-        screen.SetColour(part.bright ? 15 : textColour, 0);
+        screen.SetColour(part.bright ? Colour::White : textColour, Colour::Black);
         screen.Print(part.text);
     }
     screen.SetForeground(textColour);

@@ -9,6 +9,6 @@ namespace evaluator {
 // Labels in textColour, values in bright white; rows 9 to 18 through the report field
 // printer, rows 19 to 22 right after their labels.
 void DrawSummary(platform::TextScreen& screen, const Evaluation& ev);
-void DrawExitPrompt(platform::TextScreen& screen, int textColour);
+void DrawExitPrompt(platform::TextScreen& screen, platform::Colour textColour);
 
 }  // namespace evaluator

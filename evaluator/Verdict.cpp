@@ -8,6 +8,9 @@
 #include "common/PlantLimits.h"
 
 namespace evaluator {
+
+using platform::Colour;
+
 namespace {
 
 using common::RunRecord;
@@ -158,8 +161,8 @@ Verdict ChooseVerdict(const RunRecord& r) {
     return {row.rule, row.title, row.titleColumn, row.lines(r)};
 }
 
-void DrawVerdict(platform::TextScreen& screen, const Verdict& verdict, int textColour) {
-    screen.SetColour(15, 0);
+void DrawVerdict(platform::TextScreen& screen, const Verdict& verdict, platform::Colour textColour) {
+    screen.SetColour(Colour::White, Colour::Black);
     screen.Locate(2, verdict.titleColumn);
     screen.Print(verdict.title);
     screen.SetForeground(textColour);

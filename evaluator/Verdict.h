@@ -23,6 +23,6 @@ int VerdictRule(const common::RunRecord& run);
 Verdict ChooseVerdict(const common::RunRecord& run);
 
 // The title at row 2 in bright white, the lines from row 4 at column 7 in textColour.
-void DrawVerdict(platform::TextScreen& screen, const Verdict& verdict, int textColour);
+void DrawVerdict(platform::TextScreen& screen, const Verdict& verdict, platform::Colour textColour);
 
 }  // namespace evaluator

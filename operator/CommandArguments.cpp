@@ -5,7 +5,8 @@
 
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
+#include "screen/StatusLine.h"
 
 namespace op {
 namespace {

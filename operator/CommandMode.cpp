@@ -3,8 +3,10 @@
 #include "alarms/DisplayPass.h"
 #include "operator/EditLine.h"
 #include "operator/Keys.h"
+#include "screen/ColourScheme.h"
 #include "screen/Schematic.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
+#include "screen/StatusLine.h"
 
 namespace op {
 namespace {
@@ -41,7 +43,7 @@ void RunCommandMode(screen::Simulator& sim) {
     for (;;) {
         BeginKeyAction(sim);
         screen::ClearCommandArea(sim);
-        s.SetForeground(sim.display.monoDisplay ? 7 : 4);
+        s.SetForeground(screen::PaletteOf(sim.display).commandPrompt);
         s.Locate(23, 6);
         const LineEntry entry = EditLine(sim, "Enter Simulator Command: ", kCommandLength, EntryMode::AnyText);
         k.commandText = entry.text;  // EditLine hands back upper case, trimmed

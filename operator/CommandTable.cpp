@@ -18,8 +18,10 @@
 #include "plant/Controller.h"
 #include "plant/Economy.h"
 #include "plant/ReactorModel.h"
+#include "screen/ColourScheme.h"
 #include "screen/CycleJump.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
+#include "screen/StatusLine.h"
 
 namespace op {
 namespace {
@@ -48,10 +50,7 @@ void AutoOff(Simulator& s, Word) {
     s.plant.reactorOff = true;
     Shutdown(s);
 }
-void Colour(Simulator& s, Word) {
-    s.display.monoDisplay = 0;
-    s.display.textColour = 11;
-}
+void Colour(Simulator& s, Word) { screen::ChooseColourScheme(s, true); }
 void Damage(Simulator& s, Word) {
     s.plant.primaryQuality = 3;
     s.plant.secondaryQuality = 3;
@@ -88,10 +87,7 @@ void EmergencyPower(Simulator& s, Word) {
     s.plant.emergencyPowerOn = true;
     screen::DrawStatusLine(s);
 }
-void Mono(Simulator& s, Word) {
-    s.display.monoDisplay = 1;
-    s.display.textColour = 7;
-}
+void Mono(Simulator& s, Word) { screen::ChooseColourScheme(s, false); }
 void Pprv(Simulator& s, Word word) { SetOpenClosed(s, word, s.plant.pprvOpen); }
 void Prcp(Simulator& s, Word word) { SetOnOff(s, word, s.plant.prcpOn); }
 void Output(Simulator& s, Word) {

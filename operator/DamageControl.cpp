@@ -6,11 +6,16 @@
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
 #include "plant/Components.h"
+#include "platform/Glyphs.h"
 #include "operator/EditLine.h"
 #include "operator/Keys.h"
-#include "screen/Screen.h"
+#include "screen/ViewPanel.h"
+#include "screen/MessageLine.h"
 
 namespace op {
+
+using platform::Colour;
+
 namespace {
 
 // Column 50 is the right edge of the window the list is drawn in (the single-line frame of
@@ -19,19 +24,19 @@ namespace {
 // three-digit force beside two-digit damage) had written over it. Beyond it (columns 51 to
 // 80) a shorter line gives the schematic back the cells a longer one covered.
 constexpr int kWindowEdge = 50;
-constexpr uint8_t kEdgeCharacter = 179;
-constexpr uint8_t kEdgeAttribute = platform::MakeAttr(15, 0);
+constexpr char kEdgeCharacter = platform::glyph::kSingleVertical;
+constexpr uint8_t kEdgeAttribute = platform::MakeAttr(Colour::White, Colour::Black);
 constexpr float kShownDamage = 5;  // from here a component is bright and can be chosen
 constexpr size_t kForceLength = 3;  // "100"
 
 void Prompt(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Grid();
-    const int text = sim.display.textColour;
+    const Colour text = sim.display.textColour;
     screen::ClearCommandArea(sim);
     s.Locate(23, 2);
-    s.SetColour(text, 0);
+    s.SetColour(text, Colour::Black);
     s.Print("Enter The Reference # To Repair Or <");
-    s.SetForeground(15);
+    s.SetForeground(Colour::White);
     s.Print("CR");
     s.SetForeground(text);
     s.Print("> To Abort ");
@@ -60,8 +65,8 @@ CellsBeyondEdge TakeCellsBeyondEdge(const platform::TextScreen& s) {
 void DrawDamageList(screen::Simulator& sim, const std::string& totalText, const CellsBeyondEdge* under) {
     platform::TextScreen& s = sim.Grid();
     plant::PlantState& p = sim.plant;
-    const int text = sim.display.textColour;
-    s.SetColour(text, 0);
+    const Colour text = sim.display.textColour;
+    s.SetColour(text, Colour::Black);
     sim.desk.savedCursorRow = static_cast<int16_t>(s.row);
     sim.desk.savedCursorColumn = static_cast<int16_t>(s.column);
     DiscardTypeAhead(sim);
@@ -69,17 +74,17 @@ void DrawDamageList(screen::Simulator& sim, const std::string& totalText, const 
     const CellsBeyondEdge& beyond = under ? *under : now;
 
     screen::DrawViewTitle(sim, 19, " Damage Control ");
-    s.SetColour(text, 0);
+    s.SetColour(text, Colour::Black);
     const std::string total = common::TrimLeft(totalText);
     for (size_t k = 1; k <= plant::ComponentTable.size(); ++k) {
         const plant::RepairableComponent& c = plant::ComponentTable[k - 1];
         const float damage = p.*c.damage;
         const int row = ListRow(k);
         const std::string damageText = common::PlaceField(s, row, 4, 5, common::NumberText(damage), "%");
-        s.SetForeground(damage >= kShownDamage ? 15 : text);
+        s.SetForeground(damage >= kShownDamage ? Colour::White : text);
         s.Print(std::string(c.label) + common::TrimLeft(damageText) + " of " + total + "%");
         if (p.crewAssigned[k] > 0 && damage > 0) {
-            s.SetForeground(2);
+            s.SetForeground(Colour::Green);
             s.Print(" <-REPAIRS (" + common::Unsigned(common::NumberText(p.crewAssigned[k])) + ")");
             s.SetForeground(text);
         }

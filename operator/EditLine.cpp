@@ -5,6 +5,7 @@
 
 #include "common/NumberText.h"
 #include "operator/Keys.h"
+#include "screen/ColourScheme.h"
 
 namespace op {
 namespace {
@@ -37,7 +38,7 @@ bool IsRecallKey(platform::Key key) {
 LineEntry EditLine(screen::Simulator& sim, std::string_view prompt, size_t maxLength, EntryMode mode) {
     DeskState& k = sim.desk;
     platform::TextScreen& s = sim.Grid();
-    sim.display.textColour = sim.display.monoDisplay ? 7 : 11;
+    screen::ChooseColourScheme(sim, !sim.display.monoDisplay);
 
     if (!prompt.empty()) s.Print(prompt);
     const int row = s.row;
@@ -114,7 +115,7 @@ LineEntry EditLine(screen::Simulator& sim, std::string_view prompt, size_t maxLe
         ++column;
     }
 
-    s.SetColour(sim.display.textColour, 0);
+    s.SetColour(sim.display.textColour, platform::Colour::Black);
     blankAt(column);
     LineEntry entry;
     if (escaped) {

@@ -2,35 +2,22 @@
 
 #include <string>
 
+#include "common/Box.h"
 #include "operator/Keys.h"
 #include "platform/Files.h"
+#include "screen/ColourScheme.h"
 
 namespace op {
+
+using platform::Colour;
+
 namespace {
-
-constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC';
-constexpr char kHorizontal = '\xCD', kVertical = '\xBA';
-
-void BoxColour(screen::Simulator& sim) {
-    if (sim.display.monoDisplay) {
-        sim.Grid().SetColour(0, 7);
-    } else {
-        sim.Grid().SetColour(15, 1);
-    }
-}
 
 // A double-framed box of `lines` (all the same width) from (top, column).
 void DrawFramed(screen::Simulator& sim, int top, int column, std::initializer_list<std::string> lines) {
-    platform::TextScreen& s = sim.Grid();
-    const size_t width = lines.begin()->size();
-    int row = top;
-    auto line = [&](const std::string& text) {
-        s.Locate(row++, column);
-        s.Print(text);
-    };
-    line(kTopLeft + std::string(width, kHorizontal) + kTopRight);
-    for (const std::string& text : lines) line(kVertical + text + kVertical);
-    line(kBottomLeft + std::string(width, kHorizontal) + kBottomRight);
+    const int width = static_cast<int>(lines.begin()->size());
+    const int height = static_cast<int>(lines.size());
+    common::PrintBox(sim.Grid(), {top, column, top + height + 1, column + width + 1}, common::Frame::Double, lines);
 }
 
 // "  THE " + the name padded to 12 + " ".
@@ -43,13 +30,13 @@ std::string NameLine(const std::string& name) {
 }  // namespace
 
 void ShowNotice(screen::Simulator& sim, const std::string& title, const std::string& line) {
-    BoxColour(sim);
+    screen::TitleColour(sim);
     DrawFramed(sim, 11, 31, {title, line, "  (PRESS ANY KEY)  "});
     WaitForKey(sim);
 }
 
 void ShowDocument(screen::Simulator& sim, const std::string& file) {
-    BoxColour(sim);
+    screen::TitleColour(sim);
     DrawFramed(sim, 12, 32, {"     STANDBY     "});
     if (platform::IsRegularFile(kViewerProgram)) {
         sim.io.Present();
@@ -59,7 +46,7 @@ void ShowDocument(screen::Simulator& sim, const std::string& file) {
     } else {
         ShowNotice(sim, NameLine(kViewerProgram), " FILE IS NOT FOUND ");
     }
-    sim.Grid().SetColour(sim.display.textColour, 0);
+    sim.Grid().SetColour(sim.display.textColour, Colour::Black);
 }
 
 void ShowDocumentForRebuild(screen::Simulator& sim, const std::string& file) {

@@ -15,12 +15,12 @@ inline constexpr const char* kManualFile = "TALVERN.DOC";
 // The STANDBY box, then the viewer started as {"./PAGEVIEW.EXE", file} (an argument
 // vector: nothing typed reaches a shell) and waited for. A viewer that is not a regular
 // file in the working directory gives the not-found notice, one that cannot be started a
-// notice saying so; either waits for a key. Returns with the colour at textColour on 0; the
+// notice saying so; either waits for a key. Returns with the colour at textColour on black; the
 // caller rebuilds the screen.
 void ShowDocument(screen::Simulator& sim, const std::string& file);
 
-// A 21-wide framed notice on rows 11 to 15 from column 31, in 15 on 1 (0 on 7 on a
-// monochrome display): `title` and `line` (19 characters each) above "  (PRESS ANY KEY)  ",
+// A 21-wide framed notice on rows 11 to 15 from column 31, in the title colours
+// (screen::TitleColour): `title` and `line` (19 characters each) above "  (PRESS ANY KEY)  ",
 // then a wait for one key. The shell command uses it for a shell that cannot be started.
 void ShowNotice(screen::Simulator& sim, const std::string& title, const std::string& line);
 

@@ -3,12 +3,16 @@
 #include <string>
 
 #include "alarms/DisplayPass.h"
+#include "common/NumberText.h"
+#include "common/TimeOfDay.h"
 #include "operator/CommandArguments.h"
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
 #include "screen/Schematic.h"
+#include "screen/ColourScheme.h"
 #include "screen/CycleJump.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
+#include "screen/Rebuild.h"
 
 namespace op {
 namespace {
@@ -16,7 +20,6 @@ namespace {
 constexpr int kMostDaysBack = 30;
 constexpr int16_t kAnswerPause = 3;
 constexpr size_t kMessageLineLength = 54;
-constexpr double kSecondsPerDay = 86400.0;
 
 void Answer(screen::Simulator& sim, const std::string& text) {
     sim.display.messageText = text.substr(0, kMessageLineLength);
@@ -36,9 +39,7 @@ void Answer(screen::Simulator& sim, const std::string& text) {
 }
 
 double SecondsSince(screen::Simulator& sim, double since) {
-    double elapsed = static_cast<double>(sim.io.TimeOfDay()) - since;
-    if (elapsed < 0) elapsed += kSecondsPerDay;
-    return elapsed;
+    return common::SecondsSince(since, static_cast<double>(sim.io.TimeOfDay()));
 }
 
 }  // namespace
@@ -106,21 +107,17 @@ void FreezeCommand(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Grid();
     screen::ClearCommandArea(sim);
     const std::string banner = " FROZEN ";
-    if (sim.display.monoDisplay) {
-        s.SetColour(0, 7);
-    } else {
-        s.SetColour(15, 1);
-    }
+    screen::TitleColour(sim);
     // Centred as the message line centres its messages.
     s.Locate(23, static_cast<int>((56 - banner.size()) / 2));
     s.Print(banner);
     WaitForKey(sim);
     const double frozen = SecondsSince(sim, start);
     double runStart = static_cast<double>(sim.display.runStartClock) + frozen;
-    if (runStart >= kSecondsPerDay) runStart -= kSecondsPerDay;
+    if (runStart >= common::kSecondsPerDay) runStart -= common::kSecondsPerDay;
     sim.display.runStartClock = static_cast<float>(runStart);
     sim.cycle.paceStart += frozen;
-    if (sim.cycle.paceStart >= kSecondsPerDay) sim.cycle.paceStart -= kSecondsPerDay;
+    if (sim.cycle.paceStart >= common::kSecondsPerDay) sim.cycle.paceStart -= common::kSecondsPerDay;
     screen::ClearCommandArea(sim);
 }
 

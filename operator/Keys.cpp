@@ -7,9 +7,13 @@
 #include "operator/SetPoints.h"
 #include "screen/CycleJump.h"
 #include "screen/KeyTrap.h"
-#include "screen/Screen.h"
+#include "screen/ViewPanel.h"
+#include "screen/ViewChange.h"
+#include "screen/Rebuild.h"
 
 namespace op {
+
+using platform::Colour;
 
 using platform::ExtendedKey;
 using platform::FunctionKey;
@@ -117,7 +121,7 @@ void ToggleMenuPage(screen::Simulator& sim) {
 }
 
 void ReturnToGaugesAction(screen::Simulator& sim) {
-    sim.Grid().SetColour(15, 0);
+    sim.Grid().SetColour(Colour::White, Colour::Black);
     sim.display.lastKeyTime = sim.io.TimeOfDay();
     BeginKeyAction(sim);
     if (screen::ReturnToGauges(sim)) ResumeAtView(sim);
@@ -125,7 +129,7 @@ void ReturnToGaugesAction(screen::Simulator& sim) {
 }
 
 void NextViewAction(screen::Simulator& sim) {
-    sim.Grid().SetColour(15, 0);
+    sim.Grid().SetColour(Colour::White, Colour::Black);
     BeginKeyAction(sim);
     if (screen::NextView(sim)) ResumeAtView(sim);
     ResumeCycle(sim);

@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include "screen/ColourScheme.h"
+
 namespace op {
+
+using platform::Colour;
+
 namespace {
 
-int BarColour(const screen::Simulator& sim) { return sim.display.monoDisplay ? 7 : 3; }
+Colour BarColour(const screen::Simulator& sim) { return screen::PaletteOf(sim.display).menuBar; }
 
 // A page is its texts with the key names between them: text, key, text, key, ... text.
 struct MenuItem {
@@ -26,7 +31,7 @@ void DrawPage(screen::Simulator& sim, const MenuItem* items, int count, const ch
 
 void DrawKeyName(screen::Simulator& sim, int16_t n) {
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(15, 0);
+    s.SetColour(Colour::White, Colour::Black);
     s.Print("F" + std::to_string(n));
     s.SetForeground(BarColour(sim));
 }
@@ -41,7 +46,7 @@ void DrawMenuBar(screen::Simulator& sim) {
         {">=View   <", 10},
     };
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(BarColour(sim), 0);
+    s.SetColour(BarColour(sim), Colour::Black);
     s.Locate(25, 1);
     if (sim.desk.menuPage == 1) {
         DrawPage(sim, kSecondPage, 5, ">=Back  ");

@@ -9,7 +9,7 @@
 namespace op {
 
 // "F" followed by n, in bright white on black; the foreground then goes back to the bar's
-// colour (3, or 7 on a monochrome display).
+// colour (the palette's menuBar).
 void DrawKeyName(screen::Simulator& sim, int16_t n);
 
 // The page of menuPage, exactly 80 characters from row 25 column 1, so either page covers

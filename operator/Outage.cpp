@@ -7,9 +7,12 @@
 #include "plant/Outage.h"
 #include "screen/CycleJump.h"
 #include "screen/KeyTrap.h"
-#include "screen/Screen.h"
+#include "screen/ViewPanel.h"
+#include "screen/Rebuild.h"
 
 namespace op {
+
+using platform::Colour;
 
 using plant::PlantState;
 
@@ -18,7 +21,7 @@ namespace {
 // A fresh outage screen: cleared, the banner on row 10, the text centred on row 12.
 void OutageScreen(screen::Simulator& sim, const std::string& text) {
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(sim.display.textColour, 0);
+    s.SetColour(sim.display.textColour, Colour::Black);
     s.Clear();
     screen::ShowCentreBanner(sim);
     s.Locate(12, 1);

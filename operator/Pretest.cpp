@@ -6,7 +6,7 @@
 #include "alarms/DisplayPass.h"
 #include "plant/Pretest.h"
 #include "screen/KeyTrap.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
 
 namespace op {
 namespace {

@@ -2,9 +2,11 @@
 
 #include "plant/Controller.h"
 #include "operator/HelpAndManual.h"
-#include "screen/Screen.h"
+#include "screen/StatusLine.h"
 
 namespace op {
+
+using platform::Colour;
 
 void StartDemo(screen::Simulator& sim) {
     const bool demo = sim.desk.demoMode;
@@ -18,7 +20,7 @@ namespace {
 
 // The screen as the operating system's own: grey on black, empty.
 void ClearToSystem(screen::Simulator& sim) {
-    sim.Grid().SetColour(7, 0);
+    sim.Grid().SetColour(Colour::Grey, Colour::Black);
     sim.Grid().Clear();
 }
 

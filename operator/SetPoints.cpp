@@ -10,6 +10,8 @@
 
 namespace op {
 
+using platform::Colour;
+
 const SetPoint SetPointTable[4] = {
     {"Enter The New Control Rod Setting: ", &plant::PlantState::rodPosition, 7},
     {"Enter The New Primary Pump Rate: ", &plant::PlantState::pcpRate, 16},
@@ -33,7 +35,7 @@ void SetPointEntry(screen::Simulator& sim, const char* prompt, int16_t& setting)
     DeskState& k = sim.desk;
     k.setPointBefore = setting;
     for (;;) {
-        sim.Grid().SetColour(15, 0);
+        sim.Grid().SetColour(Colour::White, Colour::Black);
         BlankQuestionRow(sim);
         sim.Grid().Locate(23, 6);
         const LineEntry entry = EditLine(sim, prompt, kAnswerLength, EntryMode::DigitsOnly);

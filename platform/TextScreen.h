@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Colour.h"
+
 namespace platform {
 
 inline constexpr int kRows = 25;
@@ -24,6 +26,7 @@ inline constexpr uint8_t MakeAttr(int fg, int bg) {
     // A foreground of 16 + c is colour c blinking.
     return static_cast<uint8_t>(((fg & 0x10) ? 0x80 : 0) | ((bg & 0x07) << 4) | (fg & 0x0F));
 }
+inline constexpr uint8_t MakeAttr(Colour fg, Colour bg) { return MakeAttr(Ink(fg), Ink(bg)); }
 inline constexpr int AttrForeground(uint8_t attr) { return attr & 0x0F; }
 inline constexpr int AttrBackground(uint8_t attr) { return (attr >> 4) & 0x07; }
 inline constexpr bool AttrBlink(uint8_t attr) { return (attr & 0x80) != 0; }
@@ -43,6 +46,11 @@ struct TextScreen {
     void Locate(int r, int c);
     void SetForeground(int fg);           // 0..15, 16..31 blinking; background kept
     void SetColour(int fg, int bg);       // foreground as above, background 0..7
+    // The same by colour name.
+    void SetForeground(Colour fg) { SetForeground(Ink(fg)); }
+    void SetForeground(Blinking fg) { SetForeground(Ink(fg)); }
+    void SetColour(Colour fg, Colour bg) { SetColour(Ink(fg), Ink(bg)); }
+    void SetColour(Blinking fg, Colour bg) { SetColour(Ink(fg), Ink(bg)); }
     int Foreground() const;               // 0..31 (16 + c when blinking)
     int Background() const { return AttrBackground(attr); }
 

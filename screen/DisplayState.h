@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Colour.h"
+
 namespace screen {
 
 // The view in the work area; the last four are the reports.
@@ -27,9 +29,7 @@ constexpr View PreviousReport(View view) {
 
 struct DisplayState {
     int16_t monoDisplay = 0;
-    int16_t textColour = 11;
-    int16_t onColour = 12;
-    int16_t offColour = 8;
+    platform::Colour textColour = platform::Colour::LightCyan;
     bool viewChanged = false;
     bool tempsUnchanged = false;
     std::string shownMessage;

@@ -5,25 +5,29 @@
 
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
+#include "platform/Glyphs.h"
+#include "screen/ColourScheme.h"
 
 namespace screen {
+
+using platform::Colour;
+
 namespace {
 
-constexpr int kDegree = 248;
-constexpr int kPercent = 37;
+constexpr char kPercent = '%';
 
 struct Gauge {
     int16_t row;     // value row; the label is on the row below
     int16_t column;  // first column of the cell; the value starts one to the right
     const char* label;
-    int suffix;
+    char suffix;
 };
 
 constexpr std::array<Gauge, 20> kGaugeTable{{
-    {8, 6, "CORE TP", kDegree},
-    {8, 15, "XCHG TP", kDegree},
-    {8, 24, "CDSR TP", kDegree},
-    {8, 33, "TOWR TP", kDegree},
+    {8, 6, "CORE TP", platform::glyph::kDegree},
+    {8, 15, "XCHG TP", platform::glyph::kDegree},
+    {8, 24, "CDSR TP", platform::glyph::kDegree},
+    {8, 33, "TOWR TP", platform::glyph::kDegree},
     {8, 42, " MWATT ", 0},
     {12, 6, "ROD OUT", kPercent},
     {12, 15, "PCP OUT", kPercent},
@@ -72,7 +76,7 @@ std::string SourceText(const plant::PlantState& p, int index) {
     }
 }
 
-int ValueBackground(const Simulator& sim) { return sim.display.monoDisplay ? 0 : 1; }
+Colour ValueBackground(const Simulator& sim) { return PaletteOf(sim.display).gaugePaper; }
 
 void ShowGauge(Simulator& sim, int index) {
     const Gauge& g = kGaugeTable[static_cast<size_t>(index)];
@@ -83,12 +87,12 @@ void ShowGauge(Simulator& sim, int index) {
 
 void DrawGaugeFrame(Simulator& sim) {
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(0, ValueBackground(sim));
+    s.SetColour(Colour::Black, ValueBackground(sim));
     for (const Gauge& g : kGaugeTable) {
         s.Locate(g.row, g.column);
         s.Print("       ");
     }
-    s.SetColour(7, 0);
+    s.SetColour(Colour::Grey, Colour::Black);
     for (const Gauge& g : kGaugeTable) {
         s.Locate(g.row + 1, g.column);
         s.Print(g.label);
@@ -106,14 +110,14 @@ void RedrawGauge(Simulator& sim, int number) {
 }
 
 std::string ShowGaugeValue(Simulator& sim, int16_t row, int16_t column, std::string_view sourceText,
-                           int suffixCode) {
+                           char suffix) {
     // A number text of more than six characters loses its fraction.
     float v = static_cast<float>(common::Val(sourceText));
     if (sourceText.size() > 6) v = std::trunc(v);
 
     std::string t;
-    if (suffixCode != 0) {
-        t = common::TrimLeft(common::TrimRight(common::NumberText(v) + static_cast<char>(suffixCode)));
+    if (suffix != 0) {
+        t = common::TrimLeft(common::TrimRight(common::NumberText(v) + suffix));
     } else if (v > 99999) {
         int32_t thousands = common::Store<int32_t>(v) / 1000;
         t = std::to_string(thousands) + "K";
@@ -128,10 +132,10 @@ std::string ShowGaugeValue(Simulator& sim, int16_t row, int16_t column, std::str
     if (t.size() > 5) t.resize(5);
 
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(15, ValueBackground(sim));
+    s.SetColour(Colour::White, ValueBackground(sim));
     s.Locate(row, column);
     s.Print(t);
-    s.SetColour(sim.display.textColour, 0);
+    s.SetColour(sim.display.textColour, Colour::Black);
     return t;
 }
 

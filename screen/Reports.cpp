@@ -8,9 +8,13 @@
 
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
-#include "screen/Screen.h"
+#include "screen/ViewPanel.h"
+#include "screen/StatusLine.h"
 
 namespace screen {
+
+using platform::Colour;
+
 namespace {
 
 using common::Figure;
@@ -23,7 +27,7 @@ constexpr int kLineEnd = 49;
 
 bool Mono(const Simulator& sim) { return sim.display.monoDisplay != 0; }
 
-void LabelColour(Simulator& sim) { sim.Grid().SetColour(sim.display.textColour, 0); }
+void LabelColour(Simulator& sim) { sim.Grid().SetColour(sim.display.textColour, Colour::Black); }
 
 void Label(Simulator& sim, std::string_view label) { sim.Grid().Print(label); }
 
@@ -87,11 +91,11 @@ void CostLine(Simulator& sim, int row, std::string_view label, float amount) {
 }
 
 // Cost and value of power: white on a coloured band, grey on monochrome.
-void PowerLine(Simulator& sim, int row, std::string_view label, int band, std::string amountText) {
+void PowerLine(Simulator& sim, int row, std::string_view label, Colour band, std::string amountText) {
     if (Mono(sim))
-        sim.Grid().SetForeground(7);
+        sim.Grid().SetForeground(Colour::Grey);
     else
-        sim.Grid().SetColour(15, band);
+        sim.Grid().SetColour(Colour::White, band);
     MoneyLine(sim, row, label, std::move(amountText));
     LabelColour(sim);
 }
@@ -105,7 +109,7 @@ void ProfitLine(Simulator& sim, int row, int32_t amount, int blanks, std::string
     sim.Grid().Locate(row, 2);
     sim.Grid().Print(std::string(static_cast<size_t>(blanks), ' '));
     sim.Grid().Print(amount >= 0 ? profitLabel : lossLabel);
-    sim.Grid().SetForeground(15);
+    sim.Grid().SetForeground(Colour::White);
     common::PrintInField(sim.Grid(), "$ " + common::FormatThousands(amount), kLineEnd);
     sim.Grid().PrintLine("");
 }
@@ -116,14 +120,14 @@ void ProfitColour(Simulator& sim) {
     if (Mono(sim))
         sim.Grid().SetForeground(sim.display.textColour);
     else
-        sim.Grid().SetColour(2, 0);
+        sim.Grid().SetColour(Colour::Green, Colour::Black);
 }
 
 void LossColour(Simulator& sim) {
     if (Mono(sim))
         sim.Grid().SetForeground(sim.display.textColour);
     else
-        sim.Grid().SetColour(4, 0);
+        sim.Grid().SetColour(Colour::Red, Colour::Black);
 }
 
 void DrawDamageReport(Simulator& sim) {
@@ -155,7 +159,7 @@ void DrawPerformanceReport(Simulator& sim) {
     TextLine(sim, 10, 3, " Days Simulated: ", DaysSimulatedText(p), 31);
     s.Locate(10, 32);
     Label(sim, "  Hours: ");
-    s.SetForeground(15);
+    s.SetForeground(Colour::White);
     common::PrintInField(s, common::NumberText(p.hour), kLineEnd);
     s.SetForeground(sim.display.textColour);
 
@@ -187,16 +191,16 @@ void DrawPerformanceReport(Simulator& sim) {
 void DrawFinancialReport(Simulator& sim) {
     plant::PlantState& p = sim.plant;
     platform::TextScreen& s = sim.Grid();
-    const int text = sim.display.textColour;
+    const Colour text = sim.display.textColour;
     DrawViewTitle(sim, 18, " Financial Records ");
     LabelColour(sim);
 
     s.Locate(10, 17);
-    s.SetColour(15, 0);
+    s.SetColour(Colour::White, Colour::Black);
     s.Print(common::NumberText(static_cast<int16_t>(p.day - 1)));
     s.SetForeground(text);
     s.Print(" Days  ");
-    s.SetForeground(15);
+    s.SetForeground(Colour::White);
     s.Print(common::NumberText(p.hour));
     s.SetForeground(text);
     common::PrintInField(s, " Hours", kLineEnd);
@@ -206,8 +210,8 @@ void DrawFinancialReport(Simulator& sim) {
     CostLine(sim, 13, "               Labor Cost: ", p.laborCost);
     CostLine(sim, 14, "              Repair Cost: ", p.repairCost);
     CostLine(sim, 15, "      Damage Control Cost: ", p.damageControlCost);
-    PowerLine(sim, 16, "  Cost of Power Generated: ", 4, common::NumberText(p.powerCost));
-    PowerLine(sim, 18, " Value of Power Generated: ", 2, common::NumberText(p.powerValue));
+    PowerLine(sim, 16, "  Cost of Power Generated: ", Colour::Red, common::NumberText(p.powerCost));
+    PowerLine(sim, 18, " Value of Power Generated: ", Colour::Green, common::NumberText(p.powerValue));
 
     ProfitLine(sim, 19, p.hourlyProfit, 15, "Hourly Profit: ", "  Hourly Loss: ");
     ProfitLine(sim, 20, p.netProfit, 18, "Net Profit: ", "  Net Loss: ");

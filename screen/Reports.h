@@ -19,7 +19,7 @@ void DrawFinancialReport(Simulator& sim);
 // The report of the current viewSelect (2, 3 or 4); any other view draws nothing.
 void DrawSelectedReport(Simulator& sim);
 
-// Label colours of the profit and loss lines: 2 on 0 and 4 on 0, or textColour on a
+// Label colours of the profit and loss lines: green and red on black, or textColour on a
 // monochrome display (foreground only).
 void ProfitColour(Simulator& sim);
 void LossColour(Simulator& sim);

@@ -6,27 +6,16 @@
 #include <string_view>
 
 #include "common/Arithmetic.h"
-#include "screen/Screen.h"
+#include "platform/Glyphs.h"
+#include "screen/ColourScheme.h"
 
 namespace screen {
+
+using platform::Colour;
+
 namespace {
 
-// Code page 437 characters of the diagram.
-constexpr char kFullBlock = '\xDB';      // 219
-constexpr char kLowerHalf = '\xDC';      // 220
-constexpr char kUpperHalf = '\xDF';      // 223
-constexpr char kLeftHalf = '\xDD';       // 221
-constexpr char kRightHalf = '\xDE';      // 222
-constexpr char kLightShade = '\xB0';     // 176
-constexpr char kMediumShade = '\xB1';    // 177
-constexpr char kDarkShade = '\xB2';      // 178
-constexpr char kVertical = '\xB3';       // 179
-constexpr char kHorizontal = '\xC4';     // 196
-constexpr char kWallTee = '\xB4';        // 180: right-hand wall of a level bar
-constexpr char kSmallDot = '\xF9';       // 249
-constexpr char kTripleBar = '\xF0';      // 240
-constexpr char kArrowLeft = '\x1B';      // 27
-constexpr char kArrowRight = '\x1A';     // 26
+using namespace platform::glyph;
 
 std::string Run(char ch, int count) { return std::string(static_cast<size_t>(count), ch); }
 
@@ -46,9 +35,9 @@ bool Mono(const Simulator& sim) { return sim.display.monoDisplay != 0; }
 // Spinner of a turbine or the tower pump by phase 1..4.
 char SpinnerChar(int16_t phase) {
     switch (phase) {
-        case 1: return kHorizontal;
+        case 1: return kSingleHorizontal;
         case 2: return '\\';
-        case 3: return kVertical;
+        case 3: return kSingleVertical;
         default: return '/';
     }
 }
@@ -56,7 +45,7 @@ char SpinnerChar(int16_t phase) {
 // Rod rows show one of six patterns by how far the rods are withdrawn; row 7 covers
 // positions above 49, row 8 the lower half.
 std::string RodPattern(int level) {
-    const char v = kVertical;
+    const char v = kSingleVertical;
     switch (level) {
         case 5: return std::string{' ', v, v, v, v, v, ' '};
         case 4: return std::string{' ', v, v, ' ', v, v, ' '};
@@ -75,7 +64,7 @@ int RodLevel(int16_t position, const int (&thresholds)[5]) {
 }
 
 void DrawRods(Simulator& sim) {
-    sim.Grid().SetColour(15, 0);
+    sim.Grid().SetColour(Colour::White, Colour::Black);
     static constexpr int kUpperRow[5] = {49, 59, 69, 79, 89};
     static constexpr int kLowerRow[5] = {0, 9, 19, 29, 39};
     PutText(sim, 7, 55, RodPattern(RodLevel(sim.plant.rodPosition, kUpperRow)));
@@ -86,7 +75,7 @@ void DrawRods(Simulator& sim) {
 // and 45 x i, blank otherwise; the wall beside each cell in bright white.
 void DrawLevelBar(Simulator& sim, int bottomRow, int column, float level) {
     for (int i = 1; i <= 4; ++i) {
-        sim.Grid().SetForeground(Mono(sim) ? 7 : 1);
+        sim.Grid().SetForeground(PaletteOf(sim.display).levelBar);
         char cell = ' ';
         if (level > 45.0f * static_cast<float>(i))
             cell = kFullBlock;
@@ -94,42 +83,48 @@ void DrawLevelBar(Simulator& sim, int bottomRow, int column, float level) {
             cell = kLowerHalf;
         int row = bottomRow - (i - 1);
         PutChar(sim, row, column, cell);
-        sim.Grid().SetForeground(15);
-        PutChar(sim, row, column + 1, kWallTee);
+        sim.Grid().SetForeground(Colour::White);
+        PutChar(sim, row, column + 1, kSingleLeftTee);
     }
 }
 
-// An open valve blinks green (18 on 0); a closed one is grey.
+// An open valve blinks green; a closed one is grey.
 void DrawReleaseValve(Simulator& sim, int row, int column, int16_t open, char openChar, char closedChar) {
     if (open == 1) {
-        sim.Grid().SetColour(18, 0);
+        sim.Grid().SetColour(platform::Blinking{Colour::Green}, Colour::Black);
         PutChar(sim, row, column, openChar);
     } else {
-        sim.Grid().SetColour(7, 0);
+        sim.Grid().SetColour(Colour::Grey, Colour::Black);
         PutChar(sim, row, column, closedChar);
     }
 }
 
-// The "R" lamp, the line below it, the switch (closed 179 or open "/") and the foot.
+// The "R" lamp, the line below it, the switch (closed a vertical line or open "/") and the foot.
 void DrawReservePump(Simulator& sim, int topRow, int column, int16_t on) {
     bool running = on == 1;
     if (running)
-        sim.Grid().SetColour(15, 4);
+        sim.Grid().SetColour(Colour::White, Colour::Red);
     else
-        sim.Grid().SetColour(0, 7);
+        sim.Grid().SetColour(Colour::Black, Colour::Grey);
     PutChar(sim, topRow, column, 'R');
-    sim.Grid().SetColour(7, 0);
-    PutChar(sim, topRow + 1, column, kVertical);
-    PutChar(sim, topRow + 2, column, running ? kVertical : '/');
-    PutText(sim, topRow + 3, column, std::string{'\xC0', kHorizontal});
+    sim.Grid().SetColour(Colour::Grey, Colour::Black);
+    PutChar(sim, topRow + 1, column, kSingleVertical);
+    PutChar(sim, topRow + 2, column, running ? kSingleVertical : '/');
+    PutText(sim, topRow + 3, column, std::string{kSingleBottomLeft, kSingleHorizontal});
+}
+
+// A part of the plant in its temperature's colour; on a monochrome display in `mono` on black.
+void PartColour(Simulator& sim, float temperature, Colour mono) {
+    TemperatureColour(sim, temperature);
+    if (Mono(sim)) sim.Grid().SetColour(mono, Colour::Black);
 }
 
 // Colour of a damaged machine: grey, yellow, red; the plain grey on a monochrome display.
 void DamageColour(Simulator& sim, bool yellow, bool red) {
-    sim.Grid().SetColour(7, 0);
+    sim.Grid().SetColour(Colour::Grey, Colour::Black);
     if (Mono(sim)) return;
-    if (yellow) sim.Grid().SetForeground(14);
-    if (red) sim.Grid().SetForeground(4);
+    if (yellow) sim.Grid().SetForeground(Colour::Yellow);
+    if (red) sim.Grid().SetForeground(Colour::Red);
 }
 
 void DrawCore(Simulator& sim) {
@@ -182,9 +177,9 @@ void DrawCoolingTower(Simulator& sim) {
 }
 
 void DrawCondenser(Simulator& sim) {
-    PutText(sim, 22, 59, std::string(" \xC9") + Run('\xCB', 11) + "\xBB  ");
+    PutText(sim, 22, 59, std::string(" ") + kDoubleTopLeft + Run(kDoubleDownTee, 11) + kDoubleTopRight + "  ");
     PutText(sim, 23, 58, Run(kMediumShade, 17));
-    PutText(sim, 24, 58, std::string("  \xC8") + Run('\xCA', 11) + "\xBC  ");
+    PutText(sim, 24, 58, std::string("  ") + kDoubleBottomLeft + Run(kDoubleUpTee, 11) + kDoubleBottomRight + "  ");
 }
 
 // One flow symbol step for a pump running at `rate`: arrows, "==", triple bars in turn;
@@ -213,7 +208,7 @@ void AnimateFlow(Simulator& sim, int row, char arrow, int16_t& phase, int16_t ra
 void AnimateTurbine(Simulator& sim, int row, int16_t valveOpen, int16_t& phase) {
     const plant::PlantState& p = sim.plant;
     if (p.turbineTrip) {
-        sim.Grid().SetForeground(20);
+        sim.Grid().SetForeground(platform::Blinking{Colour::Red});
         PutText(sim, row, 69, "TRIP");
         sim.Grid().SetForeground(sim.display.textColour);
     } else if (p.mwOutput > 0 && valveOpen == 0) {
@@ -246,16 +241,16 @@ void UpdateSchematicControls(Simulator& sim) {
     DrawRods(sim);
     DrawLevelBar(sim, 10, 65, p.pcsLevel);
     DrawLevelBar(sim, 20, 59, p.scsLevel);
-    DrawReleaseValve(sim, 12, 65, p.pprvOpen, '\xCA', '\xD0');
+    DrawReleaseValve(sim, 12, 65, p.pprvOpen, kDoubleUpTee, kUpTeeDoubleV);
     DrawReservePump(sim, 7, 68, p.prcpOn);
     // The bypass line and its two valves stay in the colour the secondary release valve
     // left: they blink with it while it is open.
-    DrawReleaseValve(sim, 15, 76, p.sprvOpen, '\xC9', '\xD5');
-    PutText(sim, 18, 78, std::string{kHorizontal, kHorizontal, '\xBF'});
-    PutText(sim, 20, 78, std::string{kHorizontal, kHorizontal, kWallTee});
-    PutText(sim, 22, 78, std::string{kHorizontal, kHorizontal, '\xD9'});
-    PutChar(sim, 19, 80, p.steamValve1Open ? kVertical : '/');
-    PutChar(sim, 21, 80, p.steamValve2Open ? kVertical : '/');
+    DrawReleaseValve(sim, 15, 76, p.sprvOpen, kDoubleTopLeft, kTopLeftDoubleH);
+    PutText(sim, 18, 78, std::string{kSingleHorizontal, kSingleHorizontal, kSingleTopRight});
+    PutText(sim, 20, 78, std::string{kSingleHorizontal, kSingleHorizontal, kSingleLeftTee});
+    PutText(sim, 22, 78, std::string{kSingleHorizontal, kSingleHorizontal, kSingleBottomRight});
+    PutChar(sim, 19, 80, p.steamValve1Open ? kSingleVertical : '/');
+    PutChar(sim, 21, 80, p.steamValve2Open ? kSingleVertical : '/');
     DrawReservePump(sim, 17, 62, p.srcpOn);
 }
 
@@ -264,14 +259,11 @@ void DrawPlantPiping(Simulator& sim) {
     platform::TextScreen& s = sim.Grid();
 
     DrawPrimaryLoop(sim);
-    TemperatureColour(sim, p.exchangerTemp);
-    if (Mono(sim)) s.SetColour(7, 0);
+    PartColour(sim, p.exchangerTemp, Colour::Grey);
     DrawHeatExchanger(sim);
-    TemperatureColour(sim, p.condenserTemp);
-    if (Mono(sim)) s.SetColour(15, 0);
+    PartColour(sim, p.condenserTemp, Colour::White);
     DrawCondenserLoop(sim);
-    TemperatureColour(sim, p.towerTemp);
-    if (Mono(sim)) s.SetColour(15, 0);
+    PartColour(sim, p.towerTemp, Colour::White);
     DrawCoolingTower(sim);
 
     DamageColour(sim, p.pcsDamage > 7, p.pcsDamage >= 15);
@@ -280,9 +272,9 @@ void DrawPlantPiping(Simulator& sim) {
     for (int row : {17, 18}) PutText(sim, row, 66, Run(kDarkShade, 2));
     DamageColour(sim, p.turbineDamage >= 7, p.turbineDamage >= 15);
     for (int row : {19, 21}) PutText(sim, row, 73, Run(kLightShade, 6));
-    s.SetColour(7, 0);
+    s.SetColour(Colour::Grey, Colour::Black);
     PutChar(sim, 22, 55, kDarkShade);
-    PutText(sim, 23, 55, "\xC8\xCD\xCD");
+    PutText(sim, 23, 55, std::string{kDoubleBottomLeft, kDoubleHorizontal, kDoubleHorizontal});
     DamageColour(sim, p.condenserDamage >= 7, p.condenserDamage >= 15);
     DrawCondenser(sim);
 }
@@ -290,7 +282,7 @@ void DrawPlantPiping(Simulator& sim) {
 void AnimateFlows(Simulator& sim) {
     plant::PlantState& p = sim.plant;
     SchematicState& a = sim.schematic;
-    sim.Grid().SetColour(7, 0);
+    sim.Grid().SetColour(Colour::Grey, Colour::Black);
     AnimateFlow(sim, 15, kArrowLeft, a.pcpFlowPhase, p.pcpRate);
     AnimateFlow(sim, 19, kArrowRight, a.scpFlowPhase, p.scpRate);
     AnimateTurbine(sim, 19, p.steamValve1Open, a.turbine1Phase);
@@ -301,11 +293,10 @@ void AnimateFlows(Simulator& sim) {
 void UpdateSchematic(Simulator& sim) {
     const plant::PlantState& p = sim.plant;
     platform::TextScreen& s = sim.Grid();
-    s.SetForeground(7);
+    s.SetForeground(Colour::Grey);
     UpdateSchematicControls(sim);
     if (!sim.display.tempsUnchanged) {
-        TemperatureColour(sim, p.coreTemp);
-        if (Mono(sim)) s.SetColour(7, 0);
+        PartColour(sim, p.coreTemp, Colour::Grey);
         DrawCore(sim);
         // The loop is coloured by the mean of core and exchanger, scaled by how full the
         // loop is, and never colder than the exchanger.
@@ -313,8 +304,7 @@ void UpdateSchematic(Simulator& sim) {
         float loop = static_cast<float>(sum / 2) * p.pcsLevel / 200.0f;
         if (loop < p.exchangerTemp) loop = p.exchangerTemp;
         sim.schematic.primaryLoopTemp = loop;
-        TemperatureColour(sim, loop);
-        if (Mono(sim)) s.SetColour(15, 0);
+        PartColour(sim, loop, Colour::White);
         DrawPlantPiping(sim);
     }
     AnimateFlows(sim);

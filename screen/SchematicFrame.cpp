@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "platform/Glyphs.h"
+
 namespace screen {
+
+using platform::Colour;
+
 namespace {
 
 std::string Run(int count, char ch) { return std::string(static_cast<size_t>(count), ch); }
@@ -15,25 +20,25 @@ void At(platform::TextScreen& s, int row, int column, const std::string& text) {
 }  // namespace
 
 void DrawSchematicFrame(Simulator& sim) {
-    constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC';
-    constexpr char kHorizontal = '\xCD', kVertical = '\xBA', kRodGuide = '\xD8';
-    const std::string v(1, kVertical);
+    using namespace platform::glyph;
+    constexpr char kRodGuide = kCrossDoubleH;
+    const std::string v(1, kDoubleVertical);
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(15, 0);
+    s.SetColour(Colour::White, Colour::Black);
 
     // Containment building; the bottom wall leaves columns 71 and 77 open for the pipes.
-    At(s, 6, 51, kTopLeft + Run(28, kHorizontal) + kTopRight);
+    At(s, 6, 51, kDoubleTopLeft + Run(28, kDoubleHorizontal) + kDoubleTopRight);
     for (int row = 7; row <= 15; ++row) {
         At(s, row, 51, v);
         At(s, row, 80, v);
     }
-    At(s, 16, 51, kBottomLeft + Run(19, kHorizontal));
-    At(s, 16, 72, Run(5, kHorizontal));
-    At(s, 16, 78, Run(2, kHorizontal) + kBottomRight);
+    At(s, 16, 51, kDoubleBottomLeft + Run(19, kDoubleHorizontal));
+    At(s, 16, 72, Run(5, kDoubleHorizontal));
+    At(s, 16, 78, Run(2, kDoubleHorizontal) + kDoubleBottomRight);
 
     // Reactor vessel with the rod guides, and the core barrel inside it.
-    At(s, 9, 53, kTopLeft + Run(2, kHorizontal) + Run(5, kRodGuide) + Run(2, kHorizontal) + kTopRight);
-    At(s, 10, 55, kTopLeft + Run(5, kRodGuide) + kTopRight);
+    At(s, 9, 53, kDoubleTopLeft + Run(2, kDoubleHorizontal) + Run(5, kRodGuide) + Run(2, kDoubleHorizontal) + kDoubleTopRight);
+    At(s, 10, 55, kDoubleTopLeft + Run(5, kRodGuide) + kDoubleTopRight);
     for (int row = 10; row <= 14; ++row) {
         At(s, row, 53, v);
         At(s, row, 63, v);
@@ -42,8 +47,8 @@ void DrawSchematicFrame(Simulator& sim) {
         At(s, row, 55, v);
         At(s, row, 61, v);
     }
-    At(s, 13, 55, kBottomLeft + Run(5, kHorizontal) + kBottomRight);
-    At(s, 15, 53, kBottomLeft + Run(9, kHorizontal) + kBottomRight);
+    At(s, 13, 55, kDoubleBottomLeft + Run(5, kDoubleHorizontal) + kDoubleBottomRight);
+    At(s, 15, 53, kDoubleBottomLeft + Run(9, kDoubleHorizontal) + kDoubleBottomRight);
 
     s.SetForeground(sim.display.textColour);
 }

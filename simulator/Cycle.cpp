@@ -2,6 +2,7 @@
 
 #include "alarms/DisplayPass.h"
 #include "alarms/MessageStage.h"
+#include "common/TimeOfDay.h"
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
 #include "plant/PlantHour.h"
@@ -9,21 +10,18 @@
 #include "simulator/EndRun.h"
 #include "simulator/Instructor.h"
 #include "screen/KeyTrap.h"
-#include "screen/Screen.h"
+#include "screen/ViewPanel.h"
 
 namespace simulator {
 namespace {
 
 using screen::CycleEntry;
 
-constexpr double kSecondsPerDay = 86400.0;
 constexpr double kIdleSeconds = 15.0;
 
 // Seconds from `since` to now on the time-of-day clock, over one midnight at most.
 double SecondsSince(screen::Simulator& sim, double since) {
-    double elapsed = static_cast<double>(sim.io.TimeOfDay()) - since;
-    if (elapsed < 0) elapsed += kSecondsPerDay;
-    return elapsed;
+    return common::SecondsSince(since, static_cast<double>(sim.io.TimeOfDay()));
 }
 
 struct Cycle {

@@ -2,9 +2,13 @@
 
 #include "plant/RunRecord.h"
 #include "platform/Files.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
+#include "screen/StatusLine.h"
 
 namespace simulator {
+
+using platform::Colour;
+
 namespace {
 
 
@@ -32,13 +36,13 @@ std::string EndRun(screen::Simulator& sim) {
     screen::ShowMessage(sim);
 
     platform::TextScreen& s = sim.Grid();
-    s.SetColour(7, 0);
+    s.SetColour(Colour::Grey, Colour::Black);
     s.Clear();
     s.cursorVisible = false;
     s.Locate(12, 24);
-    s.SetColour(31, 0);
+    s.SetColour(platform::Blinking{Colour::White}, Colour::Black);
     s.Print("STANDBY");
-    s.SetColour(15, 0);
+    s.SetColour(Colour::White, Colour::Black);
     s.Print("...Calculating Final Score");
     s.SetForeground(sim.display.textColour);
     sim.io.Present();

@@ -5,7 +5,7 @@
 #include "operator/InstructorCommands.h"
 #include "operator/RunControl.h"
 #include "plant/Controller.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
 #include "simulator/Instructor.h"
 #include "simulator/OutsideFile.h"
 

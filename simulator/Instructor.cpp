@@ -2,13 +2,14 @@
 
 #include <utility>
 
+#include "common/TimeOfDay.h"
 #include "plant/Scenario.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
+#include "screen/StatusLine.h"
 
 namespace simulator {
 namespace {
 
-constexpr float kSecondsPerDay = 86400.0f;
 constexpr int16_t kMessageEventSeconds = 5;
 
 }  // namespace
@@ -53,7 +54,7 @@ void RestoreSnapshot(screen::Simulator& sim, const Snapshot& s, bool elapsedToo)
     sim.display.lastKeyTime = now;
     if (elapsedToo) {
         float start = now - s.controlRoom.elapsedSeconds;
-        while (start < 0) start += kSecondsPerDay;
+        while (start < 0) start += common::kSecondsPerDay;
         sim.display.runStartClock = start;
         sim.display.elapsedSeconds = s.controlRoom.elapsedSeconds;
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/NumberText.h"
+#include "common/TimeOfDay.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
 #include "simulator/OutsideFile.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr std::string_view kMagic = "TALVERN.001 journal ";
 // No line the program writes is longer; a longer one is not a journal line.
 constexpr size_t kLongestLine = 300;
-constexpr float kSecondsPerDay = 86400.0f;
 
 const char* StartWord(JournalStart::From from) {
     switch (from) {
@@ -58,7 +58,7 @@ bool TimeOfDay(std::string_view text, float& value) {
     if (text.empty() || text.find_first_not_of("0123456789.e+-") != std::string_view::npos) return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc{} && end == text.data() + text.size() && std::isfinite(value) && value >= 0 &&
-           value < kSecondsPerDay;
+           value < common::kSecondsPerDay;
 }
 
 // "name=value" with a whole value in range.

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/TimeOfDay.h"
+
 namespace simulator {
 namespace {
-
-constexpr double kSecondsPerDay = 86400.0;
 
 // Seconds from `from` to `to` on the time-of-day clock: over midnight when the clock has
 // gone back by more than half a day, else never negative.
 double Forward(double from, double to) {
     double d = to - from;
-    if (d < -kSecondsPerDay / 2) d += kSecondsPerDay;
+    if (d < -common::kSecondsPerDay / 2) d += common::kSecondsPerDay;
     return d < 0 ? 0 : d;
 }
 
@@ -229,7 +229,7 @@ float ReplayingPlatform::TimeOfDay() {
             return lastTime_;
         }
     }
-    const double now = std::fmod(static_cast<double>(inner_->TimeOfDay()) + offset_ + 2 * kSecondsPerDay, kSecondsPerDay);
+    const double now = std::fmod(static_cast<double>(inner_->TimeOfDay()) + offset_ + 2 * common::kSecondsPerDay, common::kSecondsPerDay);
     return static_cast<float>(now);
 }
 

@@ -8,7 +8,7 @@
 #include "simulator/OutsideFile.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
 
 namespace simulator {
 namespace {

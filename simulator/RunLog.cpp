@@ -11,7 +11,7 @@
 #include "platform/Files.h"
 #include "platform/LogFile.h"
 #include "platform/PrintableText.h"
-#include "screen/Screen.h"
+#include "screen/MessageLine.h"
 
 namespace simulator {
 namespace {

@@ -8,9 +8,13 @@
 #include "simulator/Cycle.h"
 #include "simulator/Instructor.h"
 #include "screen/KeyTrap.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
+#include "screen/MessageLine.h"
+#include "screen/Rebuild.h"
 
 namespace simulator {
+
+using platform::Colour;
 
 void StartSimulator(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
@@ -57,13 +61,13 @@ void StartSimulator(screen::Simulator& sim) {
 
 void HandOverWaitingRun(platform::Platform& io, const std::vector<std::string>& options) {
     platform::TextScreen& s = io.screen;
-    s.SetColour(7, 0);
+    s.SetColour(Colour::Grey, Colour::Black);
     s.Clear();
     s.cursorVisible = false;
     s.Locate(12, 17);
-    s.SetColour(15, 0);
+    s.SetColour(Colour::White, Colour::Black);
     s.Print(kWaitingRunFound);
-    s.SetColour(7, 0);
+    s.SetColour(Colour::Grey, Colour::Black);
     io.WaitKey(kWaitingRunSeconds);
     io.FlushKeyboard();
     io.ReplaceWith("TALVERN.002", options);

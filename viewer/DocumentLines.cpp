@@ -1,12 +1,12 @@
 #include "viewer/DocumentLines.h"
 
 #include "platform/Files.h"
+#include "platform/Glyphs.h"
 
 namespace viewer {
 namespace {
 
 constexpr uint8_t kTab = '\t', kLineFeed = '\n', kReturn = '\r', kFormFeed = '\f';
-constexpr uint8_t kMiddleDot = 250;
 
 // Builds the screen lines one character at a time.
 struct Layout {
@@ -64,7 +64,7 @@ Document LayOutText(const std::vector<uint8_t>& bytes) {
         } else if (ch == kFormFeed) {
             out.FormFeed();
         } else if (ch < 32 || ch == 127) {
-            out.Put(kMiddleDot);
+            out.Put(platform::glyph::kMiddleDot);
         } else {
             out.Put(ch);
         }

@@ -1,12 +1,21 @@
 #include "viewer/Pager.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/Glyphs.h"
 
 namespace viewer {
+
+using platform::Colour;
+
 namespace {
 
 constexpr int kTitleRow = 1, kFirstTextRow = 2, kKeyRow = 25;
-constexpr char kKeyLegend[] = " \x18\x19 Line   PgUp PgDn Page   Home End   Esc Q Leave";
+std::string KeyLegend() {
+    return std::string(" ") + platform::glyph::kArrowUp + platform::glyph::kArrowDown +
+           " Line   PgUp PgDn Page   Home End   Esc Q Leave";
+}
 
 // The control room's colours: text in its normal colour, the bars like a report title.
 struct Colours {
@@ -14,8 +23,8 @@ struct Colours {
     uint8_t bar;
 };
 Colours ColoursFor(bool colour) {
-    return colour ? Colours{platform::MakeAttr(11, 0), platform::MakeAttr(15, 1)}
-                  : Colours{platform::MakeAttr(7, 0), platform::MakeAttr(0, 7)};
+    return colour ? Colours{platform::MakeAttr(Colour::LightCyan, Colour::Black), platform::MakeAttr(Colour::White, Colour::Blue)}
+                  : Colours{platform::MakeAttr(Colour::Grey, Colour::Black), platform::MakeAttr(Colour::Black, Colour::Grey)};
 }
 
 // Writes text at a row in one attribute, cut at `width`, and fills the rest of the span.
@@ -87,7 +96,7 @@ void DrawPager(platform::TextScreen& screen, const Pager& pager, bool colour) {
         PutSpan(screen, kFirstTextRow + i, 1, kTextColumns, index < lines.size() ? lines[index] : std::string(),
                 colours.text);
     }
-    PutSpan(screen, kKeyRow, 1, kTextColumns, kKeyLegend, colours.bar);
+    PutSpan(screen, kKeyRow, 1, kTextColumns, KeyLegend(), colours.bar);
 }
 
 int RunPager(platform::Platform& io, const std::string& fileName) {
@@ -95,7 +104,7 @@ int RunPager(platform::Platform& io, const std::string& fileName) {
     LoadResult loaded = LoadDocument(fileName);
     Colours colours = ColoursFor(io.ColourDisplay());
     if (!loaded.failure.empty()) {
-        io.screen.SetColour(platform::AttrForeground(colours.text), 0);
+        io.screen.attr = colours.text;
         io.screen.Clear();
         PutSpan(io.screen, 12, 1, kTextColumns, "Cannot open " + fileName + ": " + loaded.failure, colours.text);
         PutSpan(io.screen, 14, 1, kTextColumns, "Press any key", colours.text);

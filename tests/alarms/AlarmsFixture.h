@@ -10,7 +10,7 @@
 
 #include "platform/testing/TestPlatform.h"
 #include "plant/InitialiseRun.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
 #include "screen/Simulator.h"
 
 namespace alarms_test {

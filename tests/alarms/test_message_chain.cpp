@@ -6,6 +6,8 @@
 #include "alarms/AlarmsFixture.h"
 #include "alarms/MessageStage.h"
 #include "screen/Gauges.h"
+#include "screen/MessageLine.h"
+#include "screen/ViewPanel.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "alarms/AlarmsFixture.h"
 #include "alarms/RadiationView.h"
+#include "screen/ViewPanel.h"
 
 namespace {
 

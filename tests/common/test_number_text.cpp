@@ -185,7 +185,7 @@ TEST(PlaceField, RightAlignsAndCutsToTheWidthBeforeTrimming) {
         EXPECT_EQ(screen.row, 7);
         EXPECT_EQ(screen.column, 20);
         screen.Print("Lbl:");
-        common::PrintFieldValue(screen, field, 11);
+        common::PrintFieldValue(screen, field, platform::Colour::LightCyan);
         std::string printed = c.printed;
         EXPECT_EQ(screen.Text(7, 24, static_cast<int>(printed.size()) + 1), printed + " ") << c.value;
         EXPECT_EQ(screen.AttrAt(7, 20), MakeAttr(11, 0));
@@ -247,7 +247,7 @@ TEST(PrintFieldValue, AFieldEndingAtAColumnIsBlankedToItAndCutThere) {
         screen.Put(1, 21, '|', 0x07);
         for (const char* value : {c.before, c.after}) {
             screen.Locate(1, 10);
-            common::PrintFieldValue(screen, value, 11, 20);
+            common::PrintFieldValue(screen, value, platform::Colour::LightCyan, 20);
         }
         EXPECT_EQ(screen.Text(1, 10, 12), std::string(c.shown) + "|") << c.after;
         EXPECT_EQ(screen.AttrAt(1, 20), MakeAttr(15, 0));

@@ -37,7 +37,7 @@ evaluator::Evaluation KnownRun() {
     ev.elapsedText = evaluator::ElapsedText(3725.5f);
     ev.profitDaysText = " 321";
     ev.highScoreText = "1,234,567";
-    ev.textColour = 11;
+    ev.textColour = platform::Colour::LightCyan;
     return ev;
 }
 
@@ -116,7 +116,7 @@ TEST(Summary, ElapsedTimeAsHoursMinutesSeconds) {
 
 TEST(Summary, ExitPromptColours) {
     platform::TextScreen screen;
-    evaluator::DrawExitPrompt(screen, 7);
+    evaluator::DrawExitPrompt(screen, platform::Colour::Grey);
     const std::string prompt = "Press <ESC> to Return to DOS , or Press <R> to Restart Simulation";
     EXPECT_EQ(screen.Text(24, 7, static_cast<int>(prompt.size())), prompt);
     EXPECT_EQ(screen.AttrAt(24, 7), MakeAttr(7, 0));

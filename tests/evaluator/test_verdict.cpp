@@ -73,7 +73,7 @@ TEST(VerdictChain, FirstRuleThatHoldsDecidesAtEachBoundary) {
         EXPECT_EQ(v.titleColumn, c.column) << c.name;
 
         platform::TextScreen screen;
-        evaluator::DrawVerdict(screen, v, 11);
+        evaluator::DrawVerdict(screen, v, platform::Colour::LightCyan);
         const int length = static_cast<int>(std::string(c.title).size());
         EXPECT_EQ(screen.Text(2, c.column, length), c.title) << c.name;
         EXPECT_EQ(screen.Text(2, 1, c.column - 1), std::string(static_cast<size_t>(c.column - 1), ' ')) << c.name;
@@ -167,7 +167,7 @@ TEST(VerdictText, LinesAtRowsFourToSevenInTextColour) {
         RunRecord r = CleanLongRun();
         c.change(r);
         platform::TextScreen screen;
-        evaluator::DrawVerdict(screen, evaluator::ChooseVerdict(r), 11);
+        evaluator::DrawVerdict(screen, evaluator::ChooseVerdict(r), platform::Colour::LightCyan);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(Row(screen, 4 + i), Padded(c.lines[static_cast<size_t>(i)])) << c.name << " row " << 4 + i;
             EXPECT_EQ(screen.Text(4 + i, 1, 6), "      ") << c.name;

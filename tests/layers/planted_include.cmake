@@ -7,7 +7,7 @@ set(cases
   "common/Random.h|#include \"plant/PlantState.h\""
   "screen/Gauges.h|#include \"alarms/Annunciator.h\""
   "viewer/Pager.h|#include \"common/Random.h\""
-  "evaluator/Verdict.h|#include \"screen/Screen.h\""
+  "evaluator/Verdict.h|#include \"screen/MessageLine.h\""
   "alarms/AlarmSounds.cpp|#include <unistd.h>")
 
 set(check "${CMAKE_CURRENT_LIST_DIR}/check_layers.cmake")

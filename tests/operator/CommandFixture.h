@@ -11,7 +11,8 @@
 #include "plant/InitialiseRun.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/CycleJump.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
+#include "screen/Rebuild.h"
 #include "screen/Simulator.h"
 
 // The control room of `sim` (running on `io`) at the start of a run, between two hours with

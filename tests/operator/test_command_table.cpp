@@ -89,10 +89,10 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
              EXPECT_EQ(s.plant.rodPosition, 0);
              EXPECT_EQ(s.plant.pcpRate, 79);
          }},
-        {"COLOR", [](auto& s) { s.display.monoDisplay = 1; s.display.textColour = 7; }, "", 1, Left::Rebuild,
+        {"COLOR", [](auto& s) { s.display.monoDisplay = 1; s.display.textColour = platform::Colour::Grey; }, "", 1, Left::Rebuild,
          [](auto& s) {
              EXPECT_EQ(s.display.monoDisplay, 0);
-             EXPECT_EQ(s.display.textColour, 11);
+             EXPECT_EQ(s.display.textColour, platform::Colour::LightCyan);
          }},
         {"DAMAGE", nullptr, poor, 5, Left::Prompt,
          [](auto& s) {
@@ -166,7 +166,7 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
         {"MONO", nullptr, "", 1, Left::Rebuild,
          [](auto& s) {
              EXPECT_EQ(s.display.monoDisplay, 1);
-             EXPECT_EQ(s.display.textColour, 7);
+             EXPECT_EQ(s.display.textColour, platform::Colour::Grey);
          }},
         {"PPRV", nullptr, "PPRV is CLOSED", 1, Left::Prompt, nullptr},
         {"PPRV OPEN", nullptr, "PPRV is OPEN", 1, Left::Prompt, [](auto& s) { EXPECT_TRUE(s.plant.pprvOpen); }},

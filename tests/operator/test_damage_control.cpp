@@ -8,7 +8,7 @@
 #include "operator/Keys.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/CycleJump.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
 #include "screen/Simulator.h"
 
 namespace {

@@ -169,11 +169,11 @@ TEST_F(EditLineTest, TheFinishRemovesTheBlockAndRestoresTheTextColour) {
     Edit();
     EXPECT_EQ(sim.Grid().At(23, 10).ch, ' ');
     EXPECT_EQ(platform::AttrForeground(sim.Grid().AttrAt(23, 10)), 11);
-    EXPECT_EQ(sim.display.textColour, 11);
+    EXPECT_EQ(sim.display.textColour, platform::Colour::LightCyan);
     screen::ChooseColourScheme(sim, false);
     Type("\r");
     Edit();
-    EXPECT_EQ(sim.display.textColour, 7);
+    EXPECT_EQ(sim.display.textColour, platform::Colour::Grey);
 }
 
 }  // namespace

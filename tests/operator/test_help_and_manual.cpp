@@ -42,7 +42,7 @@ TEST_F(DocumentTest, TheViewerIsStartedWithTheFileAfterTheStandbyBox) {
     const uint8_t attr = viewer.screen.AttrAt(13, 40);
     EXPECT_EQ(AttrForeground(attr), 15);
     EXPECT_EQ(AttrBackground(attr), 1);
-    EXPECT_EQ(viewer.screen.Foreground(), s.display.textColour);
+    EXPECT_EQ(viewer.screen.Foreground(), platform::Ink(s.display.textColour));
     EXPECT_EQ(viewer.screen.Background(), 0);
     EXPECT_EQ(viewer.PendingKeys(), 0u);
 }

@@ -2,6 +2,7 @@
 
 #include "OperatorFixture.h"
 #include "screen/KeyTrap.h"
+#include "screen/ViewPanel.h"
 
 namespace {
 

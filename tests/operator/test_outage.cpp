@@ -9,7 +9,7 @@
 #include "plant/Damage.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/CycleJump.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
 #include "screen/Simulator.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "OperatorFixture.h"
 #include "screen/DeskState.h"
 #include "operator/SetPoints.h"
+#include "screen/ViewPanel.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "common/NumberText.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/Gauges.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
+#include "screen/ViewPanel.h"
 
 namespace {
 

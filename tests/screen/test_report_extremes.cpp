@@ -10,7 +10,8 @@
 #include "common/NumberText.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/Reports.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
+#include "screen/ViewPanel.h"
 #include "screen/Simulator.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/testing/TestPlatform.h"
 #include "screen/Schematic.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
 
 namespace {
 

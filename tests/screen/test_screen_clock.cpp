@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/testing/TestPlatform.h"
-#include "screen/Screen.h"
+#include "screen/StatusLine.h"
 
 namespace {
 

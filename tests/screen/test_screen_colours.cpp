@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestPlatform.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
 
 namespace {
 
@@ -51,10 +51,10 @@ TEST(ColourScheme, ColourAndMonochrome) {
     screen::Simulator sim(io);
     screen::ChooseColourScheme(sim, true);
     EXPECT_EQ(sim.display.monoDisplay, 0);
-    EXPECT_EQ(sim.display.textColour, 11);
+    EXPECT_EQ(sim.display.textColour, platform::Colour::LightCyan);
     screen::ChooseColourScheme(sim, false);
     EXPECT_EQ(sim.display.monoDisplay, 1);
-    EXPECT_EQ(sim.display.textColour, 7);
+    EXPECT_EQ(sim.display.textColour, platform::Colour::Grey);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "platform/testing/TestPlatform.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
+#include "screen/ViewPanel.h"
+#include "screen/MessageLine.h"
 
 namespace {
 

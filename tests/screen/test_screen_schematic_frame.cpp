@@ -5,7 +5,7 @@
 
 #include "platform/testing/TestPlatform.h"
 #include "screen/SchematicFrame.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestPlatform.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
+#include "screen/StatusLine.h"
 
 namespace {
 
@@ -40,8 +41,6 @@ TEST_P(StatusLine, IndicatorsSitAtTheirColumnsInTheirColours) {
         for (int col = f.column; col < f.column + f.length; ++col)
             EXPECT_EQ(s.AttrAt(6, col), MakeAttr(f.alwaysOn ? c.on : flagColour, 0)) << "column " << col;
     }
-    EXPECT_EQ(sim.display.onColour, c.on);
-    EXPECT_EQ(sim.display.offColour, c.off);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, StatusLine,

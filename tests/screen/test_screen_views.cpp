@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestPlatform.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
+#include "screen/MessageLine.h"
+#include "screen/ViewChange.h"
+#include "screen/Rebuild.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/testing/TestPlatform.h"
-#include "screen/Screen.h"
+#include "screen/ViewPanel.h"
 
 namespace {
 

@@ -4,7 +4,6 @@ set(test_sources
   test_report_extremes.cpp
   test_reports.cpp
   test_schematic.cpp
-  test_screen_box.cpp
   test_screen_clock.cpp
   test_screen_colours.cpp
   test_screen_message.cpp
@@ -12,4 +11,5 @@ set(test_sources
   test_screen_status_line.cpp
   test_screen_views.cpp
   test_screen_window.cpp
+  test_view_panel.cpp
 )

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/ColourScheme.h"
 #include "screen/DeskState.h"
 #include "CycleFixture.h"
 
@@ -83,7 +84,9 @@ TEST_F(CommandCycleTest, DemoOnAColdPlantIsFollowedByThePretestAtOnce) {
     // The status line shows the demonstration's settings: AUTO, VIEW, DMGCTL and DEMAND lit.
     EXPECT_EQ(io.screen.Text(6, 9, 8), "S=1  D=0");
     for (int column : {4, 25, 30, 37}) {
-        EXPECT_EQ(platform::AttrForeground(io.screen.AttrAt(6, column)), sim.display.onColour) << column;
+        EXPECT_EQ(platform::AttrForeground(io.screen.AttrAt(6, column)),
+                  platform::Ink(screen::PaletteOf(sim.display).indicatorOn))
+            << column;
     }
 }
 

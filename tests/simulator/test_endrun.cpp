@@ -8,7 +8,7 @@
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
 #include "simulator/EndRun.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
 #include "screen/Simulator.h"
 #include "CycleFixture.h"
 

@@ -18,7 +18,8 @@
 #include "platform/testing/TestPlatform.h"
 #include "screen/CycleJump.h"
 #include "screen/Reports.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
+#include "screen/ViewPanel.h"
 #include "screen/Simulator.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "support/HostileDirectory.h"
 #include "common/RunFile.h"
 #include "platform/testing/TestPlatform.h"
-#include "screen/Screen.h"
+#include "screen/ColourScheme.h"
 #include "screen/Simulator.h"
 #include "simulator/EndRun.h"
 #include "simulator/StartUp.h"

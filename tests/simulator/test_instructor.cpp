@@ -19,7 +19,7 @@
 #include "support/ScratchDirectory.h"
 #include "operator/CommandMode.h"
 #include "operator/InstructorCommands.h"
-#include "screen/Screen.h"
+#include "screen/StatusLine.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
 #include "plant/PlantFixture.h"
-#include "screen/Screen.h"
+#include "screen/Simulator.h"
 #include "screen/Simulator.h"
 #include "simulator/Cycle.h"
 #include "simulator/StartUp.h"

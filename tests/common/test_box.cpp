@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/TestPlatform.h"
-#include "screen/Screen.h"
+#include "common/Box.h"
 
 namespace {
 
@@ -11,8 +10,11 @@ bool SameCells(const platform::TextScreen& a, const platform::TextScreen& b) {
     return true;
 }
 
+using common::Box;
+using common::Frame;
+
 struct StyleCase {
-    int16_t style;
+    Frame frame;
     uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
 };
 
@@ -21,7 +23,7 @@ class BoxStyles : public ::testing::TestWithParam<StyleCase> {};
 TEST_P(BoxStyles, BorderCharactersInBorderColour) {
     const StyleCase c = GetParam();
     platform::TextScreen s;
-    screen::DrawBox(s, 0x17, c.style, 0x4E, 0, 3, 10, 6, 15);
+    common::DrawBox(s, Box{3, 10, 6, 15}, c.frame, 0x4E, 0x17);
     EXPECT_EQ(s.At(3, 10).ch, c.topLeft);
     EXPECT_EQ(s.At(3, 15).ch, c.topRight);
     EXPECT_EQ(s.At(6, 10).ch, c.bottomLeft);
@@ -50,27 +52,26 @@ TEST_P(BoxStyles, BorderCharactersInBorderColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStyles, BoxStyles,
-                         ::testing::Values(StyleCase{1, 218, 191, 192, 217, 196, 179},
-                                           StyleCase{2, 201, 187, 200, 188, 205, 186},
-                                           StyleCase{3, 213, 184, 212, 190, 205, 179},
-                                           StyleCase{4, 214, 183, 211, 189, 196, 186},
-                                           StyleCase{0, 0, 0, 0, 0, 0, 0},
-                                           StyleCase{42, 42, 42, 42, 42, 42, 42}));
+                         ::testing::Values(StyleCase{Frame::Single, 218, 191, 192, 217, 196, 179},
+                                           StyleCase{Frame::Double, 201, 187, 200, 188, 205, 186},
+                                           StyleCase{Frame::DoubleHorizontal, 213, 184, 212, 190, 205, 179},
+                                           StyleCase{Frame::DoubleVertical, 214, 183, 211, 189, 196, 186},
+                                           StyleCase{Frame::Hidden, 0, 0, 0, 0, 0, 0}));
 
 TEST(DrawBox, SwappedCornersDrawTheSameBox) {
     platform::TextScreen straight, swapped, swappedRows;
-    screen::DrawBox(straight, 0x70, 2, 0x0F, 0, 4, 20, 9, 30);
-    screen::DrawBox(swapped, 0x70, 2, 0x0F, 0, 9, 30, 4, 20);
-    screen::DrawBox(swappedRows, 0x70, 2, 0x0F, 0, 9, 20, 4, 30);
+    common::DrawBox(straight, Box{4, 20, 9, 30}, Frame::Double, 0x0F, 0x70);
+    common::DrawBox(swapped, Box{9, 30, 4, 20}, Frame::Double, 0x0F, 0x70);
+    common::DrawBox(swappedRows, Box{9, 20, 4, 30}, Frame::Double, 0x0F, 0x70);
     EXPECT_TRUE(SameCells(straight, swapped));
     EXPECT_TRUE(SameCells(straight, swappedRows));
 }
 
-TEST(DrawBox, FillColourZeroLeavesTheInterior) {
+TEST(DrawBox, NoInteriorColourLeavesTheInterior) {
     platform::TextScreen s;
     for (int row = 1; row <= 25; ++row)
         for (int col = 1; col <= 80; ++col) s.Put(row, col, 'q', 0x25);
-    screen::DrawBox(s, 0, 1, 0x0F, 0, 5, 5, 8, 12);
+    common::DrawBox(s, Box{5, 5, 8, 12}, Frame::Single, 0x0F, std::nullopt);
     EXPECT_EQ(s.At(5, 5).ch, 218);
     EXPECT_EQ(s.At(8, 12).ch, 217);
     for (int row = 6; row <= 7; ++row)
@@ -82,7 +83,7 @@ TEST(DrawBox, FillColourZeroLeavesTheInterior) {
 
 TEST(DrawBox, OneRowBoxIsItsTopRowOnly) {
     platform::TextScreen s;
-    screen::DrawBox(s, 7, 1, 0x0F, 0, 10, 5, 10, 9);
+    common::DrawBox(s, Box{10, 5, 10, 9}, Frame::Single, 0x0F, 7);
     EXPECT_EQ(s.Text(10, 5, 5), "\xDA\xC4\xC4\xC4\xBF");
     EXPECT_EQ(s.Text(11, 5, 5), "     ");
     EXPECT_EQ(s.Text(9, 5, 5), "     ");
@@ -90,7 +91,7 @@ TEST(DrawBox, OneRowBoxIsItsTopRowOnly) {
 
 TEST(DrawBox, OneColumnBoxIsItsLeftCharactersOnly) {
     platform::TextScreen s;
-    screen::DrawBox(s, 7, 2, 0x0F, 0, 3, 40, 6, 40);
+    common::DrawBox(s, Box{3, 40, 6, 40}, Frame::Double, 0x0F, 7);
     EXPECT_EQ(s.At(3, 40).ch, 201);
     EXPECT_EQ(s.At(4, 40).ch, 186);
     EXPECT_EQ(s.At(5, 40).ch, 186);
@@ -103,36 +104,27 @@ TEST(DrawBox, CursorAndCurrentColourStay) {
     platform::TextScreen s;
     s.Locate(17, 33);
     s.SetColour(14, 1);
-    screen::DrawBox(s, 7, 1, 0x0F, 0, 1, 1, 25, 80);
+    common::DrawBox(s, Box{1, 1, 25, 80}, Frame::Single, 0x0F, 7);
     EXPECT_EQ(s.row, 17);
     EXPECT_EQ(s.column, 33);
     EXPECT_EQ(s.attr, platform::MakeAttr(14, 1));
     EXPECT_EQ(s.At(25, 80).ch, 217);
 }
 
-TEST(DrawBox, OtherPagesAreNotTheScreen) {
-    platform::TextScreen s, untouched;
-    screen::DrawBox(s, 7, 1, 0x0F, 1, 3, 3, 9, 9);
-    EXPECT_TRUE(SameCells(s, untouched));
-}
-
-TEST(ClearViewPanel, BlanksRowsSevenToTwentyTwoColumnsOneToFifty) {
-    platform::TestPlatform io;
-    screen::Simulator sim(io);
-    for (int row = 1; row <= 25; ++row)
-        for (int col = 1; col <= 80; ++col) io.screen.Put(row, col, 'z', 0x1F);
-    screen::ClearViewPanel(sim);
-    for (int row = 8; row <= 21; ++row)
-        for (int col = 2; col <= 49; ++col) {
-            ASSERT_EQ(io.screen.At(row, col).ch, ' ');
-            ASSERT_EQ(io.screen.AttrAt(row, col), 0x07);
-        }
-    // The frame of style 0 is character 0 in black on black: nothing shows.
-    EXPECT_EQ(io.screen.At(7, 1).ch, 0);
-    EXPECT_EQ(io.screen.AttrAt(22, 50), 0);
-    EXPECT_EQ(io.screen.At(6, 1).ch, 'z');
-    EXPECT_EQ(io.screen.At(23, 1).ch, 'z');
-    EXPECT_EQ(io.screen.At(7, 51).ch, 'z');
+// Printed in the current colour, the lines inside, the cursor after the bottom edge: the
+// notices of the control room and the evaluation's screens.
+TEST(PrintBox, CurrentColourLinesInsideCursorAfterTheBottomEdge) {
+    platform::TextScreen s;
+    s.SetColour(15, 1);
+    common::PrintBox(s, Box{11, 31, 14, 38}, Frame::Double, {"  AB  ", " CD"});
+    EXPECT_EQ(s.Text(11, 31, 8), "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
+    EXPECT_EQ(s.Text(12, 31, 8), "\xBA  AB  \xBA");
+    EXPECT_EQ(s.Text(13, 31, 8), "\xBA CD   \xBA");
+    EXPECT_EQ(s.Text(14, 31, 8), "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
+    for (int row = 11; row <= 14; ++row)
+        for (int col = 31; col <= 38; ++col) ASSERT_EQ(s.AttrAt(row, col), platform::MakeAttr(15, 1));
+    EXPECT_EQ(s.row, 14);
+    EXPECT_EQ(s.column, 39);
 }
 
 }  // namespace

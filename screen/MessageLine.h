@@ -1,0 +1,23 @@
+#pragma once
+// The message line (row 23) and the command area below it (rows 23 and 24, columns 1-54).
+
+#include "screen/Simulator.h"
+
+namespace screen {
+
+// Prints messageText centred on the message line, clearing the command area first when its
+// length differs from the message shown. With messagePause > 0 it then waits that many
+// seconds or until a key, which the wait uses up. Empties messageText.
+void ShowMessage(Simulator& sim);
+// Whether the message line still shows shownMessage where ShowMessage put it. Prompts,
+// entries, answers and notices write over row 23 without telling anyone; the message stage
+// asks this so that a message someone else wiped comes back.
+bool MessageShown(Simulator& sim);
+// Empties shownMessage and blanks columns 1-54 of rows 23 and 24.
+void ClearCommandArea(Simulator& sim);
+// Put the output, temperatures and fuel line, or the equipment condition line (with a
+// five-second pause), into messageText.
+void ComposePlantSummary(Simulator& sim);
+void ComposeSystemCondition(Simulator& sim);
+
+}  // namespace screen
