@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "common/NumberText.h"
+#include "platform/Colour.h"
+#include "platform/Glyphs.h"
 #include "operator/Keys.h"
 #include "screen/ColourScheme.h"
 
 namespace op {
 namespace {
-
-constexpr uint8_t kFullBlock = 219;
 
 // The character a key puts into the field, or 0 when the field refuses it.
 char Accepted(platform::Key key, EntryMode mode) {
@@ -60,9 +60,10 @@ LineEntry EditLine(screen::Simulator& sim, std::string_view prompt, size_t maxLe
     for (bool drawCursor = true;;) {
         if (drawCursor) {
             s.Locate(row, column);
-            s.SetForeground(31);
-            s.Print(std::string(1, static_cast<char>(kFullBlock)));
-            s.SetForeground(15);
+            // The cursor: a blinking white block; the typed text is bright white.
+            s.SetForeground(platform::Blinking{platform::Colour::White});
+            s.Print(std::string(1, platform::glyph::kFullBlock));
+            s.SetForeground(platform::Colour::White);
         }
         drawCursor = true;
         const platform::Key key = WaitForKey(sim);
