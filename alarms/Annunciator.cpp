@@ -9,6 +9,7 @@ using platform::Colour;
 
 namespace {
 
+// clang-format off
 enum Tile : int {
     kCoreTemp, kCoreDamage, kCoreLow, kRodDamage, kLowFuel,
     kPcsDamage, kPcsLow, kPcsLeak, kPprValve, kPrcpOn,
@@ -17,6 +18,7 @@ enum Tile : int {
     kTurbOverload, kTurbDamage, kTurbTrip, kSteamValve1, kSteamValve2,
     kRcpDamage, kAcpDamage, kRcsLow, kRadiation, kDamageControl,
 };
+// clang-format on
 
 // A tile's place follows from its label number: five to a tile column, columns 12 apart.
 int16_t TileRow(int tile) { return static_cast<int16_t>(tile % 5 + 1); }
@@ -81,7 +83,8 @@ constexpr TileRule kTurbineAndReserveTiles[] = {
 // Last, the radiation alert level 0..3 maps onto the four colours; damage control is lit
 // while crews are out.
 constexpr TileRule kRadiationAndCrewTiles[] = {
-    {kRadiation, TileKind::Rising, [](const P& p) { return static_cast<float>(static_cast<int16_t>(p.alertLevel)); }, 1, 2, 3},
+    {kRadiation, TileKind::Rising, [](const P& p) { return static_cast<float>(static_cast<int16_t>(p.alertLevel)); }, 1,
+     2, 3},
     {kDamageControl, TileKind::OnOff, [](const P& p) { return p.crewPool < 100 ? 1.0f : 0.0f; }, kLitGreen, 0, 0},
 };
 
@@ -133,13 +136,13 @@ void DrawTile(screen::Simulator& sim, TileKind kind, float value, float t1, floa
 
 void RefreshAnnunciator(screen::Simulator& sim) {
     P& p = sim.plant;
-    sim.display.tempsUnchanged =
-        p.coreTemp == p.prevCoreTemp && p.exchangerTemp == p.prevExchangerTemp &&
-        p.condenserTemp == p.prevCondenserTemp && p.towerTemp == p.prevTowerTemp && !sim.cycle.fullRedraw &&
-        sim.cycle.keysArmed;
+    sim.display.tempsUnchanged = p.coreTemp == p.prevCoreTemp && p.exchangerTemp == p.prevExchangerTemp &&
+                                 p.condenserTemp == p.prevCondenserTemp && p.towerTemp == p.prevTowerTemp &&
+                                 !sim.cycle.fullRedraw && sim.cycle.keysArmed;
 
     if (!sim.display.tempsUnchanged) DrawRules(sim, kTemperatureTiles);
-    if (p.pcsLevel < 200 || p.scsLevel < 200 || !sim.cycle.keysArmed || sim.cycle.fullRedraw) DrawRules(sim, kCoolantTiles);
+    if (p.pcsLevel < 200 || p.scsLevel < 200 || !sim.cycle.keysArmed || sim.cycle.fullRedraw)
+        DrawRules(sim, kCoolantTiles);
     DrawRules(sim, kDamageAndDeviceTiles);
     DrawAuxPumpTile(sim);
     DrawRules(sim, kTurbineAndReserveTiles);

@@ -25,9 +25,7 @@ screen::CycleEntry DisplayPassStart(screen::Simulator& sim) {
 void DrawSelectedView(screen::Simulator& sim) {
     sim.cycle.cyclePhase = screen::ViewPhase(sim.display.viewSelect);
     switch (sim.display.viewSelect) {
-        case screen::View::Gauges:
-            screen::DrawGaugeValues(sim);
-            break;
+        case screen::View::Gauges: screen::DrawGaugeValues(sim); break;
         case screen::View::DamageAssessment:
         case screen::View::PerformanceRecords:
         case screen::View::FinancialRecords: screen::DrawSelectedReport(sim); break;

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "alarms/ControlRoomEvents.h"
 #include "alarms/AlarmSounds.h"
+#include "alarms/ControlRoomEvents.h"
 #include "common/NumberText.h"
 #include "plant/EndOfHour.h"
 #include "screen/Gauges.h"
 #include "screen/KeyTrap.h"
-#include "screen/Schematic.h"
 #include "screen/MessageLine.h"
+#include "screen/Schematic.h"
 
 namespace alarms {
 
@@ -75,7 +75,6 @@ std::string StatusText(const plant::PlantState& p, plant::StatusRow row) {
     }
     return text;
 }
-
 
 MessageChoice ChooseStatusMessage(screen::Simulator& sim) {
     const plant::StatusRow row = plant::ChooseStatus(sim.plant);

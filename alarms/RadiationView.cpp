@@ -40,14 +40,16 @@ constexpr Detector kDetectors[] = {
 std::string ScaleNormalAndCaution() {
     using namespace platform::glyph;
     std::string s(1, kSingleBottomLeft);
-    for (int group = 0; group < 6; ++group) s += {kSingleHorizontal, kSingleHorizontal, kSingleHorizontal, kSingleUpTee};
+    for (int group = 0; group < 6; ++group)
+        s += {kSingleHorizontal, kSingleHorizontal, kSingleHorizontal, kSingleUpTee};
     s += {kSingleHorizontal, kSingleHorizontal};
     return s;
 }
 std::string ScaleDanger() {
     using namespace platform::glyph;
     std::string s;
-    for (int group = 0; group < 3; ++group) s += {kSingleHorizontal, kSingleCross, kSingleHorizontal, kSingleHorizontal};
+    for (int group = 0; group < 3; ++group)
+        s += {kSingleHorizontal, kSingleCross, kSingleHorizontal, kSingleHorizontal};
     s += {kSingleHorizontal, kSingleLeftTee};
     return s;
 }

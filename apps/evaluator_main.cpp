@@ -9,8 +9,8 @@
 
 #include "evaluator/ErrorScreen.h"
 #include "evaluator/Evaluation.h"
-#include "platform/StandardStreams.h"
 #include "evaluator/ReportCommand.h"
+#include "platform/StandardStreams.h"
 #include "platform/terminal/TerminalPlatform.h"
 #include "platform/terminal/TerminalRestore.h"
 

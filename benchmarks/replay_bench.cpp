@@ -26,18 +26,20 @@ std::string RecordDemonstration() {
     std::string journal;
     simulator::JournalHeader header;
     header.seed = 1;
-    simulator::RecordingPlatform recording(io, [&journal](const std::string& text) {
-        journal += text;
-        return std::string();
-    }, header);
+    simulator::RecordingPlatform recording(
+        io,
+        [&journal](const std::string& text) {
+            journal += text;
+            return std::string();
+        },
+        header);
     screen::Simulator sim(recording);
     simulator::Options options;
     options.seed = 1;
     simulator::ApplyOptions(sim, options);
     try {
         simulator::RunSimulator(sim, nullptr, {});
-    } catch (const platform::ProgramEnded&) {
-    }
+    } catch (const platform::ProgramEnded&) {}
     return journal;
 }
 
@@ -59,8 +61,7 @@ void BM_HeadlessReplay2000DayRun(benchmark::State& state) {
         simulator::ApplyOptions(sim, options);
         try {
             simulator::RunSimulator(sim, nullptr, {});
-        } catch (const simulator::ReplayFinished&) {
-        }
+        } catch (const simulator::ReplayFinished&) {}
         hours += static_cast<int64_t>(sim.plant.day) * 24;
     }
     state.SetItemsProcessed(hours);

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "RunLogScenarios.h"
-#include "support/ScratchDirectory.h"
 #include "evaluator/ReportCommand.h"
 #include "evaluator/RunEvents.h"
 #include "evaluator/RunLogReader.h"
 #include "evaluator/RunReport.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 

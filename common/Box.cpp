@@ -16,17 +16,17 @@ FrameGlyphs GlyphsOf(Frame frame) {
     using namespace platform::glyph;
     switch (frame) {
         case Frame::Single:
-            return {kSingleTopLeft, kSingleTopRight, kSingleBottomLeft, kSingleBottomRight, kSingleHorizontal,
-                    kSingleVertical};
+            return {kSingleTopLeft,     kSingleTopRight,   kSingleBottomLeft,
+                    kSingleBottomRight, kSingleHorizontal, kSingleVertical};
         case Frame::Double:
-            return {kDoubleTopLeft, kDoubleTopRight, kDoubleBottomLeft, kDoubleBottomRight, kDoubleHorizontal,
-                    kDoubleVertical};
+            return {kDoubleTopLeft,     kDoubleTopRight,   kDoubleBottomLeft,
+                    kDoubleBottomRight, kDoubleHorizontal, kDoubleVertical};
         case Frame::DoubleHorizontal:
-            return {kTopLeftDoubleH, kTopRightDoubleH, kBottomLeftDoubleH, kBottomRightDoubleH, kDoubleHorizontal,
-                    kSingleVertical};
+            return {kTopLeftDoubleH,     kTopRightDoubleH,  kBottomLeftDoubleH,
+                    kBottomRightDoubleH, kDoubleHorizontal, kSingleVertical};
         case Frame::DoubleVertical:
-            return {kTopLeftDoubleV, kTopRightDoubleV, kBottomLeftDoubleV, kBottomRightDoubleV, kSingleHorizontal,
-                    kDoubleVertical};
+            return {kTopLeftDoubleV,     kTopRightDoubleV,  kBottomLeftDoubleV,
+                    kBottomRightDoubleV, kSingleHorizontal, kDoubleVertical};
         case Frame::Hidden: break;
     }
     return {0, 0, 0, 0, 0, 0};

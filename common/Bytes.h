@@ -9,7 +9,7 @@
 namespace common {
 
 class ByteWriter {
-public:
+  public:
     void I16(int16_t v) { Unsigned(static_cast<uint16_t>(v), 2); }
     void I32(int32_t v) { Unsigned(static_cast<uint32_t>(v), 4); }
     void F32(float v) {
@@ -29,7 +29,7 @@ public:
     void Put(double v) { F64(v); }
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
-private:
+  private:
     void Unsigned(uint64_t v, int width) {
         for (int i = 0; i < width; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
@@ -37,7 +37,7 @@ private:
 };
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
     int16_t I16() { return static_cast<int16_t>(Unsigned(2)); }
     int32_t I32() { return static_cast<int32_t>(Unsigned(4)); }
@@ -58,7 +58,7 @@ public:
     void Get(float& v) { v = F32(); }
     void Get(double& v) { v = F64(); }
 
-private:
+  private:
     // A field only partly present reads as 0, like a field wholly missing.
     uint64_t Unsigned(int width) {
         uint64_t v = 0;

@@ -79,9 +79,7 @@ std::string RightAlign(std::string_view text, size_t width) {
     return std::string(width - text.size(), ' ') + std::string(text);
 }
 
-std::string NumberText(int32_t value) {
-    return (value < 0 ? "" : " ") + std::to_string(value);
-}
+std::string NumberText(int32_t value) { return (value < 0 ? "" : " ") + std::to_string(value); }
 
 std::string NumberText(float value) { return RealText(static_cast<double>(value), 7, 'E'); }
 
@@ -200,8 +198,8 @@ void PrintMoneyLine(platform::TextScreen& screen, int row, int column, std::stri
     screen.Print(m);
 }
 
-std::string PlaceField(platform::TextScreen& screen, int row, int column, float width,
-                       std::string_view valueText, std::string_view suffix) {
+std::string PlaceField(platform::TextScreen& screen, int row, int column, float width, std::string_view valueText,
+                       std::string_view suffix) {
     float v = static_cast<float>(Val(valueText));
     screen.Locate(row, column);
     long w = std::lround(std::nearbyint(static_cast<double>(width)));
@@ -222,7 +220,8 @@ void PrintInField(platform::TextScreen& screen, std::string_view text, int lastC
     screen.Print(shown);
 }
 
-void PrintFieldValue(platform::TextScreen& screen, std::string_view field, platform::Colour textColour, int lastColumn) {
+void PrintFieldValue(platform::TextScreen& screen, std::string_view field, platform::Colour textColour,
+                     int lastColumn) {
     PrintFittedValue(screen, {Literal(std::string(field))}, textColour, lastColumn);
 }
 
@@ -279,7 +278,8 @@ void PrintFitted(platform::TextScreen& screen, const std::vector<Piece>& pieces,
     PrintInField(screen, FitText(pieces, static_cast<size_t>(std::max(0, lastColumn - screen.column + 1))), lastColumn);
 }
 
-void PrintFittedValue(platform::TextScreen& screen, std::vector<Piece> pieces, platform::Colour textColour, int lastColumn) {
+void PrintFittedValue(platform::TextScreen& screen, std::vector<Piece> pieces, platform::Colour textColour,
+                      int lastColumn) {
     if (!pieces.empty()) pieces.front().text = TrimLeft(pieces.front().text);
     screen.SetColour(Colour::White, Colour::Black);
     PrintFitted(screen, pieces, lastColumn);

@@ -40,8 +40,7 @@ std::string FormatThousandsReal(double value);
 // Prints label, then "$ " and the shortened amount (K, M, B) in bright white in a field of
 // 14 characters, at (row, column). amountText is replaced by the number text of the whole
 // dollar amount. The caller restores the colour.
-void PrintMoneyLine(platform::TextScreen& screen, int row, int column, std::string_view label,
-                    std::string& amountText);
+void PrintMoneyLine(platform::TextScreen& screen, int row, int column, std::string_view label, std::string& amountText);
 // The amount text PrintMoneyLine shows for a whole-dollar amount, before padding. An amount
 // whose count of billions would need exponent form is written in the exponent form of
 // FitText instead, so every amount fits the 14 characters.
@@ -51,8 +50,8 @@ std::string MoneyText(double wholeDollars);
 // field of `width` characters holding INT(value) + suffix right-aligned (cut to width when
 // longer); the caller prints its label; PrintFieldValue prints the value in 15 on 0 without
 // its leading blanks, then two blanks and a line end, and sets the foreground to textColour.
-std::string PlaceField(platform::TextScreen& screen, int row, int column, float width,
-                       std::string_view valueText, std::string_view suffix);
+std::string PlaceField(platform::TextScreen& screen, int row, int column, float width, std::string_view valueText,
+                       std::string_view suffix);
 void PrintFieldValue(platform::TextScreen& screen, std::string_view field, platform::Colour textColour);
 
 // Text placed in a field that owns every column from the cursor to lastColumn of the
@@ -88,7 +87,8 @@ std::string ExponentText(double value, int digits);
 void PrintFitted(platform::TextScreen& screen, const std::vector<Piece>& pieces, int lastColumn);
 // The same as a report value (PrintFieldValue): a leading blank of the first piece is not
 // shown, so it takes no room.
-void PrintFittedValue(platform::TextScreen& screen, std::vector<Piece> pieces, platform::Colour textColour, int lastColumn);
+void PrintFittedValue(platform::TextScreen& screen, std::vector<Piece> pieces, platform::Colour textColour,
+                      int lastColumn);
 // The pieces of RatioText, whose figures FitText may shorten.
 std::vector<Piece> RatioPieces(int16_t count, int16_t shown, int16_t part);
 std::string Joined(const std::vector<Piece>& pieces);

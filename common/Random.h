@@ -14,7 +14,7 @@ struct RandomState {
 };
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
     // A run that goes the same way every time: seeded once from `seed`, after which every
@@ -32,7 +32,7 @@ public:
         fixed_ = saved.fixed;
     }
 
-private:
+  private:
     uint64_t state_ = 0;
     bool fixed_ = false;
 };

@@ -21,9 +21,7 @@ double SecondsSince(double start, double now) {
     return elapsed;
 }
 
-float SecondsSinceInFloat(float start, float now) {
-    return start > now ? now + (kSecondsPerDay - start) : now - start;
-}
+float SecondsSinceInFloat(float start, float now) { return start > now ? now + (kSecondsPerDay - start) : now - start; }
 
 std::string ClockText(double seconds) {
     const int h = static_cast<int>(std::floor(seconds / 3600.0));

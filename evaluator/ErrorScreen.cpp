@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "common/NumberText.h"
 #include "common/Box.h"
+#include "common/NumberText.h"
 
 namespace evaluator {
 

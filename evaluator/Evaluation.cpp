@@ -27,8 +27,7 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
 }
 
 // The flow after loading: the record screens, the verdict and summary, the exit choice.
-[[noreturn]] void Evaluate(platform::Platform& io, Evaluation& ev,
-                           const std::vector<std::string>& simulatorOptions) {
+[[noreturn]] void Evaluate(platform::Platform& io, Evaluation& ev, const std::vector<std::string>& simulatorOptions) {
     platform::TextScreen& screen = io.screen;
     LoadEvaluation(io, ev);
     screen.SetColour(Colour::Grey, Colour::Black);

@@ -48,7 +48,6 @@ void LoadEvaluation(platform::Platform& io, Evaluation& ev);
 // The whole program, called by its main. Never returns: it ends with Esc, replaces itself
 // with TALVERN.001 on R, or ends on the error screen after any failure. The simulator
 // passes its options when it hands over; R starts it again with them.
-[[noreturn]] void RunEvaluation(platform::Platform& io,
-                                const std::vector<std::string>& simulatorOptions = {});
+[[noreturn]] void RunEvaluation(platform::Platform& io, const std::vector<std::string>& simulatorOptions = {});
 
 }  // namespace evaluator

@@ -1,9 +1,9 @@
 #include "evaluator/Records.h"
 
 #include "common/Arithmetic.h"
+#include "common/Box.h"
 #include "common/NumberText.h"
 #include "evaluator/ErrorScreen.h"
-#include "common/Box.h"
 
 namespace evaluator {
 
@@ -108,8 +108,9 @@ BrokenRecords FindBrokenRecords(const common::RunRecord& r, const common::HighSc
 void SaveRecords(platform::Platform& io, const Evaluation& ev) {
     const BrokenRecords broken = FindBrokenRecords(ev.run, ev.best);
     if (!broken.score && !broken.output && !broken.profit) return;
-    const int32_t location = broken.score ? kAtWriteScoreRecord : broken.output ? kAtWriteOutputRecord
-                                                                                : kAtWriteProfitRecord;
+    const int32_t location = broken.score    ? kAtWriteScoreRecord
+                             : broken.output ? kAtWriteOutputRecord
+                                             : kAtWriteProfitRecord;
     CheckFile(common::WriteHighScores(broken.after, [&io] { io.FileStep(); }), location);
 }
 

@@ -51,7 +51,8 @@ std::string Compact(double v, double step) {
     if (a >= 1e6) return Short(v / 1e6, 2) + "M";
     if (a >= 1e4) return Short(v / 1e3, 1) + "k";
     int places = 0;
-    for (double scaled = step; places < 9 && std::fabs(scaled - std::round(scaled)) > 1e-6 * scaled; scaled *= 10) ++places;
+    for (double scaled = step; places < 9 && std::fabs(scaled - std::round(scaled)) > 1e-6 * scaled; scaled *= 10)
+        ++places;
     return Short(v, places);
 }
 
@@ -99,9 +100,7 @@ struct TimeAxis {
         span = std::max(log.hours.back().Time() - t0, 1.0);
     }
     // The column of points (0 .. kPlotWidth - 1) an hour falls in.
-    int Column(double t) const {
-        return std::clamp(static_cast<int>((t - t0) / span * kPlotWidth), 0, kPlotWidth - 1);
-    }
+    int Column(double t) const { return std::clamp(static_cast<int>((t - t0) / span * kPlotWidth), 0, kPlotWidth - 1); }
     double X(double t) const { return kPlotLeft + (t - t0) / span * kPlotWidth; }
 };
 
@@ -109,7 +108,7 @@ std::string Num(double v) { return Short(v, 1); }
 
 // The points of one line, joined into a path; a run of equal heights keeps its two ends.
 class PathBuilder {
-public:
+  public:
     void Point(double x, double y) { points_.push_back({Num(x), Num(y)}); }
     // The next point starts a new piece of the line.
     void Break() { Flush(); }
@@ -118,14 +117,14 @@ public:
         return d_;
     }
 
-private:
+  private:
     struct P {
         std::string x, y;
     };
     void Flush() {
         for (size_t k = 0; k < points_.size(); ++k) {
-            const bool insideRun = k > 0 && k + 1 < points_.size() && points_[k - 1].y == points_[k].y &&
-                                   points_[k + 1].y == points_[k].y;
+            const bool insideRun =
+                k > 0 && k + 1 < points_.size() && points_[k - 1].y == points_[k].y && points_[k + 1].y == points_[k].y;
             if (insideRun) continue;
             // After the move, further pairs are lines to.
             d_ += (k == 0 ? "M" : " ") + points_[k].x + " " + points_[k].y;
@@ -251,7 +250,8 @@ void ValueTicks(std::string& svg, const Axis& axis, AxisUnit unit, bool right) {
         }
         const int x = right ? kPlotRight + 6 : kPlotLeft - 6;
         svg += "<text x=\"" + std::to_string(x) + "\" y=\"" + Num(axis.Y(v) + 4) + "\" text-anchor=\"" +
-               (right ? "start" : "end") + "\">" + AxisLabel(std::fabs(v) < axis.step * 1e-6 ? 0 : v, axis.step, unit) + "</text>";
+               (right ? "start" : "end") + "\">" + AxisLabel(std::fabs(v) < axis.step * 1e-6 ? 0 : v, axis.step, unit) +
+               "</text>";
     }
 }
 
@@ -266,8 +266,8 @@ void Legend(std::string& svg, const ChartLayout& layout) {
     double x = kPlotLeft;
     for (const ChartSeries& s : layout.series) {
         const std::string name = std::string(s.name) + (layout.rightTitle && s.rightAxis ? " (right axis)" : "");
-        svg += "<line x1=\"" + Num(x) + "\" x2=\"" + Num(x + 22) + "\" y1=\"" + std::to_string(kLegendY - 4) + "\" y2=\"" +
-               std::to_string(kLegendY - 4) + "\" stroke=\"" + s.colour + "\" stroke-width=\"3\"";
+        svg += "<line x1=\"" + Num(x) + "\" x2=\"" + Num(x + 22) + "\" y1=\"" + std::to_string(kLegendY - 4) +
+               "\" y2=\"" + std::to_string(kLegendY - 4) + "\" stroke=\"" + s.colour + "\" stroke-width=\"3\"";
         if (*s.dash) svg += std::string(" stroke-dasharray=\"") + s.dash + "\"";
         svg += "/><text x=\"" + Num(x + 27) + "\" y=\"" + std::to_string(kLegendY) + "\">" + name + "</text>";
         x += 27 + 6.6 * static_cast<double>(name.size()) + 18;
@@ -298,7 +298,8 @@ void EventMarks(std::string& svg, const RunLog& log, const std::vector<RunEvent>
             const size_t first = kind == EventKind::Outage && e.hour > 0 ? e.hour - 1 : e.hour;
             const int from = time.Column(log.hours[first].Time()), to = time.Column(log.hours[e.until].Time());
             if (kind == EventKind::Failure && !marked[static_cast<size_t>(from)]) {
-                cross += "M" + Num(kPlotLeft + from + 0.5) + " " + std::to_string(kPlotTop) + "v" + std::to_string(kPlotHeight);
+                cross += "M" + Num(kPlotLeft + from + 0.5) + " " + std::to_string(kPlotTop) + "v" +
+                         std::to_string(kPlotHeight);
             }
             for (int c = from; c <= to; ++c) marked[static_cast<size_t>(c)] = true;
         }
@@ -313,15 +314,17 @@ void EventMarks(std::string& svg, const RunLog& log, const std::vector<RunEvent>
                  std::to_string(kLaneHeight - 1) + "h-" + std::to_string(width) + "z";
             c = end;
         }
-        svg += "<text class=\"lane\" x=\"" + std::to_string(kPlotLeft - 6) + "\" y=\"" + std::to_string(top + kLaneHeight - 1) +
-               "\" text-anchor=\"end\">" + EventKindName(kind) + "</text>";
-        svg += "<line class=\"lane\" x1=\"" + std::to_string(kPlotLeft) + "\" x2=\"" + std::to_string(kPlotRight) + "\" y1=\"" +
-               std::to_string(top + kLaneHeight / 2) + "\" y2=\"" + std::to_string(top + kLaneHeight / 2) + "\"/>";
+        svg += "<text class=\"lane\" x=\"" + std::to_string(kPlotLeft - 6) + "\" y=\"" +
+               std::to_string(top + kLaneHeight - 1) + "\" text-anchor=\"end\">" + EventKindName(kind) + "</text>";
+        svg += "<line class=\"lane\" x1=\"" + std::to_string(kPlotLeft) + "\" x2=\"" + std::to_string(kPlotRight) +
+               "\" y1=\"" + std::to_string(top + kLaneHeight / 2) + "\" y2=\"" + std::to_string(top + kLaneHeight / 2) +
+               "\"/>";
         if (!d.empty()) {
             svg += std::string("<path class=\"mark\" fill=\"") + EventColour(kind) + "\" d=\"" + d + "\"><title>" +
                    std::to_string(count) + " " + EventKindName(kind) + (count == 1 ? "" : "s") + "</title></path>";
         }
-        if (!cross.empty()) svg += std::string("<path class=\"cross\" stroke=\"") + EventColour(kind) + "\" d=\"" + cross + "\"/>";
+        if (!cross.empty())
+            svg += std::string("<path class=\"cross\" stroke=\"") + EventColour(kind) + "\" d=\"" + cross + "\"/>";
     }
 }
 
@@ -380,8 +383,9 @@ std::string ChartSvg(const ChartLayout& layout, const RunLog& log, const std::ve
         const std::string y = Num(left.Y(level.value));
         svg += std::string("<line class=\"level\" stroke=\"") + level.colour + "\" x1=\"" + std::to_string(kPlotLeft) +
                "\" x2=\"" + std::to_string(kPlotRight) + "\" y1=\"" + y + "\" y2=\"" + y + "\"/>";
-        svg += std::string("<text class=\"level\" fill=\"") + level.colour + "\" x=\"" + std::to_string(kPlotRight - 4) +
-               "\" y=\"" + Num(left.Y(level.value) - 5) + "\" text-anchor=\"end\">" + level.label + "</text>";
+        svg += std::string("<text class=\"level\" fill=\"") + level.colour + "\" x=\"" +
+               std::to_string(kPlotRight - 4) + "\" y=\"" + Num(left.Y(level.value) - 5) + "\" text-anchor=\"end\">" +
+               level.label + "</text>";
     }
     svg += "<g class=\"lines\">";
     // The first line of the legend is drawn last, on top of the others.

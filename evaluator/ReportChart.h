@@ -37,7 +37,7 @@ struct ChartLayout {
     std::vector<ChartSeries> series;
     const char* leftTitle;
     AxisUnit leftUnit;
-    double leftAtLeast;  // the left axis reaches at least this high (and always includes 0)
+    double leftAtLeast;                // the left axis reaches at least this high (and always includes 0)
     const char* rightTitle = nullptr;  // a second axis on the right, for rightAxis series
     AxisUnit rightUnit = AxisUnit::Plain;
     std::vector<ChartLevel> levels = {};

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <exception>
+#include <iterator>
 #include <optional>
 
 #include "evaluator/RunEvents.h"
@@ -99,7 +99,8 @@ CommandOutcome RunReportCommand(const std::vector<std::string>& arguments) {
     } options[] = {{"--report", &log}, {"--trainee", &trainee}, {"--seed", &seed}};
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        const auto option = std::find_if(std::begin(options), std::end(options), [&](const auto& o) { return IsOption(a, o.name); });
+        const auto option =
+            std::find_if(std::begin(options), std::end(options), [&](const auto& o) { return IsOption(a, o.name); });
         if (option != std::end(options)) {
             const std::string name = option->name;
             if (option->value->has_value()) return Refused(kInputStatus, name + " is given twice (" + kUsage + ")");
@@ -108,8 +109,10 @@ CommandOutcome RunReportCommand(const std::vector<std::string>& arguments) {
             *option->value = *value;
             continue;
         }
-        if (a.size() > 1 && a[0] == '-') return Refused(kInputStatus, "unknown option '" + Name(a) + "' (" + kUsage + ")");
-        if (out) return Refused(kInputStatus, "one report at a time: '" + Name(a) + "' is a name too many (" + kUsage + ")");
+        if (a.size() > 1 && a[0] == '-')
+            return Refused(kInputStatus, "unknown option '" + Name(a) + "' (" + kUsage + ")");
+        if (out)
+            return Refused(kInputStatus, "one report at a time: '" + Name(a) + "' is a name too many (" + kUsage + ")");
         out = a;
     }
     if (!log) return Refused(kInputStatus, std::string("--report needs the log's name (") + kUsage + ")");
@@ -120,7 +123,8 @@ CommandOutcome RunReportCommand(const std::vector<std::string>& arguments) {
     if (seed) {
         heading.seed = SeedValue(*seed);
         if (!heading.seed) {
-            return Refused(kInputStatus, "--seed needs a whole number from 0 to 18446744073709551615, not '" + Name(*seed) + "'");
+            return Refused(kInputStatus,
+                           "--seed needs a whole number from 0 to 18446744073709551615, not '" + Name(*seed) + "'");
         }
     }
     return MakeReport(*log, out.value_or(ReportNameFor(*log)), heading, nullptr);

@@ -26,7 +26,7 @@ struct SetPoint {
     const char* name;
 };
 constexpr SetPoint kSetPoints[] = {
-    {LogColumn::Rods, "Rods"}, {LogColumn::Pcp, "PCP"}, {LogColumn::Scp, "SCP"},
+    {LogColumn::Rods, "Rods"}, {LogColumn::Pcp, "PCP"},       {LogColumn::Scp, "SCP"},
     {LogColumn::Acp, "ACP"},   {LogColumn::Demand, "Demand"},
 };
 
@@ -90,8 +90,10 @@ std::string ActionText(const RunLog& log, size_t first, size_t last) {
         }
         if (changes == 0) continue;
         if (!text.empty()) text += ", ";
-        text += std::string(s.name) + " " + LogNumber(before[s.column]) + " \u2192 " + LogNumber(after[s.column]) + " %";
-        const bool wentFurther = low < std::min(before[s.column], after[s.column]) || high > std::max(before[s.column], after[s.column]);
+        text +=
+            std::string(s.name) + " " + LogNumber(before[s.column]) + " \u2192 " + LogNumber(after[s.column]) + " %";
+        const bool wentFurther =
+            low < std::min(before[s.column], after[s.column]) || high > std::max(before[s.column], after[s.column]);
         if (changes > 1 && wentFurther) text += " (" + LogNumber(low) + " to " + LogNumber(high) + " %)";
     }
     if (last > first) text += " over " + std::to_string(last - first + 1) + " hours, until " + DayHour(after);
@@ -151,7 +153,8 @@ std::vector<RunEvent> FindRunEvents(const RunLog& log) {
         }
         if (newMessage) {
             std::string text = message.empty() ? "(message line blank)" : MessageText(message);
-            events.push_back({i, i, IsFailureMessage(message) ? EventKind::Failure : EventKind::Message, std::move(text)});
+            events.push_back(
+                {i, i, IsFailureMessage(message) ? EventKind::Failure : EventKind::Message, std::move(text)});
         }
     }
     endAction(log.hours.size() - 1);

@@ -74,7 +74,7 @@ std::string Quoted(std::string_view field) {
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(RunLog& log) : log_(log) {}
 
     std::optional<LogRefusal> Parse(std::string_view text) {
@@ -84,9 +84,11 @@ public:
         while (start < text.size()) {
             ++line_;
             const size_t end = text.find('\n', start);
-            const std::string_view rest = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+            const std::string_view rest =
+                text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
             if (rest.size() > kMaxLogLineBytes) {
-                return Refuse(line_, "longer than " + std::to_string(kMaxLogLineBytes) + " bytes, not a line of a run log");
+                return Refuse(line_,
+                              "longer than " + std::to_string(kMaxLogLineBytes) + " bytes, not a line of a run log");
             }
             if (std::string reason = Characters(rest); !reason.empty()) return Refuse(line_, reason);
             if (end == std::string_view::npos) return Refuse(line_, "cut short: the last line has no line end");
@@ -97,7 +99,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     // A refused log leaves nothing read.
     std::optional<LogRefusal> Refuse(size_t line, std::string reason) {
         log_ = RunLog{};
@@ -142,12 +144,14 @@ private:
                     }
                     field += line[i++];
                 }
-                if (i < line.size() && line[i] != ',') return "text after the closing quote of field " + std::to_string(fields_.size());
+                if (i < line.size() && line[i] != ',')
+                    return "text after the closing quote of field " + std::to_string(fields_.size());
             } else {
                 const size_t comma = line.find(',', i);
                 const size_t end = comma == std::string_view::npos ? line.size() : comma;
                 field.assign(line.substr(i, end - i));
-                if (field.find('"') != std::string::npos) return "a quote inside field " + std::to_string(fields_.size());
+                if (field.find('"') != std::string::npos)
+                    return "a quote inside field " + std::to_string(fields_.size());
                 i = end;
             }
             if (i >= line.size()) return {};
@@ -216,8 +220,8 @@ private:
         if (!log_.hours.empty() && hour.Time() < log_.hours.back().Time()) {
             const LogHour& before = log_.hours.back();
             return "day " + LogNumber(hour[LogColumn::Day]) + " hour " + LogNumber(hour[LogColumn::Hour]) +
-                   " comes before day " + LogNumber(before[LogColumn::Day]) + " hour " + LogNumber(before[LogColumn::Hour]) +
-                   " of the line above";
+                   " comes before day " + LogNumber(before[LogColumn::Day]) + " hour " +
+                   LogNumber(before[LogColumn::Hour]) + " of the line above";
         }
         log_.hours.push_back(hour);
         return {};
@@ -225,7 +229,8 @@ private:
 
     uint32_t Message(const std::string& field) {
         const size_t first = field.find_first_not_of(' ');
-        const std::string text = first == std::string::npos ? std::string() : field.substr(first, field.find_last_not_of(' ') - first + 1);
+        const std::string text =
+            first == std::string::npos ? std::string() : field.substr(first, field.find_last_not_of(' ') - first + 1);
         const auto [at, added] = messageIndex_.try_emplace(text, static_cast<uint32_t>(log_.messages.size()));
         if (added) log_.messages.push_back(text);
         return at->second;
@@ -246,7 +251,8 @@ std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log) {
     std::vector<uint8_t> bytes;
     const platform::RegularFileRead read = platform::ReadRegularFile(name, kMaxLogBytes, bytes);
     if (read.error != platform::FileError::None) {
-        return LogRefusal{LogRefusal::Kind::File, 0, std::string("cannot be read (") + platform::FileErrorText(read.error) + ")"};
+        return LogRefusal{LogRefusal::Kind::File, 0,
+                          std::string("cannot be read (") + platform::FileErrorText(read.error) + ")"};
     }
     if (read.truncated) {
         return LogRefusal{LogRefusal::Kind::Content, 0,

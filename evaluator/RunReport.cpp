@@ -169,8 +169,8 @@ void Heading(std::string& html, const RunLog& log, const ReportHeading& heading)
     if (heading.seed) parts.push_back("seed <b>" + std::to_string(*heading.seed) + "</b>");
     if (heading.failures) parts.push_back(*heading.failures ? "failures <b>on</b>" : "failures off");
     parts.push_back("log <b>" + HtmlText(heading.logName) + "</b>");
-    parts.push_back("day " + LogNumber(first[LogColumn::Day]) + " hour " + LogNumber(first[LogColumn::Hour]) + " to day " +
-                    LogNumber(last[LogColumn::Day]) + " hour " + LogNumber(last[LogColumn::Hour]));
+    parts.push_back("day " + LogNumber(first[LogColumn::Day]) + " hour " + LogNumber(first[LogColumn::Hour]) +
+                    " to day " + LogNumber(last[LogColumn::Day]) + " hour " + LogNumber(last[LogColumn::Hour]));
     parts.push_back(Thousands(static_cast<double>(log.hours.size())) + " hours logged");
     for (size_t i = 0; i < parts.size(); ++i) html += (i ? " \u00B7 " : "") + parts[i];
     html += "</p></header>\n";
@@ -202,7 +202,8 @@ void FiguresSection(std::string& html, const RunLog& log, const std::vector<RunE
     html += Row("Highest core temperature",
                 HtmlText(LogNumber(std::round(hottest[LogColumn::CoreTemp])) + "\u00B0" + at(hottest) +
                          (hottest[LogColumn::CoreTemp] > 1500 ? " (meltdown)" : "")));
-    html += Row("Highest total damage", HtmlText(LogNumber(std::round(damaged[LogColumn::Damage] * 10) / 10) + " %" + at(damaged)));
+    html += Row("Highest total damage",
+                HtmlText(LogNumber(std::round(damaged[LogColumn::Damage] * 10) / 10) + " %" + at(damaged)));
     html += Row("Fuel at the end", HtmlText(LogNumber(std::floor(last[LogColumn::Fuel])) + " %"));
     html += Row("Radiation exposure at the end", HtmlText(LogNumber(last[LogColumn::Exposure]) + " rad"));
     html += Row("Net profit at the end", HtmlText("$ " + Thousands(last[LogColumn::NetProfit])));
@@ -239,8 +240,9 @@ void ChartsSection(std::string& html, const RunLog& log, const std::vector<RunEv
 }
 
 void EventsSection(std::string& html, const RunLog& log, const std::vector<RunEvent>& events) {
-    html += "<h2>Events (" + std::to_string(events.size()) +
-            ")</h2><table id=\"events\"><thead><tr><th>Day</th><th>Hour</th><th>Kind</th><th>What happened</th></tr></thead><tbody>\n";
+    html +=
+        "<h2>Events (" + std::to_string(events.size()) +
+        ")</h2><table id=\"events\"><thead><tr><th>Day</th><th>Hour</th><th>Kind</th><th>What happened</th></tr></thead><tbody>\n";
     for (const RunEvent& e : events) {
         const char* kind = EventKindName(e.kind);
         html += std::string("<tr class=\"") + kind + "\">" + DayHourCells(log.hours[e.hour]) + "<td>" + kind + "<td>" +
@@ -299,10 +301,11 @@ std::string RunReportHtml(const RunLog& log, const std::vector<RunEvent>& events
                           const ReportVerdict* verdict) {
     std::string html;
     html.reserve(256 * 1024 + events.size() * 96);
-    html += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
-            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>Talvern run report: " +
-            HtmlText(heading.logName) + "</title><style>" + kStyle + "</style></head><body>\n";
+    html +=
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>Talvern run report: " +
+        HtmlText(heading.logName) + "</title><style>" + kStyle + "</style></head><body>\n";
     Heading(html, log, heading);
     if (verdict) VerdictSection(html, *verdict);
     FiguresSection(html, log, events);

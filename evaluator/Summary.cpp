@@ -33,7 +33,8 @@ void FieldRow(platform::TextScreen& screen, int row, std::string_view label, std
 }
 
 // A count in a 9-character report field, as the NRC rows show it.
-void CountRow(platform::TextScreen& screen, int row, std::string_view label, int16_t count, platform::Colour textColour) {
+void CountRow(platform::TextScreen& screen, int row, std::string_view label, int16_t count,
+              platform::Colour textColour) {
     std::string field = common::PlaceField(screen, row, kFieldColumn, 9, common::NumberText(count), "");
     screen.SetForeground(textColour);
     screen.Print(label);
@@ -77,10 +78,11 @@ void DrawSummary(platform::TextScreen& screen, const Evaluation& ev) {
     FieldRow(screen, 13, "     Days Down For Refueling: ",
              WithCount(common::RatioPieces(r.day, r.daysDownRefuel, r.daysDownRefuel), r.refuelCount), colour);
     FieldRow(screen, 14, "Days Simulated With A Profit: ", {Figure(ev.profitDaysText)}, colour);
-    FieldRow(screen, 15, "    Total Radiation Exposure: ",
-             {Figure(common::NumberText(r.radiationExposure)), Literal(" RADS")}, colour);
-    FieldRow(screen, 16, "       Total Power Generated: ", {Figure(common::FormatThousands(r.totalPower)), Literal(" MW")},
+    FieldRow(screen, 15,
+             "    Total Radiation Exposure: ", {Figure(common::NumberText(r.radiationExposure)), Literal(" RADS")},
              colour);
+    FieldRow(screen, 16,
+             "       Total Power Generated: ", {Figure(common::FormatThousands(r.totalPower)), Literal(" MW")}, colour);
     CountRow(screen, 17, "             NRC Emergencies: ", r.nrcEmergencies, colour);
     CountRow(screen, 18, "                  NRC Events: ", r.nrcEvents, colour);
 

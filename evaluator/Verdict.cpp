@@ -109,11 +109,17 @@ constexpr VerdictRow kVerdictRules[] = {
     {12, [](const RunRecord& r) { return LongRun(r) && r.radiationExposure > 100.0f; }, "SPECTACULAR!!!", 33,
      [](const RunRecord&) { return CompletedRun("despite the fact that your are very ill from radiation sickness."); }},
     {13, [](const RunRecord& r) { return LongRun(r) && r.radiationExposure > 10.0f; }, "SPECTACULAR!!!", 33,
-     [](const RunRecord&) { return CompletedRun("despite the fact that your are mildly ill from radiation exposure."); }},
+     [](const RunRecord&) {
+         return CompletedRun("despite the fact that your are mildly ill from radiation exposure.");
+     }},
     {14, [](const RunRecord& r) { return LongRun(r) && r.nrcEvents > 5; }, "Not Bad!!!", 35,
-     [](const RunRecord& r) { return CompletedRun("despite the fact that you created" + Events(r) + "NCR event(s)."); }},
+     [](const RunRecord& r) {
+         return CompletedRun("despite the fact that you created" + Events(r) + "NCR event(s).");
+     }},
     {15, [](const RunRecord& r) { return LongRun(r) && r.nrcEvents > 0; }, "Pretty Darn Good!!", 31,
-     [](const RunRecord& r) { return CompletedRun("although you did created" + Events(r) + "NCR event(s).  Try again!"); }},
+     [](const RunRecord& r) {
+         return CompletedRun("although you did created" + Events(r) + "NCR event(s).  Try again!");
+     }},
     {16, [](const RunRecord& r) { return CleanLongRun(r) && r.netProfit < 0; }, "SPECTACULAR!!!", 33,
      [](const RunRecord&) {
          return CleanRun("single NRC event or emergency.  If you could only turn a profit",

@@ -4,8 +4,8 @@
 #include "operator/EditLine.h"
 #include "operator/Keys.h"
 #include "screen/ColourScheme.h"
-#include "screen/Schematic.h"
 #include "screen/MessageLine.h"
+#include "screen/Schematic.h"
 #include "screen/StatusLine.h"
 
 namespace op {

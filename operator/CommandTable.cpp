@@ -82,7 +82,9 @@ void Manual(Simulator& s, Word) {
     screen::DrawStatusLine(s);
 }
 // Only a power failure with emergency power hours left makes the row reachable.
-bool PowerFailed(const Simulator& s) { return s.plant.failureKind == plant::FailureKind::PumpPowerLoss && s.plant.emergencyPowerHours > 0; }
+bool PowerFailed(const Simulator& s) {
+    return s.plant.failureKind == plant::FailureKind::PumpPowerLoss && s.plant.emergencyPowerHours > 0;
+}
 void EmergencyPower(Simulator& s, Word) {
     s.plant.emergencyPowerOn = true;
     screen::DrawStatusLine(s);

@@ -5,12 +5,12 @@
 
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
-#include "plant/Components.h"
-#include "platform/Glyphs.h"
 #include "operator/EditLine.h"
 #include "operator/Keys.h"
-#include "screen/ViewPanel.h"
+#include "plant/Components.h"
+#include "platform/Glyphs.h"
 #include "screen/MessageLine.h"
+#include "screen/ViewPanel.h"
 
 namespace op {
 
@@ -26,7 +26,7 @@ namespace {
 constexpr int kWindowEdge = 50;
 constexpr char kEdgeCharacter = platform::glyph::kSingleVertical;
 constexpr uint8_t kEdgeAttribute = platform::MakeAttr(Colour::White, Colour::Black);
-constexpr float kShownDamage = 5;  // from here a component is bright and can be chosen
+constexpr float kShownDamage = 5;   // from here a component is bright and can be chosen
 constexpr size_t kForceLength = 3;  // "100"
 
 void Prompt(screen::Simulator& sim) {
@@ -104,9 +104,9 @@ void AssignRepairForce(screen::Simulator& sim, int k) {
         screen::ClearCommandArea(sim);
         const float available = assigned + p.crewPoolShown;
         s.Locate(23, 2);
-        const LineEntry entry =
-            EditLine(sim, "Enter The % Of Repair Force To Use (" + common::Unsigned(common::NumberText(available)) + ") ",
-                     kForceLength, EntryMode::DigitsOnly);
+        const LineEntry entry = EditLine(
+            sim, "Enter The % Of Repair Force To Use (" + common::Unsigned(common::NumberText(available)) + ") ",
+            kForceLength, EntryMode::DigitsOnly);
         // Enter on an empty field and Esc take the crew off, as 0 does.
         const float v = entry.end != EntryEnd::Text ? 0.0f : static_cast<float>(common::Val(entry.text));
         if (v < 0 || v > available) continue;

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "common/NumberText.h"
+#include "operator/Keys.h"
 #include "platform/Colour.h"
 #include "platform/Glyphs.h"
-#include "operator/Keys.h"
 #include "screen/ColourScheme.h"
 
 namespace op {

@@ -8,11 +8,11 @@
 #include "operator/CommandArguments.h"
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
-#include "screen/Schematic.h"
 #include "screen/ColourScheme.h"
 #include "screen/CycleJump.h"
 #include "screen/MessageLine.h"
 #include "screen/Rebuild.h"
+#include "screen/Schematic.h"
 
 namespace op {
 namespace {
@@ -85,8 +85,8 @@ void SnapshotCommand(screen::Simulator& sim, std::string_view word) {
 void BacktrackCommand(screen::Simulator& sim, std::string_view word) {
     const std::string argument = CommandArgument(sim, word);
     int n = 0;
-    const bool digits = !argument.empty() && argument.size() <= 2 &&
-                        argument.find_first_not_of("0123456789") == std::string::npos;
+    const bool digits =
+        !argument.empty() && argument.size() <= 2 && argument.find_first_not_of("0123456789") == std::string::npos;
     if (digits) n = std::stoi(argument);
     if (n < 1 || n > kMostDaysBack) {
         Answer(sim, "Backtrack Refused: Give 1 To 30 Days");

@@ -7,9 +7,9 @@
 #include "operator/SetPoints.h"
 #include "screen/CycleJump.h"
 #include "screen/KeyTrap.h"
-#include "screen/ViewPanel.h"
-#include "screen/ViewChange.h"
 #include "screen/Rebuild.h"
+#include "screen/ViewChange.h"
+#include "screen/ViewPanel.h"
 
 namespace op {
 

@@ -38,12 +38,11 @@ void DrawKeyName(screen::Simulator& sim, int16_t n) {
 
 void DrawMenuBar(screen::Simulator& sim) {
     static constexpr MenuItem kFirstPage[] = {
-        {"  <", 1}, {">=Help    <", 2}, {">=Control Rods   <", 3}, {">=PCP   <", 4},
-        {">=SCP   <", 5}, {">=ECP   <", 10},
+        {"  <", 1},       {">=Help    <", 2}, {">=Control Rods   <", 3},
+        {">=PCP   <", 4}, {">=SCP   <", 5},   {">=ECP   <", 10},
     };
     static constexpr MenuItem kSecondPage[] = {
-        {"  <", 6}, {">=Ctl Panel   <", 7}, {">=Command   <", 8}, {">=Damage Control   <", 9},
-        {">=View   <", 10},
+        {"  <", 6}, {">=Ctl Panel   <", 7}, {">=Command   <", 8}, {">=Damage Control   <", 9}, {">=View   <", 10},
     };
     platform::TextScreen& s = sim.Grid();
     s.SetColour(BarColour(sim), Colour::Black);

@@ -7,8 +7,8 @@
 #include "plant/Outage.h"
 #include "screen/CycleJump.h"
 #include "screen/KeyTrap.h"
-#include "screen/ViewPanel.h"
 #include "screen/Rebuild.h"
+#include "screen/ViewPanel.h"
 
 namespace op {
 

@@ -1,7 +1,7 @@
 #include "operator/RunControl.h"
 
-#include "plant/Controller.h"
 #include "operator/HelpAndManual.h"
+#include "plant/Controller.h"
 #include "screen/StatusLine.h"
 
 namespace op {

@@ -2,8 +2,6 @@
 
 namespace plant {
 
-
-
 const std::array<RepairableComponent, 7> ComponentTable = {{
     {"1) Core Damage:      ", &PlantState::coreDamage, 0.07f, 35750},
     {"2) PCP Damage:       ", &PlantState::pcsDamage, 0.12f, 34250},

@@ -10,9 +10,9 @@
 namespace plant {
 
 struct RepairableComponent {
-    const char* label;  // 21 characters, as the damage control screen prints it
+    const char* label;          // 21 characters, as the damage control screen prints it
     float PlantState::*damage;  // rcsDamage (reserve pumps together) for k = 6
-    float divisor;  // an outage charges damage / divisor x price dollars
+    float divisor;              // an outage charges damage / divisor x price dollars
     float price;
 };
 

@@ -109,8 +109,8 @@ void AutomaticControl(PlantState& p, PlantEvents& events) {
     }
     if (p.rodPosition < 0) p.rodPosition = 0;
 
-    if (p.fuelLevel <= 10 || (p.totalDamage >= 25 && p.fuelLevel >= 25) || p.turbineTrip ||
-        p.pcsLevel < 105 || p.pcsLeak > 5 || p.scsLeak > 5) {
+    if (p.fuelLevel <= 10 || (p.totalDamage >= 25 && p.fuelLevel >= 25) || p.turbineTrip || p.pcsLevel < 105 ||
+        p.pcsLeak > 5 || p.scsLeak > 5) {
         p.autoShutdown = true;
         ShutdownActions(p, events);
     }

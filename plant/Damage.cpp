@@ -12,9 +12,7 @@ using common::Int;
 FailureForm DrawFailureForm(common::Random& rng) {
     switch (static_cast<int>(Int(4.0 * rng.Next()))) {
         case 1: return FailureForm::PumpPowerLoss;
-        case 2:
-            return Int(2.0 * rng.Next()) == 0 ? FailureForm::PrimaryPumpFailure
-                                              : FailureForm::SecondaryPumpFailure;
+        case 2: return Int(2.0 * rng.Next()) == 0 ? FailureForm::PrimaryPumpFailure : FailureForm::SecondaryPumpFailure;
         case 3: return FailureForm::LossOfCoolant;
         default: return FailureForm::CodeAlone;
     }
@@ -102,8 +100,8 @@ static_assert([] {
 namespace {
 
 // The body of PumpWear, inlined into the four wear steps of the hour.
-inline void WearPump(int16_t& quality, float& damage, int16_t& pumpRate, float draw,
-                     common::Random& rng, PlantEvents& events) {
+inline void WearPump(int16_t& quality, float& damage, int16_t& pumpRate, float draw, common::Random& rng,
+                     PlantEvents& events) {
     if (draw > 0.9 || draw < 0.1) rng.SeedFromTime(events.TimeOfDay());
     if (quality < 1 || quality > 3) quality = DrawConditionClass(rng);
     if (draw > kLowestWearDraw) {  // rare: most hours wear nothing
@@ -120,8 +118,8 @@ inline void WearPump(int16_t& quality, float& damage, int16_t& pumpRate, float d
 
 }  // namespace
 
-void PumpWear(int16_t& quality, float& damage, int16_t& pumpRate, float draw,
-              common::Random& rng, PlantEvents& events) {
+void PumpWear(int16_t& quality, float& damage, int16_t& pumpRate, float draw, common::Random& rng,
+              PlantEvents& events) {
     WearPump(quality, damage, pumpRate, draw, rng, events);
 }
 
@@ -129,8 +127,7 @@ namespace {
 
 void PrimarySide(PlantState& p, common::Random& rng, PlantEvents& events) {
     if (p.coreTemp < 320) return;
-    p.coreDamage = F32(p.coreDamage + Fix((201.0 - p.pcsLevel) / 121) +
-                       Fix((p.coreTemp - 700.0) / 365));
+    p.coreDamage = F32(p.coreDamage + Fix((201.0 - p.pcsLevel) / 121) + Fix((p.coreTemp - 700.0) / 365));
     if (p.coreDamage < 0) p.coreDamage = 0;
     WearPump(p.primaryQuality, p.exchangerDamage, p.pcpRate, 1.0f - rng.Next(), rng, events);
     WearPump(p.primaryQuality, p.pcsDamage, p.pcpRate, rng.Next(), rng, events);
@@ -186,9 +183,8 @@ void DamageTotals(PlantState& p) {
     p.componentDamage[kReservePumps] = p.rcsDamage;
     p.componentDamage[kTurbine] = p.turbineDamage;
     // INT(sum + 0.4) of a sum of whole numbers is the sum itself.
-    p.totalDamage = W16(Int(p.coreDamage) + Int(p.pcsDamage) + Int(p.exchangerDamage) +
-                        Int(p.scsDamage) + Int(p.turbineDamage) + Int(p.condenserDamage) +
-                        Int(p.rcsDamage));
+    p.totalDamage = W16(Int(p.coreDamage) + Int(p.pcsDamage) + Int(p.exchangerDamage) + Int(p.scsDamage) +
+                        Int(p.turbineDamage) + Int(p.condenserDamage) + Int(p.rcsDamage));
     if (p.totalDamage < 0) p.totalDamage = 0;
     p.repairFactor = F32(p.totalDamage / 5.0 + 4);
     p.daysToRepair = W16(Int(p.totalDamage * static_cast<double>(p.repairFactor)) *
@@ -211,8 +207,7 @@ void AssignCrews(PlantState& p) {
     for (int k = 1; k <= 7; ++k) {
         const float damage = p.componentDamage[k];
         const bool picked =
-            damage > 6 ||
-            (damage >= 5 && (p.fuelLevel < 12 || p.totalDamage >= 20 || p.crewAssigned[k] > 0));
+            damage > 6 || (damage >= 5 && (p.fuelLevel < 12 || p.totalDamage >= 20 || p.crewAssigned[k] > 0));
         if (picked) {
             p.crewAssigned[k] = 1;
             p.crewTargets = W16(p.crewTargets + 1.0);
@@ -234,12 +229,10 @@ void AssignCrews(PlantState& p) {
 void RepairComponent(PlantState& p, int k, float& damage, float costFactor, float partner) {
     const float crew = p.crewAssigned[k];
     if (!(crew > 0)) return;
-    const bool pairNeedsWork = k == kReservePumps &&
-                               static_cast<double>(damage) + partner >= 5 && damage > 2;
+    const bool pairNeedsWork = k == kReservePumps && static_cast<double>(damage) + partner >= 5 && damage > 2;
     if (damage >= 5 || pairNeedsWork) {
         damage = F32(damage - crew / 1000.0);
-        p.damageControlCost =
-            F32(p.damageControlCost - static_cast<double>(crew) * damage * costFactor / 50);
+        p.damageControlCost = F32(p.damageControlCost - static_cast<double>(crew) * damage * costFactor / 50);
         return;
     }
     if (k != kReservePumps || static_cast<double>(damage) + partner < 5) {

@@ -57,8 +57,7 @@ int16_t DrawConditionClass(common::Random& rng);
 // Wear of one pump and its loop component while the pump works hard: quality is the
 // condition class (drawn again when out of 1..3), draw the hour's random number in [0, 1].
 // A draw above 0.9 or below 0.1 reseeds rng from the time of day.
-void PumpWear(int16_t& quality, float& damage, int16_t& pumpRate, float draw,
-              common::Random& rng, PlantEvents& events);
+void PumpWear(int16_t& quality, float& damage, int16_t& pumpRate, float draw, common::Random& rng, PlantEvents& events);
 
 // The hourly damage accrual after the controller: core, pump wear, turbine, pump limits
 // from damage and leaks, reserve pumps, the component copy, totalDamage and daysToRepair.

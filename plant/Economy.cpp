@@ -22,8 +22,8 @@ double BookHourlyCosts(PlantState& p) {
     p.leaseCost = F32(p.leaseCost - lease);
     p.overheadCost = F32(p.overheadCost - overhead);
     p.laborCost = F32(p.laborCost - labor);
-    p.powerCost = common::HoldFiniteDouble(static_cast<double>(p.laborCost) + p.leaseCost +
-                                           p.overheadCost + p.repairCost + p.damageControlCost);
+    p.powerCost = common::HoldFiniteDouble(static_cast<double>(p.laborCost) + p.leaseCost + p.overheadCost +
+                                           p.repairCost + p.damageControlCost);
     return lease + overhead + labor;
 }
 
@@ -46,9 +46,7 @@ void UpdateEconomy(PlantState& p) {
     const double belowFull = 100.0 - p.targetOutput;
     p.hourlyValue =
         F32(Int(static_cast<double>(p.mwOutput) * p.powerPrice +
-                belowFull * (belowFull - 9 * std::fabs(static_cast<double>(p.outputPct) -
-                                                       p.targetOutput) +
-                             395)));
+                belowFull * (belowFull - 9 * std::fabs(static_cast<double>(p.outputPct) - p.targetOutput) + 395)));
     p.powerValue = F32(static_cast<double>(p.powerValue) + p.hourlyValue);
 
     const double charged = !p.scram && p.fuelLevel < 100 ? BookHourlyCosts(p) : 0.0;
@@ -66,22 +64,14 @@ void UpdateEconomy(PlantState& p) {
 }
 
 void UpdateScore(PlantState& p) {
-    if (!(p.outputPct >= 1 && p.outputPct <= 100 && p.totalDamage <= 25 &&
-          p.radiationLevel <= 20 && !p.shieldOn)) {
+    if (!(p.outputPct >= 1 && p.outputPct <= 100 && p.totalDamage <= 25 && p.radiationLevel <= 20 && !p.shieldOn)) {
         return;
     }
     const bool atTarget = p.outputPct == p.targetOutput;
-    const int holding = (p.targetOutput < 100 && atTarget && p.demandChanges) +
-                        (p.pcsLevel > 185 && p.scsLevel > 185) +
-                        (p.netProfit > 0) +
-                        (p.profitDays > 699) +
-                        (p.totalDamage < 10) +
-                        atTarget +
-                        (p.mwOutput >= p.targetOutput * 30.0 && p.outputPct == 100) +
-                        (p.runLength >= 1000) +
-                        (p.runLength >= 1500) +
-                        (p.runLength == 2000) +
-                        (p.day >= 500);
+    const int holding = (p.targetOutput < 100 && atTarget && p.demandChanges) + (p.pcsLevel > 185 && p.scsLevel > 185) +
+                        (p.netProfit > 0) + (p.profitDays > 699) + (p.totalDamage < 10) + atTarget +
+                        (p.mwOutput >= p.targetOutput * 30.0 && p.outputPct == 100) + (p.runLength >= 1000) +
+                        (p.runLength >= 1500) + (p.runLength == 2000) + (p.day >= 500);
     // One addition per condition that holds, each rounded to the field.
     float points = p.scorePoints;
     for (int i = 0; i < holding; ++i) points = F32(points + 0.47);
@@ -91,9 +81,7 @@ void UpdateScore(PlantState& p) {
 void ComputeScore(PlantState& p) {
     // runLength is 1..2000 in a run; a zero length (a record never set up) scores 0
     // instead of dividing by zero.
-    p.score = p.runLength == 0
-                  ? 0.0f
-                  : F32(Int(static_cast<double>(p.scorePoints) / p.runLength * 1000));
+    p.score = p.runLength == 0 ? 0.0f : F32(Int(static_cast<double>(p.scorePoints) / p.runLength * 1000));
 }
 
 void CountNrcEvent(PlantState& p) {

@@ -20,8 +20,8 @@ void UpdateEconomy(PlantState& p);
 // as computed, before any total was held.
 double BookHourlyCosts(PlantState& p);
 
-// Every hour after the economy and before the controller: 0.47 points for each good-operation condition that holds, when the
-// output is between 1 and 100 %, damage at most 25, radiation at most 20 and the shield off.
+// Every hour after the economy and before the controller: 0.47 points for each good-operation condition that holds,
+// when the output is between 1 and 100 %, damage at most 25, radiation at most 20 and the shield off.
 void UpdateScore(PlantState& p);
 
 // score := INT(scorePoints / runLength * 1000); first step of the controller each hour.

@@ -44,7 +44,8 @@ StatusRow ChooseStatus(PlantState& p) {
     if (p.pcsLevel < 165 && p.pcsLeak > 100) return R::LossOfCoolantAccident;
     if (p.pcsLeak > 9 || p.scsLeak > 9) return R::SeriousCoolantLeak;
     if (p.reactorOff || p.autoShutdown) return R::AutoShutdown;
-    if (p.failureKind == FailureKind::PumpPowerLoss && p.emergencyPowerOn && p.emergencyPowerHours <= 0) return R::EmergencyPowerFailure;
+    if (p.failureKind == FailureKind::PumpPowerLoss && p.emergencyPowerOn && p.emergencyPowerHours <= 0)
+        return R::EmergencyPowerFailure;
     if (p.failureKind == FailureKind::PumpPowerLoss && p.emergencyPowerOn) return R::EmergencyPowerActivated;
     if (p.failureKind == FailureKind::OnePump && p.failedPump == FailedPump::Primary) return R::PrimaryPumpFailure;
     if (p.failureKind == FailureKind::OnePump && p.failedPump == FailedPump::Secondary) return R::SecondaryPumpFailure;
@@ -64,17 +65,20 @@ StatusRow ChooseStatus(PlantState& p) {
     if (p.radiationExposure >= 200) return R::SevereRadiationSickness;
     if (p.radiationLevel >= 10) return R::HighBackgroundRadiation;
     if (p.radiationExposure >= 50) return R::MildRadiationSickness;
-    if (p.coreTemp == common::kColdCore && p.exchangerTemp == common::kColdExchanger && p.rodPosition == 0) return R::ReactorOffLine;
+    if (p.coreTemp == common::kColdCore && p.exchangerTemp == common::kColdExchanger && p.rodPosition == 0)
+        return R::ReactorOffLine;
     return R::NothingToReport;
 }
 
 void RecordMeltdown(PlantState& p) {
-    p.meltdownCode = p.accidentCode != AccidentCode::None ? MeltdownCode::MeltdownAfterAccident : MeltdownCode::Meltdown;
+    p.meltdownCode =
+        p.accidentCode != AccidentCode::None ? MeltdownCode::MeltdownAfterAccident : MeltdownCode::Meltdown;
     CountNrcEmergency(p);
 }
 
 RunEnding CheckRunEnding(const PlantState& p) {
-    if (p.radiationExposure >= common::kLethalDose && p.accidentCode == AccidentCode::None) return RunEnding::LethalDose;
+    if (p.radiationExposure >= common::kLethalDose && p.accidentCode == AccidentCode::None)
+        return RunEnding::LethalDose;
     if (p.evacuationHours == kEvacuationHours) return RunEnding::EvacuationComplete;
     return RunEnding::None;
 }

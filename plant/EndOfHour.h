@@ -6,8 +6,8 @@
 // into its text, sounds, waits and jumps; a run without a screen calls the same functions
 // in the same order.
 
-#include "plant/PlantEvents.h"
 #include "common/PlantLimits.h"
+#include "plant/PlantEvents.h"
 #include "plant/PlantState.h"
 
 namespace plant {

@@ -30,8 +30,8 @@ struct OutageReport {
 bool CountOutage(PlantState& p);
 
 struct RepairWork {
-    float bill = 0;              // dollars charged, also booked into repairCost
-    std::vector<int> progress;   // the percent complete at every fifth repair day
+    float bill = 0;             // dollars charged, also booked into repairCost
+    std::vector<int> progress;  // the percent complete at every fifth repair day
 };
 
 // The repairs: each component's damage / divisor x price is charged and its damage cleared,

@@ -2,8 +2,8 @@
 // The one list of PlantState's fields, by name and in groups, for the code that stores a
 // plant and reads it back (the snapshot of a run). Each field says what a stored value may
 // be beyond its type: any value (a real must still be finite), a flag (a bool, stored as 0
-// or 1) or a range the plant rules keep it in (a code, an enum, is stored as its number). Ranges are given only where every rule and command that
-// writes the field keeps it there, so that a plant the program made always reads back.
+// or 1) or a range the plant rules keep it in (a code, an enum, is stored as its number). Ranges are given only where
+// every rule and command that writes the field keeps it there, so that a plant the program made always reads back.
 //
 // The control room's own bookkeeping (the cycle section, the redraw and return marks, the
 // idle clock, the view and its cycling, the key arming, the profit-days text and the run's
@@ -59,6 +59,7 @@ constexpr void ForEachField(const Group& group, F&& f) {
 }
 
 // The name of a field is the member's own name, so the two cannot differ.
+// clang-format off
 #define TALVERN_FIELD(member, range) Field<&PlantState::member>{#member, range}
 
 inline constexpr auto kSettingsFields = Group(
@@ -233,13 +234,13 @@ inline constexpr auto kLatchFields = Group(
     TALVERN_FIELD(evacuating, kFlag),
     TALVERN_FIELD(evacuationHours, kAnyValue),
     TALVERN_FIELD(meltdownCode, Between(0, 2)));
+// clang-format on
 
 #undef TALVERN_FIELD
 
 // Every group, in the order a stored plant lists them.
-inline constexpr auto kPlantFieldGroups = std::tuple{kSettingsFields, kThermalFields, kDamageFields,
-                                                     kModesFields,    kClockFields,   kEconomyFields,
-                                                     kLatchFields};
+inline constexpr auto kPlantFieldGroups = std::tuple{kSettingsFields, kThermalFields, kDamageFields, kModesFields,
+                                                     kClockFields,    kEconomyFields, kLatchFields};
 
 // Calls f(group) for every group, in order.
 template <typename F>

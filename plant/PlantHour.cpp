@@ -23,14 +23,12 @@ void AdvanceClock(PlantState& p) {
 
 void UpdateDemand(PlantState& p, common::Random& rng) {
     if (p.hour != 0 || !p.demandChanges) return;
-    if (p.nextDemandChangeDay <= p.daysSinceMaintenance && p.fuelLevel > 30 &&
-        p.targetOutput == 100) {
+    if (p.nextDemandChangeDay <= p.daysSinceMaintenance && p.fuelLevel > 30 && p.targetOutput == 100) {
         p.targetOutput = F32(40 + 10 * Int(4.0 * rng.Next()));
         p.nextDemandChangeDay = W16(p.daysSinceMaintenance + 10 + Int(15.0 * rng.Next()));
         p.fuelMark = F32(15 + Int(10.0 * rng.Next()));
     }
-    if ((p.nextDemandChangeDay <= p.daysSinceMaintenance || p.fuelLevel <= p.fuelMark) &&
-        p.targetOutput < 100) {
+    if ((p.nextDemandChangeDay <= p.daysSinceMaintenance || p.fuelLevel <= p.fuelMark) && p.targetOutput < 100) {
         p.targetOutput = 100;
         p.nextDemandChangeDay = W16(p.daysSinceMaintenance + 10 + Int(15.0 * rng.Next()));
     }

@@ -1,9 +1,9 @@
 #pragma once
 // Every quantity of the simulated plant and of the run: settings, modes, clock, damage,
 // radiation, money, score and records. What the control room keeps for itself (the view,
-// the cycle's section, the idle and elapsed clocks) is in its own state. One record for the life of the simulator; every
-// part of it reads and writes the fields directly. Numbers are int16_t, int32_t, float or
-// double; a flag is a bool and a code an enum class below, each stored as its number.
+// the cycle's section, the idle and elapsed clocks) is in its own state. One record for the life of the simulator;
+// every part of it reads and writes the fields directly. Numbers are int16_t, int32_t, float or double; a flag is a
+// bool and a code an enum class below, each stored as its number.
 
 #include <array>
 #include <cstdint>
@@ -25,9 +25,9 @@ enum Component : int {
 // factor (the level plus one).
 enum class AlertLevel : int16_t {
     Normal = 0,
-    Caution = 1,   // radiation above 10
-    Warning = 2,   // radiation above 100, or a leak in the containment building
-    Alarm = 3,     // radiation above 300: the automatic damage control puts the shield on
+    Caution = 1,  // radiation above 10
+    Warning = 2,  // radiation above 100, or a leak in the containment building
+    Alarm = 3,    // radiation above 300: the automatic damage control puts the shield on
 };
 
 // What the outage asks for: repairs, refuelling, both, or nothing (it still runs).

@@ -97,37 +97,33 @@ void ScramOrFuel(PlantState& p, PlantEvents& events) {
 
 void Heat(PlantState& p) {
     p.thermalOutput = W16(Int((p.fuelLife - 850.0) * 4) + 2500);
-    p.heatGeneration = F32(30.0 * p.rodPosition * (100 - p.fuelBurned) / p.thermalOutput +
-                           (400 - 2.0 * p.pcsLevel) / 25);
-    p.pcsHeatRemoval =
-        F32((p.pcpRate + 1.0) * std::min(p.pcsLevel, 100.0f) * p.pcsLevelPct / 35000);
+    p.heatGeneration =
+        F32(30.0 * p.rodPosition * (100 - p.fuelBurned) / p.thermalOutput + (400 - 2.0 * p.pcsLevel) / 25);
+    p.pcsHeatRemoval = F32((p.pcpRate + 1.0) * std::min(p.pcsLevel, 100.0f) * p.pcsLevelPct / 35000);
     p.acpHeatRemoval = F32(p.acpRate * (p.coreTemp - 25.0) * p.pcsLevelPct / 22000);
 }
 
 void Temperatures(PlantState& p) {
     p.prevCoreTemp = p.coreTemp;
-    p.coreTemp = F32(Int((p.heatGeneration - static_cast<double>(p.pcsHeatRemoval) -
-                          p.acpHeatRemoval - 5 * Flag(p.coreTemp > 100) + p.coreTemp) *
+    p.coreTemp = F32(Int((p.heatGeneration - static_cast<double>(p.pcsHeatRemoval) - p.acpHeatRemoval -
+                          5 * Flag(p.coreTemp > 100) + p.coreTemp) *
                          1.019));
     if (p.coreTemp < common::kColdCore) p.coreTemp = common::kColdCore;
 
     // Mixes the core and the previous hour's condenser by the two pump rates.
     p.prevExchangerTemp = p.exchangerTemp;
-    p.exchangerTemp = F32(Int(((p.coreTemp - 25.0) * (p.pcpRate + 1) +
-                               (p.condenserTemp - 25.0) * (p.scpRate + 1)) /
+    p.exchangerTemp = F32(Int(((p.coreTemp - 25.0) * (p.pcpRate + 1) + (p.condenserTemp - 25.0) * (p.scpRate + 1)) /
                                   (p.pcpRate + p.scpRate + 1.0) * 0.9893 +
                               24.7325));
     if (p.exchangerTemp > p.coreTemp) p.exchangerTemp = F32(p.coreTemp - 3.0);
     if (p.exchangerTemp < common::kColdExchanger) p.exchangerTemp = common::kColdExchanger;
 
     p.scsHeatTransfer = F32((p.scpRate + 1.0) * std::min(p.scsLevel, 100.0f) *
-                            (static_cast<double>(p.exchangerTemp) - p.condenserTemp) *
-                            p.scsLevelPct / 35000);
+                            (static_cast<double>(p.exchangerTemp) - p.condenserTemp) * p.scsLevelPct / 35000);
 
     p.prevTurbineOutput = p.turbineOutput;
-    p.turbineOutput = F32(Int((static_cast<double>(p.exchangerTemp) - p.condenserTemp) *
-                              Flag(p.exchangerTemp > 221) * p.scsHeatTransfer /
-                              p.exchangerTemp * 0.6947) *
+    p.turbineOutput = F32(Int((static_cast<double>(p.exchangerTemp) - p.condenserTemp) * Flag(p.exchangerTemp > 221) *
+                              p.scsHeatTransfer / p.exchangerTemp * 0.6947) *
                           1.097);
     if (p.turbineOutput > 4300) p.turbineOutput = 4300;
 
@@ -136,10 +132,8 @@ void Temperatures(PlantState& p) {
     // which leaves the condenser at its lowest temperature.
     const double transferPlusOne = p.scsHeatTransfer + 1.0;
     const double condenserHeat =
-        0.666 * (p.exchangerTemp - 24.0) *
-        (p.scsHeatTransfer - p.turbineOutput * Flag(p.towerPumpOn));
-    p.condenserTemp =
-        F32(Int(22.5 + (transferPlusOne == 0 ? 0.0 : condenserHeat / transferPlusOne)));
+        0.666 * (p.exchangerTemp - 24.0) * (p.scsHeatTransfer - p.turbineOutput * Flag(p.towerPumpOn));
+    p.condenserTemp = F32(Int(22.5 + (transferPlusOne == 0 ? 0.0 : condenserHeat / transferPlusOne)));
     if (p.condenserTemp < 96) {
         p.towerPumpOn = false;  // the tower pump stops itself
         if (p.condenserTemp < 62) p.condenserTemp = 62;
@@ -168,38 +162,32 @@ void ElectricalOutput(PlantState& p) {
 }
 
 void Radiation(PlantState& p, common::Random& rng, bool keysArmed) {
-    p.detectorCore = W16(Int(4.0 * rng.Next() + p.outputPct / 10.0 + p.fuelLevel / 20.0 +
-                             p.coreDamage * 1.5));
-    p.detectorPcs = W16(Int(3.0 * rng.Next() + p.outputPct / 14.29 + p.fuelLevel / 25.0 +
-                            p.pcsDamage * 1.1));
+    p.detectorCore = W16(Int(4.0 * rng.Next() + p.outputPct / 10.0 + p.fuelLevel / 20.0 + p.coreDamage * 1.5));
+    p.detectorPcs = W16(Int(3.0 * rng.Next() + p.outputPct / 14.29 + p.fuelLevel / 25.0 + p.pcsDamage * 1.1));
     if (p.pcpRate > 10) {
-        p.detectorExchanger =
-            W16(Int(2.0 * rng.Next() + p.exchangerDamage + p.detectorPcs * 0.2));
+        p.detectorExchanger = W16(Int(2.0 * rng.Next() + p.exchangerDamage + p.detectorPcs * 0.2));
     } else {
         p.detectorExchanger = 0;
     }
-    p.detectorScs = W16(Int(rng.Next() + 0.0001 + p.scsDamage * 0.2 +
-                            p.detectorExchanger * Flag(p.exchangerDamage > 4) * 0.15));
+    p.detectorScs =
+        W16(Int(rng.Next() + 0.0001 + p.scsDamage * 0.2 + p.detectorExchanger * Flag(p.exchangerDamage > 4) * 0.15));
     p.detectorBio = W16(Fix(common::RoundEven(p.radiationExposure) / 8));
 
     // totalDamage is still the previous hour's here.
-    p.damageSum = F32(static_cast<double>(p.coreDamage) + p.pcsDamage + p.exchangerDamage +
-                      p.totalDamage / 10);
-    const double base = 2.7 + Flag(p.coreDamage >= 5) + Flag(p.pcsDamage >= 5) +
-                        Flag(p.exchangerDamage >= 5) / 2 + Flag(p.scsDamage >= 5) / 2;
+    p.damageSum = F32(static_cast<double>(p.coreDamage) + p.pcsDamage + p.exchangerDamage + p.totalDamage / 10);
+    const double base = 2.7 + Flag(p.coreDamage >= 5) + Flag(p.pcsDamage >= 5) + Flag(p.exchangerDamage >= 5) / 2 +
+                        Flag(p.scsDamage >= 5) / 2;
     // No damage is the usual case; any base to the power 0 is exactly 1.
     const double grown = p.damageSum == 0 ? 1.0 : std::pow(base, static_cast<double>(p.damageSum));
     p.radiationBase = F32(grown / 1000);
     const int tenths = static_cast<int>(10.0 * rng.Next());  // INT(10 r), 0..9
     p.radiationOutput = F32((tenths / 1000.0 + 0.01) * p.outputPct / 4.75);
     const double shield = p.shieldOn ? 0.4 : 1.0;
-    p.radiationLevel = F32(
-        Int((static_cast<double>(p.radiationBase) + p.radiationOutput) * shield * 1000) / 1000 +
-        0.01);
+    p.radiationLevel =
+        F32(Int((static_cast<double>(p.radiationBase) + p.radiationOutput) * shield * 1000) / 1000 + 0.01);
 
     if (keysArmed) {
-        p.radiationExposure =
-            F32(Int((p.radiationLevel / 1000.0 + p.radiationExposure) * 100000) / 100000);
+        p.radiationExposure = F32(Int((p.radiationLevel / 1000.0 + p.radiationExposure) * 100000) / 100000);
     }
 
     if (p.radiationLevel > 300) {

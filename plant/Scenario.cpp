@@ -95,9 +95,7 @@ AppliedEvents ApplyDueEvents(PlantState& p, common::Random& rng, std::vector<Sch
         switch (e.kind) {
             case EventKind::PumpPowerLoss: ApplyFailureEvent(p, rng, FailureForm::PumpPowerLoss); break;
             case EventKind::PrimaryPumpFailure: ApplyFailureEvent(p, rng, FailureForm::PrimaryPumpFailure); break;
-            case EventKind::SecondaryPumpFailure:
-                ApplyFailureEvent(p, rng, FailureForm::SecondaryPumpFailure);
-                break;
+            case EventKind::SecondaryPumpFailure: ApplyFailureEvent(p, rng, FailureForm::SecondaryPumpFailure); break;
             case EventKind::LossOfCoolant: ApplyFailureEvent(p, rng, FailureForm::LossOfCoolant); break;
             case EventKind::TurbineTrip: TripTurbine(p); break;
             case EventKind::Accident:

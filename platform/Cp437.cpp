@@ -7,6 +7,7 @@ namespace {
 
 // 0x00..0x1F: the glyphs the display adapter shows for the control codes (0 blank).
 // 0x20..0x7E: ASCII. 0x7F: house. 0x80..0xFF: letters, box drawing, blocks, Greek, maths.
+// clang-format off
 constexpr std::array<char32_t, 256> kToUnicode = {
     U' ',    U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
@@ -36,6 +37,7 @@ constexpr std::array<char32_t, 256> kToUnicode = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+// clang-format on
 
 }  // namespace
 

@@ -2,15 +2,15 @@
 
 #include "platform/WriteAll.h"
 
-#include <cerrno>
-#include <climits>
-#include <csignal>
-#include <cstdlib>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -98,7 +98,7 @@ struct PendingTemporary {
 PendingTemporary g_pending;
 
 class SignalsBlocked {
-public:
+  public:
     SignalsBlocked() {
         sigset_t all;
         sigfillset(&all);
@@ -108,14 +108,14 @@ public:
     SignalsBlocked(const SignalsBlocked&) = delete;
     SignalsBlocked& operator=(const SignalsBlocked&) = delete;
 
-private:
+  private:
     sigset_t previous_{};
 };
 
 // A fresh file "<base>.XXXXXX" in `folder`, created exclusively (never through a link,
 // never a name that exists), removed again unless it was renamed into place.
 class TemporaryFile {
-public:
+  public:
     TemporaryFile(const std::string& folder, const std::string& base) {
         const std::string pattern = folder + "/" + base + ".XXXXXX";
         SignalsBlocked blocked;
@@ -176,14 +176,14 @@ public:
         return errno == EEXIST ? FileError::AlreadyExists : FromErrno(errno);
     }
 
-private:
+  private:
     int fd_ = -1;
     std::string path_;
     FileError error_ = FileError::None;
 };
 
 class Descriptor {
-public:
+  public:
     Descriptor() = default;
     ~Descriptor() {
         if (fd >= 0) ::close(fd);
@@ -436,7 +436,8 @@ std::string RunningProgramPath() {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
 }

@@ -30,9 +30,9 @@ enum class FileError {
     DiskFull,
     DeviceIO,
     Other,
-    NotRegular,      // a device, FIFO or socket, or a link that leads to none of our files
-    NotOurs,         // far larger than any file the programs write
-    AlreadyExists,   // an exclusive creation found the name taken
+    NotRegular,     // a device, FIFO or socket, or a link that leads to none of our files
+    NotOurs,        // far larger than any file the programs write
+    AlreadyExists,  // an exclusive creation found the name taken
 };
 
 // The error in a few words for a message ("not a regular file", "disk full", ...).
@@ -45,8 +45,7 @@ inline constexpr uint64_t kLargestGameFile = 64 * 1024;
 // createIfMissing an absent name is created empty (and reads as no bytes), as the programs'
 // read/write opens do; a link that leads nowhere is refused rather than having its target
 // created. Another user's link is NotRegular, a file past kLargestGameFile NotOurs.
-FileError ReadFileBytes(const std::string& name, std::vector<uint8_t>& bytes, bool createIfMissing,
-                        size_t limit);
+FileError ReadFileBytes(const std::string& name, std::vector<uint8_t>& bytes, bool createIfMissing, size_t limit);
 
 // Called after each step of a replacement (temporary created, written and flushed,
 // renamed); the tests interrupt a replacement there by throwing.

@@ -50,13 +50,13 @@ inline constexpr char kMediumShade = '\xB1';  // 177
 inline constexpr char kDarkShade = '\xB2';    // 178
 
 // Signs.
-inline constexpr char kDegree = '\xF8';       // 248
-inline constexpr char kSmallDot = '\xF9';     // 249
-inline constexpr char kMiddleDot = '\xFA';    // 250
-inline constexpr char kTripleBar = '\xF0';    // 240
-inline constexpr char kArrowUp = '\x18';      // 24
-inline constexpr char kArrowDown = '\x19';    // 25
-inline constexpr char kArrowRight = '\x1A';   // 26
-inline constexpr char kArrowLeft = '\x1B';    // 27
+inline constexpr char kDegree = '\xF8';      // 248
+inline constexpr char kSmallDot = '\xF9';    // 249
+inline constexpr char kMiddleDot = '\xFA';   // 250
+inline constexpr char kTripleBar = '\xF0';   // 240
+inline constexpr char kArrowUp = '\x18';     // 24
+inline constexpr char kArrowDown = '\x19';   // 25
+inline constexpr char kArrowRight = '\x1A';  // 26
+inline constexpr char kArrowLeft = '\x1B';   // 27
 
 }  // namespace platform::glyph

@@ -2,12 +2,12 @@
 
 #include "platform/WriteAll.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -96,7 +96,7 @@ std::string LogFile::Open(const std::string& name, const std::vector<std::string
         }
         struct stat st {};
         const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        const std::string refusal = !regular                             ? "it is not a regular file"
+        const std::string refusal = !regular                              ? "it is not a regular file"
                                     : IsOneOf(st, untouchable)            ? kOneOfOurs
                                     : !LooksLikeOurLog(fd, st, firstLine) ? "it is not a log this program wrote"
                                                                           : "";

@@ -12,7 +12,7 @@ namespace platform {
 inline constexpr const char* kFileExists = "the file exists";
 
 class LogFile {
-public:
+  public:
     LogFile() = default;
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
@@ -34,7 +34,7 @@ public:
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
 
-private:
+  private:
     int fd_ = -1;
 };
 

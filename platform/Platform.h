@@ -26,8 +26,7 @@ struct Key {
 };
 
 namespace scan {
-inline constexpr uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
-                         F9 = 67, F10 = 68;
+inline constexpr uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68;
 inline constexpr uint8_t Home = 71, Up = 72, Left = 75, Right = 77, Down = 80;
 inline constexpr uint8_t PageUp = 73, End = 79, PageDown = 81;
 }  // namespace scan
@@ -42,7 +41,7 @@ inline Key ExtendedKey(uint8_t s) { return Key{0, s}; }
 inline Key FunctionKey(int n) { return Key{0, static_cast<uint8_t>(scan::F1 + n - 1)}; }
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Everything draws into this grid. The terminal backend shows it before every wait

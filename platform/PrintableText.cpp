@@ -18,10 +18,14 @@ size_t CharacterLength(std::string_view text, size_t i, uint32_t& code) {
     const uint8_t lead = static_cast<uint8_t>(text[i]);
     size_t length = 0;
     uint32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1Fu, minimum = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0Fu, minimum = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07u, minimum = 0x10000;
-    else return 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, code = lead & 0x1Fu, minimum = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, code = lead & 0x0Fu, minimum = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, code = lead & 0x07u, minimum = 0x10000;
+    else
+        return 0;
     if (i + length > text.size()) return 0;
     for (size_t k = 1; k < length; ++k) {
         const uint8_t next = static_cast<uint8_t>(text[i + k]);
@@ -57,8 +61,10 @@ std::string PrintableText(std::string_view text, const PrintableForm& form) {
             // A control character, or a byte of no character: each of its bytes shown.
             const size_t shown = length > 0 ? length : 1;
             for (size_t k = 0; k < shown; ++k) {
-                if (form.replacement != '\0') out += form.replacement;
-                else Escape(out, static_cast<uint8_t>(text[i + k]));
+                if (form.replacement != '\0')
+                    out += form.replacement;
+                else
+                    Escape(out, static_cast<uint8_t>(text[i + k]));
             }
             i += shown;
         }

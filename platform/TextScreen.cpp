@@ -9,17 +9,11 @@ void TextScreen::Locate(int r, int c) {
     column = std::clamp(c, 1, kColumns);
 }
 
-void TextScreen::SetForeground(int fg) {
-    attr = MakeAttr(fg, AttrBackground(attr));
-}
+void TextScreen::SetForeground(int fg) { attr = MakeAttr(fg, AttrBackground(attr)); }
 
-void TextScreen::SetColour(int fg, int bg) {
-    attr = MakeAttr(fg, bg);
-}
+void TextScreen::SetColour(int fg, int bg) { attr = MakeAttr(fg, bg); }
 
-int TextScreen::Foreground() const {
-    return AttrForeground(attr) + (AttrBlink(attr) ? 16 : 0);
-}
+int TextScreen::Foreground() const { return AttrForeground(attr) + (AttrBlink(attr) ? 16 : 0); }
 
 void TextScreen::Print(std::string_view text) {
     for (char ch : text) {

@@ -44,14 +44,14 @@ struct TextScreen {
 
     // Cursor and colour, as the programs' print statements use them.
     void Locate(int r, int c);
-    void SetForeground(int fg);           // 0..15, 16..31 blinking; background kept
-    void SetColour(int fg, int bg);       // foreground as above, background 0..7
+    void SetForeground(int fg);      // 0..15, 16..31 blinking; background kept
+    void SetColour(int fg, int bg);  // foreground as above, background 0..7
     // The same by colour name.
     void SetForeground(Colour fg) { SetForeground(Ink(fg)); }
     void SetForeground(Blinking fg) { SetForeground(Ink(fg)); }
     void SetColour(Colour fg, Colour bg) { SetColour(Ink(fg), Ink(bg)); }
     void SetColour(Blinking fg, Colour bg) { SetColour(Ink(fg), Ink(bg)); }
-    int Foreground() const;               // 0..31 (16 + c when blinking)
+    int Foreground() const;  // 0..31 (16 + c when blinking)
     int Background() const { return AttrBackground(attr); }
 
     // Writes text (CP437 bytes) at the cursor in the current attribute. The cursor wraps to

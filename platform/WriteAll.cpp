@@ -1,7 +1,7 @@
 #include "platform/WriteAll.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 namespace platform {
 

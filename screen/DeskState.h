@@ -36,7 +36,7 @@ struct DeskState {
 
     int16_t setPointBefore = 0;  // the setting as it was when the question was first asked
 
-    std::string commandText;      // the command line being carried out, upper case, trimmed
+    std::string commandText;        // the command line being carried out, upper case, trimmed
     bool shieldRebuild = false;     // the shield went on: command mode ends with a rebuild
     bool demoMode = false;          // set by DEMO, never cleared
     bool alarmStepPending = false;  // the pretest's next test step plays the alarm test

@@ -21,10 +21,12 @@ enum class View : int16_t {
 // The reports run in a ring: the one after `view` (the first report after the gauges) and
 // the one before it (the last report before the first one or the gauges).
 constexpr View NextReport(View view) {
-    return view == View::RadiationDetectors ? View::DamageAssessment : static_cast<View>(static_cast<int16_t>(view) + 1);
+    return view == View::RadiationDetectors ? View::DamageAssessment
+                                            : static_cast<View>(static_cast<int16_t>(view) + 1);
 }
 constexpr View PreviousReport(View view) {
-    return view <= View::DamageAssessment ? View::RadiationDetectors : static_cast<View>(static_cast<int16_t>(view) - 1);
+    return view <= View::DamageAssessment ? View::RadiationDetectors
+                                          : static_cast<View>(static_cast<int16_t>(view) - 1);
 }
 
 struct DisplayState {

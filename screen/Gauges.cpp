@@ -109,8 +109,7 @@ void RedrawGauge(Simulator& sim, int number) {
     ShowGauge(sim, number - 1);
 }
 
-std::string ShowGaugeValue(Simulator& sim, int16_t row, int16_t column, std::string_view sourceText,
-                           char suffix) {
+std::string ShowGaugeValue(Simulator& sim, int16_t row, int16_t column, std::string_view sourceText, char suffix) {
     // A number text of more than six characters loses its fraction.
     float v = static_cast<float>(common::Val(sourceText));
     if (sourceText.size() > 6) v = std::trunc(v);

@@ -20,8 +20,7 @@ void DrawGaugeValues(Simulator& sim);
 // Formats one value into its five columns and prints it at (row, column), the value position
 // (cell column + 1). sourceText is the number text of the value; suffix is the character
 // appended (the degree sign or "%") or 0. Returns the five characters printed.
-std::string ShowGaugeValue(Simulator& sim, int16_t row, int16_t column, std::string_view sourceText,
-                           char suffix);
+std::string ShowGaugeValue(Simulator& sim, int16_t row, int16_t column, std::string_view sourceText, char suffix);
 
 // Rewrites gauge `number` (1..20, table order) from the plant record, when the gauge view is
 // shown; nothing otherwise. Called by the set-point entry after a new setting.

@@ -69,14 +69,14 @@ void ComposePlantSummary(Simulator& sim) {
     const plant::PlantState& p = sim.plant;
     const std::string d = std::string(1, platform::glyph::kDegree) + "  ";
     sim.display.messageText = NumberText(p.outputPct) + "%  " + NumberText(p.coreTemp) + d +
-                             NumberText(p.exchangerTemp) + d + NumberText(p.condenserTemp) + d +
-                             NumberText(p.towerTemp) + d +
-                             NumberText(static_cast<float>(std::floor(p.fuelLevel))) + "%     ";
+                              NumberText(p.exchangerTemp) + d + NumberText(p.condenserTemp) + d +
+                              NumberText(p.towerTemp) + d + NumberText(static_cast<float>(std::floor(p.fuelLevel))) +
+                              "%     ";
 }
 
 void ComposeSystemCondition(Simulator& sim) {
     sim.display.messageText = "Primary System: " + Quality(sim.plant.primaryQuality) +
-                             "     Secondary System: " + Quality(sim.plant.secondaryQuality);
+                              "     Secondary System: " + Quality(sim.plant.secondaryQuality);
     sim.display.messagePause = 5;
 }
 

@@ -8,8 +8,8 @@
 
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
-#include "screen/ViewPanel.h"
 #include "screen/StatusLine.h"
+#include "screen/ViewPanel.h"
 
 namespace screen {
 
@@ -165,8 +165,7 @@ void DrawPerformanceReport(Simulator& sim) {
 
     int16_t atTarget = IntDays(p.daysAtTarget);
     TextLine(sim, 11, 3, "       Days At Target Output: ", common::RatioPieces(p.day, atTarget, atTarget));
-    TextLine(sim, 12, 3, "   Days Down For Maintenance: ",
-             DaysDownText(p, p.daysDownMaintenance, p.maintenanceCount));
+    TextLine(sim, 12, 3, "   Days Down For Maintenance: ", DaysDownText(p, p.daysDownMaintenance, p.maintenanceCount));
     TextLine(sim, 13, 3, "     Days Down For Refueling: ", DaysDownText(p, p.daysDownRefuel, p.refuelCount));
     TextLine(sim, 14, 3, "  Days Simulated With Profit: ", {Figure(common::NumberText(p.profitDaysInt))});
     FieldLine(sim, 15, 3, " Days Since Last Maintenance: ", p.daysSinceMaintenance, 5);
@@ -179,10 +178,10 @@ void DrawPerformanceReport(Simulator& sim) {
     common::PrintFieldValue(s, common::TrimLeft(current) + " (" + common::TrimLeft(best) + ")", sim.display.textColour,
                             kLineEnd);
 
-    TextLine(sim, 17, 3, "    Total Radiation Exposure: ",
-             {Figure(common::NumberText(p.radiationExposure)), Literal(" RADS")});
-    TextLine(sim, 18, 3, "       Total Power Generated: ",
-             {Figure(common::FormatThousands(p.totalPower)), Literal(" MW")});
+    TextLine(sim, 17, 3,
+             "    Total Radiation Exposure: ", {Figure(common::NumberText(p.radiationExposure)), Literal(" RADS")});
+    TextLine(sim, 18, 3,
+             "       Total Power Generated: ", {Figure(common::FormatThousands(p.totalPower)), Literal(" MW")});
     TextLine(sim, 19, 3, "                       Score: ", {Figure(ScoreText(sim)), Literal(" Points")});
     FieldLine(sim, 20, 3, "             NRC Emergencies: ", p.nrcEmergencies, 9);
     FieldLine(sim, 21, 3, "                  NRC Events: ", p.nrcEvents, 9);

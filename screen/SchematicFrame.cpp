@@ -37,7 +37,8 @@ void DrawSchematicFrame(Simulator& sim) {
     At(s, 16, 78, Run(2, kDoubleHorizontal) + kDoubleBottomRight);
 
     // Reactor vessel with the rod guides, and the core barrel inside it.
-    At(s, 9, 53, kDoubleTopLeft + Run(2, kDoubleHorizontal) + Run(5, kRodGuide) + Run(2, kDoubleHorizontal) + kDoubleTopRight);
+    At(s, 9, 53,
+       kDoubleTopLeft + Run(2, kDoubleHorizontal) + Run(5, kRodGuide) + Run(2, kDoubleHorizontal) + kDoubleTopRight);
     At(s, 10, 55, kDoubleTopLeft + Run(5, kRodGuide) + kDoubleTopRight);
     for (int row = 10; row <= 14; ++row) {
         At(s, row, 53, v);

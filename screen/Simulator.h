@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "screen/AlarmState.h"
-#include "screen/CycleState.h"
-#include "screen/Instructor.h"
 #include "common/Random.h"
-#include "screen/DeskState.h"
 #include "plant/PlantState.h"
 #include "plant/Scenario.h"
 #include "plant/TrainingOptions.h"
 #include "platform/Platform.h"
-#include "screen/SchematicState.h"
+#include "screen/AlarmState.h"
+#include "screen/CycleState.h"
+#include "screen/DeskState.h"
 #include "screen/DisplayState.h"
+#include "screen/Instructor.h"
+#include "screen/SchematicState.h"
 
 namespace screen {
 

@@ -69,8 +69,10 @@ void CentreText(Simulator& sim, std::string_view text) {
 
 void ShowCentreBanner(Simulator& sim) {
     const char* text = " REPAIRS ";
-    if (sim.plant.shutdownWork == plant::ShutdownWork::Refuelling) text = " REFUELING ";
-    else if (sim.plant.shutdownWork == plant::ShutdownWork::RepairsAndRefuelling) text = " REPAIRS/REFUELING ";
+    if (sim.plant.shutdownWork == plant::ShutdownWork::Refuelling)
+        text = " REFUELING ";
+    else if (sim.plant.shutdownWork == plant::ShutdownWork::RepairsAndRefuelling)
+        text = " REPAIRS/REFUELING ";
     platform::TextScreen& s = sim.Grid();
     s.SetColour(Colour::White, Colour::Blue);
     s.Locate(10, 1);

@@ -6,11 +6,11 @@
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
 #include "plant/PlantHour.h"
+#include "screen/KeyTrap.h"
+#include "screen/ViewPanel.h"
 #include "simulator/CycleEvents.h"
 #include "simulator/EndRun.h"
 #include "simulator/Instructor.h"
-#include "screen/KeyTrap.h"
-#include "screen/ViewPanel.h"
 
 namespace simulator {
 namespace {

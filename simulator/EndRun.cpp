@@ -11,7 +11,6 @@ using platform::Colour;
 
 namespace {
 
-
 // The run file's own words for the two refusals of a new run file.
 const char* RunFileErrorText(platform::FileError e) {
     switch (e) {
@@ -24,8 +23,8 @@ const char* RunFileErrorText(platform::FileError e) {
 }  // namespace
 
 std::string RunFileFailure(platform::FileError e) {
-    return std::string("TALVERN.001: the run file ") + common::kRunFile + " could not be written (" + RunFileErrorText(e) +
-           "); the run is not evaluated.";
+    return std::string("TALVERN.001: the run file ") + common::kRunFile + " could not be written (" +
+           RunFileErrorText(e) + "); the run is not evaluated.";
 }
 
 std::string EndRun(screen::Simulator& sim) {

@@ -44,7 +44,8 @@ std::string ReadExercise(const Options& options, Exercise& out) {
     } else if (!options.scenarioFile.empty()) {
         Scenario scenario;
         if (std::string refusal = ReadScenario(options.scenarioFile, scenario); !refusal.empty()) return refusal;
-        out.info = {scenario.title, platform::PrintableText(options.scenarioFile, platform::AsciiLine(kScenarioFileMaxLength))};
+        out.info = {scenario.title,
+                    platform::PrintableText(options.scenarioFile, platform::AsciiLine(kScenarioFileMaxLength))};
         out.scenario = std::move(scenario);
     }
     return {};
@@ -90,7 +91,8 @@ void StartExercise(screen::Simulator& sim, const Exercise& e) {
     // The first screen drawn whole, with the exercise named on the message line for its
     // pause, as a snapshot's answer stands in the run that took it.
     op::DrawWholeScreen(sim);
-    const std::string name = e.scenario ? e.scenario->title : "Snapshot Resumed: " + platform::PrintableText(resumeFile, kOutsideLine);
+    const std::string name =
+        e.scenario ? e.scenario->title : "Snapshot Resumed: " + platform::PrintableText(resumeFile, kOutsideLine);
     sim.display.messageText = name.substr(0, kMessageLineLength);
     sim.display.messagePause = kTitleSeconds;
     screen::ShowMessage(sim);

@@ -25,10 +25,10 @@
 namespace simulator {
 
 struct Exercise {
-    std::optional<Snapshot> resume;     // --resume
-    std::string resumeFile;             // its file, as given
-    std::optional<Scenario> scenario;   // --scenario
-    ScenarioInfo info;                  // the scenario's title and file, kept in its snapshots
+    std::optional<Snapshot> resume;    // --resume
+    std::string resumeFile;            // its file, as given
+    std::optional<Scenario> scenario;  // --scenario
+    ScenarioInfo info;                 // the scenario's title and file, kept in its snapshots
 };
 
 // Reads the files of --resume or --scenario into `out`: "" or the one line that says which

@@ -72,10 +72,10 @@ HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog*
 }
 
 std::string SummaryLine(const HeadlessSummary& s) {
-    return "seed " + std::to_string(s.seed) + ": day " + std::to_string(s.days) + ", score " + common::ShortestText(s.score) +
-           ", total power " + std::to_string(s.totalPower) + " MWh, net profit $" + std::to_string(s.netProfit) +
-           ", meltdown " + std::to_string(s.meltdownCode) + ", outages " + std::to_string(s.outages) + ", ended by " +
-           OutcomeName(s.outcome);
+    return "seed " + std::to_string(s.seed) + ": day " + std::to_string(s.days) + ", score " +
+           common::ShortestText(s.score) + ", total power " + std::to_string(s.totalPower) + " MWh, net profit $" +
+           std::to_string(s.netProfit) + ", meltdown " + std::to_string(s.meltdownCode) + ", outages " +
+           std::to_string(s.outages) + ", ended by " + OutcomeName(s.outcome);
 }
 
 std::string SummaryCsvHeader() { return "seed,days,score,total_power,net_profit,meltdown,outages,ending"; }
@@ -109,7 +109,8 @@ int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t
                      const ScenarioInfo& info) {
     const int16_t saveDay = static_cast<int16_t>(std::min<int>(32767, *options.days + 1));
     if (saveDay <= run.plant.day) {
-        std::fprintf(stderr, "TALVERN.001: --days %d: the run already stands at day %d\n", *options.days, run.plant.day);
+        std::fprintf(stderr, "TALVERN.001: --days %d: the run already stands at day %d\n", *options.days,
+                     run.plant.day);
         return 2;
     }
     if (saveDay > run.plant.runLength) {
@@ -118,8 +119,8 @@ int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t
         return 2;
     }
     std::string logFailure;
-    const HeadlessSummary s = FinishHeadless(run, seed, &log, &logFailure,
-                                             [saveDay](const plant::UnattendedRun& r) { return r.plant.day >= saveDay; });
+    const HeadlessSummary s = FinishHeadless(
+        run, seed, &log, &logFailure, [saveDay](const plant::UnattendedRun& r) { return r.plant.day >= saveDay; });
     int status = 0;
     if (!logFailure.empty()) {
         std::fprintf(stderr, "TALVERN.001: the log file stopped: %s\n", logFailure.c_str());
@@ -131,11 +132,12 @@ int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t
         return 1;
     }
     if (run.plant.day != saveDay) {
-        std::fprintf(stderr, "TALVERN.001: an outage took the clock past day %d to day %d; no snapshot saved\n", saveDay,
-                     run.plant.day);
+        std::fprintf(stderr, "TALVERN.001: an outage took the clock past day %d to day %d; no snapshot saved\n",
+                     saveDay, run.plant.day);
         return 1;
     }
-    if (std::string failure = WriteSnapshot(options.saveSnapshotFile, UnattendedSnapshot(run, info)); !failure.empty()) {
+    if (std::string failure = WriteSnapshot(options.saveSnapshotFile, UnattendedSnapshot(run, info));
+        !failure.empty()) {
         std::fprintf(stderr, "TALVERN.001: %s\n", failure.c_str());
         return 1;
     }
@@ -149,11 +151,12 @@ int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t
 
 int HeadlessMain(const Options& options, const Exercise& exercise) {
     const bool fromExercise = exercise.resume || exercise.scenario;
-    const int16_t days = fromExercise || !options.saveSnapshotFile.empty() ? kDefaultRunDays
-                                                                           : options.days.value_or(kDefaultRunDays);
+    const int16_t days =
+        fromExercise || !options.saveSnapshotFile.empty() ? kDefaultRunDays : options.days.value_or(kDefaultRunDays);
     if (options.seeds) {
         std::string out = SummaryCsvHeader() + "\n";
-        for (const HeadlessSummary& s : RunSeedRange(*options.seeds, days, options.failures)) out += SummaryCsvLine(s) + "\n";
+        for (const HeadlessSummary& s : RunSeedRange(*options.seeds, days, options.failures))
+            out += SummaryCsvLine(s) + "\n";
         std::fputs(out.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
@@ -161,8 +164,10 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
     // A run the evaluation could not finish stays for the control room to hand over: this run's
     // run file would have nowhere to go (a run saved as a snapshot writes none).
     if (options.saveSnapshotFile.empty() && common::RunFileWaiting()) {
-        std::fprintf(stderr, "TALVERN.001: an unjudged run is waiting in %s; start TALVERN.001 without --headless to "
-                     "have it judged first\n", common::kRunFile);
+        std::fprintf(stderr,
+                     "TALVERN.001: an unjudged run is waiting in %s; start TALVERN.001 without --headless to "
+                     "have it judged first\n",
+                     common::kRunFile);
         return 1;
     }
     RunLog log;
@@ -171,8 +176,10 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
     // A run from a snapshot goes on with the snapshot's generator; its summary names seed 0
     // unless the scenario gives one.
     uint64_t seed = options.seed ? *options.seed : std::random_device{}();
-    if (exercise.scenario && exercise.scenario->seed) seed = *exercise.scenario->seed;
-    else if (StartSnapshot(exercise) != nullptr) seed = 0;
+    if (exercise.scenario && exercise.scenario->seed)
+        seed = *exercise.scenario->seed;
+    else if (StartSnapshot(exercise) != nullptr)
+        seed = 0;
     plant::UnattendedRun run;
     if (fromExercise) {
         run = UnattendedExercise(exercise, seed, days);

@@ -39,7 +39,7 @@ void RestoreSnapshot(screen::Simulator& sim, const Snapshot& snapshot, bool elap
 void StartOfHour(screen::Simulator& sim);
 
 class InstructorStation final : public screen::Instructor {
-public:
+  public:
     explicit InstructorStation(ScenarioInfo scenario = {}) : scenario_(std::move(scenario)) {}
 
     std::string SaveSnapshot(screen::Simulator& sim, const std::string& file) override;
@@ -52,7 +52,7 @@ public:
     const std::deque<Snapshot>& Points() const { return points_; }
     const ScenarioInfo& Scenario() const { return scenario_; }
 
-private:
+  private:
     ScenarioInfo scenario_;
     std::deque<Snapshot> points_;
     int16_t lastPointDay_ = 0;

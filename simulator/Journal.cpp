@@ -111,7 +111,8 @@ std::string ParseEvent(const std::vector<std::string_view>& w, JournalEvent& e) 
     return "no such event";
 }
 
-std::string ParseHeaderLine(size_t index, const std::vector<std::string_view>& w, std::string_view line, JournalHeader& h) {
+std::string ParseHeaderLine(size_t index, const std::vector<std::string_view>& w, std::string_view line,
+                            JournalHeader& h) {
     switch (index) {
         case 0:
             if (!line.starts_with(kMagic) || !Whole(line.substr(kMagic.size()), 1, 1000000, h.format)) {
@@ -125,13 +126,14 @@ std::string ParseHeaderLine(size_t index, const std::vector<std::string_view>& w
         case 1:
             if (w.size() != 2 || w[0] != "program") return "the second line is 'program VERSION'";
             if (w[1] != kProgramVersion) {
-                return "made by version " + platform::PrintableText(w[1], platform::AsciiLine(40)) + " of the program; this is version " + kProgramVersion +
-                       ", which would not replay it exactly";
+                return "made by version " + platform::PrintableText(w[1], platform::AsciiLine(40)) +
+                       " of the program; this is version " + kProgramVersion + ", which would not replay it exactly";
             }
             h.program = std::string(w[1]);
             return {};
         case 2:
-            if (w.size() != 2 || w[0] != "failures" || (w[1] != "0" && w[1] != "1")) return "the third line is 'failures 0|1'";
+            if (w.size() != 2 || w[0] != "failures" || (w[1] != "0" && w[1] != "1"))
+                return "the third line is 'failures 0|1'";
             h.failures = w[1] == "1";
             return {};
         case 3: {
@@ -172,7 +174,8 @@ std::string JournalHeaderText(const JournalHeader& h) {
     text += "program " + h.program + "\n";
     text += std::string("failures ") + (h.failures ? "1" : "0") + "\n";
     text += "seed " + (h.seed ? std::to_string(*h.seed) : std::string("clock")) + "\n";
-    text += std::string("start ") + StartWord(h.start.from) + (h.start.from == JournalStart::From::New ? "" : " " + h.start.name) + "\n";
+    text += std::string("start ") + StartWord(h.start.from) +
+            (h.start.from == JournalStart::From::New ? "" : " " + h.start.name) + "\n";
     text += std::string("display ") + (h.colour ? "colour" : "mono") + "\n";
     return text;
 }
@@ -182,9 +185,10 @@ std::string JournalEventLine(const JournalEvent& e) {
     switch (e.kind) {
         case JournalEvent::Kind::Clock: return "clock " + common::ShortestText(e.time) + "\n";
         case JournalEvent::Kind::Key:
-            return "key " + std::to_string(e.call) + (e.wait ? " wait" : " step") + " day=" + std::to_string(e.point.day) +
-                   " hour=" + std::to_string(e.point.hour) + " phase=" + std::to_string(e.point.phase) +
-                   " code=" + std::to_string(e.key.code) + " scan=" + std::to_string(e.key.scan) + at;
+            return "key " + std::to_string(e.call) + (e.wait ? " wait" : " step") +
+                   " day=" + std::to_string(e.point.day) + " hour=" + std::to_string(e.point.hour) +
+                   " phase=" + std::to_string(e.point.phase) + " code=" + std::to_string(e.key.code) +
+                   " scan=" + std::to_string(e.key.scan) + at;
         case JournalEvent::Kind::Child: return "child " + std::to_string(e.status) + at;
         case JournalEvent::Kind::End: return "end " + e.end + at;
     }
@@ -225,7 +229,8 @@ std::string ParseJournal(const std::string& text, Journal& journal) {
         ended = e.kind == JournalEvent::Kind::End;
         read.events.push_back(e);
     }
-    if (index < kHeaderLines) return "line " + std::to_string(index + 1) + ": the journal ends before its start is complete";
+    if (index < kHeaderLines)
+        return "line " + std::to_string(index + 1) + ": the journal ends before its start is complete";
     journal = std::move(read);
     return {};
 }
@@ -242,8 +247,8 @@ std::string ReadJournal(const std::string& file, Journal& journal, bool& fileErr
 
 std::string OpenJournalFile(const std::string& path, JournalSink& sink, std::string& name, bool& followsEarlier) {
     auto file = std::make_shared<platform::LogFile>();
-    const std::string failure =
-        CreateNumberedFile(*file, path, "journal", std::string(kMagic) + std::to_string(kJournalFormat), name, followsEarlier);
+    const std::string failure = CreateNumberedFile(
+        *file, path, "journal", std::string(kMagic) + std::to_string(kJournalFormat), name, followsEarlier);
     if (!failure.empty()) return failure;
     sink = [file](const std::string& text) { return file->Write(text); };
     return {};

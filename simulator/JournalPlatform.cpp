@@ -126,7 +126,10 @@ int RecordingPlatform::RunChild(const std::vector<std::string>& argv) {
 // ---- replaying ----
 
 ReplayingPlatform::ReplayingPlatform(platform::Platform* inner, Journal journal, double speed)
-    : inner_(inner), events_(std::move(journal.events)), colour_(journal.header.colour), speed_(speed > 0 ? speed : 1.0) {
+    : inner_(inner),
+      events_(std::move(journal.events)),
+      colour_(journal.header.colour),
+      speed_(speed > 0 ? speed : 1.0) {
     if (inner_) screen = inner_->screen;
 }
 
@@ -229,7 +232,8 @@ float ReplayingPlatform::TimeOfDay() {
             return lastTime_;
         }
     }
-    const double now = std::fmod(static_cast<double>(inner_->TimeOfDay()) + offset_ + 2 * common::kSecondsPerDay, common::kSecondsPerDay);
+    const double now = std::fmod(static_cast<double>(inner_->TimeOfDay()) + offset_ + 2 * common::kSecondsPerDay,
+                                 common::kSecondsPerDay);
     return static_cast<float>(now);
 }
 

@@ -16,7 +16,7 @@
 namespace simulator {
 
 class RecordingPlatform : public platform::Platform {
-public:
+  public:
     // Writes the header at once. `inner` is the real platform.
     RecordingPlatform(platform::Platform& inner, JournalSink sink, const JournalHeader& header);
 
@@ -44,7 +44,7 @@ public:
     std::string ShellProgram() const override { return inner_.ShellProgram(); }
     void FileStep() override { inner_.FileStep(); }
 
-private:
+  private:
     void Write(const JournalEvent& event);
     void Key(const std::optional<platform::Key>& key, bool wait);
     void End(const std::string& how);
@@ -69,7 +69,7 @@ struct ReplayStopped {
 };
 
 class ReplayingPlatform : public platform::Platform {
-public:
+  public:
     // `inner` is the real platform of a replay in the control room, paced at `speed` times
     // the recorded pace; without one (nullptr) the replay runs headless, with no waits.
     ReplayingPlatform(platform::Platform* inner, Journal journal, double speed = 1.0);
@@ -102,7 +102,7 @@ public:
     std::string ShellProgram() const override;
     void FileStep() override;
 
-private:
+  private:
     const JournalEvent* Next() const { return next_ < events_.size() ? &events_[next_] : nullptr; }
     void Consume(const JournalEvent& e);
     std::optional<platform::Key> Keyboard(bool wait, double seconds);
@@ -113,7 +113,9 @@ private:
     void TakeOver(const std::string& why, bool left);
     void End(const std::string& how);
     double RealElapsed();
-    void Sync() { if (inner_) inner_->screen = screen; }
+    void Sync() {
+        if (inner_) inner_->screen = screen;
+    }
 
     platform::Platform* inner_;
     std::vector<JournalEvent> events_;

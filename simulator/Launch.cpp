@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "common/RunFile.h"
 #include "simulator/Exercise.h"
 #include "simulator/Headless.h"
-#include "common/RunFile.h"
 #include "simulator/RunJournal.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
@@ -18,8 +18,7 @@ void ApplyOptions(screen::Simulator& sim, const Options& options) {
     sim.programOptions = OptionArguments(options);
 }
 
-int SimulatorMain(const std::vector<std::string>& arguments,
-                  std::unique_ptr<platform::Platform> (*createPlatform)()) {
+int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<platform::Platform> (*createPlatform)()) {
     const ParsedOptions parsed = ParseOptions(arguments);
     switch (parsed.outcome) {
         case ParsedOptions::Outcome::Help: std::fputs(HelpText().c_str(), stdout); return 0;

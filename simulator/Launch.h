@@ -22,7 +22,6 @@ void ApplyOptions(screen::Simulator& sim, const Options& options);
 // 2); a log file that cannot be opened, one line (status 1). Only then is the platform
 // created and the run started; it ends in the hand-over and does not come back, except
 // with status 1 when the run file could not be written.
-int SimulatorMain(const std::vector<std::string>& arguments,
-                  std::unique_ptr<platform::Platform> (*createPlatform)());
+int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<platform::Platform> (*createPlatform)());
 
 }  // namespace simulator

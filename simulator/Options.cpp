@@ -87,22 +87,27 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
                                     : o.saveSnapshotFile) = *value;
         } else if (name == "--days") {
             const std::optional<uint64_t> days = SeedValue(*value);
-            if (!days || *days < 1 || *days > 32767) return refuse("--days needs a whole number from 1 to 32767, not '" + platform::PrintableText(*value) + "'");
+            if (!days || *days < 1 || *days > 32767)
+                return refuse("--days needs a whole number from 1 to 32767, not '" + platform::PrintableText(*value) +
+                              "'");
             o.days = static_cast<int16_t>(*days);
         } else {
             const size_t dash = value->find('-');
-            const std::optional<uint64_t> first = dash == std::string::npos ? std::nullopt : SeedValue(value->substr(0, dash));
-            const std::optional<uint64_t> last = dash == std::string::npos ? std::nullopt : SeedValue(value->substr(dash + 1));
+            const std::optional<uint64_t> first =
+                dash == std::string::npos ? std::nullopt : SeedValue(value->substr(0, dash));
+            const std::optional<uint64_t> last =
+                dash == std::string::npos ? std::nullopt : SeedValue(value->substr(dash + 1));
             if (!first || !last || *first > *last || *last - *first >= kMostSeeds) {
-                return refuse("--seeds needs a range A-B of seeds with A <= B and at most " + std::to_string(kMostSeeds) +
-                              " seeds, not '" + platform::PrintableText(*value) + "'");
+                return refuse("--seeds needs a range A-B of seeds with A <= B and at most " +
+                              std::to_string(kMostSeeds) + " seeds, not '" + platform::PrintableText(*value) + "'");
             }
             o.seeds = SeedRange{*first, *last};
         }
     }
     if (!o.replayFile.empty()) {
         // The journal holds the run's options; the replay takes none that would change it.
-        if (o.failures || o.seed) return refuse("--replay takes the run's options from its journal, not --failures or --seed");
+        if (o.failures || o.seed)
+            return refuse("--replay takes the run's options from its journal, not --failures or --seed");
         if (!o.recordFile.empty()) return refuse("--replay and --record are not given together");
         if (o.days || o.seeds) return refuse("--replay replays one whole run, without --days or --seeds");
         if (o.speed && o.headless) return refuse("--speed is for a replay in the control room");
@@ -134,7 +139,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         return refuse("--record and --replay are for a run from the cold start, not with --resume or --scenario");
     }
     if (!o.saveSnapshotFile.empty()) {
-        if (!o.days) return refuse("--save-snapshot needs --days N: the snapshot is the plant at the start of day N + 1");
+        if (!o.days)
+            return refuse("--save-snapshot needs --days N: the snapshot is the plant at the start of day N + 1");
         if (o.seeds) return refuse("--save-snapshot saves one run and takes no --seeds");
     }
     return parsed;

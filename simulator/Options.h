@@ -39,14 +39,14 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string logFile;  // empty: no log
     bool headless = false;
-    std::optional<int16_t> days;      // headless only
-    std::optional<SeedRange> seeds;   // headless only
-    std::string resumeFile;           // empty: a new run
-    std::string scenarioFile;         // empty: no scenario
-    std::string saveSnapshotFile;     // headless with days only
-    std::string recordFile;           // empty: no journal
-    std::string replayFile;           // empty: no replay
-    std::optional<int> speed;         // replay only
+    std::optional<int16_t> days;     // headless only
+    std::optional<SeedRange> seeds;  // headless only
+    std::string resumeFile;          // empty: a new run
+    std::string scenarioFile;        // empty: no scenario
+    std::string saveSnapshotFile;    // headless with days only
+    std::string recordFile;          // empty: no journal
+    std::string replayFile;          // empty: no replay
+    std::optional<int> speed;        // replay only
 };
 
 struct ParsedOptions {

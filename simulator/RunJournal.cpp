@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
+#include "screen/MessageLine.h"
 #include "simulator/Launch.h"
 #include "simulator/OutsideFile.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
-#include "screen/MessageLine.h"
 
 namespace simulator {
 namespace {
@@ -159,8 +159,8 @@ int HeadlessReplayMain(const Options& options) {
                     static_cast<int>(p.netProfit), static_cast<int>(p.meltdownCode), finished.how.c_str());
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const ReplayStopped& stopped) {
-        std::fprintf(stderr, "TALVERN.001: replay of %s stopped on day %d, hour %d: %s%s\n", file.c_str(), p.day, p.hour,
-                     stopped.why.c_str(), stopped.left ? "" : ", before the run's end; no run file written");
+        std::fprintf(stderr, "TALVERN.001: replay of %s stopped on day %d, hour %d: %s%s\n", file.c_str(), p.day,
+                     p.hour, stopped.why.c_str(), stopped.left ? "" : ", before the run's end; no run file written");
         return stopped.left ? 2 : 1;
     }
 }

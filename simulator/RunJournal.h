@@ -19,7 +19,7 @@ namespace simulator {
 inline constexpr const char* kTakeOverMessage = "Replay Ended: You Have The Plant";
 
 class RunJournal {
-public:
+  public:
     // Reads the journal of --replay or creates the one of --record. Returns 0, or the exit
     // status (1 a file, 2 a bad journal) with the one line in `line`; nothing is written then.
     int Prepare(const Options& options, std::string& line);
@@ -31,7 +31,7 @@ public:
     void Attach(screen::Simulator& sim);
     const std::string& Notice() const { return notice_; }
 
-private:
+  private:
     std::optional<Journal> replay_;
     double speed_ = 1.0;
     JournalSink sink_;

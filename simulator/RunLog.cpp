@@ -148,7 +148,8 @@ std::string CreateNumberedFile(platform::LogFile& file, const std::string& path,
         }
         return {};
     }
-    return "TALVERN.001: cannot open the " + what + " '" + platform::PrintableText(path) + "': every numbered name is taken";
+    return "TALVERN.001: cannot open the " + what + " '" + platform::PrintableText(path) +
+           "': every numbered name is taken";
 }
 
 std::string RunLog::Open(const std::string& path) {
@@ -158,7 +159,8 @@ std::string RunLog::Open(const std::string& path) {
     if (!failure.empty()) return failure;
     name_ = name;
     const std::string written = Open([file](const std::string& text) { return file->Write(text); });
-    if (!written.empty()) return "TALVERN.001: cannot write the log file '" + platform::PrintableText(name) + "': " + written;
+    if (!written.empty())
+        return "TALVERN.001: cannot write the log file '" + platform::PrintableText(name) + "': " + written;
     return {};
 }
 

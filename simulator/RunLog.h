@@ -42,7 +42,7 @@ class RunLog;
 bool OpenHeadlessLog(RunLog& log, const std::string& path);
 
 class RunLog {
-public:
+  public:
     // Where the lines go: answers "" when the text is written, else why not.
     using Sink = std::function<std::string(const std::string& text)>;
 
@@ -65,7 +65,7 @@ public:
     // log has then stopped). Used by WriteHour and by the runs without a screen.
     std::string WriteLine(const plant::PlantState& p, const std::string& message);
 
-private:
+  private:
     Sink sink_;
     int64_t passes_ = 0;
     bool followsEarlier_ = false;

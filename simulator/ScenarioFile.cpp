@@ -1,9 +1,9 @@
 #include "simulator/ScenarioFile.h"
 
+#include <toml++/toml.h>
 #include <algorithm>
 #include <array>
 #include <string_view>
-#include <toml++/toml.h>
 #include <utility>
 
 #include "simulator/OutsideFile.h"
@@ -17,9 +17,12 @@ struct Refused {
     std::string what;
 };
 
-[[noreturn]] void Refuse(const toml::node& at, std::string what) { throw Refused{at.source().begin.line, std::move(what)}; }
+[[noreturn]] void Refuse(const toml::node& at, std::string what) {
+    throw Refused{at.source().begin.line, std::move(what)};
+}
 
-constexpr std::array<std::string_view, 8> kKeys = {"title", "seed", "start", "failures", "days", "demo", "delay", "event"};
+constexpr std::array<std::string_view, 8> kKeys = {"title", "seed", "start", "failures",
+                                                   "days",  "demo", "delay", "event"};
 constexpr std::array<std::string_view, 4> kEventKeys = {"day", "hour", "kind", "value"};
 
 template <size_t N>
@@ -69,7 +72,9 @@ plant::ScheduledEvent ReadEvent(const toml::table& table, int number) {
     const toml::node& kind = required("kind", "what happens");
     if (!kind.is_string()) Refuse(kind, where + "kind is not a text");
     const std::optional<plant::EventKind> known = plant::EventKindNamed(kind.as_string()->get());
-    if (!known) Refuse(kind, where + "kind \"" + platform::PrintableText(kind.as_string()->get(), platform::AsciiLine(40)) + "\" is not a kind of event");
+    if (!known)
+        Refuse(kind, where + "kind \"" + platform::PrintableText(kind.as_string()->get(), platform::AsciiLine(40)) +
+                         "\" is not a kind of event");
     e.kind = *known;
     e.day = static_cast<int16_t>(Whole(required("day", "the day it happens on"), where + "day", 1, INT16_MAX));
     e.hour = static_cast<int16_t>(Whole(required("hour", "the hour it happens at"), where + "hour", 0, 23));
@@ -86,7 +91,8 @@ plant::ScheduledEvent ReadEvent(const toml::table& table, int number) {
             break;
         }
         case plant::EventValue::Text:
-            e.text = Text(required("value", "the text shown to the trainee"), where + "value", plant::kEventTextMaxLength);
+            e.text =
+                Text(required("value", "the text shown to the trainee"), where + "value", plant::kEventTextMaxLength);
             break;
     }
     if (const std::optional<std::string> problem = plant::EventProblem(e)) Refuse(table, where + *problem);
@@ -129,9 +135,10 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
         if (!events->is_array_of_tables()) Refuse(*events, "event is not a list of [[event]] tables");
         int number = 0;
         for (const toml::node& event : *events->as_array()) s.events.push_back(ReadEvent(*event.as_table(), ++number));
-        std::stable_sort(s.events.begin(), s.events.end(), [](const plant::ScheduledEvent& a, const plant::ScheduledEvent& b) {
-            return a.day != b.day ? a.day < b.day : a.hour < b.hour;
-        });
+        std::stable_sort(s.events.begin(), s.events.end(),
+                         [](const plant::ScheduledEvent& a, const plant::ScheduledEvent& b) {
+                             return a.day != b.day ? a.day < b.day : a.hour < b.hour;
+                         });
     }
     // A run from a snapshot goes on from the snapshot's clock: its last day and its events
     // lie ahead of it.
@@ -148,9 +155,10 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
             ++number;
             const plant::ScheduledEvent e = ReadEvent(*event.as_table(), number);
             if (e.day < p.day || (e.day == p.day && e.hour < p.hour)) {
-                Refuse(*event.as_table()->get("day"), "event " + std::to_string(number) + ": day " + std::to_string(e.day) + " hour " +
-                                  std::to_string(e.hour) + " is before the start snapshot's day " +
-                                  std::to_string(p.day) + " hour " + std::to_string(p.hour));
+                Refuse(*event.as_table()->get("day"), "event " + std::to_string(number) + ": day " +
+                                                          std::to_string(e.day) + " hour " + std::to_string(e.hour) +
+                                                          " is before the start snapshot's day " +
+                                                          std::to_string(p.day) + " hour " + std::to_string(p.hour));
             }
         }
     }

@@ -48,7 +48,7 @@ struct Scenario {
     std::optional<bool> failures;
     std::optional<int16_t> days;  // the run's length, 1..2000 as RUN UNTIL takes it
     std::optional<bool> demo;
-    std::optional<int16_t> delay;  // 0..5, as DELAY sets it
+    std::optional<int16_t> delay;               // 0..5, as DELAY sets it
     std::vector<plant::ScheduledEvent> events;  // in the order of their day and hour
 };
 

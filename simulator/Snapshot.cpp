@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <type_traits>
 #include <utility>
 
@@ -50,10 +50,7 @@ Json Real(float f) {
 // A flag is written as the number 0 or 1, a code as its number.
 Json Value(bool v) { return v ? 1 : 0; }
 template <typename Code>
-    requires std::is_enum_v<Code>
-Json Value(Code v) {
-    return static_cast<std::underlying_type_t<Code>>(v);
-}
+requires std::is_enum_v<Code> Json Value(Code v) { return static_cast<std::underlying_type_t<Code>>(v); }
 Json Value(int16_t v) { return v; }
 Json Value(int32_t v) { return v; }
 Json Value(float v) { return Real(v); }
@@ -160,11 +157,11 @@ void Decode(const Json& j, const std::string& path, const plant::FieldRange& ran
         if (!j.is_number()) Refuse(path, "not a number");
         if (!j.is_number_integer()) Refuse(path, "not a whole number");
         // Every field is 32 bits at most, so the double holds any value in its range exactly.
-        const double v = j.is_number_unsigned() ? static_cast<double>(j.get<uint64_t>())
-                                                : static_cast<double>(j.get<int64_t>());
-        CheckRange(v, {static_cast<double>(std::numeric_limits<T>::min()),
-                       static_cast<double>(std::numeric_limits<T>::max())},
-                   path);
+        const double v =
+            j.is_number_unsigned() ? static_cast<double>(j.get<uint64_t>()) : static_cast<double>(j.get<int64_t>());
+        CheckRange(
+            v, {static_cast<double>(std::numeric_limits<T>::min()), static_cast<double>(std::numeric_limits<T>::max())},
+            path);
         CheckRange(v, range, path);
         out = static_cast<T>(v);
     } else {
@@ -183,7 +180,8 @@ void Decode(const Json& j, const std::string& path, const plant::FieldRange& ran
 void Decode(const Json& j, const std::string& path, const plant::FieldRange& range, std::array<float, 8>& out) {
     if (!j.is_array() || j.size() != out.size() - 1) Refuse(path, "not a list of 7 numbers");
     std::array<float, 8> components{};
-    for (size_t k = 1; k < out.size(); ++k) Decode(j[k - 1], path + "[" + std::to_string(k - 1) + "]", range, components[k]);
+    for (size_t k = 1; k < out.size(); ++k)
+        Decode(j[k - 1], path + "[" + std::to_string(k - 1) + "]", range, components[k]);
     out = components;
 }
 
@@ -205,8 +203,7 @@ std::string Text(const Json& j, const std::string& path, size_t limit) {
 }
 
 template <typename T>
-void Field(const Json& object, std::string_view name, const std::string& path, const plant::FieldRange& range,
-           T& out) {
+void Field(const Json& object, std::string_view name, const std::string& path, const plant::FieldRange& range, T& out) {
     Decode(Member(object, name, path), FieldPath(path, name), range, out);
 }
 
@@ -225,7 +222,8 @@ void DecodePlant(const Json& j, plant::PlantState& p) {
             if (retired.group == group.name) names.push_back(retired.name);
         }
         OnlyKnownKeys(fields, names, groupPath);
-        plant::ForEachField(group, [&](const auto& field) { Field(fields, field.name, groupPath, field.range, field.Of(p)); });
+        plant::ForEachField(group,
+                            [&](const auto& field) { Field(fields, field.name, groupPath, field.range, field.Of(p)); });
         for (const plant::RetiredField& retired : plant::kRetiredFields) {
             const auto it = fields.find(std::string(retired.name));
             if (retired.group != group.name || it == fields.end()) continue;
@@ -265,7 +263,9 @@ ControlRoomSnapshot DecodeControlRoom(const Json& j) {
     Field(j, "elapsedSeconds", path, plant::kAnyValue, c.elapsedSeconds);
     Field(j, "menuPage", path, plant::kFlag, c.menuPage);
     const Json& entry = Member(j, "lastEntry", path);
-    const auto isMark = [&](const char* mark) { return entry.is_string() && entry.get_ref<const std::string&>() == mark; };
+    const auto isMark = [&](const char* mark) {
+        return entry.is_string() && entry.get_ref<const std::string&>() == mark;
+    };
     if (isMark(kEmptyEntryMark)) {
         c.lastEntry.end = op::EntryEnd::Empty;
     } else if (isMark(kEscEntryMark)) {
@@ -382,7 +382,8 @@ std::string DecodeSnapshot(std::string_view text, Snapshot& out) {
         if (event == Json::parse_event_t::object_start) keysOfOpenObjects.emplace_back();
         if (event == Json::parse_event_t::object_end) keysOfOpenObjects.pop_back();
         if (event == Json::parse_event_t::key && !keysOfOpenObjects.back().insert(parsed.get<std::string>()).second) {
-            throw Refused{"field " + platform::PrintableText(parsed.get<std::string>(), platform::AsciiLine(60)) + ": given twice"};
+            throw Refused{"field " + platform::PrintableText(parsed.get<std::string>(), platform::AsciiLine(60)) +
+                          ": given twice"};
         }
         return true;
     };

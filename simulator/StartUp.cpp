@@ -5,12 +5,12 @@
 #include "common/HighScores.h"
 #include "common/NumberText.h"
 #include "plant/InitialiseRun.h"
-#include "simulator/Cycle.h"
-#include "simulator/Instructor.h"
-#include "screen/KeyTrap.h"
 #include "screen/ColourScheme.h"
+#include "screen/KeyTrap.h"
 #include "screen/MessageLine.h"
 #include "screen/Rebuild.h"
+#include "simulator/Cycle.h"
+#include "simulator/Instructor.h"
 
 namespace simulator {
 

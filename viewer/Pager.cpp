@@ -23,8 +23,10 @@ struct Colours {
     uint8_t bar;
 };
 Colours ColoursFor(bool colour) {
-    return colour ? Colours{platform::MakeAttr(Colour::LightCyan, Colour::Black), platform::MakeAttr(Colour::White, Colour::Blue)}
-                  : Colours{platform::MakeAttr(Colour::Grey, Colour::Black), platform::MakeAttr(Colour::Black, Colour::Grey)};
+    return colour ? Colours{platform::MakeAttr(Colour::LightCyan, Colour::Black),
+                            platform::MakeAttr(Colour::White, Colour::Blue)}
+                  : Colours{platform::MakeAttr(Colour::Grey, Colour::Black),
+                            platform::MakeAttr(Colour::Black, Colour::Grey)};
 }
 
 // Writes text at a row in one attribute, cut at `width`, and fills the rest of the span.
@@ -46,9 +48,7 @@ int Clamp(const Pager& pager, int top) { return std::clamp(top, 0, LastTop(pager
 
 }  // namespace
 
-int LastTop(const Pager& pager) {
-    return std::max(0, static_cast<int>(pager.document.lines.size()) - kPageRows);
-}
+int LastTop(const Pager& pager) { return std::max(0, static_cast<int>(pager.document.lines.size()) - kPageRows); }
 
 namespace {
 

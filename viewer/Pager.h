@@ -13,7 +13,7 @@ namespace viewer {
 struct Pager {
     std::string title;  // the file name as given
     Document document;
-    int top = 0;        // index of the line shown on the first text row
+    int top = 0;  // index of the line shown on the first text row
 };
 
 // The highest top line: the last screen ends with the last line.

@@ -7,10 +7,22 @@ namespace platform::terminal {
 namespace {
 
 constexpr std::array<Rgb, 16> kCga = {{
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 170, 0},
+    {0, 170, 170},
+    {170, 0, 0},
+    {170, 0, 170},
+    {170, 85, 0},
+    {170, 170, 170},
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 85},
+    {255, 255, 255},
 }};
 
 // ANSI numbers red = 1, blue = 4 where DOS has blue = 1, red = 4; the bright half likewise.
@@ -18,9 +30,7 @@ constexpr std::array<int, 16> kDosToAnsi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 1
 
 constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 
-int Distance(Rgb a, Rgb b) {
-    return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
-}
+int Distance(Rgb a, Rgb b) { return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b); }
 
 // Entries 0..15 of the 256-colour palette are the user's own 16 colours and are left out:
 // only the fixed cube and grey ramp give the CGA colours on every terminal alike.
@@ -32,9 +42,7 @@ int Nearest256(Rgb want) {
     return best;
 }
 
-int ColourCount(ColourDepth depth) {
-    return depth == ColourDepth::Eight || depth == ColourDepth::None ? 8 : 16;
-}
+int ColourCount(ColourDepth depth) { return depth == ColourDepth::Eight || depth == ColourDepth::None ? 8 : 16; }
 
 }  // namespace
 

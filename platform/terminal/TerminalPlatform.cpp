@@ -1,22 +1,22 @@
 #include "platform/terminal/TerminalPlatform.h"
 
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <term.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <climits>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <curses.h>
-#include <term.h>
 #include <deque>
-#include <csignal>
-#include <langinfo.h>
-#include <poll.h>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/Cp437.h"
 #include "platform/PrintableText.h"
@@ -79,7 +79,7 @@ class TerminalPlatform;
 TerminalPlatform* g_active = nullptr;
 
 class TerminalPlatform final : public Platform {
-public:
+  public:
     TerminalPlatform();
     ~TerminalPlatform() override;
 
@@ -94,8 +94,7 @@ public:
     void WaitTicks(double ticks) override;
     void Tone(double hz, double ticks) override;
     void Bell() override { beep(); }
-    [[noreturn]] void ReplaceWith(const std::string& program,
-                                  const std::vector<std::string>& arguments) override;
+    [[noreturn]] void ReplaceWith(const std::string& program, const std::vector<std::string>& arguments) override;
     [[noreturn]] void Restart(const std::vector<std::string>& arguments) override;
     [[noreturn]] void Exit(int status) override;
     int RunChild(const std::vector<std::string>& argv) override;
@@ -104,7 +103,7 @@ public:
     // Gives the terminal back as the shell had it (also from the exit hook).
     void HandBack();
 
-private:
+  private:
     void Take();
     void SetUpColours();
     void WriteCell(int r, int c, Cell cell);
@@ -130,7 +129,7 @@ private:
     std::deque<QueuedKey> keys_;
     uint64_t arrived_ = 0;    // keys numbered so far
     uint64_t lastTaken_ = 0;  // number of the last key handed out
-    int endedReads_ = 0;  // empty reads in a row with the input reporting itself ready
+    int endedReads_ = 0;      // empty reads in a row with the input reporting itself ready
     terminal::ToneGenerator tones_;
 };
 
@@ -326,10 +325,10 @@ void TerminalPlatform::EnsureRoom() {
 }
 
 void TerminalPlatform::ShowSizeNotice() {
-    std::string text = "Please make the terminal at least 80 x 25 (now " + std::to_string(COLS) + " x " +
-                       std::to_string(LINES) + ")";
-    if (static_cast<int>(text.size()) > COLS) text = "Need 80 x 25 (now " + std::to_string(COLS) + " x " +
-                                                      std::to_string(LINES) + ")";
+    std::string text =
+        "Please make the terminal at least 80 x 25 (now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
+    if (static_cast<int>(text.size()) > COLS)
+        text = "Need 80 x 25 (now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
     werase(stdscr);
     int column = std::max(0, (COLS - static_cast<int>(text.size())) / 2);
     mvwaddnstr(stdscr, LINES / 2, column, text.c_str(), COLS - column);
@@ -420,8 +419,10 @@ std::optional<Key> TerminalPlatform::ReadKey() {
 std::optional<Key> TerminalPlatform::WaitKey(double seconds) {
     Present();
     if (keys_.empty()) {
-        if (seconds < 0) Pump(std::nullopt, true);
-        else Pump(After(WaitSeconds(seconds)), true);
+        if (seconds < 0)
+            Pump(std::nullopt, true);
+        else
+            Pump(After(WaitSeconds(seconds)), true);
     }
     return ReadKey();
 }

@@ -1,16 +1,16 @@
 #include "platform/terminal/TerminalProcesses.h"
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <ctime>
-#include <optional>
-#include <cstdlib>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 
 #include "platform/Files.h"
 #include "platform/terminal/TerminalRestore.h"
@@ -121,8 +121,7 @@ void EndChild(pid_t pid, int sig) {
     }
     SignalChild(pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
 // Whether a stop of this program would be noticed (and undone) by a shell: its parent is in
@@ -255,8 +254,7 @@ int RunAndWait(const std::vector<std::string>& argv) {
     sigaddset(&stale, SIGCONT);
     sigaddset(&stale, SIGTSTP);
     timespec now{0, 0};
-    while (::sigtimedwait(&stale, nullptr, &now) > 0) {
-    }
+    while (::sigtimedwait(&stale, nullptr, &now) > 0) {}
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     return result;
 }

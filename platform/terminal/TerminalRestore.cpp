@@ -3,16 +3,16 @@
 #include "platform/Files.h"
 #include "platform/WriteAll.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <curses.h>
 #include <fcntl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform::terminal {
 namespace {
@@ -33,8 +33,7 @@ struct RestoreState {
 };
 RestoreState g_state;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                  SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 void PutStderrBack() {
     if (g_state.stderrQuiet && g_state.savedStderr >= 0) {
@@ -107,8 +106,7 @@ std::string WithoutPadding(const std::string& capability) {
     for (size_t i = 0; i < capability.size(); ++i) {
         if (capability[i] == '$' && i + 1 < capability.size() && capability[i + 1] == '<') {
             const size_t end = capability.find('>', i + 2);
-            if (end != std::string::npos &&
-                capability.find_first_not_of("0123456789.*/", i + 2) == end) {
+            if (end != std::string::npos && capability.find_first_not_of("0123456789.*/", i + 2) == end) {
                 i = end;
                 continue;
             }

@@ -1,9 +1,9 @@
 #include "platform/terminal/ToneGenerator.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <algorithm>
 #include <cmath>
-#include <dlfcn.h>
 
 namespace platform::terminal {
 namespace {

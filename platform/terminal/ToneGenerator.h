@@ -9,7 +9,7 @@
 namespace platform::terminal {
 
 class ToneGenerator {
-public:
+  public:
     ToneGenerator() = default;
     ToneGenerator(const ToneGenerator&) = delete;
     ToneGenerator& operator=(const ToneGenerator&) = delete;
@@ -21,7 +21,7 @@ public:
     // Releases the device (before the program is replaced, and at the end).
     void Close();
 
-private:
+  private:
     bool Open();
 
     bool tried_ = false;

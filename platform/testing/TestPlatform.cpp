@@ -44,9 +44,7 @@ void TestPlatform::FlushKeyboardThrough(uint64_t n) {
     while (!keys_.empty() && keys_.front().at <= now_ && keys_.front().number <= n) keys_.pop_front();
 }
 
-float TestPlatform::TimeOfDay() {
-    return static_cast<float>(std::fmod(static_cast<double>(start_) + now_, 86400.0));
-}
+float TestPlatform::TimeOfDay() { return static_cast<float>(std::fmod(static_cast<double>(start_) + now_, 86400.0)); }
 
 void TestPlatform::WaitTicks(double ticks) {
     Present();

@@ -20,8 +20,7 @@ struct ProgramEnded : std::runtime_error {
     int status = 0;
     std::vector<std::string> arguments;  // of the program replacing or restarting this one
     ProgramEnded(Kind k, std::string p, int s, std::vector<std::string> a = {})
-        : std::runtime_error("program ended"), kind(k), program(std::move(p)), status(s),
-          arguments(std::move(a)) {}
+        : std::runtime_error("program ended"), kind(k), program(std::move(p)), status(s), arguments(std::move(a)) {}
 };
 
 // Thrown when the program waits for ever for a key and the script has none left: a test
@@ -43,10 +42,10 @@ struct ToneRecord {
 };
 
 class TestPlatform : public Platform {
-public:
+  public:
     struct ScheduledKey {
         Key key;
-        double at;  // virtual time (seconds since the test started) from which it is readable
+        double at;            // virtual time (seconds since the test started) from which it is readable
         uint64_t number = 0;  // order of arrival, from 1
     };
 
@@ -57,7 +56,7 @@ public:
     void PushKey(Key k, double atSeconds = -1.0);  // -1: readable at once
     void PushText(const std::string& text);        // ordinary characters, readable at once
     size_t PendingKeys() const { return keys_.size(); }
-    double Now() const { return now_; }             // virtual seconds since the start
+    double Now() const { return now_; }  // virtual seconds since the start
     void Advance(double seconds) { now_ += seconds; }
     void SetColour(bool colour) { colour_ = colour; }
 
@@ -66,9 +65,9 @@ public:
     int bells = 0;
     int presents = 0;
     std::vector<std::vector<std::string>> children;  // argv of every RunChild
-    int childStatus = 0;                              // what RunChild answers
-    int fileSteps = 0;                                // file steps passed so far
-    int interruptAtFileStep = -1;                     // throws Interrupted at that step (0 = first)
+    int childStatus = 0;                             // what RunChild answers
+    int fileSteps = 0;                               // file steps passed so far
+    int interruptAtFileStep = -1;                    // throws Interrupted at that step (0 = first)
 
     // Platform.
     bool ColourDisplay() const override { return colour_; }
@@ -82,15 +81,14 @@ public:
     void WaitTicks(double ticks) override;
     void Tone(double hz, double ticks) override;
     void Bell() override { ++bells; }
-    [[noreturn]] void ReplaceWith(const std::string& program,
-                                  const std::vector<std::string>& arguments = {}) override;
+    [[noreturn]] void ReplaceWith(const std::string& program, const std::vector<std::string>& arguments = {}) override;
     [[noreturn]] void Restart(const std::vector<std::string>& arguments = {}) override;
     [[noreturn]] void Exit(int status) override;
     int RunChild(const std::vector<std::string>& argv) override;
     std::string ShellProgram() const override { return "/bin/sh"; }
     void FileStep() override;
 
-private:
+  private:
     bool colour_;
     float start_;
     double now_ = 0.0;

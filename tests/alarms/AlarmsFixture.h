@@ -8,8 +8,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/testing/TestPlatform.h"
 #include "plant/InitialiseRun.h"
+#include "platform/testing/TestPlatform.h"
 #include "screen/ColourScheme.h"
 #include "screen/Simulator.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "alarms/AlarmsFixture.h"
 #include "alarms/AlarmSounds.h"
+#include "alarms/AlarmsFixture.h"
 
 namespace {
 

@@ -33,16 +33,11 @@ struct AnnunciatorFixture : AlarmsFixture {
 
 TEST_F(AnnunciatorFixture, LabelsStandColumnByColumnWithoutGaps) {
     FullRefresh();
-    EXPECT_EQ(io.screen.Text(1, 5, 72),
-              " CORE TEMPR  PCS DAMAGE  SCS DAMAGE  CONVR TEMP  TURB OVRLD  RCP DAMAGE ");
-    EXPECT_EQ(io.screen.Text(2, 5, 72),
-              " CORE DAMGE  PCS  C.LOW  SCS  C.LOW  CONVR DMGE  TURB DAMGE  ACP DAMAGE ");
-    EXPECT_EQ(io.screen.Text(3, 5, 72),
-              " CORE C.LOW   PCS LEAK    SCS LEAK   CDSER TEMP  TURB  TRIP  RCS  C.LOW ");
-    EXPECT_EQ(io.screen.Text(4, 5, 72),
-              " ROD DAMAGE  PPR  VALVE  SPR  VALVE  CDSER DMGE  STM VALV#1  RADIATION! ");
-    EXPECT_EQ(io.screen.Text(5, 5, 72),
-              "  LOW FUEL    PRCP  ON    SRCP  ON   ACP ACTIVE  STM VALV#2  DMG CONTRL ");
+    EXPECT_EQ(io.screen.Text(1, 5, 72), " CORE TEMPR  PCS DAMAGE  SCS DAMAGE  CONVR TEMP  TURB OVRLD  RCP DAMAGE ");
+    EXPECT_EQ(io.screen.Text(2, 5, 72), " CORE DAMGE  PCS  C.LOW  SCS  C.LOW  CONVR DMGE  TURB DAMGE  ACP DAMAGE ");
+    EXPECT_EQ(io.screen.Text(3, 5, 72), " CORE C.LOW   PCS LEAK    SCS LEAK   CDSER TEMP  TURB  TRIP  RCS  C.LOW ");
+    EXPECT_EQ(io.screen.Text(4, 5, 72), " ROD DAMAGE  PPR  VALVE  SPR  VALVE  CDSER DMGE  STM VALV#1  RADIATION! ");
+    EXPECT_EQ(io.screen.Text(5, 5, 72), "  LOW FUEL    PRCP  ON    SRCP  ON   ACP ACTIVE  STM VALV#2  DMG CONTRL ");
     // Nothing outside the panel's columns.
     EXPECT_EQ(io.screen.Text(1, 1, 4), "    ");
     EXPECT_EQ(io.screen.Text(1, 77, 4), "    ");
@@ -67,6 +62,7 @@ TEST_P(TileColour, AtItsThreshold) {
 }
 
 using P = plant::PlantState&;
+// clang-format off
 const TileCase kTileCases[] = {
     {"CoreTemp700_9", [](P p) { p.coreTemp = 700.9f; }, 1, 5, kNormal},
     {"CoreTemp701", [](P p) { p.coreTemp = 701; }, 1, 5, kCaution},
@@ -119,6 +115,7 @@ const TileCase kTileCases[] = {
     {"CrewsOut", [](P p) { p.crewPool = 99.5f; }, 5, 65, kLit},
     {"CrewsHome", [](P p) { p.crewPool = 100; }, 5, 65, kNormal},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Tiles, TileColour, ::testing::Combine(::testing::ValuesIn(kTileCases), ::testing::Bool()),
                          [](const auto& info) {
@@ -151,36 +148,35 @@ TEST_P(TileWiring, AQuantityColoursOnlyItsOwnTiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Quantities, TileWiring,
-    ::testing::Values(
-        WiringCase{"CoreTemp", [](P p) { p.coreTemp = 800; }, {{1, 5}}},
-        WiringCase{"ExchangerTemp", [](P p) { p.exchangerTemp = 525; }, {{1, 41}}},
-        WiringCase{"CondenserTemp", [](P p) { p.condenserTemp = 375; }, {{3, 41}}},
-        WiringCase{"PcsLevel", [](P p) { p.pcsLevel = 100; }, {{3, 5}, {2, 17}}},
-        WiringCase{"PcsLeak", [](P p) { p.pcsLeak = 10; }, {{3, 17}}},
-        WiringCase{"ScsLevel", [](P p) { p.scsLevel = 100; }, {{2, 29}}},
-        WiringCase{"ScsLeak", [](P p) { p.scsLeak = 10; }, {{3, 29}}},
-        WiringCase{"CoreDamage", [](P p) { p.coreDamage = 25; }, {{2, 5}, {4, 5}}},
-        WiringCase{"FuelLevel", [](P p) { p.fuelLevel = 10; }, {{5, 5}}},
-        WiringCase{"PcsDamage", [](P p) { p.pcsDamage = 20; }, {{1, 17}}},
-        WiringCase{"PprvOpen", [](P p) { p.pprvOpen = true; }, {{4, 17}}},
-        WiringCase{"PrcpOn", [](P p) { p.prcpOn = true; }, {{5, 17}}},
-        WiringCase{"ScsDamage", [](P p) { p.scsDamage = 20; }, {{1, 29}}},
-        WiringCase{"SprvOpen", [](P p) { p.sprvOpen = true; }, {{4, 29}}},
-        WiringCase{"SrcpOn", [](P p) { p.srcpOn = true; }, {{5, 29}}},
-        WiringCase{"ExchangerDamage", [](P p) { p.exchangerDamage = 20; }, {{2, 41}}},
-        WiringCase{"CondenserDamage", [](P p) { p.condenserDamage = 20; }, {{4, 41}}},
-        WiringCase{"AcpRunning", [](P p) { p.acpRate = 10; }, {{5, 41}}},
-        WiringCase{"OutputPct", [](P p) { p.outputPct = 120; }, {{1, 53}}},
-        WiringCase{"TurbineDamage", [](P p) { p.turbineDamage = 20; }, {{2, 53}}},
-        WiringCase{"TurbineTrip", [](P p) { p.turbineTrip = true; }, {{3, 53}}},
-        WiringCase{"SteamValve1", [](P p) { p.steamValve1Open = true; }, {{4, 53}}},
-        WiringCase{"SteamValve2", [](P p) { p.steamValve2Open = true; }, {{5, 53}}},
-        WiringCase{"RcpDamage", [](P p) { p.rcpDamage = 20; }, {{1, 65}}},
-        WiringCase{"AcpDamage", [](P p) { p.acpDamage = 20; }, {{2, 65}}},
-        WiringCase{"RcsLevel", [](P p) { p.rcsLevel = 9; }, {{3, 65}}},
-        WiringCase{"AlertLevel", [](P p) { p.alertLevel = plant::AlertLevel::Alarm; }, {{4, 65}}},
-        WiringCase{"CrewsOut", [](P p) { p.crewPool = 50; }, {{5, 65}}},
-        WiringCase{"QuietPlant", [](P) {}, {}}),
+    ::testing::Values(WiringCase{"CoreTemp", [](P p) { p.coreTemp = 800; }, {{1, 5}}},
+                      WiringCase{"ExchangerTemp", [](P p) { p.exchangerTemp = 525; }, {{1, 41}}},
+                      WiringCase{"CondenserTemp", [](P p) { p.condenserTemp = 375; }, {{3, 41}}},
+                      WiringCase{"PcsLevel", [](P p) { p.pcsLevel = 100; }, {{3, 5}, {2, 17}}},
+                      WiringCase{"PcsLeak", [](P p) { p.pcsLeak = 10; }, {{3, 17}}},
+                      WiringCase{"ScsLevel", [](P p) { p.scsLevel = 100; }, {{2, 29}}},
+                      WiringCase{"ScsLeak", [](P p) { p.scsLeak = 10; }, {{3, 29}}},
+                      WiringCase{"CoreDamage", [](P p) { p.coreDamage = 25; }, {{2, 5}, {4, 5}}},
+                      WiringCase{"FuelLevel", [](P p) { p.fuelLevel = 10; }, {{5, 5}}},
+                      WiringCase{"PcsDamage", [](P p) { p.pcsDamage = 20; }, {{1, 17}}},
+                      WiringCase{"PprvOpen", [](P p) { p.pprvOpen = true; }, {{4, 17}}},
+                      WiringCase{"PrcpOn", [](P p) { p.prcpOn = true; }, {{5, 17}}},
+                      WiringCase{"ScsDamage", [](P p) { p.scsDamage = 20; }, {{1, 29}}},
+                      WiringCase{"SprvOpen", [](P p) { p.sprvOpen = true; }, {{4, 29}}},
+                      WiringCase{"SrcpOn", [](P p) { p.srcpOn = true; }, {{5, 29}}},
+                      WiringCase{"ExchangerDamage", [](P p) { p.exchangerDamage = 20; }, {{2, 41}}},
+                      WiringCase{"CondenserDamage", [](P p) { p.condenserDamage = 20; }, {{4, 41}}},
+                      WiringCase{"AcpRunning", [](P p) { p.acpRate = 10; }, {{5, 41}}},
+                      WiringCase{"OutputPct", [](P p) { p.outputPct = 120; }, {{1, 53}}},
+                      WiringCase{"TurbineDamage", [](P p) { p.turbineDamage = 20; }, {{2, 53}}},
+                      WiringCase{"TurbineTrip", [](P p) { p.turbineTrip = true; }, {{3, 53}}},
+                      WiringCase{"SteamValve1", [](P p) { p.steamValve1Open = true; }, {{4, 53}}},
+                      WiringCase{"SteamValve2", [](P p) { p.steamValve2Open = true; }, {{5, 53}}},
+                      WiringCase{"RcpDamage", [](P p) { p.rcpDamage = 20; }, {{1, 65}}},
+                      WiringCase{"AcpDamage", [](P p) { p.acpDamage = 20; }, {{2, 65}}},
+                      WiringCase{"RcsLevel", [](P p) { p.rcsLevel = 9; }, {{3, 65}}},
+                      WiringCase{"AlertLevel", [](P p) { p.alertLevel = plant::AlertLevel::Alarm; }, {{4, 65}}},
+                      WiringCase{"CrewsOut", [](P p) { p.crewPool = 50; }, {{5, 65}}},
+                      WiringCase{"QuietPlant", [](P) {}, {}}),
     alarms_test::ByName());
 
 // Marks a tile's first cell so that a refresh that skips the tile leaves the mark.

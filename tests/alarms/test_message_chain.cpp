@@ -13,6 +13,8 @@ namespace {
 
 using alarms_test::AlarmsFixture;
 using P = plant::PlantState&;
+using plant::FailedPump;
+using plant::FailureKind;
 
 struct ChainCase {
     const char* name;
@@ -33,6 +35,7 @@ TEST_P(MessageChain, FirstHoldingRowDecides) {
 
 const std::string kBlank42(42, ' ');
 
+// clang-format off
 const ChainCase kChainCases[] = {
     {"Evacuation", [](P p) { p.evacuating = true; p.coreTemp = 1600; p.scram = true; }, ">>> Plant Evacuation Underway <<<"},
     {"CoreAt1500IsNoMeltdown", [](P p) { p.coreTemp = 1500; }, ">>>> EXTREME DANGER! - Reactor Critical! <<<<"},
@@ -50,13 +53,13 @@ const ChainCase kChainCases[] = {
     {"ReactorOff", [](P p) { p.reactorOff = true; p.fuelLevel = 5; }, "Initiating Auto-Shutdown Procedures"},
     {"AutoShutdown", [](P p) { p.autoShutdown = true; }, "Initiating Auto-Shutdown Procedures"},
     // The five failure rows stand between the shutdown and the critical fuel.
-    {"ShutdownBeforePowerFailure", [](P p) { p.autoShutdown = true; p.failureKind = plant::FailureKind::PumpPowerLoss; }, "Initiating Auto-Shutdown Procedures"},
-    {"EmergencyPowerUsedUp", [](P p) { p.failureKind = plant::FailureKind::PumpPowerLoss; p.emergencyPowerOn = true; p.emergencyPowerHours = 0; p.fuelLevel = 5; }, "WARNING! - Emergency Power Failure!"},
-    {"EmergencyPowerHours", [](P p) { p.failureKind = plant::FailureKind::PumpPowerLoss; p.emergencyPowerOn = true; p.emergencyPowerHours = 72; p.fuelLevel = 5; }, "Emergency Power Activated,  72Hours Remain"},
-    {"EmergencyPowerLastHour", [](P p) { p.failureKind = plant::FailureKind::PumpPowerLoss; p.emergencyPowerOn = true; p.emergencyPowerHours = 1; }, "Emergency Power Activated,  1Hours Remain"},
-    {"PrimaryPumpFailure", [](P p) { p.failureKind = plant::FailureKind::OnePump; p.failedPump = plant::FailedPump::Primary; p.emergencyPowerOn = true; p.fuelLevel = 5; }, "WARNING! - Primary Coolant Pump Failure!"},
-    {"SecondaryPumpFailure", [](P p) { p.failureKind = plant::FailureKind::OnePump; p.failedPump = plant::FailedPump::Secondary; p.auxPumpAuto = true; }, "WARNING! - Secondary Coolant Pump Failure!"},
-    {"PowerFailure", [](P p) { p.failureKind = plant::FailureKind::PumpPowerLoss; p.emergencyPowerHours = 72; p.fuelLevel = 5; }, "WARNING! - Primary and Secondary Coolant Pump Failure!"},
+    {"ShutdownBeforePowerFailure", [](P p) { p.autoShutdown = true; p.failureKind = FailureKind::PumpPowerLoss; }, "Initiating Auto-Shutdown Procedures"},
+    {"EmergencyPowerUsedUp", [](P p) { p.failureKind = FailureKind::PumpPowerLoss; p.emergencyPowerOn = true; p.emergencyPowerHours = 0; p.fuelLevel = 5; }, "WARNING! - Emergency Power Failure!"},
+    {"EmergencyPowerHours", [](P p) { p.failureKind = FailureKind::PumpPowerLoss; p.emergencyPowerOn = true; p.emergencyPowerHours = 72; p.fuelLevel = 5; }, "Emergency Power Activated,  72Hours Remain"},
+    {"EmergencyPowerLastHour", [](P p) { p.failureKind = FailureKind::PumpPowerLoss; p.emergencyPowerOn = true; p.emergencyPowerHours = 1; }, "Emergency Power Activated,  1Hours Remain"},
+    {"PrimaryPumpFailure", [](P p) { p.failureKind = FailureKind::OnePump; p.failedPump = FailedPump::Primary; p.emergencyPowerOn = true; p.fuelLevel = 5; }, "WARNING! - Primary Coolant Pump Failure!"},
+    {"SecondaryPumpFailure", [](P p) { p.failureKind = FailureKind::OnePump; p.failedPump = FailedPump::Secondary; p.auxPumpAuto = true; }, "WARNING! - Secondary Coolant Pump Failure!"},
+    {"PowerFailure", [](P p) { p.failureKind = FailureKind::PumpPowerLoss; p.emergencyPowerHours = 72; p.fuelLevel = 5; }, "WARNING! - Primary and Secondary Coolant Pump Failure!"},
     {"FuelCritical", [](P p) { p.fuelLevel = 10.9f; p.auxPumpAuto = true; }, ">>>>>>>> Fuel Level Critical <<<<<<<<"},
     {"AuxPumpHotCore", [](P p) { p.auxPumpAuto = true; p.pprvOpen = true; }, "ATTENTION! - Auxillary Pump Activated "},
     {"AuxPumpCoolCore", [](P p) { p.auxPumpAuto = true; p.coreTemp = 120; }, "ATTENTION! - Auxillary Pump De-Activated "},
@@ -84,9 +87,9 @@ const ChainCase kChainCases[] = {
     {"ColdWithRodsOut", [](P p) { p.coreTemp = 65; p.exchangerTemp = 62; p.rodPosition = 1; }, kBlank42},
     {"GaugePanelQuiet", [](P) {}, kBlank42},
 };
+// clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Rows, MessageChain, ::testing::ValuesIn(kChainCases),
-                         alarms_test::ByName());
+INSTANTIATE_TEST_SUITE_P(Rows, MessageChain, ::testing::ValuesIn(kChainCases), alarms_test::ByName());
 
 TEST_F(AlarmsFixture, QuietReportViewShowsThePlantSummary) {
     sim.display.viewSelect = screen::View::PerformanceRecords;

@@ -143,13 +143,13 @@ TEST_P(LethalDose, EndsTheRunOnlyWithoutAnAccidentOnRecord) {
     EXPECT_EQ(sim.display.shownMessage, ">>>>>>>>>> REACTOR SCRAM! <<<<<<<<<<");
 }
 
-INSTANTIATE_TEST_SUITE_P(Doses, LethalDose,
-                         ::testing::Values(DoseCase{"Below", 599.9f, kNoAccident, false},
-                                           DoseCase{"At600", 600, kNoAccident, true},
-                                           DoseCase{"Above", 800, kNoAccident, true},
-                                           DoseCase{"At600AfterAccident", 600, plant::AccidentCode::CodeOne, false},
-                                           DoseCase{"Above600AfterAccident2", 900, plant::AccidentCode::CodeTwo, false}),
-                         alarms_test::ByName());
+INSTANTIATE_TEST_SUITE_P(
+    Doses, LethalDose,
+    ::testing::Values(DoseCase{"Below", 599.9f, kNoAccident, false}, DoseCase{"At600", 600, kNoAccident, true},
+                      DoseCase{"Above", 800, kNoAccident, true},
+                      DoseCase{"At600AfterAccident", 600, plant::AccidentCode::CodeOne, false},
+                      DoseCase{"Above600AfterAccident2", 900, plant::AccidentCode::CodeTwo, false}),
+    alarms_test::ByName());
 
 TEST_F(StageFixture, ReachingTheRunLengthStartsTheFinalShutdownOnce) {
     p.day = 1000;
@@ -219,12 +219,13 @@ TEST_P(Meltdown, AboveFifteenHundredEndsTheRun) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Meltdown,
-                         ::testing::Values(MeltdownCase{"SirenTenTimes", true, kNoAccident, plant::MeltdownCode::Meltdown, 10},
-                                           MeltdownCase{"SilentWaitsThreeSeconds", false, kNoAccident, plant::MeltdownCode::Meltdown, 0},
-                                           MeltdownCase{"AfterAnAccident", true, plant::AccidentCode::CodeTwo,
-                                                        plant::MeltdownCode::MeltdownAfterAccident, 10}),
-                         alarms_test::ByName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Meltdown,
+    ::testing::Values(MeltdownCase{"SirenTenTimes", true, kNoAccident, plant::MeltdownCode::Meltdown, 10},
+                      MeltdownCase{"SilentWaitsThreeSeconds", false, kNoAccident, plant::MeltdownCode::Meltdown, 0},
+                      MeltdownCase{"AfterAnAccident", true, plant::AccidentCode::CodeTwo,
+                                   plant::MeltdownCode::MeltdownAfterAccident, 10}),
+    alarms_test::ByName());
 
 TEST_F(StageFixture, AKeyEndsTheSilentMeltdownWaitEarly) {
     p.coreTemp = 1600;
@@ -334,17 +335,28 @@ TEST_P(AlarmRearm, SoundsAgainOnlyAfterItsConditionCleared) {
     EXPECT_EQ(count(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Latches, AlarmRearm,
-    ::testing::Values(
-        RearmCase{"Damage", [](P p) { p.totalDamage = 21; }, [](P p) { p.totalDamage = 20; },
-                  [](P p) { p.totalDamage = 19; }, &plant::PlantState::damageAlarmDone, false},
-        RearmCase{"HeavyDamage", [](P p) { p.totalDamage = 24; p.damageAlarmDone = true; },
-                  [](P p) { p.totalDamage = 24; }, [](P p) { p.totalDamage = 23; },
-                  &plant::PlantState::heavyDamageAlarmDone, true},
-        RearmCase{"Coolant", [](P p) { p.pcsLevel = 150; }, [](P p) { p.pcsLevel = 190; p.scsLevel = 180; },
-                  [](P p) { p.pcsLevel = 181; p.scsLevel = 181; }, &plant::PlantState::coolantAlarmDone, false}),
-    alarms_test::ByName());
+INSTANTIATE_TEST_SUITE_P(Latches, AlarmRearm,
+                         ::testing::Values(RearmCase{"Damage", [](P p) { p.totalDamage = 21; },
+                                                     [](P p) { p.totalDamage = 20; }, [](P p) { p.totalDamage = 19; },
+                                                     &plant::PlantState::damageAlarmDone, false},
+                                           RearmCase{"HeavyDamage",
+                                                     [](P p) {
+                                                         p.totalDamage = 24;
+                                                         p.damageAlarmDone = true;
+                                                     },
+                                                     [](P p) { p.totalDamage = 24; }, [](P p) { p.totalDamage = 23; },
+                                                     &plant::PlantState::heavyDamageAlarmDone, true},
+                                           RearmCase{"Coolant", [](P p) { p.pcsLevel = 150; },
+                                                     [](P p) {
+                                                         p.pcsLevel = 190;
+                                                         p.scsLevel = 180;
+                                                     },
+                                                     [](P p) {
+                                                         p.pcsLevel = 181;
+                                                         p.scsLevel = 181;
+                                                     },
+                                                     &plant::PlantState::coolantAlarmDone, false}),
+                         alarms_test::ByName());
 
 TEST_F(StageFixture, LeakAndFuelAlarmsStayLatchedForTheRun) {
     p.containmentLeak = true;

@@ -31,15 +31,15 @@ TEST_P(CoreBar, FillsUpToTheReadingAtMost41) {
     const BarCase& c = GetParam();
     p.detectorCore = c.reading;
     Draw();
-    EXPECT_EQ(Bar(10), std::string(static_cast<size_t>(c.filled), ')') + std::string(static_cast<size_t>(41 - c.filled), ' '));
+    EXPECT_EQ(Bar(10),
+              std::string(static_cast<size_t>(c.filled), ')') + std::string(static_cast<size_t>(41 - c.filled), ' '));
     EXPECT_EQ(io.screen.At(10, 48).ch, ' ');
 }
 
 INSTANTIATE_TEST_SUITE_P(Readings, CoreBar,
-                         ::testing::Values(BarCase{"Negative", -3, 0}, BarCase{"Zero", 0, 0},
-                                           BarCase{"Twenty", 20, 20}, BarCase{"TwentyOne", 21, 21},
-                                           BarCase{"Forty", 40, 40}, BarCase{"FortyOne", 41, 41},
-                                           BarCase{"Hundred", 100, 41}),
+                         ::testing::Values(BarCase{"Negative", -3, 0}, BarCase{"Zero", 0, 0}, BarCase{"Twenty", 20, 20},
+                                           BarCase{"TwentyOne", 21, 21}, BarCase{"Forty", 40, 40},
+                                           BarCase{"FortyOne", 41, 41}, BarCase{"Hundred", 100, 41}),
                          alarms_test::ByName());
 
 TEST_F(RadiationFixture, TwentyFillsTheNormalZoneAndTwentyOneAddsOneCautionCharacter) {
@@ -93,7 +93,7 @@ TEST_F(RadiationFixture, SixDetectorsWithTheirLabelsAndBarCharacters) {
         const char* label;
         char bar;
         int reading;
-    } lines[] = {{10, "CORE", ')', 1}, {12, " PCS", ')', 2}, {14, "XCHG", ')', 3},
+    } lines[] = {{10, "CORE", ')', 1}, {12, " PCS", ')', 2},    {14, "XCHG", ')', 3},
                  {16, " SCS", ')', 4}, {18, " BIO", '\xF9', 5}, {20, "SFSF", '\xF9', 6}};
     for (const auto& l : lines) {
         EXPECT_EQ(io.screen.Text(l.row, 2, 5), std::string(l.label) + ":") << l.label;

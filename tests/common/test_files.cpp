@@ -34,8 +34,8 @@ TEST(HighScores, ShortFileLeavesTheMissingValuesAtZero) {
         common::HighScores expected;
     } cases[] = {
         {{}, {0, 0, 0}},
-        {{0x39, 0x30, 0x00}, {0, 0, 0}},                           // not even one whole value
-        {{0x39, 0x30, 0x00, 0x00, 0xFF, 0xFF}, {12345, 0, 0}},     // the second value cut short
+        {{0x39, 0x30, 0x00}, {0, 0, 0}},                        // not even one whole value
+        {{0x39, 0x30, 0x00, 0x00, 0xFF, 0xFF}, {12345, 0, 0}},  // the second value cut short
         {{0x39, 0x30, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, {12345, -1, 0}},
         {{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 9, 9}, {1, 2, 3}},  // extra bytes ignored
     };

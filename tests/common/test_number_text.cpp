@@ -70,10 +70,21 @@ TEST(NumberText, ValReadsTheLeadingNumber) {
         const char* text;
         double value;
     } cases[] = {
-        {"", 0.0},         {"abc", 0.0},    {"  42", 42.0},      {"-7.5", -7.5},
-        {".5", 0.5},       {"+3", 3.0},     {"12abc", 12.0},     {"1,000", 1.0},
-        {"1.5.5", 1.5},    {"1E3", 1000.0}, {"1.234568E+07", 12345680.0},
-        {"2D+02", 200.0},  {"5E", 5.0},     {"-", 0.0},          {"1e999", 0.0},
+        {"", 0.0},
+        {"abc", 0.0},
+        {"  42", 42.0},
+        {"-7.5", -7.5},
+        {".5", 0.5},
+        {"+3", 3.0},
+        {"12abc", 12.0},
+        {"1,000", 1.0},
+        {"1.5.5", 1.5},
+        {"1E3", 1000.0},
+        {"1.234568E+07", 12345680.0},
+        {"2D+02", 200.0},
+        {"5E", 5.0},
+        {"-", 0.0},
+        {"1e999", 0.0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(common::Val(c.text), c.value) << '"' << c.text << '"';
 }
@@ -152,7 +163,8 @@ TEST(PrintMoneyLine, ShortensLargeAmountsIntoAFourteenCharacterField) {
         EXPECT_EQ(screen.Text(5, 3, 22), "Cash: $ " + field) << c.amount;
         EXPECT_EQ(screen.Text(5, 25, 1), " ") << c.amount;  // nothing past the field
         EXPECT_EQ(screen.AttrAt(5, 3), MakeAttr(11, 1));
-        for (int col = 9; col < 25; ++col) EXPECT_EQ(screen.AttrAt(5, col), MakeAttr(15, 1)) << c.amount << " col " << col;
+        for (int col = 9; col < 25; ++col)
+            EXPECT_EQ(screen.AttrAt(5, col), MakeAttr(15, 1)) << c.amount << " col " << col;
         EXPECT_EQ(amount, c.amountAfter);
         EXPECT_EQ(screen.row, 5);
         EXPECT_EQ(screen.column, 25);
@@ -215,9 +227,11 @@ TEST(FitText, FiguresTooWideForTheFieldTakeTheShortestExponentFormThatFits) {
         {{Figure(" 3.402823E+38")}, 8, " 3.4E+38"},
         {{Figure("-2,147,483,648")}, 14, "-2,147,483,648"},
         // Only the figures that get shorter change; the others keep their text.
-        {{Figure("2,147,483,647"), Literal(" Points  ("), Figure("1,234"), Literal(")")}, 27,
+        {{Figure("2,147,483,647"), Literal(" Points  ("), Figure("1,234"), Literal(")")},
+         27,
          "2.14748E+09 Points  (1,234)"},
-        {{Figure("2,147,483,647"), Literal(" Points  ("), Figure("2,147,483,647"), Literal(")")}, 27,
+        {{Figure("2,147,483,647"), Literal(" Points  ("), Figure("2,147,483,647"), Literal(")")},
+         27,
          "2.15E+09 Points  (2.15E+09)"},
         // Rounding may carry into the exponent.
         {{Figure("9,999,999,999")}, 5, "1E+10"},
@@ -261,18 +275,12 @@ TEST(RatioText, DaysWithTheirPercentageOfTheWholeDaysSimulated) {
         int16_t count, shown, part;
         const char* text;
     } cases[] = {
-        {1, 5, 5, "0 (0%) "},
-        {0, 0, 0, "0 (0%) "},
-        {-3, 1, 1, "0 (0%) "},
-        {11, 5, 5, " 5 (50%)"},
-        {2, 1, 1, " 1 (100%)"},
-        {4, 1, 1, " 1 (33%)"},
-        {101, 53, 53, " 53 (53%)"},
-        {101, 29, 29, " 29 (29%)"},
-        {1001, 999, 999, " 999 (99%)"},
-        {11, 0, 0, " 0 (0%)"},
+        {1, 5, 5, "0 (0%) "},           {0, 0, 0, "0 (0%) "},  {-3, 1, 1, "0 (0%) "},      {11, 5, 5, " 5 (50%)"},
+        {2, 1, 1, " 1 (100%)"},         {4, 1, 1, " 1 (33%)"}, {101, 53, 53, " 53 (53%)"}, {101, 29, 29, " 29 (29%)"},
+        {1001, 999, 999, " 999 (99%)"}, {11, 0, 0, " 0 (0%)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(common::RatioText(c.count, c.shown, c.part), c.text) << c.count << " " << c.part;
+    for (const auto& c : cases)
+        EXPECT_EQ(common::RatioText(c.count, c.shown, c.part), c.text) << c.count << " " << c.part;
 }
 
 }  // namespace

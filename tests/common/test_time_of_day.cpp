@@ -20,8 +20,8 @@ TEST(TimeOfDay, ClockTextHasTwoDigitsAPartAndMoreHoursWhenThereAreMore) {
     const struct {
         double seconds;
         const char* text;
-    } cases[] = {{0.0, "00:00:00"}, {59.9, "00:00:59"}, {3725.5, "01:02:05"}, {86399.0, "23:59:59"},
-                 {360000.0, "100:00:00"}};
+    } cases[] = {
+        {0.0, "00:00:00"}, {59.9, "00:00:59"}, {3725.5, "01:02:05"}, {86399.0, "23:59:59"}, {360000.0, "100:00:00"}};
     for (const auto& c : cases) {
         EXPECT_EQ(common::ClockText(c.seconds), c.text) << c.seconds;
         EXPECT_EQ(common::ClockTextInFloat(static_cast<float>(c.seconds)), c.text) << c.seconds;

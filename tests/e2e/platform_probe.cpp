@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
         if (key->code == '!') std::exit(4);
         if (key->code == '#') return 5;
         int row = io->screen.row, column = io->screen.column;
-        Show(*io, 10, "KEY " + std::to_string(count) + ": " + std::to_string(key->code) + " " +
-                          std::to_string(key->scan));
+        Show(*io, 10,
+             "KEY " + std::to_string(count) + ": " + std::to_string(key->code) + " " + std::to_string(key->scan));
         io->screen.Locate(row, column);
     }
 }

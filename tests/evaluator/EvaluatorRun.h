@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/RunFile.h"
-#include "support/ScratchDirectory.h"
 #include "evaluator/Evaluation.h"
 #include "platform/testing/TestPlatform.h"
+#include "support/ScratchDirectory.h"
 
 namespace evaluator_testing {
 
@@ -33,7 +33,7 @@ struct Outcome {
 };
 
 class EvaluatorRun {
-public:
+  public:
     explicit EvaluatorRun(bool colour = true) : io(colour) {}
 
     void WriteRun(const common::RunRecord& run) { common::WriteRunFile(run); }
@@ -67,7 +67,7 @@ public:
     testing_files::ScratchDirectory dir;
     platform::TestPlatform io;
 
-private:
+  private:
     double nextKeyAt_ = 1.0;
 };
 

@@ -29,9 +29,9 @@ inline std::string Num(double v) {
 
 inline std::string Line(const Hour& h) {
     std::string line;
-    for (double v : {double(h.day), double(h.hour), h.demand, h.rods, h.pcp, h.scp, h.acp, h.core, h.exchanger,
-                     h.condenser, h.tower, h.outputMw, h.outputPct, h.fuel, h.damage, h.radiation, h.exposure,
-                     h.profit, h.score}) {
+    for (double v :
+         {double(h.day), double(h.hour), h.demand, h.rods, h.pcp, h.scp, h.acp, h.core, h.exchanger, h.condenser,
+          h.tower, h.outputMw, h.outputPct, h.fuel, h.damage, h.radiation, h.exposure, h.profit, h.score}) {
         line += Num(v) + ",";
     }
     // Quoted as the simulator quotes it, where CSV needs it.

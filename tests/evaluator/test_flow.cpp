@@ -7,8 +7,8 @@
 #include <string>
 
 #include "EvaluatorRun.h"
-#include "support/FileSizeLimit.h"
 #include "common/HighScores.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ TEST(EvaluationFlow, KeysTypedBeforeThePromptAreDiscarded) {
 TEST(EvaluationFlow, MonochromeDisplayUsesGrey) {
     EvaluatorRun run(false);
     run.WriteRun(CompletedRun());
-    ASSERT_TRUE(run.Run().outOfKeys);  // stopped at the first record screen
+    ASSERT_TRUE(run.Run().outOfKeys);                        // stopped at the first record screen
     EXPECT_EQ(run.io.screen.AttrAt(4, 5), MakeAttr(7, 0));   // the box in grey, not red
     EXPECT_EQ(run.io.screen.AttrAt(10, 9), MakeAttr(7, 0));  // the text in grey, not cyan
 }

@@ -13,10 +13,10 @@
 
 #include "EvaluatorRun.h"
 #include "common/HighScores.h"
-#include "support/HostileDirectory.h"
 #include "common/RunFile.h"
 #include "evaluator/Evaluation.h"
 #include "platform/testing/TestPlatform.h"
+#include "support/HostileDirectory.h"
 
 namespace {
 
@@ -29,11 +29,11 @@ using testing_files::Setup;
 using testing_files::Snapshot;
 
 std::vector<uint8_t> BestsBytes(const common::HighScores& b) {
-    return {static_cast<uint8_t>(b.bestScore), static_cast<uint8_t>(b.bestScore >> 8),
-            static_cast<uint8_t>(b.bestScore >> 16), static_cast<uint8_t>(b.bestScore >> 24),
-            static_cast<uint8_t>(b.bestProfit), static_cast<uint8_t>(b.bestProfit >> 8),
+    return {static_cast<uint8_t>(b.bestScore),        static_cast<uint8_t>(b.bestScore >> 8),
+            static_cast<uint8_t>(b.bestScore >> 16),  static_cast<uint8_t>(b.bestScore >> 24),
+            static_cast<uint8_t>(b.bestProfit),       static_cast<uint8_t>(b.bestProfit >> 8),
             static_cast<uint8_t>(b.bestProfit >> 16), static_cast<uint8_t>(b.bestProfit >> 24),
-            static_cast<uint8_t>(b.bestOutput), static_cast<uint8_t>(b.bestOutput >> 8),
+            static_cast<uint8_t>(b.bestOutput),       static_cast<uint8_t>(b.bestOutput >> 8),
             static_cast<uint8_t>(b.bestOutput >> 16), static_cast<uint8_t>(b.bestOutput >> 24)};
 }
 
@@ -94,11 +94,12 @@ TEST(HostileFiles, HighScoreFile) {
     const common::HighScores kAllBroken{150000, 2000000, 9000000};
     std::vector<HostileCase> cases = CasesOfEveryFile(kAccess32);
     cases.insert(cases.end(), {
-        {"read-only file", Setup::ReadOnlyFile, "Path/File Access Error, Error = 75 at Line 81.", After::Unchanged},
-        {"read-only directory", Setup::ReadOnlyDirectory, "Path/File Access Error, Error = 75 at Line 81.",
-         After::Unchanged},
-        {"full disk", Setup::FullDisk, "Disk Full, Error = 61 at Line 81.", After::Unchanged},
-    });
+                                  {"read-only file", Setup::ReadOnlyFile,
+                                   "Path/File Access Error, Error = 75 at Line 81.", After::Unchanged},
+                                  {"read-only directory", Setup::ReadOnlyDirectory,
+                                   "Path/File Access Error, Error = 75 at Line 81.", After::Unchanged},
+                                  {"full disk", Setup::FullDisk, "Disk Full, Error = 61 at Line 81.", After::Unchanged},
+                              });
     for (const HostileCase& c : cases) {
         if (!testing_files::Possible(c.setup)) continue;
         SCOPED_TRACE(c.name);
@@ -128,10 +129,10 @@ TEST(HostileFiles, RunFile) {
     // high-score file is only created, empty.
     std::vector<HostileCase> cases = CasesOfEveryFile(kAccess31);
     cases.insert(cases.end(), {
-        {"read-only file", Setup::ReadOnlyFile, "", After::Evaluated},
-        // The high-score file cannot be created there.
-        {"read-only directory", Setup::ReadOnlyDirectory, kAccess32, After::Unchanged},
-    });
+                                  {"read-only file", Setup::ReadOnlyFile, "", After::Evaluated},
+                                  // The high-score file cannot be created there.
+                                  {"read-only directory", Setup::ReadOnlyDirectory, kAccess32, After::Unchanged},
+                              });
     for (const HostileCase& c : cases) {
         if (!testing_files::Possible(c.setup)) continue;
         SCOPED_TRACE(c.name);

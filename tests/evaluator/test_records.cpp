@@ -107,7 +107,7 @@ TEST(Records, OutputScreenLayout) {
     evaluator::DrawRecordScreen(screen, ev, evaluator::Record::Output, "1,000", "2,500,000");
     EXPECT_EQ(screen.Text(4, 5, 70), "\xDA" + std::string(68, '\xC4') + "\xBF");
     for (int row = 5; row <= 20; ++row) {
-        if (row >= 6 && row <= 8) continue;  // the inner box
+        if (row >= 6 && row <= 8) continue;    // the inner box
         if (row >= 10 && row <= 14) continue;  // the texts
         EXPECT_EQ(screen.Text(row, 5, 70), "\xB3" + std::string(68, ' ') + "\xB3") << "row " << row;
     }
@@ -134,10 +134,12 @@ TEST(Records, ScoreAndProfitScreenTexts) {
     evaluator::DrawRecordScreen(screen, ev, evaluator::Record::Score, "1,234", "5,678");
     EXPECT_EQ(screen.Text(12, 9, 26), "simulator runs to this it.");
     EXPECT_EQ(screen.Text(14, 11, 14), "Old HIGH SCORE");
-    EXPECT_EQ(screen.Text(14, 6, 64), "     Old HIGH SCORE = 1,234" + std::string(9, ' ') + "New HIGH SCORE = 5,678" + std::string(6, ' '));
+    EXPECT_EQ(screen.Text(14, 6, 64),
+              "     Old HIGH SCORE = 1,234" + std::string(9, ' ') + "New HIGH SCORE = 5,678" + std::string(6, ' '));
     evaluator::DrawRecordScreen(screen, ev, evaluator::Record::Profit, "0", "-5");
     EXPECT_EQ(screen.Text(10, 9, 64), "Your PROFIT is the new all time HIGH PROFIT for this simulation.");
-    EXPECT_EQ(screen.Text(14, 6, 64), "  Old HIGH PROFIT = $ 0" + std::string(13, ' ') + "New HIGH PROFIT = $ -5" + std::string(6, ' '));
+    EXPECT_EQ(screen.Text(14, 6, 64),
+              "  Old HIGH PROFIT = $ 0" + std::string(13, ' ') + "New HIGH PROFIT = $ -5" + std::string(6, ' '));
     EXPECT_EQ(screen.AttrAt(14, 28), MakeAttr(15, 0));
 }
 

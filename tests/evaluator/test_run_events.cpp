@@ -71,17 +71,20 @@ std::vector<Case> Cases() {
         std::vector<Hour> h = Hours(8);
         const double rods[] = {10, 10, 11, 12, 11, 13, 13, 13};
         for (size_t i = 0; i < h.size(); ++i) h[i].rods = rods[i];
-        cases.push_back({"changes hour after hour are one action",
-                         h,
-                         {kOffLine, {2, 5, EventKind::Action, "Rods 10 \u2192 13 % over 4 hours, until day 1 hour 5"}}});
+        cases.push_back(
+            {"changes hour after hour are one action",
+             h,
+             {kOffLine, {2, 5, EventKind::Action, "Rods 10 \u2192 13 % over 4 hours, until day 1 hour 5"}}});
     }
     {
         std::vector<Hour> h = Hours(6);
         const double rods[] = {10, 10, 12, 9, 10, 10};
         for (size_t i = 0; i < h.size(); ++i) h[i].rods = rods[i];
-        cases.push_back({"an action that went further than where it ended",
-                         h,
-                         {kOffLine, {2, 4, EventKind::Action, "Rods 10 \u2192 10 % (9 to 12 %) over 3 hours, until day 1 hour 4"}}});
+        cases.push_back(
+            {"an action that went further than where it ended",
+             h,
+             {kOffLine,
+              {2, 4, EventKind::Action, "Rods 10 \u2192 10 % (9 to 12 %) over 3 hours, until day 1 hour 4"}}});
     }
     {
         std::vector<Hour> h = Hours(4);
@@ -89,17 +92,19 @@ std::vector<Case> Cases() {
         h[2].pcp = h[3].pcp = 60;
         h[2].demand = h[3].demand = 60;
         h[2].acp = h[3].acp = 5;
-        cases.push_back({"pumps and demand in one hour",
-                         h,
-                         {kOffLine, {2, 2, EventKind::Action, "PCP 79 \u2192 60 %, ACP 0 \u2192 5 %, Demand 100 \u2192 60 %"}}});
+        cases.push_back(
+            {"pumps and demand in one hour",
+             h,
+             {kOffLine, {2, 2, EventKind::Action, "PCP 79 \u2192 60 %, ACP 0 \u2192 5 %, Demand 100 \u2192 60 %"}}});
     }
     {
         Hour back = AtPower(9, 4);
         back.rods = back.pcp = back.scp = 0;
         back.core = 65;
-        cases.push_back({"an outage restarts the plant without an action",
-                         {AtPower(5, 2), AtPower(5, 3), back},
-                         {{2, 2, EventKind::Outage, "Outage: down after day 5 hour 3, back on day 9 hour 4 (4 days)"}}});
+        cases.push_back(
+            {"an outage restarts the plant without an action",
+             {AtPower(5, 2), AtPower(5, 3), back},
+             {{2, 2, EventKind::Outage, "Outage: down after day 5 hour 3, back on day 9 hour 4 (4 days)"}}});
     }
     {
         Hour back = AtPower(2, 1);
@@ -126,11 +131,12 @@ std::vector<Case> Cases() {
         Hour back = AtPower(100 + 31, 5 + 3 + 1);  // 30 days, the pretest's 27 hours, the hour
         back.fuel = 100;
         back.message = "ALL SYSTEMS READY FOR OPERATION";
-        cases.push_back({"a refuelling outage and its pretest",
-                         {before, back},
-                         {{1, 1, EventKind::Outage,
-                           "Outage: down after day 100 hour 5, back on day 131 hour 9 (30 days); refuelled from 9 % fuel"},
-                          {1, 1, EventKind::Message, "ALL SYSTEMS READY FOR OPERATION"}}});
+        cases.push_back(
+            {"a refuelling outage and its pretest",
+             {before, back},
+             {{1, 1, EventKind::Outage,
+               "Outage: down after day 100 hour 5, back on day 131 hour 9 (30 days); refuelled from 9 % fuel"},
+              {1, 1, EventKind::Message, "ALL SYSTEMS READY FOR OPERATION"}}});
     }
     {
         std::vector<Hour> h(5, Hours(1)[0]);
@@ -165,10 +171,11 @@ TEST(RunEvents, EachKindOfEventIsFoundAtItsLine) {
 }
 
 TEST(RunEvents, TheFailureMessagesAreThoseOfFailedEquipmentAndLeaks) {
-    for (const char* m : {"WARNING! - Emergency Power Failure!", "WARNING! - Secondary Coolant Pump Failure!",
-                          "WARNING! - Primary and Secondary Coolant Pump Failure!",
-                          ">>>>> Catastrophic Loss-Of-Coolant Accident! <<<<<", "WARNING! - Serious Coolant Leak Detected!",
-                          "WARNING! - Radiation Leak In Containment Building!"}) {
+    for (const char* m :
+         {"WARNING! - Emergency Power Failure!", "WARNING! - Secondary Coolant Pump Failure!",
+          "WARNING! - Primary and Secondary Coolant Pump Failure!",
+          ">>>>> Catastrophic Loss-Of-Coolant Accident! <<<<<", "WARNING! - Serious Coolant Leak Detected!",
+          "WARNING! - Radiation Leak In Containment Building!"}) {
         EXPECT_TRUE(evaluator::IsFailureMessage(m)) << m;
     }
     for (const char* m : {"Reduce Power Output!", ">>>>> EVACUATE! - Reactor Core Meltdown <<<<<",

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "RunLogText.h"
-#include "support/ScratchDirectory.h"
 #include "evaluator/RunLogReader.h"
 #include "platform/PrintableText.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -62,10 +62,11 @@ TEST(RunLogReader, ColumnsAreFoundByNameWhereverTheyStand) {
         "pass,message,score,net_profit,exposure_rad,radiation_mrad_per_hour,total_damage,fuel_pct,output_pct,"
         "output_mw,tower_temp,condenser_temp,exchanger_temp,core_temp,acp_pct,scp_pct,pcp_pct,rods_pct,demand_pct,"
         "hour,day,future_column";
-    const std::string text = header + "\n" +
-                             "1,\"Emergency Power Activated, 72Hours \"\"Remain\"\"\",5,-7,0.5,0.011,2,99.5,70,2100,90,140,"
-                             "348,591.25,0,77,67,12,70,5,2,x\n" +
-                             "2,70%   591\xF8,5,-7,0.5,0.011,2,99.5,70,2100,90,140,348,591.25,0,77,67,12,70,6,2,\n";
+    const std::string text =
+        header + "\n" +
+        "1,\"Emergency Power Activated, 72Hours \"\"Remain\"\"\",5,-7,0.5,0.011,2,99.5,70,2100,90,140,"
+        "348,591.25,0,77,67,12,70,5,2,x\n" +
+        "2,70%   591\xF8,5,-7,0.5,0.011,2,99.5,70,2100,90,140,348,591.25,0,77,67,12,70,6,2,\n";
     RunLog log;
     const auto refusal = ParseRunLog(text, log);
     ASSERT_FALSE(refusal) << refusal->reason;
@@ -106,7 +107,12 @@ TEST(RunLogReader, DamagedTruncatedAndForeignLogsAreRefusedAtTheirLine) {
     const std::string good = kHeader + "\n" + kHour + "\n" + kHour + "\n";
     const Hostile cases[] = {
         {"empty", "", 1, "the file is empty"},
-        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + "\n", 1, "a control character (0x7f) at column 1"},
+        {"binary",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10) +
+             "\n",
+         1, "a control character (0x7f) at column 1"},
         {"zero bytes", std::string(64, '\0'), 1, "a control character (0x00)"},
         {"header only", kHeader + "\n", 2, "no hours after the header"},
         {"truncated last line", good + kHour.substr(0, 30), 4, "cut short: the last line has no line end"},
@@ -157,9 +163,7 @@ TEST(RunLogReader, DamagedTruncatedAndForeignLogsAreRefusedAtTheirLine) {
 
 TEST(RunLogReader, OnlyARegularFileOfAtMost64MiBIsRead) {
     testing_files::ScratchDirectory dir;
-    {
-        std::ofstream("run.csv") << LogText({Hour{}});
-    }
+    { std::ofstream("run.csv") << LogText({Hour{}}); }
     RunLog log;
     EXPECT_FALSE(evaluator::ReadRunLog("run.csv", log));
     EXPECT_EQ(log.hours.size(), 1u);
@@ -190,7 +194,8 @@ TEST(RunLogReader, OnlyARegularFileOfAtMost64MiBIsRead) {
 
 TEST(RunLogReader, TextFromOutsideIsMadePrintableForTheTerminal) {
     EXPECT_EQ(platform::PrintableText("run.csv", platform::kEveryByteShown), "run.csv");
-    EXPECT_EQ(platform::PrintableText("a\x1b[2Jb\\c\n\xC3\xA9", platform::kEveryByteShown), "a\\x1b[2Jb\\\\c\\x0a\\xc3\\xa9");
+    EXPECT_EQ(platform::PrintableText("a\x1b[2Jb\\c\n\xC3\xA9", platform::kEveryByteShown),
+              "a\\x1b[2Jb\\\\c\\x0a\\xc3\\xa9");
 }
 
 }  // namespace

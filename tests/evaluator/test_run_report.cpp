@@ -8,22 +8,22 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "EvaluatorRun.h"
 #include "RunLogText.h"
-#include "support/ScratchDirectory.h"
 #include "evaluator/ReportCommand.h"
 #include "evaluator/RunEvents.h"
 #include "evaluator/RunLogReader.h"
 #include "evaluator/RunReport.h"
 #include "evaluator/Verdict.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ TEST(RunReport, ThePageHasSixChartsWithTheEventsMarkedAndARowPerEvent) {
     // Off-line, the rods and the message line blank, the failure, the blank line after it,
     // the outage.
     EXPECT_EQ(Count(html, "<tr class=\""), 6u);
-    EXPECT_EQ(Count(html, "<tr class=\"failure\"><td>1<td>10<td>failure<td>WARNING! - Primary Coolant Pump Failure!"), 1u);
+    EXPECT_EQ(Count(html, "<tr class=\"failure\"><td>1<td>10<td>failure<td>WARNING! - Primary Coolant Pump Failure!"),
+              1u);
     EXPECT_EQ(Count(html, "<tr class=\"outage\"><td>4<td>20<td>outage<td>"), 1u);
     EXPECT_NE(html.find("<h2>Events (6)</h2>"), std::string::npos);
     // Every chart shades the outage, crosses it with the failure and has the meltdown level
@@ -96,14 +97,16 @@ TEST(RunReport, TextFromTheLogAndTheArgumentsIsEscaped) {
     EXPECT_NE(html.find("Trainee <b>Ann\uFFFD\uFFFD(&lt;b&gt;\uFFFD</b>"), std::string::npos);
     EXPECT_NE(html.find("log <b>&lt;run&gt;.csv</b>"), std::string::npos);
     EXPECT_EQ(html.find('\x1b'), std::string::npos);
-    EXPECT_EQ(evaluator::HtmlText("caf\xC3\xA9 \xE2\x86\x92 \xF0\x9F\x98\x80"), "caf\xC3\xA9 \xE2\x86\x92 \xF0\x9F\x98\x80");
+    EXPECT_EQ(evaluator::HtmlText("caf\xC3\xA9 \xE2\x86\x92 \xF0\x9F\x98\x80"),
+              "caf\xC3\xA9 \xE2\x86\x92 \xF0\x9F\x98\x80");
     // Overlong forms, surrogates and the C1 controls are no characters for the page.
     EXPECT_EQ(evaluator::HtmlText("\xC0\xBC\xED\xA0\x80\xC2\x9B"), "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD");
 }
 
 TEST(RunReport, ThePageLoadsNothing) {
     const std::string html = Html(EventfulRun(), {"run.csv", "Ann", 7, true});
-    for (const char* outside : {"http:", "https:", "//", "src=", "href=", "url(", "@import", "<script", "<link", "<img"}) {
+    for (const char* outside :
+         {"http:", "https:", "//", "src=", "href=", "url(", "@import", "<script", "<link", "<img"}) {
         EXPECT_EQ(html.find(outside), std::string::npos) << outside;
     }
     EXPECT_NE(html.find("content=\"default-src 'none'; style-src 'unsafe-inline'\""), std::string::npos);
@@ -190,7 +193,8 @@ TEST(RunReport, ExtremeValuesStillMakeAPageWithEveryAxisInItsFrame) {
     EXPECT_EQ(html.find("nan"), std::string::npos);
     EXPECT_EQ(html.find("inf"), std::string::npos);
     // Every point of every line lies inside the plot's frame.
-    for (size_t at = html.find("<g class=\"lines\">"); at != std::string::npos; at = html.find("<g class=\"lines\">", at + 1)) {
+    for (size_t at = html.find("<g class=\"lines\">"); at != std::string::npos;
+         at = html.find("<g class=\"lines\">", at + 1)) {
         const std::string group = html.substr(at, html.find("</g>", at) - at);
         for (size_t p = group.find("d=\""); p != std::string::npos; p = group.find("d=\"", p + 1)) {
             for (const auto& [x, y] : PathPoints(group.substr(p + 3, group.find('"', p + 3) - p - 3))) {
@@ -223,7 +227,8 @@ TEST(RunReport, TheVerdictAndSummaryAreThoseOfTheEvaluationScreen) {
               (std::pair<std::string, std::string>{"Final Score", "150,000 Points  (High = 1,234,567)"}));
 
     const std::string html = Html(Hours(3), {"run.csv", "", {}, {}}, &v);
-    EXPECT_NE(html.find("<section class=\"verdict\"><h2>SPECTACULAR!!!</h2><p>You have successfully"), std::string::npos);
+    EXPECT_NE(html.find("<section class=\"verdict\"><h2>SPECTACULAR!!!</h2><p>You have successfully"),
+              std::string::npos);
     EXPECT_NE(html.find("<tr><td>Final Score</td><td>150,000 Points  (High = 1,234,567)</td></tr>"), std::string::npos);
     EXPECT_EQ(Html(Hours(3)).find("class=\"verdict\""), std::string::npos);
 }
@@ -232,8 +237,12 @@ TEST(RunReport, TheVerdictAndSummaryAreThoseOfTheEvaluationScreen) {
 
 TEST(ReportCommand, TheReportIsNamedAfterItsLog) {
     const std::pair<const char*, const char*> names[] = {
-        {"run.csv", "run.html"},          {"logs/run.csv", "logs/run.html"}, {"run", "run.html"},
-        {"a.b/run", "a.b/run.html"},      {".csv", ".csv.html"},             {"run.tar.gz", "run.tar.html"},
+        {"run.csv", "run.html"},
+        {"logs/run.csv", "logs/run.html"},
+        {"run", "run.html"},
+        {"a.b/run", "a.b/run.html"},
+        {".csv", ".csv.html"},
+        {"run.tar.gz", "run.tar.html"},
         {"dir/.hidden", "dir/.hidden.html"},
     };
     for (const auto& [log, report] : names) EXPECT_EQ(evaluator::ReportNameFor(log), report) << log;
@@ -250,7 +259,8 @@ TEST(ReportCommand, WritesThePageAndSaysWhere) {
 
     // A longer report written before is replaced whole.
     std::ofstream("other.html") << std::string(2 << 20, 'x');
-    const CommandOutcome named = RunReportCommand({"--trainee=Ann Smith", "--report=run.csv", "other.html", "--seed", "7"});
+    const CommandOutcome named =
+        RunReportCommand({"--trainee=Ann Smith", "--report=run.csv", "other.html", "--seed", "7"});
     EXPECT_EQ(named.status, 0) << named.err;
     EXPECT_EQ(named.out, "TALVERN.002: other.html written: 30 hours, 6 events\n");
     const std::string page = FileText("other.html");
@@ -261,7 +271,8 @@ TEST(ReportCommand, WritesThePageAndSaysWhere) {
 
 std::vector<std::string> Listing() {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -290,34 +301,61 @@ TEST(ReportCommand, ABadLogOrArgumentIsRefusedWithOneLineAndNothingWritten) {
     const std::string usage = " (usage: TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N])\n";
 
     const Refusal cases[] = {
-        {"a damaged line", {"--report", "damaged.csv", "out.html"}, 2,
+        {"a damaged line",
+         {"--report", "damaged.csv", "out.html"},
+         2,
          "TALVERN.002: damaged.csv line 4: core_temp is 'nan', not a number\n"},
-        {"a terminal escape", {"--report", "escape.csv", "out.html"}, 2,
+        {"a terminal escape",
+         {"--report", "escape.csv", "out.html"},
+         2,
          "TALVERN.002: escape.csv line 3: a control character (0x1b) at column 1\n"},
-        {"no such log", {"--report", "missing.csv", "out.html"}, 1,
+        {"no such log",
+         {"--report", "missing.csv", "out.html"},
+         1,
          "TALVERN.002: missing.csv: cannot be read (file not found)\n"},
-        {"a directory", {"--report", "folder.csv", "out.html"}, 1,
+        {"a directory",
+         {"--report", "folder.csv", "out.html"},
+         1,
          "TALVERN.002: folder.csv: cannot be read (not a regular file)\n"},
-        {"a FIFO", {"--report", "fifo.csv", "out.html"}, 1, "TALVERN.002: fifo.csv: cannot be read (not a regular file)\n"},
-        {"a name with an escape", {"--report", "a\x1b[2J.csv", "out.html"}, 1,
+        {"a FIFO",
+         {"--report", "fifo.csv", "out.html"},
+         1,
+         "TALVERN.002: fifo.csv: cannot be read (not a regular file)\n"},
+        {"a name with an escape",
+         {"--report", "a\x1b[2J.csv", "out.html"},
+         1,
          "TALVERN.002: a\\x1b[2J.csv: cannot be read (file not found)\n"},
-        {"a report that is a directory", {"--report", "report.csv", "folder.html"}, 1,
+        {"a report that is a directory",
+         {"--report", "report.csv", "folder.html"},
+         1,
          "TALVERN.002: folder.html: cannot be written (access denied)\n"},
-        {"a report in no folder", {"--report", "report.csv", "no/such/out.html"}, 1,
+        {"a report in no folder",
+         {"--report", "report.csv", "no/such/out.html"},
+         1,
          "TALVERN.002: no/such/out.html: cannot be written (file not found)\n"},
-        {"the log as its own report", {"--report", "run.csv", "run.csv"}, 2,
+        {"the log as its own report",
+         {"--report", "run.csv", "run.csv"},
+         2,
          "TALVERN.002: the report run.csv would replace its own log; name another\n"},
-        {"a link to the log as the report", {"--report", "run.csv", "link.html"}, 2,
+        {"a link to the log as the report",
+         {"--report", "run.csv", "link.html"},
+         2,
          "TALVERN.002: the report link.html would replace its own log; name another\n"},
         {"no log named", {"--trainee", "Ann"}, 2, "TALVERN.002: --report needs the log's name" + usage},
         {"--report without a value", {"--report"}, 2, "TALVERN.002: --report needs a value" + usage},
-        {"--report given twice", {"--report", "run.csv", "--report", "run.csv"}, 2,
+        {"--report given twice",
+         {"--report", "run.csv", "--report", "run.csv"},
+         2,
          "TALVERN.002: --report is given twice" + usage},
         {"an unknown option", {"--report", "run.csv", "--colour"}, 2, "TALVERN.002: unknown option '--colour'" + usage},
-        {"two reports", {"--report", "run.csv", "a.html", "b.html"}, 2,
+        {"two reports",
+         {"--report", "run.csv", "a.html", "b.html"},
+         2,
          "TALVERN.002: one report at a time: 'b.html' is a name too many" + usage},
         {"an empty report name", {"--report", "run.csv", ""}, 2, "TALVERN.002: the report needs a name" + usage},
-        {"a seed that is no number", {"--report", "run.csv", "--seed", "-1"}, 2,
+        {"a seed that is no number",
+         {"--report", "run.csv", "--seed", "-1"},
+         2,
          "TALVERN.002: --seed needs a whole number from 0 to 18446744073709551615, not '-1'\n"},
     };
     const std::vector<std::string> before = Listing();
@@ -347,8 +385,9 @@ std::string ScreenDump(const platform::TextScreen& screen) {
 // The evaluation of the record run with these options in a fresh working directory where
 // `files` has put what the test needs, to its exit prompt; its screen. `check` looks at the
 // working directory afterwards.
-std::string EvaluateWith(const std::vector<std::string>& options, const std::function<void()>& files = [] {},
-                         const std::function<void()>& check = [] {}) {
+std::string EvaluateWith(
+    const std::vector<std::string>& options, const std::function<void()>& files = [] {},
+    const std::function<void()>& check = [] {}) {
     evaluator_testing::EvaluatorRun run;
     files();
     run.WriteRun(evaluator_testing::RecordRun());
@@ -370,7 +409,8 @@ TEST(EvaluationReport, TheEvaluationWritesItsVerdictIntoTheReportBesideTheLog) {
           std::vector<std::string>{"--log", "logs/run.csv", "--seed=7", "--failures"}}) {
         std::string page;
         EXPECT_EQ(EvaluateWith(options, log, [&] { page = FileText("logs/run.html"); }), withoutLog);
-        EXPECT_NE(page.find("seed <b>7</b> \u00B7 failures <b>on</b> \u00B7 log <b>logs/run.csv</b>"), std::string::npos);
+        EXPECT_NE(page.find("seed <b>7</b> \u00B7 failures <b>on</b> \u00B7 log <b>logs/run.csv</b>"),
+                  std::string::npos);
         const evaluator::Verdict verdict = evaluator::ChooseVerdict(evaluator_testing::RecordRun());
         EXPECT_NE(page.find("<section class=\"verdict\"><h2>" + verdict.title + "</h2>"), std::string::npos);
         EXPECT_NE(page.find("<tr><td>Total Power Generated</td><td>9,000,000 MW</td></tr>"), std::string::npos);

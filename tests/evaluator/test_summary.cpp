@@ -108,8 +108,8 @@ TEST(Summary, ElapsedTimeAsHoursMinutesSeconds) {
         float seconds;
         const char* text;
     } cases[] = {
-        {0.0f, "00:00:00"},     {59.9f, "00:00:59"},     {60.0f, "00:01:00"},  {3725.5f, "01:02:05"},
-        {86399.0f, "23:59:59"}, {120.0f, "00:02:00"},    {360000.0f, "100:00:00"},
+        {0.0f, "00:00:00"},     {59.9f, "00:00:59"},  {60.0f, "00:01:00"},      {3725.5f, "01:02:05"},
+        {86399.0f, "23:59:59"}, {120.0f, "00:02:00"}, {360000.0f, "100:00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(evaluator::ElapsedText(c.seconds), c.text) << c.seconds;
 }

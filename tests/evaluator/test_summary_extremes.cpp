@@ -9,9 +9,9 @@
 #include <string>
 
 #include "EvaluatorRun.h"
-#include "support/ExtremeValues.h"
 #include "common/NumberText.h"
 #include "evaluator/Summary.h"
+#include "support/ExtremeValues.h"
 
 namespace {
 
@@ -110,10 +110,12 @@ TEST(SummaryExtremes, DrawnTwiceNothingOutsideTheRowsChangesAndNothingOfTheFirst
         for (int r = 1; r <= platform::kRows; ++r) {
             ASSERT_EQ(twice.Text(r), once.Text(r)) << "round " << round << " row " << r;
             for (int c = 1; c <= platform::kColumns; ++c) {
-                ASSERT_EQ(twice.AttrAt(r, c), once.AttrAt(r, c)) << "round " << round << " row " << r << " column " << c;
+                ASSERT_EQ(twice.AttrAt(r, c), once.AttrAt(r, c))
+                    << "round " << round << " row " << r << " column " << c;
                 const bool inside = r >= 9 && r <= 22 && c >= (r <= 18 ? 14 : 17);
                 if (!inside) {
-                    ASSERT_EQ(twice.At(r, c).ch, blank.At(r, c).ch) << "round " << round << " row " << r << " column " << c;
+                    ASSERT_EQ(twice.At(r, c).ch, blank.At(r, c).ch)
+                        << "round " << round << " row " << r << " column " << c;
                 }
             }
         }

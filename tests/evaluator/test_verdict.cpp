@@ -36,6 +36,7 @@ struct ChainCase {
 };
 
 TEST(VerdictChain, FirstRuleThatHoldsDecidesAtEachBoundary) {
+    // clang-format off
     const ChainCase cases[] = {
         {"meltdown at 600 rads", [](RunRecord& r) { r.meltdownCode = 1; r.radiationExposure = 600.0f; }, 1, "Congratulations!", 32},
         {"meltdown at 599.9 rads", [](RunRecord& r) { r.meltdownCode = 1; r.radiationExposure = 599.9f; }, 2, "Congratulations!", 32},
@@ -64,6 +65,7 @@ TEST(VerdictChain, FirstRuleThatHoldsDecidesAtEachBoundary) {
         {"day 999 and score 99999.9", [](RunRecord& r) { r.day = 999; r.score = 99999.9f; }, 18, "Good Job Trainee!", 32},
         {"long run, NRC emergencies only", [](RunRecord& r) { r.nrcEmergencies = 3; }, 17, "SPECTACULAR!!!", 33},
     };
+    // clang-format on
     for (const ChainCase& c : cases) {
         RunRecord r = CleanLongRun();
         c.change(r);
@@ -99,66 +101,117 @@ TEST(VerdictText, LinesAtRowsFourToSevenInTextColour) {
                                     "and caused the core assembly to melt.  This has caused a major ",
                                     "radiation release into the environment with major loss of life"};
     const TextCase cases[] = {
-        {"rule 1", [](RunRecord& r) { r.meltdownCode = 1; r.radiationExposure = 700.0f; },
+        {"rule 1",
+         [](RunRecord& r) {
+             r.meltdownCode = 1;
+             r.radiationExposure = 700.0f;
+         },
          {meltdown[0], meltdown[1], meltdown[2], "to the surrounding areas as well as your own!  Good job loser."}},
-        {"rule 2", [](RunRecord& r) { r.meltdownCode = 1; },
+        {"rule 2",
+         [](RunRecord& r) { r.meltdownCode = 1; },
          {meltdown[0], meltdown[1], meltdown[2], "although some how you managed to survive the disaster!"}},
-        {"rule 3", [](RunRecord& r) { r.meltdownCode = 2; },
+        {"rule 3",
+         [](RunRecord& r) { r.meltdownCode = 2; },
          {"An unavoidable loss of coolant accident has caused a run away",
           "nuclear reaction resulting in total reactor core meltdown, and",
           "enormous loss of life and property.  You have received a fatal",
           "dose of radiation and will die with in the next 60 days. "}},
-        {"rule 4", [](RunRecord& r) { r.radiationExposure = 650.0f; },
+        {"rule 4",
+         [](RunRecord& r) { r.radiationExposure = 650.0f; },
          {"The human body can only withstand so much radiation before it ",
           "stops functioning.  If you had been more careful of your radiation",
           "exposure perhaps this could have been avoided.  Next time pay ",
           "more attention to your exposure and you might survive longer."}},
-        {"rule 5", [](RunRecord& r) { r.day = 1; r.mwOutput = 5.0f; r.netProfit = -10; },
+        {"rule 5",
+         [](RunRecord& r) {
+             r.day = 1;
+             r.mwOutput = 5.0f;
+             r.netProfit = -10;
+         },
          {"You were on-line less than a day, and generated only a small amount",
           "of electrical power (and you lost money in the process).  You need to",
           " try for longer if you want to be a successful nuclear engineer.", ""}},
-        {"rule 6", [](RunRecord& r) { r.day = 1; r.mwOutput = 5.0f; r.netProfit = 10; },
+        {"rule 6",
+         [](RunRecord& r) {
+             r.day = 1;
+             r.mwOutput = 5.0f;
+             r.netProfit = 10;
+         },
          {"You were on-line less than a day, and generated only a small amount",
           "of electrical power (but at least you turned a profit).  You need to",
           " try for longer if you want to be a successful nuclear engineer.", ""}},
-        {"rule 7", [](RunRecord& r) { r.day = 10; r.mwOutput = 5.0f; r.netProfit = -10; },
+        {"rule 7",
+         [](RunRecord& r) {
+             r.day = 10;
+             r.mwOutput = 5.0f;
+             r.netProfit = -10;
+         },
          {"You were on-line less than a month, and generated only a small amount",
           "of electrical power (and you lost money in the process).  You need to",
           " try for longer if you want to be a successful nuclear engineer.", ""}},
-        {"rule 8", [](RunRecord& r) { r.day = 10; r.mwOutput = 5.0f; r.netProfit = 10; },
+        {"rule 8",
+         [](RunRecord& r) {
+             r.day = 10;
+             r.mwOutput = 5.0f;
+             r.netProfit = 10;
+         },
          {"You were on-line less than a month, and generated only a small amount",
           "of electrical power (but at least you turned a profit).  You need to",
           " try for longer if you want to be a successful nuclear engineer.", ""}},
-        {"rule 9", [](RunRecord& r) { r = RunRecord{}; },
+        {"rule 9",
+         [](RunRecord& r) { r = RunRecord{}; },
          {"You were on-line less than a day, and generated only a no amount of",
           "electrical power.  You need to try for longer if you want to be a", "successful nuclear engineer.", ""}},
-        {"rule 10", [](RunRecord& r) { r = RunRecord{}; r.day = 5; },
+        {"rule 10",
+         [](RunRecord& r) {
+             r = RunRecord{};
+             r.day = 5;
+         },
          {"You were unable to generate any electrical power, and lost money",
           "doing it.  You either didn't try, or haven't read the User Manual.", "", ""}},
-        {"rule 11", [](RunRecord& r) { r.netProfit = -5; },
+        {"rule 11",
+         [](RunRecord& r) { r.netProfit = -5; },
          {"You were able to generate electrical power, but you lost money ",
           "doing it.  In order to make money you must keep your operating", "costs down, and your average output high.",
           ""}},
-        {"rule 12", [](RunRecord& r) { r.radiationExposure = 150.0f; },
+        {"rule 12",
+         [](RunRecord& r) { r.radiationExposure = 150.0f; },
          {completed, survived, regard, "despite the fact that your are very ill from radiation sickness."}},
-        {"rule 13", [](RunRecord& r) { r.radiationExposure = 50.0f; },
+        {"rule 13",
+         [](RunRecord& r) { r.radiationExposure = 50.0f; },
          {completed, survived, regard, "despite the fact that your are mildly ill from radiation exposure."}},
-        {"rule 14", [](RunRecord& r) { r.nrcEvents = 12; },
+        {"rule 14",
+         [](RunRecord& r) { r.nrcEvents = 12; },
          {completed, survived, regard, "despite the fact that you created 12 NCR event(s)."}},
-        {"rule 15", [](RunRecord& r) { r.nrcEvents = 3; },
+        {"rule 15",
+         [](RunRecord& r) { r.nrcEvents = 3; },
          {completed, survived, regard, "although you did created 3 NCR event(s).  Try again!"}},
-        {"rule 16", [](RunRecord& r) { r.totalPower = -1; r.netProfit = -1; },
+        {"rule 16",
+         [](RunRecord& r) {
+             r.totalPower = -1;
+             r.netProfit = -1;
+         },
          {completed, "without completely destroying the plant or yourself, or creating a",
           "single NRC event or emergency.  If you could only turn a profit",
           "doing it you might have a future in the nuclear power industry."}},
-        {"rule 17", [](RunRecord&) {},
+        {"rule 17",
+         [](RunRecord&) {},
          {completed, "without completely destroying the plant or yourself, or creating a",
           "single NRC event or emergency.  You should consider a career in the",
           "nuclear power industry. (or at least another run at the simulator!)"}},
-        {"rule 18, hot core", [](RunRecord& r) { r.radiationExposure = 10.0f; r.coreTemp = 62.5f; },
+        {"rule 18, hot core",
+         [](RunRecord& r) {
+             r.radiationExposure = 10.0f;
+             r.coreTemp = 62.5f;
+         },
          {"You successfully completed a simulated run of thermal nuclear ",
-          "generated electricity.  Although the Plant is not shut down", "properly, you did survive the experience!", ""}},
-        {"rule 18, cold core", [](RunRecord& r) { r.radiationExposure = 10.0f; r.coreTemp = 62.0f; },
+          "generated electricity.  Although the Plant is not shut down", "properly, you did survive the experience!",
+          ""}},
+        {"rule 18, cold core",
+         [](RunRecord& r) {
+             r.radiationExposure = 10.0f;
+             r.coreTemp = 62.0f;
+         },
          {"You successfully completed a simulated run of thermal nuclear ",
           "generated electricity.  The Plant is now properly shut down and",
           "you have survived to try again yet another day!", ""}},

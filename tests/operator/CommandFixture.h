@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "support/ScratchDirectory.h"
 #include "plant/InitialiseRun.h"
 #include "platform/testing/TestPlatform.h"
-#include "screen/CycleJump.h"
 #include "screen/ColourScheme.h"
+#include "screen/CycleJump.h"
 #include "screen/Rebuild.h"
 #include "screen/Simulator.h"
+#include "support/ScratchDirectory.h"
 
 // The control room of `sim` (running on `io`) at the start of a run, between two hours with
 // the keys armed, as the message stage leaves the cycle.
@@ -50,8 +50,7 @@ struct CommandFixture : ::testing::Test {
             action();
         } catch (const screen::CycleJump& jump) {
             return jump.to;
-        } catch (const platform::OutOfKeys&) {
-        }
+        } catch (const platform::OutOfKeys&) {}
         return std::nullopt;
     }
 };

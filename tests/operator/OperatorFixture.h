@@ -8,8 +8,8 @@
 
 #include "operator/Keys.h"
 #include "platform/testing/TestPlatform.h"
-#include "screen/CycleJump.h"
 #include "screen/ColourScheme.h"
+#include "screen/CycleJump.h"
 #include "screen/Simulator.h"
 
 struct OperatorFixture : ::testing::Test {

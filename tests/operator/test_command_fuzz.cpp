@@ -32,13 +32,15 @@ struct CommandFuzzTest : CommandFixture {
             case 2: return CharKey(Below(4) == 0 ? platform::kEsc : platform::kBackspace);
             case 3: return ExtendedKey(Below(2) == 0 ? platform::scan::Home : platform::scan::Left);
             case 4: return CharKey(static_cast<uint8_t>(1 + Below(255)));
-            default: return CharKey(static_cast<uint8_t>(typed[static_cast<size_t>(Below(static_cast<int>(typed.size())))]));
+            default:
+                return CharKey(static_cast<uint8_t>(typed[static_cast<size_t>(Below(static_cast<int>(typed.size())))]));
         }
     }
 
     void TypeCommandLine() {
-        static const char* arguments[] = {"", " ON", "OFF", " OPEN", " CLOSED", " 3", " 2.5", " -1", " 1E9",
-                                          " 99999999999999999999", " 104", " 19.6", " .", " -", " Q"};
+        static const char* arguments[] = {"",     " ON",   "OFF", " OPEN", " CLOSED",
+                                          " 3",   " 2.5",  " -1", " 1E9",  " 99999999999999999999",
+                                          " 104", " 19.6", " .",  " -",    " Q"};
         std::string line = op::CommandTable[static_cast<size_t>(Below(static_cast<int>(op::CommandTable.size())))].word;
         line += arguments[Below(static_cast<int>(std::size(arguments)))];
         if (Below(4) == 0) line += std::string(static_cast<size_t>(Below(30)), static_cast<char>('0' + Below(10)));
@@ -51,10 +53,10 @@ struct CommandFuzzTest : CommandFixture {
             EXPECT_GE(rate, 0);
             EXPECT_LE(rate, 100);
         }
-        for (int flag : std::initializer_list<int>{p.soundOn, p.autoControl, p.demandChanges, p.autoDamageControl, sim.display.autoView, p.pprvOpen,
-                             p.sprvOpen, p.prcpOn, p.srcpOn, p.towerPumpOn, p.steamValve1Open, p.steamValve2Open,
-                             p.shieldOn, p.evacuating, p.reactorOff, p.autoShutdown, p.scram, p.turbineTrip,
-                             sim.cycle.returnAfterView}) {
+        for (int flag : std::initializer_list<int>{
+                 p.soundOn, p.autoControl, p.demandChanges, p.autoDamageControl, sim.display.autoView, p.pprvOpen,
+                 p.sprvOpen, p.prcpOn, p.srcpOn, p.towerPumpOn, p.steamValve1Open, p.steamValve2Open, p.shieldOn,
+                 p.evacuating, p.reactorOff, p.autoShutdown, p.scram, p.turbineTrip, sim.cycle.returnAfterView}) {
             EXPECT_TRUE(flag == 0 || flag == 1);
         }
         EXPECT_GE(p.speed, 1);

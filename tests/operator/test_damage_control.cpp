@@ -7,8 +7,8 @@
 #include "operator/DamageControl.h"
 #include "operator/Keys.h"
 #include "platform/testing/TestPlatform.h"
-#include "screen/CycleJump.h"
 #include "screen/ColourScheme.h"
+#include "screen/CycleJump.h"
 #include "screen/Simulator.h"
 
 namespace {
@@ -43,9 +43,9 @@ struct DamageControlTest : ::testing::Test {
     // A component's damage, as the plant's hour leaves it: the field and its copy.
     void Damage(int k, float d) {
         static float plant::PlantState::*const fields[] = {
-            &plant::PlantState::coreDamage,      &plant::PlantState::pcsDamage, &plant::PlantState::exchangerDamage,
-            &plant::PlantState::scsDamage,       &plant::PlantState::condenserDamage,
-            &plant::PlantState::rcsDamage,       &plant::PlantState::turbineDamage};
+            &plant::PlantState::coreDamage,   &plant::PlantState::pcsDamage,       &plant::PlantState::exchangerDamage,
+            &plant::PlantState::scsDamage,    &plant::PlantState::condenserDamage, &plant::PlantState::rcsDamage,
+            &plant::PlantState::turbineDamage};
         sim.plant.*fields[k - 1] = d;
         sim.plant.componentDamage[static_cast<size_t>(k)] = d;
     }

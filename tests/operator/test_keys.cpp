@@ -44,16 +44,17 @@ TEST_P(ViewKeys, ChangeTheViewOrBuzzAndResumeAtTheView) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ViewKeys,
-    ::testing::Values(
-        ViewCase{1, FunctionKey(9), 0, 2, false}, ViewCase{5, FunctionKey(9), 0, 2, false},
-        ViewCase{3, ExtendedKey(scan::Right), 0, 4, false}, ViewCase{4, ExtendedKey(scan::Down), 0, 5, false},
-        ViewCase{2, ExtendedKey(scan::Up), 0, 5, false}, ViewCase{2, ExtendedKey(scan::Left), 0, 5, false},
-        ViewCase{1, ExtendedKey(scan::Up), 0, 5, false}, ViewCase{4, FunctionKey(6), 0, 1, false},
-        ViewCase{1, FunctionKey(6), 0, 1, true},
-        // The shield refuses the next-view keys only.
-        ViewCase{2, FunctionKey(9), 1, 2, true}, ViewCase{2, ExtendedKey(scan::Right), 1, 2, true},
-        ViewCase{2, ExtendedKey(scan::Down), 1, 2, true}, ViewCase{3, ExtendedKey(scan::Up), 1, 2, false},
-        ViewCase{3, ExtendedKey(scan::Left), 1, 2, false}));
+    ::testing::Values(ViewCase{1, FunctionKey(9), 0, 2, false}, ViewCase{5, FunctionKey(9), 0, 2, false},
+                      ViewCase{3, ExtendedKey(scan::Right), 0, 4, false},
+                      ViewCase{4, ExtendedKey(scan::Down), 0, 5, false},
+                      ViewCase{2, ExtendedKey(scan::Up), 0, 5, false},
+                      ViewCase{2, ExtendedKey(scan::Left), 0, 5, false},
+                      ViewCase{1, ExtendedKey(scan::Up), 0, 5, false}, ViewCase{4, FunctionKey(6), 0, 1, false},
+                      ViewCase{1, FunctionKey(6), 0, 1, true},
+                      // The shield refuses the next-view keys only.
+                      ViewCase{2, FunctionKey(9), 1, 2, true}, ViewCase{2, ExtendedKey(scan::Right), 1, 2, true},
+                      ViewCase{2, ExtendedKey(scan::Down), 1, 2, true}, ViewCase{3, ExtendedKey(scan::Up), 1, 2, false},
+                      ViewCase{3, ExtendedKey(scan::Left), 1, 2, false}));
 
 TEST_F(OperatorFixture, RefusalsAreSilentWithTheSoundOff) {
     sim.plant.soundOn = false;
@@ -72,9 +73,14 @@ TEST_F(OperatorFixture, AChangeToAReportPlaysTheOpeningWindowBeforeTheCycleGoesO
 
 TEST_F(OperatorFixture, ResumeContinuesAtTheStartOfTheInterruptedSection) {
     const std::pair<int16_t, std::optional<CycleEntry>> table[] = {
-        {1, CycleEntry::SimulateHour}, {2, CycleEntry::DisplayPass}, {3, CycleEntry::ViewPass},
-        {5, CycleEntry::ViewPass},     {7, CycleEntry::ViewPass},    {9, CycleEntry::MessageStage},
-        {0, std::nullopt},             {8, std::nullopt},
+        {1, CycleEntry::SimulateHour},
+        {2, CycleEntry::DisplayPass},
+        {3, CycleEntry::ViewPass},
+        {5, CycleEntry::ViewPass},
+        {7, CycleEntry::ViewPass},
+        {9, CycleEntry::MessageStage},
+        {0, std::nullopt},
+        {8, std::nullopt},
     };
     for (const auto& [phase, entry] : table) {
         SCOPED_TRACE(phase);

@@ -48,16 +48,21 @@ TEST_P(MenuBarPages, FillRowTwentyFiveExactlyWithTheKeyNamesInBrightWhite) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothPages, MenuBarPages,
-    ::testing::Values(
-        PageCase{0, true,
-                 "  <F1>=Help    <F2>=Control Rods   <F3>=PCP   <F4>=SCP   <F5>=ECP   <F10>=More  ",
-                 {4, 17, 37, 48, 59, 70}, {2, 2, 2, 2, 2, 3}},
-        PageCase{1, true,
-                 "  <F6>=Ctl Panel   <F7>=Command   <F8>=Damage Control   <F9>=View   <F10>=Back  ",
-                 {4, 21, 36, 58, 70}, {2, 2, 2, 2, 3}},
-        PageCase{0, false,
-                 "  <F1>=Help    <F2>=Control Rods   <F3>=PCP   <F4>=SCP   <F5>=ECP   <F10>=More  ",
-                 {4, 17, 37, 48, 59, 70}, {2, 2, 2, 2, 2, 3}}));
+    ::testing::Values(PageCase{0,
+                               true,
+                               "  <F1>=Help    <F2>=Control Rods   <F3>=PCP   <F4>=SCP   <F5>=ECP   <F10>=More  ",
+                               {4, 17, 37, 48, 59, 70},
+                               {2, 2, 2, 2, 2, 3}},
+                      PageCase{1,
+                               true,
+                               "  <F6>=Ctl Panel   <F7>=Command   <F8>=Damage Control   <F9>=View   <F10>=Back  ",
+                               {4, 21, 36, 58, 70},
+                               {2, 2, 2, 2, 3}},
+                      PageCase{0,
+                               false,
+                               "  <F1>=Help    <F2>=Control Rods   <F3>=PCP   <F4>=SCP   <F5>=ECP   <F10>=More  ",
+                               {4, 17, 37, 48, 59, 70},
+                               {2, 2, 2, 2, 2, 3}}));
 
 TEST_F(OperatorFixture, FTenShowsTheOtherPageWhenItsActionEndsAndAgainBringsTheFirstBack) {
     EXPECT_EQ(Press(platform::FunctionKey(10)), screen::CycleEntry::MessageStage);

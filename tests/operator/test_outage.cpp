@@ -8,8 +8,8 @@
 #include "operator/Outage.h"
 #include "plant/Damage.h"
 #include "platform/testing/TestPlatform.h"
-#include "screen/CycleJump.h"
 #include "screen/ColourScheme.h"
+#include "screen/CycleJump.h"
 #include "screen/Simulator.h"
 
 namespace {
@@ -185,8 +185,8 @@ TEST_F(OutageTest, WhatEachOutageShowsAndCounts) {
 TEST_F(OutageTest, UnderManualControlEachNoticeWaitsForAKeyTypedAfterIt) {
     sim.plant.autoControl = false;
     sim.plant.shutdownWork = plant::ShutdownWork::RepairsAndRefuelling;
-    sim.plant.daysToRepair = 12;  // three seconds of progress
-    sim.plant.fuelLevel = 97;     // one second of refuelling
+    sim.plant.daysToRepair = 12;              // three seconds of progress
+    sim.plant.fuelLevel = 97;                 // one second of refuelling
     io.PushKey(platform::CharKey('x'), 0.5);  // typed during the repair progress: dropped
     io.PushKey(platform::CharKey('y'), 10.0);
     io.PushKey(platform::CharKey('z'), 20.0);

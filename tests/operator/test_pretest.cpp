@@ -72,8 +72,12 @@ TEST_F(PretestTest, FromTheColdStartTwentySevenHoursPassAndTheCoreIsPreheated) {
     EXPECT_NEAR(stageIo.Now(), 28 * 18 / platform::kTicksPerSecond, 1e-9);
 
     const std::vector<std::string> stages = {
-        "TESTING CORE SYSTEMS",      "TESTING COOLANT SYSTEMS", "TESTING GENERATING SYSTEMS",
-        "TESTING EMERGENCY SYSTEMS", "TESTING ALARM SYSTEMS",   "PRE-HEATING REACTOR CORE",
+        "TESTING CORE SYSTEMS",
+        "TESTING COOLANT SYSTEMS",
+        "TESTING GENERATING SYSTEMS",
+        "TESTING EMERGENCY SYSTEMS",
+        "TESTING ALARM SYSTEMS",
+        "PRE-HEATING REACTOR CORE",
         "ALL SYSTEMS READY FOR OPERATION",
     };
     EXPECT_EQ(stageIo.stages, stages);

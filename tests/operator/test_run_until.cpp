@@ -25,14 +25,13 @@ TEST_P(RunUntil, MovesTheLastDayOnlyToADayAheadWithinTwoThousandAndSaysWhichDayH
     EXPECT_EQ(sim.display.messagePause, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RunUntil,
-    ::testing::Values(RunUntilCase{"RUN UNTIL 2000", 2000}, RunUntilCase{"RUN UNTIL 6", 6},
-                      RunUntilCase{"RUN UNTIL 6.9", 6}, RunUntilCase{"RUN UNTIL40", 40},
-                      RunUntilCase{"RUN UNTIL 2001", 1000}, RunUntilCase{"RUN UNTIL 0", 1000},
-                      RunUntilCase{"RUN UNTIL 5", 1000}, RunUntilCase{"RUN UNTIL", 1000},
-                      RunUntilCase{"RUN UNTIL DAY 9", 1000}, RunUntilCase{"RUN UNTIL -7", 1000},
-                      // 65536 + 100 would wrap to 100 in a 16-bit field.
-                      RunUntilCase{"RUN UNTIL 65636", 1000}));
+INSTANTIATE_TEST_SUITE_P(Table, RunUntil,
+                         ::testing::Values(RunUntilCase{"RUN UNTIL 2000", 2000}, RunUntilCase{"RUN UNTIL 6", 6},
+                                           RunUntilCase{"RUN UNTIL 6.9", 6}, RunUntilCase{"RUN UNTIL40", 40},
+                                           RunUntilCase{"RUN UNTIL 2001", 1000}, RunUntilCase{"RUN UNTIL 0", 1000},
+                                           RunUntilCase{"RUN UNTIL 5", 1000}, RunUntilCase{"RUN UNTIL", 1000},
+                                           RunUntilCase{"RUN UNTIL DAY 9", 1000}, RunUntilCase{"RUN UNTIL -7", 1000},
+                                           // 65536 + 100 would wrap to 100 in a 16-bit field.
+                                           RunUntilCase{"RUN UNTIL 65636", 1000}));
 
 }  // namespace

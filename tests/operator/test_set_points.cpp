@@ -3,8 +3,8 @@
 #include <string>
 
 #include "OperatorFixture.h"
-#include "screen/DeskState.h"
 #include "operator/SetPoints.h"
+#include "screen/DeskState.h"
 #include "screen/ViewPanel.h"
 
 namespace {
@@ -25,9 +25,8 @@ TEST_F(SetPointTest, AcceptedAndRefusedAnswers) {
         int16_t result;
     };
     const Case cases[] = {
-        {"0\r", 0},      {"100\r", 100},   {"55.9\r", 55},      {"7Q\r", 7},
-        {"Q\r", 0},      {"101\r50\r", 50}, {"-1\r\r", 20},       {"150\r-5\r9\r", 9},
-        {"\r", 20},      {"\x1B", 20},      {"abc\r", 20},       {"-0\r", 0},
+        {"0\r", 0},     {"100\r", 100},      {"55.9\r", 55}, {"7Q\r", 7},  {"Q\r", 0},    {"101\r50\r", 50},
+        {"-1\r\r", 20}, {"150\r-5\r9\r", 9}, {"\r", 20},     {"\x1B", 20}, {"abc\r", 20}, {"-0\r", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -78,8 +77,7 @@ TEST_P(SetPointKeys, EachKeySetsItsSettingAndRefreshesItsGaugeCell) {
     // The question as the operator sees it, before anything is typed.
     try {
         Press(FunctionKey(r.key));
-    } catch (const platform::OutOfKeys&) {
-    }
+    } catch (const platform::OutOfKeys&) {}
     EXPECT_EQ(sim.Grid().Text(23, 6, static_cast<int>(std::string(r.prompt).size())), r.prompt);
 
     io.FlushKeyboard();

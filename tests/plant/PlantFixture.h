@@ -150,6 +150,7 @@ struct Digest {
         const auto* b = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i < size; ++i) value = (value ^ b[i]) * 1099511628211ull;
     }
+    // clang-format off
     template <typename T>
         requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
     void Add(const T& v) {
@@ -219,36 +220,78 @@ inline void AddPlant(Digest& d, const plant::PlantState& p) {
     d.Add(p.criticalFuelAlarmDone); d.Add(p.evacuating); d.Add(p.evacuationHours);
     d.Add(p.meltdownCode);
 }
+// clang-format on
 
 struct FloatField {
     const char* name;
     float plant::PlantState::*field;
 };
-#define PLANT_FIELD(f) {#f, &plant::PlantState::f}
+#define PLANT_FIELD(f) \
+    { #f, &plant::PlantState::f }
 
 inline const std::vector<FloatField>& FloatFields() {
     static const std::vector<FloatField> fields = {
-        PLANT_FIELD(crewPool), PLANT_FIELD(fuelLevel), PLANT_FIELD(powerPrice),
-        PLANT_FIELD(fuelLife), PLANT_FIELD(fuelEnrichment), PLANT_FIELD(coreTemp),
-        PLANT_FIELD(exchangerTemp), PLANT_FIELD(condenserTemp), PLANT_FIELD(towerTemp),
-        PLANT_FIELD(prevCoreTemp), PLANT_FIELD(prevExchangerTemp),
-        PLANT_FIELD(prevCondenserTemp), PLANT_FIELD(prevTowerTemp), PLANT_FIELD(pcsLevel),
-        PLANT_FIELD(scsLevel), PLANT_FIELD(rcsLevel), PLANT_FIELD(heatGeneration),
-        PLANT_FIELD(fuelBurned), PLANT_FIELD(fuelRate), PLANT_FIELD(pcsHeatRemoval),
-        PLANT_FIELD(acpHeatRemoval), PLANT_FIELD(scsHeatTransfer), PLANT_FIELD(turbineOutput),
-        PLANT_FIELD(prevTurbineOutput), PLANT_FIELD(mwOutput), PLANT_FIELD(outputPct),
-        PLANT_FIELD(coreDamage), PLANT_FIELD(pcsDamage), PLANT_FIELD(exchangerDamage),
-        PLANT_FIELD(scsDamage), PLANT_FIELD(condenserDamage), PLANT_FIELD(turbineDamage),
-        PLANT_FIELD(rcpDamage), PLANT_FIELD(acpDamage), PLANT_FIELD(rcsDamage),
-        PLANT_FIELD(repairFactor), PLANT_FIELD(pcsLeak), PLANT_FIELD(scsLeak),
-        PLANT_FIELD(radiationLevel), PLANT_FIELD(radiationBase), PLANT_FIELD(radiationOutput),
-        PLANT_FIELD(damageSum), PLANT_FIELD(radiationExposure), PLANT_FIELD(targetOutput),
-        PLANT_FIELD(fuelMark), PLANT_FIELD(crewPoolShown), PLANT_FIELD(elapsedDays),
-        PLANT_FIELD(outputSum), PLANT_FIELD(averageOutput),
-        PLANT_FIELD(daysAtTarget), PLANT_FIELD(currentDaysAtTarget), PLANT_FIELD(hourlyValue),
-        PLANT_FIELD(powerValue), PLANT_FIELD(leaseCost), PLANT_FIELD(overheadCost),
-        PLANT_FIELD(laborCost), PLANT_FIELD(repairCost), PLANT_FIELD(damageControlCost),
-        PLANT_FIELD(profitDays), PLANT_FIELD(scorePoints), PLANT_FIELD(score),
+        PLANT_FIELD(crewPool),
+        PLANT_FIELD(fuelLevel),
+        PLANT_FIELD(powerPrice),
+        PLANT_FIELD(fuelLife),
+        PLANT_FIELD(fuelEnrichment),
+        PLANT_FIELD(coreTemp),
+        PLANT_FIELD(exchangerTemp),
+        PLANT_FIELD(condenserTemp),
+        PLANT_FIELD(towerTemp),
+        PLANT_FIELD(prevCoreTemp),
+        PLANT_FIELD(prevExchangerTemp),
+        PLANT_FIELD(prevCondenserTemp),
+        PLANT_FIELD(prevTowerTemp),
+        PLANT_FIELD(pcsLevel),
+        PLANT_FIELD(scsLevel),
+        PLANT_FIELD(rcsLevel),
+        PLANT_FIELD(heatGeneration),
+        PLANT_FIELD(fuelBurned),
+        PLANT_FIELD(fuelRate),
+        PLANT_FIELD(pcsHeatRemoval),
+        PLANT_FIELD(acpHeatRemoval),
+        PLANT_FIELD(scsHeatTransfer),
+        PLANT_FIELD(turbineOutput),
+        PLANT_FIELD(prevTurbineOutput),
+        PLANT_FIELD(mwOutput),
+        PLANT_FIELD(outputPct),
+        PLANT_FIELD(coreDamage),
+        PLANT_FIELD(pcsDamage),
+        PLANT_FIELD(exchangerDamage),
+        PLANT_FIELD(scsDamage),
+        PLANT_FIELD(condenserDamage),
+        PLANT_FIELD(turbineDamage),
+        PLANT_FIELD(rcpDamage),
+        PLANT_FIELD(acpDamage),
+        PLANT_FIELD(rcsDamage),
+        PLANT_FIELD(repairFactor),
+        PLANT_FIELD(pcsLeak),
+        PLANT_FIELD(scsLeak),
+        PLANT_FIELD(radiationLevel),
+        PLANT_FIELD(radiationBase),
+        PLANT_FIELD(radiationOutput),
+        PLANT_FIELD(damageSum),
+        PLANT_FIELD(radiationExposure),
+        PLANT_FIELD(targetOutput),
+        PLANT_FIELD(fuelMark),
+        PLANT_FIELD(crewPoolShown),
+        PLANT_FIELD(elapsedDays),
+        PLANT_FIELD(outputSum),
+        PLANT_FIELD(averageOutput),
+        PLANT_FIELD(daysAtTarget),
+        PLANT_FIELD(currentDaysAtTarget),
+        PLANT_FIELD(hourlyValue),
+        PLANT_FIELD(powerValue),
+        PLANT_FIELD(leaseCost),
+        PLANT_FIELD(overheadCost),
+        PLANT_FIELD(laborCost),
+        PLANT_FIELD(repairCost),
+        PLANT_FIELD(damageControlCost),
+        PLANT_FIELD(profitDays),
+        PLANT_FIELD(scorePoints),
+        PLANT_FIELD(score),
     };
     return fields;
 }
@@ -292,9 +335,8 @@ inline std::vector<std::string> RangeFaults(const plant::PlantState& p) {
     within("totalDamage", p.totalDamage, 0, 32767);
     within("primaryQuality", p.primaryQuality, 1, 3);
     within("secondaryQuality", p.secondaryQuality, 1, 3);
-    const float damages[] = {p.coreDamage,      p.pcsDamage,     p.exchangerDamage,
-                             p.scsDamage,       p.condenserDamage, p.turbineDamage,
-                             p.rcpDamage,       p.acpDamage,     p.rcsDamage};
+    const float damages[] = {p.coreDamage,    p.pcsDamage, p.exchangerDamage, p.scsDamage, p.condenserDamage,
+                             p.turbineDamage, p.rcpDamage, p.acpDamage,       p.rcsDamage};
     for (float d : damages) {
         if (d < 0) fault("a damage field is negative");
     }

@@ -47,10 +47,10 @@ TEST_F(Controller, PumpRatesFollowTheDemandFallingAtMostTwoPointsAnHour) {
         int16_t pcpBefore, scpBefore;
         int16_t pcpAfter, scpAfter;
     } cases[] = {
-        {100, 0, 0, 79, 89},     {100, 100, 100, 79, 89},  // full demand: set at once
-        {60, 79, 89, 77, 87},    {60, 58, 68, 57, 67},     {60, 57, 67, 57, 67},
-        {60, 0, 0, 57, 67},                                // rising is not limited
-        {40, 79, 89, 77, 87},    {99, 50, 50, 79, 89},
+        {100, 0, 0, 79, 89},  {100, 100, 100, 79, 89},  // full demand: set at once
+        {60, 79, 89, 77, 87}, {60, 58, 68, 57, 67},
+        {60, 57, 67, 57, 67}, {60, 0, 0, 57, 67},  // rising is not limited
+        {40, 79, 89, 77, 87}, {99, 50, 50, 79, 89},
         {85, 79, 89, 79, 92},  // 89 > 85: |89 - INT(-3)| raises the secondary pump
     };
     for (const auto& c : cases) {
@@ -205,8 +205,18 @@ TEST_F(Controller, EveryShutdownTriggerStartsAnAutomaticShutdown) {
     } cases[] = {
         {"fuel at 10", [](PlantState& q) { q.fuelLevel = 10; }, true},
         {"fuel at 10.5", [](PlantState& q) { q.fuelLevel = 10.5f; }, false},
-        {"damage 25 with fuel 25", [](PlantState& q) { q.totalDamage = 25; q.fuelLevel = 25; }, true},
-        {"damage 25 with fuel 24", [](PlantState& q) { q.totalDamage = 25; q.fuelLevel = 24; }, false},
+        {"damage 25 with fuel 25",
+         [](PlantState& q) {
+             q.totalDamage = 25;
+             q.fuelLevel = 25;
+         },
+         true},
+        {"damage 25 with fuel 24",
+         [](PlantState& q) {
+             q.totalDamage = 25;
+             q.fuelLevel = 24;
+         },
+         false},
         {"damage 24", [](PlantState& q) { q.totalDamage = 24; }, false},
         {"turbine trip", [](PlantState& q) { q.turbineTrip = true; }, true},
         {"primary level below 105", [](PlantState& q) { q.pcsLevel = 104.9f; }, true},
@@ -364,32 +374,57 @@ TEST_F(Controller, ProtectiveActionsCoolAHotCoreAndRefillTheLoops) {
         void (*check)(const PlantState&);
     } cases[] = {
         {"hot core with reserve coolant: the auxiliary pump, raised by the rise",
-         [](PlantState& q) { q.rcsLevel = 21; q.coreTemp = 701; q.prevCoreTemp = 690; },
+         [](PlantState& q) {
+             q.rcsLevel = 21;
+             q.coreTemp = 701;
+             q.prevCoreTemp = 690;
+         },
          [](const PlantState& q) {
              EXPECT_EQ(q.acpRate, 21);
              EXPECT_EQ(q.rodPosition, 49);
              EXPECT_TRUE(q.auxPumpAuto);
          }},
         {"hot core rising by 10: the pump at 10",
-         [](PlantState& q) { q.rcsLevel = 21; q.coreTemp = 701; q.prevCoreTemp = 691; },
+         [](PlantState& q) {
+             q.rcsLevel = 21;
+             q.coreTemp = 701;
+             q.prevCoreTemp = 691;
+         },
          [](const PlantState& q) { EXPECT_EQ(q.acpRate, 10); }},
         {"no reserve coolant: no pump",
-         [](PlantState& q) { q.rcsLevel = 20; q.coreTemp = 701; },
+         [](PlantState& q) {
+             q.rcsLevel = 20;
+             q.coreTemp = 701;
+         },
          [](const PlantState& q) { EXPECT_EQ(q.acpRate, 0); }},
         {"750 degrees opens the primary release valve",
-         [](PlantState& q) { q.coreTemp = 750; q.prevCoreTemp = 750; },
+         [](PlantState& q) {
+             q.coreTemp = 750;
+             q.prevCoreTemp = 750;
+         },
          [](const PlantState& q) { EXPECT_TRUE(q.pprvOpen); }},
         {"749 degrees does not",
-         [](PlantState& q) { q.coreTemp = 749; q.prevCoreTemp = 749; },
+         [](PlantState& q) {
+             q.coreTemp = 749;
+             q.prevCoreTemp = 749;
+         },
          [](const PlantState& q) { EXPECT_FALSE(q.pprvOpen); }},
         {"low loops start the reserve pumps",
-         [](PlantState& q) { q.rcsLevel = 51; q.pcsLevel = 179; q.scsLevel = 180; },
+         [](PlantState& q) {
+             q.rcsLevel = 51;
+             q.pcsLevel = 179;
+             q.scsLevel = 180;
+         },
          [](const PlantState& q) {
              EXPECT_TRUE(q.prcpOn);
              EXPECT_FALSE(q.srcpOn);
          }},
         {"not without reserve coolant",
-         [](PlantState& q) { q.rcsLevel = 50; q.pcsLevel = 100; q.scsLevel = 100; },
+         [](PlantState& q) {
+             q.rcsLevel = 50;
+             q.pcsLevel = 100;
+             q.scsLevel = 100;
+         },
          [](const PlantState& q) {
              EXPECT_FALSE(q.prcpOn);
              EXPECT_FALSE(q.srcpOn);

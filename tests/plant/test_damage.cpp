@@ -53,13 +53,12 @@ TEST_F(Damage, LeakRatesFollowTheLoopDamage) {
         float pcsDamage, exchangerDamage, scsDamage, condenserDamage;
         float pcsLeak, scsLeak;
     } cases[] = {
-        {7, 0, 0, 0, 1.4f, 0},      {6.9f, 9.9f, 0, 0, 0, 0},   {0, 10, 0, 0, 2, 0},
-        {7, 10, 0, 0, 5.1f, 0},     {0, 0, 7, 0, 0, 1.4f},      {0, 0, 0, 10, 0, 2},
-        {0, 0, 8, 12, 0, 6},
+        {7, 0, 0, 0, 1.4f, 0}, {6.9f, 9.9f, 0, 0, 0, 0}, {0, 10, 0, 0, 2, 0}, {7, 10, 0, 0, 5.1f, 0},
+        {0, 0, 7, 0, 0, 1.4f}, {0, 0, 0, 10, 0, 2},      {0, 0, 8, 12, 0, 6},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pcsDamage << " " << c.exchangerDamage << " "
-                                        << c.scsDamage << " " << c.condenserDamage);
+        SCOPED_TRACE(testing::Message() << c.pcsDamage << " " << c.exchangerDamage << " " << c.scsDamage << " "
+                                        << c.condenserDamage);
         PlantState q = p;
         q.pcsDamage = c.pcsDamage;
         q.exchangerDamage = c.exchangerDamage;
@@ -103,16 +102,13 @@ struct WearCase {
 
 TEST_F(Damage, PumpWearDependsOnTheConditionClassRateAndDraw) {
     const WearCase cases[] = {
-        {1, 78, 0.9999f, 0},  {1, 79, 0.99953f, 1}, {1, 79, 0.99951f, 0},
-        {1, 89, 0.996f, 0},   {1, 90, 0.996f, 1},   {1, 90, 0.9996f, 2},
-        {2, 72, 0.9999f, 0},  {2, 73, 0.99951f, 1}, {2, 83, 0.996f, 0},
-        {2, 84, 0.996f, 1},   {2, 84, 0.9999f, 2},  {3, 64, 0.9999f, 0},
-        {3, 65, 0.99941f, 1}, {3, 75, 0.996f, 0},   {3, 76, 0.996f, 1},
-        {3, 76, 0.9995f, 2},  {1, 100, 0.5f, 0},
+        {1, 78, 0.9999f, 0}, {1, 79, 0.99953f, 1}, {1, 79, 0.99951f, 0}, {1, 89, 0.996f, 0}, {1, 90, 0.996f, 1},
+        {1, 90, 0.9996f, 2}, {2, 72, 0.9999f, 0},  {2, 73, 0.99951f, 1}, {2, 83, 0.996f, 0}, {2, 84, 0.996f, 1},
+        {2, 84, 0.9999f, 2}, {3, 64, 0.9999f, 0},  {3, 65, 0.99941f, 1}, {3, 75, 0.996f, 0}, {3, 76, 0.996f, 1},
+        {3, 76, 0.9995f, 2}, {1, 100, 0.5f, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "class " << c.quality << " rate " << c.rate
-                                        << " draw " << c.draw);
+        SCOPED_TRACE(testing::Message() << "class " << c.quality << " rate " << c.rate << " draw " << c.draw);
         int16_t quality = c.quality;
         float damage = 1;
         int16_t rate = c.rate;
@@ -176,8 +172,8 @@ TEST_F(Damage, TheCoreGainsAndLosesDamageWithLevelAndTemperature) {
     struct Case {
         float core, pcsLevel, damageBefore, damageAfter;
     } cases[] = {
-        {319, 50, 2, 2},     {320, 80, 2, 2},      {400, 80, 2, 3},    {1065, 200, 2, 3},
-        {1064, 200, 2, 2},   {330, 200, 2, 1},     {330, 200, 0.5f, 0}, {336, 200, 2, 2},
+        {319, 50, 2, 2},   {320, 80, 2, 2},  {400, 80, 2, 3},     {1065, 200, 2, 3},
+        {1064, 200, 2, 2}, {330, 200, 2, 1}, {330, 200, 0.5f, 0}, {336, 200, 2, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.core << " " << c.pcsLevel << " " << c.damageBefore);
@@ -303,11 +299,9 @@ TEST_F(Damage, AutomaticCrewsGoToTheComponentsThatNeedThem) {
         {"nothing to do", {0, 1, 2, 3, 4, 4.9f, 0, 0}, 50, 5, {}, {}, 100},
         {"one component above 6", {0, 7, 5, 0, 0, 0, 0, 0}, 50, 12, {}, {0, 100}, 0},
         {"three share the force", {0, 7, 6.5f, 0, 8, 0, 0, 0}, 50, 21, {}, {0, 33, 33, 0, 33}, 1},
-        {"5 is enough when the fuel is low", {0, 5, 0, 0, 0, 0, 0, 6.1f}, 11, 11, {},
-         {0, 50, 0, 0, 0, 0, 0, 50}, 0},
+        {"5 is enough when the fuel is low", {0, 5, 0, 0, 0, 0, 0, 6.1f}, 11, 11, {}, {0, 50, 0, 0, 0, 0, 0, 50}, 0},
         {"5 is enough with a total of 20", {0, 5, 0, 0, 0, 0, 0, 0}, 50, 20, {}, {0, 100}, 0},
-        {"5 is enough for a component with a crew", {0, 5, 5, 0, 0, 0, 0, 0}, 50, 10,
-         {0, 0, 10}, {0, 0, 100}, 0},
+        {"5 is enough for a component with a crew", {0, 5, 5, 0, 0, 0, 0, 0}, 50, 10, {0, 0, 10}, {0, 0, 100}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

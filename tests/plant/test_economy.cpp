@@ -43,8 +43,8 @@ TEST_F(Economy, FollowingALoweredDemandEarnsABonus) {
         float target, outputPct, mw;
         float value;
     } cases[] = {
-        {60, 60, 1800, 56081},         // INT(1800 x price + 40 x (40 + 395)), price below 21.49
-        {60, 62, 1860, 56651},         // 40 x (40 - 18 + 395) = 16680 on top of 39971.4
+        {60, 60, 1800, 56081},  // INT(1800 x price + 40 x (40 + 395)), price below 21.49
+        {60, 62, 1860, 56651},  // 40 x (40 - 18 + 395) = 16680 on top of 39971.4
         {100, 100, 3000, 64469},
         {100, 0, 0, 0},
         {40, 0, 0, 60 * (60 - 360 + 395)},  // idle at a low demand still earns the term
@@ -84,8 +84,7 @@ TEST_F(Economy, TheCostTotalsIncludeRepairsAndDamageControl) {
     p.repairCost = -1000;
     p.damageControlCost = -500;
     plant::UpdateEconomy(p);
-    EXPECT_DOUBLE_EQ(p.powerCost, static_cast<double>(p.laborCost) + p.leaseCost + p.overheadCost -
-                                      1500);
+    EXPECT_DOUBLE_EQ(p.powerCost, static_cast<double>(p.laborCost) + p.leaseCost + p.overheadCost - 1500);
 }
 
 TEST_F(Economy, DaysAtTargetCountWholeDaysOfAnUnbrokenStretch) {
@@ -226,15 +225,28 @@ TEST_F(Economy, EachScoreConditionAdds047) {
     } cases[] = {
         {"none", [](PlantState&) {}, 0},
         {"following a lowered demand (also at target)",
-         [](PlantState& q) { q.outputPct = 60; q.demandChanges = true; }, 2},
+         [](PlantState& q) {
+             q.outputPct = 60;
+             q.demandChanges = true;
+         },
+         2},
         {"at a lowered target without demand changes", [](PlantState& q) { q.outputPct = 60; }, 1},
         {"both loops above 185", [](PlantState& q) { q.pcsLevel = 186; }, 1},
         {"a profit", [](PlantState& q) { q.netProfit = 1; }, 1},
         {"more than 699 profit days", [](PlantState& q) { q.profitDays = 699.5f; }, 1},
         {"damage below 10", [](PlantState& q) { q.totalDamage = 9; }, 1},
         {"full output at 30 MW per percent of demand",
-         [](PlantState& q) { q.outputPct = 100; q.mwOutput = 1800; }, 1},
-        {"full output below that", [](PlantState& q) { q.outputPct = 100; q.mwOutput = 1799; }, 0},
+         [](PlantState& q) {
+             q.outputPct = 100;
+             q.mwOutput = 1800;
+         },
+         1},
+        {"full output below that",
+         [](PlantState& q) {
+             q.outputPct = 100;
+             q.mwOutput = 1799;
+         },
+         0},
         {"a 1000-day run", [](PlantState& q) { q.runLength = 1000; }, 1},
         {"a 1500-day run", [](PlantState& q) { q.runLength = 1500; }, 2},
         {"a 2000-day run", [](PlantState& q) { q.runLength = 2000; }, 3},
@@ -268,7 +280,11 @@ TEST_F(Economy, NothingScoresOutsideThePrecondition) {
         void (*change)(PlantState&);
     } cases[] = {
         {"no output", [](PlantState& q) { q.outputPct = 0; }},
-        {"output above 100", [](PlantState& q) { q.outputPct = 101; q.targetOutput = 101; }},
+        {"output above 100",
+         [](PlantState& q) {
+             q.outputPct = 101;
+             q.targetOutput = 101;
+         }},
         {"damage above 25", [](PlantState& q) { q.totalDamage = 26; }},
         {"radiation above 20", [](PlantState& q) { q.radiationLevel = 20.01f; }},
         {"the shield on", [](PlantState& q) { q.shieldOn = true; }},
@@ -310,9 +326,19 @@ TEST_F(Economy, NrcEventsAreCountedForAHotCoreOnly) {
         {"primary level below 185", [](PlantState& q) { q.pcsLevel = 184.9f; }, 1},
         {"core above 700", [](PlantState& q) { q.coreTemp = 701; }, 1},
         {"primary release valve open", [](PlantState& q) { q.pprvOpen = true; }, 1},
-        {"all of them count once", [](PlantState& q) { q.pprvOpen = true; q.coreTemp = 800; }, 1},
+        {"all of them count once",
+         [](PlantState& q) {
+             q.pprvOpen = true;
+             q.coreTemp = 800;
+         },
+         1},
         {"a core below 100 counts nothing",
-         [](PlantState& q) { q.coreTemp = 99; q.pprvOpen = true; q.pcsLevel = 10; }, 0},
+         [](PlantState& q) {
+             q.coreTemp = 99;
+             q.pprvOpen = true;
+             q.pcsLevel = 10;
+         },
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

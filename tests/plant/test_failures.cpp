@@ -87,7 +87,8 @@ TEST_F(Failures, TheAccidentTakesEachFormAboutAQuarterOfTheTime) {
             ++forms[2];
         } else {
             ASSERT_EQ(q.failureKind, plant::FailureKind::None);
-            ASSERT_TRUE(q.accidentCode == plant::AccidentCode::CodeOne || q.accidentCode == plant::AccidentCode::CodeTwo);
+            ASSERT_TRUE(q.accidentCode == plant::AccidentCode::CodeOne ||
+                        q.accidentCode == plant::AccidentCode::CodeTwo);
             ++forms[0];
         }
         ASSERT_EQ(q.pcsDamage, p.pcsDamage);  // no damage term for these kinds

@@ -59,9 +59,8 @@ TEST(LongRun, AutomaticPlantRunsToTheEndWithEveryFieldInRange) {
     int finalShutdowns = 0;
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         const RunSummary s = RunWholePlant(seed);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + std::to_string(s.hours) +
-                     " hours, " + std::to_string(s.outages) + " outages, last day " +
-                     std::to_string(s.lastDay));
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + std::to_string(s.hours) + " hours, " +
+                     std::to_string(s.outages) + " outages, last day " + std::to_string(s.lastDay));
         EXPECT_EQ(s.firstFault, "");
         EXPECT_TRUE(s.ended || s.lethalDose);
         if (s.ended) {

@@ -54,7 +54,7 @@ TEST_F(PlantHour, TheClockStandsStillDuringAScramAndWithUntouchedFuel) {
         int16_t hour;
         int16_t hourAfter, dayAfter, daysSinceAfter, runningAfter;
     } cases[] = {
-        {0, 99, 5, 6, 10, 3, 1},  {1, 99, 5, 5, 10, 3, 0}, {0, 100, 5, 5, 10, 3, 0},
+        {0, 99, 5, 6, 10, 3, 1},  {1, 99, 5, 5, 10, 3, 0},  {0, 100, 5, 5, 10, 3, 0},
         {0, 99, 23, 0, 11, 4, 1}, {1, 99, 24, 0, 11, 4, 0},
     };
     for (const auto& c : cases) {
@@ -156,7 +156,7 @@ TEST_F(PlantHour, AnOutageEndsTheHourBeforeTheDamageAndTheClock) {
     EXPECT_EQ(plant::SimulatePlantHour(p, rng, events, kUnarmed), HourEnd::OutageStarted);
     EXPECT_EQ(events.Count("StartOutage"), 1);
     EXPECT_EQ(p.shutdownWork, plant::ShutdownWork::None);  // last hour's totalDamage: nothing to repair yet
-    EXPECT_EQ(p.totalDamage, 0);   // AccrueDamage did not run
+    EXPECT_EQ(p.totalDamage, 0);                           // AccrueDamage did not run
     EXPECT_EQ(p.hour, 7);
 }
 

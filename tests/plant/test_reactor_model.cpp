@@ -57,11 +57,11 @@ TEST_F(ReactorModel, LevelPercentagesRoundUpFromSixTenths) {
         int16_t pcsPct, scsPct, rcsPct;
     } cases[] = {
         {200, 200, 300, 100, 100, 100},
-        {250, -3, 400, 100, 0, 100},       // loop levels clamped to 0..200, reserve to 300
-        {199.2f, 199, 298.7f, 99, 99, 99}, // 99.6 (as stored, just below) + 0.4; 99.5 + 0.4
+        {250, -3, 400, 100, 0, 100},        // loop levels clamped to 0..200, reserve to 300
+        {199.2f, 199, 298.7f, 99, 99, 99},  // 99.6 (as stored, just below) + 0.4; 99.5 + 0.4
         {1.2f, 0.5f, 0, 1, 0, 0},
         {120.3f, 121.4f, 150, 60, 61, 50},
-        {100, 100, -4, 50, 50, 0},         // a reserve below 0 shows 0
+        {100, 100, -4, 50, 50, 0},  // a reserve below 0 shows 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pcs << " " << c.scs << " " << c.rcs);
@@ -85,57 +85,84 @@ struct ValveCase {
 TEST_F(ReactorModel, ReservePumpsAndReleaseValvesMoveCoolantAndStopThemselves) {
     const ValveCase cases[] = {
         {"primary reserve pump fills the loop and stops at full",
-         [](PlantState& q) { q.prcpOn = true; q.pcsLevel = 199; },
+         [](PlantState& q) {
+             q.prcpOn = true;
+             q.pcsLevel = 199;
+         },
          [](const PlantState& q) {
              EXPECT_EQ(q.pcsLevel, 200.0f);
              EXPECT_FALSE(q.prcpOn);
              EXPECT_FLOAT_EQ(q.rcsLevel, 298.0572f);
          }},
         {"primary reserve pump stops when the reserve is at 1",
-         [](PlantState& q) { q.prcpOn = true; q.pcsLevel = 150; q.rcsLevel = 2.5f; },
+         [](PlantState& q) {
+             q.prcpOn = true;
+             q.pcsLevel = 150;
+             q.rcsLevel = 2.5f;
+         },
          [](const PlantState& q) {
              EXPECT_EQ(q.pcsLevel, 151.0f);
              EXPECT_FALSE(q.prcpOn);
              EXPECT_FLOAT_EQ(q.rcsLevel, 0.5572f);
          }},
         {"secondary reserve pump takes 3 from the reserve for 1",
-         [](PlantState& q) { q.srcpOn = true; q.scsLevel = 150; },
+         [](PlantState& q) {
+             q.srcpOn = true;
+             q.scsLevel = 150;
+         },
          [](const PlantState& q) {
              EXPECT_EQ(q.scsLevel, 151.0f);
              EXPECT_TRUE(q.srcpOn);
              EXPECT_FLOAT_EQ(q.rcsLevel, 297.0572f);
          }},
         {"primary release valve closes at 499 degrees",
-         [](PlantState& q) { q.pprvOpen = true; q.coreTemp = 502; },
+         [](PlantState& q) {
+             q.pprvOpen = true;
+             q.coreTemp = 502;
+         },
          [](const PlantState& q) {
              EXPECT_FALSE(q.pprvOpen);
              EXPECT_FLOAT_EQ(q.pcsLevel, 198.65f);
          }},
         {"primary release valve stays open above 499 degrees",
-         [](PlantState& q) { q.pprvOpen = true; q.coreTemp = 504; },
+         [](PlantState& q) {
+             q.pprvOpen = true;
+             q.coreTemp = 504;
+         },
          [](const PlantState& q) { EXPECT_TRUE(q.pprvOpen); }},
         {"secondary release valve raises the exchanger and closes at 350",
-         [](PlantState& q) { q.sprvOpen = true; q.exchangerTemp = 345; },
+         [](PlantState& q) {
+             q.sprvOpen = true;
+             q.exchangerTemp = 345;
+         },
          [](const PlantState& q) {
              EXPECT_FALSE(q.sprvOpen);
              EXPECT_FLOAT_EQ(q.prevExchangerTemp, 346.7f);
              EXPECT_FLOAT_EQ(q.scsLevel, 198.9f);
          }},
         {"secondary release valve stays open above 350",
-         [](PlantState& q) { q.sprvOpen = true; q.exchangerTemp = 349; },
+         [](PlantState& q) {
+             q.sprvOpen = true;
+             q.exchangerTemp = 349;
+         },
          [](const PlantState& q) { EXPECT_TRUE(q.sprvOpen); }},
         {"an empty primary loop stops its pump",
-         [](PlantState& q) { q.pcsLevel = -3; q.pcpRate = 50; },
+         [](PlantState& q) {
+             q.pcsLevel = -3;
+             q.pcpRate = 50;
+         },
          [](const PlantState& q) {
              EXPECT_EQ(q.pcsLevel, 0.0f);
              EXPECT_EQ(q.pcpRate, 0);
              EXPECT_EQ(q.pcsLevelPct, 0);
          }},
-        {"an overfull secondary loop is held at 200",
-         [](PlantState& q) { q.scsLevel = 250; },
+        {"an overfull secondary loop is held at 200", [](PlantState& q) { q.scsLevel = 250; },
          [](const PlantState& q) { EXPECT_EQ(q.scsLevel, 200.0f); }},
         {"the auxiliary pump takes the reserve below 0, whose gauge shows 0",
-         [](PlantState& q) { q.rcsLevel = 5; q.acpRate = 100; },
+         [](PlantState& q) {
+             q.rcsLevel = 5;
+             q.acpRate = 100;
+         },
          [](const PlantState& q) {
              EXPECT_NEAR(q.rcsLevel, 5 - 100 / 1.89 + 0.0572, 1e-4);
              EXPECT_EQ(q.rcsLevelPct, 0);
@@ -266,13 +293,13 @@ TEST_F(ReactorModel, RadiationGrowsWithCoreDamageAndTheShieldTakesItToFourTenths
         float level;
         int16_t alert;
     } cases[] = {
-        {0, 0, 0, 0.011f, 0},     {5, 0, 0, 0.703f, 0},     {8, 0, 0, 35.134f, 1},
-        {9, 0, 0, 129.971f, 2},   {10, 0, 0, 480.868f, 3},  {10, 1, 0, 192.353f, 2},
-        {9, 1, 0, 51.994f, 1},    {0, 1, 0, 0.01f, 0},      {0, 0, 1, 0.011f, 2},
+        {0, 0, 0, 0.011f, 0},   {5, 0, 0, 0.703f, 0},    {8, 0, 0, 35.134f, 1},
+        {9, 0, 0, 129.971f, 2}, {10, 0, 0, 480.868f, 3}, {10, 1, 0, 192.353f, 2},
+        {9, 1, 0, 51.994f, 1},  {0, 1, 0, 0.01f, 0},     {0, 0, 1, 0.011f, 2},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "core damage " << c.coreDamage << " shield "
-                                        << c.shieldOn << " leak " << c.containmentLeak);
+        SCOPED_TRACE(testing::Message() << "core damage " << c.coreDamage << " shield " << c.shieldOn << " leak "
+                                        << c.containmentLeak);
         PlantState q = p;
         q.coreDamage = c.coreDamage;
         q.shieldOn = c.shieldOn;
@@ -293,7 +320,7 @@ TEST_F(ReactorModel, HugeDamageHoldsTheRadiationAtTheLargestFloat) {
     EXPECT_EQ(q.radiationBase, FLT_MAX);
     EXPECT_EQ(q.radiationLevel, FLT_MAX);
     EXPECT_EQ(q.radiationExposure, FLT_MAX);
-    EXPECT_EQ(q.detectorBio, 32767);   // held at the 16-bit range
+    EXPECT_EQ(q.detectorBio, 32767);  // held at the 16-bit range
     EXPECT_EQ(q.detectorCore, 32767);
     EXPECT_EQ(q.alertLevel, plant::AlertLevel::Alarm);
     EXPECT_TRUE(planttest::RangeFaults(q).empty()) << planttest::RangeFaults(q).front();

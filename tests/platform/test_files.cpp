@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <utility>
 
-#include "support/HostileDirectory.h"
-#include "support/ScratchDirectory.h"
 #include "platform/Files.h"
 #include "platform/terminal/TerminalRestore.h"
+#include "support/HostileDirectory.h"
+#include "support/ScratchDirectory.h"
 
 namespace platform {
 namespace {
@@ -52,8 +52,7 @@ TEST(Files, EveryKindOfNameIsReadAndReplacedOnlyWhenItIsARegularFile) {
         {"dangling link", Setup::DanglingLink, FileError::NotRegular, 0, FileError::NotRegular, false},
         {"link to a file elsewhere", Setup::LinkElsewhere, FileError::None, 12, FileError::None, true},
         {"read-only file", Setup::ReadOnlyFile, FileError::None, 12, FileError::AccessDenied, false},
-        {"read-only directory", Setup::ReadOnlyDirectory, FileError::None, 12, FileError::AccessDenied,
-         false},
+        {"read-only directory", Setup::ReadOnlyDirectory, FileError::None, 12, FileError::AccessDenied, false},
         {"planted temporary link", Setup::PlantedTemporary, FileError::None, 12, FileError::None, true},
         {"stale temporary", Setup::StaleTemporary, FileError::None, 12, FileError::None, true},
         {"full disk", Setup::FullDisk, FileError::None, 12, FileError::DiskFull, false},
@@ -105,9 +104,10 @@ TEST(Files, AReplacementInterruptedAtAnyStepLeavesTheOldOrTheNewFileAndNothingEl
         dir.Prepare(Setup::Long, kName, kSize);
         Snapshot expected = testing_files::Take(dir.Here());
         int steps = 0;
-        EXPECT_THROW(ReplaceFileBytes(kName, kNew, [&] {
-                         if (steps++ == step) throw Stop{};
-                     }),
+        EXPECT_THROW(ReplaceFileBytes(kName, kNew,
+                                      [&] {
+                                          if (steps++ == step) throw Stop{};
+                                      }),
                      Stop);
         Snapshot outside;
         if (step == 2) testing_files::ExpectReplaced(expected, outside, Setup::Long, kName, kNew);  // renamed
@@ -143,11 +143,12 @@ TEST(Files, EveryReplacementUsesAFreshTemporaryName) {
     std::vector<std::string> seen;
     for (int i = 0; i < 3; ++i) {
         bool first = true;
-        ASSERT_EQ(ReplaceFileBytes(kName, kNew, [&] {
-                      if (!std::exchange(first, false)) return;
-                      for (const auto& item : fs::directory_iterator("."))
-                          if (item.path().filename() != kName) seen.push_back(item.path().filename());
-                  }),
+        ASSERT_EQ(ReplaceFileBytes(kName, kNew,
+                                   [&] {
+                                       if (!std::exchange(first, false)) return;
+                                       for (const auto& item : fs::directory_iterator("."))
+                                           if (item.path().filename() != kName) seen.push_back(item.path().filename());
+                                   }),
                   FileError::None);
     }
     ASSERT_EQ(seen.size(), 3u);  // seen once each, after the temporary was created

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
 
-#include "support/ScratchDirectory.h"
 #include "platform/LogFile.h"
+#include "support/ScratchDirectory.h"
 
 namespace platform {
 namespace {
@@ -60,10 +60,8 @@ TEST_F(LogFileTest, LinksDevicesFifosAndFoldersAreRefusedUntouched) {
         const char* name;
         const char* reason;
     } cases[] = {
-        {"link.csv", "it is a symbolic link"},
-        {"dangling.csv", "it is a symbolic link"},
-        {"fifo.csv", "it is not a regular file"},
-        {"folder.csv", "Is a directory"},
+        {"link.csv", "it is a symbolic link"},     {"dangling.csv", "it is a symbolic link"},
+        {"fifo.csv", "it is not a regular file"},  {"folder.csv", "Is a directory"},
         {"/dev/null", "it is not a regular file"},
     };
     for (const auto& c : cases) {

@@ -11,7 +11,8 @@ namespace platform {
 namespace {
 
 bool IsDevNull(int fd) {
-    struct stat st {}, null {};
+    struct stat st {
+    }, null{};
     return ::fstat(fd, &st) == 0 && ::stat("/dev/null", &null) == 0 && st.st_rdev == null.st_rdev &&
            S_ISCHR(st.st_mode);
 }
@@ -23,7 +24,7 @@ TEST(StandardStreams, ClosedOnesAreOpenedOnDevNullAndOpenOnesKept) {
         SCOPED_TRACE(closed);
         const pid_t child = ::fork();
         if (child == 0) {
-            struct stat before[3] {};
+            struct stat before[3]{};
             for (int fd = 0; fd < 3; ++fd) ::fstat(fd, &before[fd]);
             for (int fd = 0; fd < 3; ++fd)
                 if (closed & (1 << fd)) ::close(fd);
@@ -31,8 +32,10 @@ TEST(StandardStreams, ClosedOnesAreOpenedOnDevNullAndOpenOnesKept) {
             int wrong = 0;
             for (int fd = 0; fd < 3; ++fd) {
                 struct stat now {};
-                if (::fstat(fd, &now) != 0) wrong |= 1;
-                else if ((closed & (1 << fd)) ? !IsDevNull(fd) : now.st_ino != before[fd].st_ino) wrong |= 2;
+                if (::fstat(fd, &now) != 0)
+                    wrong |= 1;
+                else if ((closed & (1 << fd)) ? !IsDevNull(fd) : now.st_ino != before[fd].st_ino)
+                    wrong |= 2;
             }
             const int next = ::open("/dev/null", O_RDONLY);
             if (next < 3) wrong |= 4;

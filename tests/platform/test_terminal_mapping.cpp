@@ -19,14 +19,13 @@ TEST(TerminalColours, DepthFollowsWhatTheTerminalReports) {
         int colours, pairs;
         ColourDepth depth;
     } cases[] = {
-        {false, 256, 65536, ColourDepth::None},    {true, 0, 0, ColourDepth::None},
-        {true, 8, 64, ColourDepth::Eight},         {true, 16, 64, ColourDepth::Eight},
-        {true, 256, 64, ColourDepth::Eight},       {true, 16, 256, ColourDepth::Sixteen},
-        {true, 88, 7744, ColourDepth::Sixteen},    {true, 256, 65536, ColourDepth::Palette256},
+        {false, 256, 65536, ColourDepth::None}, {true, 0, 0, ColourDepth::None},
+        {true, 8, 64, ColourDepth::Eight},      {true, 16, 64, ColourDepth::Eight},
+        {true, 256, 64, ColourDepth::Eight},    {true, 16, 256, ColourDepth::Sixteen},
+        {true, 88, 7744, ColourDepth::Sixteen}, {true, 256, 65536, ColourDepth::Palette256},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ChooseColourDepth(c.has, c.colours, c.pairs), c.depth)
-            << c.has << " " << c.colours << " " << c.pairs;
+        EXPECT_EQ(ChooseColourDepth(c.has, c.colours, c.pairs), c.depth) << c.has << " " << c.colours << " " << c.pairs;
     }
 }
 
@@ -88,10 +87,9 @@ TEST(TerminalKeys, TypedCharactersBecomePcKeys) {
         uint32_t typed;
         std::optional<Key> key;
     } cases[] = {
-        {'a', CharKey('a')},       {'Q', CharKey('Q')},         {' ', CharKey(' ')},
-        {'\r', CharKey(kEnter)},   {'\n', CharKey(kEnter)},     {127, CharKey(kBackspace)},
-        {8, CharKey(kBackspace)},  {27, CharKey(kEsc)},         {9, CharKey(9)},
-        {0xE9, CharKey(130)},      {0xB0, CharKey(248)},        {0, std::nullopt},
+        {'a', CharKey('a')},     {'Q', CharKey('Q')},        {' ', CharKey(' ')},      {'\r', CharKey(kEnter)},
+        {'\n', CharKey(kEnter)}, {127, CharKey(kBackspace)}, {8, CharKey(kBackspace)}, {27, CharKey(kEsc)},
+        {9, CharKey(9)},         {0xE9, CharKey(130)},       {0xB0, CharKey(248)},     {0, std::nullopt},
         {0x20AC, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(TranslateInput(false, c.typed), c.key) << c.typed;
@@ -109,11 +107,8 @@ TEST(TerminalReset, PaddingIsTakenOutOfTerminfoStrings) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"\033[m\017$<2>", "\033[m\017"},
-        {"\033[24;1H$<5>", "\033[24;1H"},
-        {"$<1.5*/>\033[?25h", "\033[?25h"},
-        {"\033[?1049l", "\033[?1049l"},
-        {"cost $<x> stays", "cost $<x> stays"},  // not a delay
+        {"\033[m\017$<2>", "\033[m\017"}, {"\033[24;1H$<5>", "\033[24;1H"},       {"$<1.5*/>\033[?25h", "\033[?25h"},
+        {"\033[?1049l", "\033[?1049l"},   {"cost $<x> stays", "cost $<x> stays"},  // not a delay
         {"ends in $<", "ends in $<"},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::terminal::WithoutPadding(c.in), c.out) << c.in;

@@ -4,8 +4,8 @@
 
 #include "common/NumberText.h"
 #include "platform/testing/TestPlatform.h"
-#include "screen/Gauges.h"
 #include "screen/ColourScheme.h"
+#include "screen/Gauges.h"
 #include "screen/ViewPanel.h"
 
 namespace {
@@ -36,26 +36,25 @@ TEST_P(GaugeFormat, FiveCentredCharacters) {
     EXPECT_EQ(io.screen.Text(8, 7, 5), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, GaugeFormat,
-    ::testing::Values(FormatCase{common::NumberText(65.0f), 248, " 65\xF8 "},
-                      FormatCase{common::NumberText(523.4f), 248, "523.4"},
-                      FormatCase{common::NumberText(523.45f), 248, " 523\xF8"},
-                      FormatCase{common::NumberText(1000.25f), 248, "1000\xF8"},
-                      FormatCase{common::NumberText(int16_t{100}), 37, " 100%"},
-                      FormatCase{common::NumberText(int16_t{5}), 37, "  5% "},
-                      FormatCase{common::NumberText(int16_t{0}), 37, "  0% "},
-                      FormatCase{common::NumberText(int16_t{1}), 0, "  1  "},
-                      FormatCase{common::NumberText(2850.0f), 0, " 2850"},
-                      FormatCase{common::NumberText(123456.0f), 0, " 123K"},
-                      FormatCase{common::NumberText(99999.0f), 0, "99999"},
-                      FormatCase{common::NumberText(100000.0f), 0, " 100K"},
-                      FormatCase{common::NumberText(0.35f), 0, " .35 "},
-                      FormatCase{common::NumberText(0.3456789f), 0, "  0  "},
-                      FormatCase{common::NumberText(-12.0f), 248, " -12\xF8"},
-                      FormatCase{common::NumberText(12345678.0f), 0, "12345"},
-                      // Beyond a 32-bit integer the thousands are held at its largest value.
-                      FormatCase{common::NumberText(3.0e9f), 0, "21474"}));
+INSTANTIATE_TEST_SUITE_P(Values, GaugeFormat,
+                         ::testing::Values(FormatCase{common::NumberText(65.0f), 248, " 65\xF8 "},
+                                           FormatCase{common::NumberText(523.4f), 248, "523.4"},
+                                           FormatCase{common::NumberText(523.45f), 248, " 523\xF8"},
+                                           FormatCase{common::NumberText(1000.25f), 248, "1000\xF8"},
+                                           FormatCase{common::NumberText(int16_t{100}), 37, " 100%"},
+                                           FormatCase{common::NumberText(int16_t{5}), 37, "  5% "},
+                                           FormatCase{common::NumberText(int16_t{0}), 37, "  0% "},
+                                           FormatCase{common::NumberText(int16_t{1}), 0, "  1  "},
+                                           FormatCase{common::NumberText(2850.0f), 0, " 2850"},
+                                           FormatCase{common::NumberText(123456.0f), 0, " 123K"},
+                                           FormatCase{common::NumberText(99999.0f), 0, "99999"},
+                                           FormatCase{common::NumberText(100000.0f), 0, " 100K"},
+                                           FormatCase{common::NumberText(0.35f), 0, " .35 "},
+                                           FormatCase{common::NumberText(0.3456789f), 0, "  0  "},
+                                           FormatCase{common::NumberText(-12.0f), 248, " -12\xF8"},
+                                           FormatCase{common::NumberText(12345678.0f), 0, "12345"},
+                                           // Beyond a 32-bit integer the thousands are held at its largest value.
+                                           FormatCase{common::NumberText(3.0e9f), 0, "21474"}));
 
 TEST_F(GaugeFixture, ValueColoursColourAndMonochrome) {
     io.screen.Locate(1, 1);

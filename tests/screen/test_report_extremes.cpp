@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-#include "support/ExtremeValues.h"
 #include "common/NumberText.h"
 #include "platform/testing/TestPlatform.h"
-#include "screen/Reports.h"
 #include "screen/ColourScheme.h"
-#include "screen/ViewPanel.h"
+#include "screen/Reports.h"
 #include "screen/Simulator.h"
+#include "screen/ViewPanel.h"
+#include "support/ExtremeValues.h"
 
 namespace {
 
@@ -20,10 +20,11 @@ using testing_values::Extremes;
 
 void Randomise(screen::Simulator& sim, Extremes& x) {
     plant::PlantState& p = sim.plant;
-    for (float* f : {&p.coreDamage, &p.pcsDamage, &p.exchangerDamage, &p.scsDamage, &p.condenserDamage,
-                     &p.rcpDamage, &p.acpDamage, &p.turbineDamage, &p.pcsLeak, &p.scsLeak, &p.daysAtTarget,
-                     &p.currentDaysAtTarget, &p.radiationExposure, &p.score, &p.leaseCost, &p.overheadCost,
-                     &p.laborCost, &p.repairCost, &p.damageControlCost, &p.powerValue})
+    for (float* f : {&p.coreDamage,        &p.pcsDamage,  &p.exchangerDamage,   &p.scsDamage,
+                     &p.condenserDamage,   &p.rcpDamage,  &p.acpDamage,         &p.turbineDamage,
+                     &p.pcsLeak,           &p.scsLeak,    &p.daysAtTarget,      &p.currentDaysAtTarget,
+                     &p.radiationExposure, &p.score,      &p.leaseCost,         &p.overheadCost,
+                     &p.laborCost,         &p.repairCost, &p.damageControlCost, &p.powerValue})
         x.Set(*f);
     for (int16_t* i : {&p.totalDamage, &p.daysToRepair, &p.day, &p.runLength, &p.hour, &p.daysDownMaintenance,
                        &p.maintenanceCount, &p.daysDownRefuel, &p.refuelCount, &p.daysSinceMaintenance,

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/testing/TestPlatform.h"
-#include "screen/Reports.h"
 #include "screen/ColourScheme.h"
+#include "screen/Reports.h"
 
 namespace {
 
@@ -140,9 +140,9 @@ TEST_F(ReportTest, DaysSimulatedPercentageIsTodayAgainstTheRunLength) {
         const char* text;
     };
     const std::vector<Case> cases = {
-        {2, 1000, "1 (0%)"}, {11, 1000, "10 (1%)"}, {29, 100, "28 (29%)"}, {53, 100, "52 (53%)"},
-        {118, 200, "117 (59%)"}, {21, 20, "20 (105%)"}, {100, 100, "99 (100%)"},
-        {5, 0, "4 (0%)"},  // a run length of 0 never reaches here; it must not divide
+        {2, 1000, "1 (0%)"},     {11, 1000, "10 (1%)"},   {29, 100, "28 (29%)"},
+        {53, 100, "52 (53%)"},   {118, 200, "117 (59%)"}, {21, 20, "20 (105%)"},
+        {100, 100, "99 (100%)"}, {5, 0, "4 (0%)"},  // a run length of 0 never reaches here; it must not divide
     };
     for (const Case& c : cases) {
         sim.plant.day = c.day;
@@ -161,12 +161,12 @@ struct MoneyCase {
 TEST_F(ReportTest, FinancialMoneyLinesShortenToThousandsMillionsAndBillions) {
     plant::PlantState& p = sim.plant;
     const std::vector<std::pair<float plant::PlantState::*, int>> rows = {
-        {&plant::PlantState::leaseCost, 11},  {&plant::PlantState::overheadCost, 12},
-        {&plant::PlantState::laborCost, 13},  {&plant::PlantState::repairCost, 14},
+        {&plant::PlantState::leaseCost, 11},         {&plant::PlantState::overheadCost, 12},
+        {&plant::PlantState::laborCost, 13},         {&plant::PlantState::repairCost, 14},
         {&plant::PlantState::damageControlCost, 15},
     };
     const std::vector<MoneyCase> cases = {
-        {-999, "-999"},      {-1000, "-1,000"},     {-45678, "-45,678"}, {-250000, "-250 K"},
+        {-999, "-999"},      {-1000, "-1,000"},    {-45678, "-45,678"},  {-250000, "-250 K"},
         {-999999, "-999 K"}, {-1250000, "-1.2 M"}, {-3500000, "-3.5 M"}, {0, "0"},
     };
     for (const MoneyCase& c : cases) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/testing/TestPlatform.h"
-#include "screen/Schematic.h"
 #include "screen/ColourScheme.h"
+#include "screen/Schematic.h"
 
 namespace {
 
@@ -44,10 +44,9 @@ struct RodCase {
 
 TEST_F(SchematicTest, RodsFollowTheRodPosition) {
     const std::vector<RodCase> cases = {
-        {0, "       ", "       "},   {1, "       ", "   |   "},   {10, "       ", "  | |  "},
-        {20, "       ", " | | | "},  {30, "       ", " || || "},  {40, "       ", " ||||| "},
-        {45, "       ", " ||||| "},  {49, "       ", " ||||| "},  {50, "   |   ", " ||||| "},
-        {60, "  | |  ", " ||||| "},  {75, " | | | ", " ||||| "},  {89, " || || ", " ||||| "},
+        {0, "       ", "       "},  {1, "       ", "   |   "},   {10, "       ", "  | |  "}, {20, "       ", " | | | "},
+        {30, "       ", " || || "}, {40, "       ", " ||||| "},  {45, "       ", " ||||| "}, {49, "       ", " ||||| "},
+        {50, "   |   ", " ||||| "}, {60, "  | |  ", " ||||| "},  {75, " | | | ", " ||||| "}, {89, " || || ", " ||||| "},
         {90, " ||||| ", " ||||| "}, {100, " ||||| ", " ||||| "},
     };
     for (const RodCase& c : cases) {
@@ -78,9 +77,8 @@ uint8_t LevelChar(char code) { return code == 'F' ? 0xDB : code == 'L' ? 0xDC : 
 
 TEST_F(SchematicTest, LevelBarsFollowTheInventories) {
     const std::vector<LevelCase> cases = {
-        {0, "bbbb"},   {40, "Lbbb"},  {45, "bbbb"},  {46, "Fbbb"},  {80, "FLbb"},
-        {90, "Fbbb"},  {100, "FFbb"}, {120, "FFLb"}, {150, "FFFb"}, {170, "FFFL"},
-        {180, "FFFb"}, {200, "FFFF"},
+        {0, "bbbb"},   {40, "Lbbb"},  {45, "bbbb"},  {46, "Fbbb"},  {80, "FLbb"},  {90, "Fbbb"},
+        {100, "FFbb"}, {120, "FFLb"}, {150, "FFFb"}, {170, "FFFL"}, {180, "FFFb"}, {200, "FFFF"},
     };
     for (const LevelCase& c : cases) {
         sim.plant.pcsLevel = c.level;
@@ -172,14 +170,14 @@ TEST_F(SchematicTest, PipingTakesTheColourOfEachGroupsTemperature) {
         int fg;
     };
     const std::vector<Cell> cells = {
-        {11, 56, 0xDB, 15}, {12, 60, 0xDB, 15},                       // core
-        {8, 70, 0xDC, 4},   {11, 64, 0xDC, 4},  {11, 70, 0xDB, 4},    // primary loop
+        {11, 56, 0xDB, 15}, {12, 60, 0xDB, 15},                     // core
+        {8, 70, 0xDC, 4},   {11, 64, 0xDC, 4},  {11, 70, 0xDB, 4},  // primary loop
         {13, 68, 0xDC, 4},  {14, 54, 0xDB, 4},  {14, 78, 0xDB, 4},
-        {9, 71, 0xDB, 14},  {13, 74, 0xDB, 14}, {16, 77, 0xDB, 14},   // heat exchanger
+        {9, 71, 0xDB, 14},  {13, 74, 0xDB, 14}, {16, 77, 0xDB, 14},  // heat exchanger
         {22, 77, 0xDB, 14}, {23, 75, 0xDF, 14}, {23, 77, 0xDF, 14},
-        {17, 64, 0xDC, 2},  {17, 71, 0xDB, 2},  {21, 63, 0xDC, 2},    // condenser loop
+        {17, 64, 0xDC, 2},  {17, 71, 0xDB, 2},  {21, 63, 0xDC, 2},  // condenser loop
         {21, 64, 0xDB, 2},  {22, 58, 0xDB, 2},  {16, 71, 0xDB, 2},
-        {17, 51, 0xDE, 9},  {17, 52, 0xDB, 9},  {18, 57, 0xDD, 9},    // cooling tower
+        {17, 51, 0xDE, 9},  {17, 52, 0xDB, 9},  {18, 57, 0xDD, 9},  // cooling tower
         {21, 56, 0xDB, 9},
     };
     for (const Cell& c : cells) {
@@ -194,11 +192,10 @@ TEST_F(SchematicTest, PrimaryLoopTemperatureIsTheScaledMeanButNotBelowTheExchang
         float core, exchanger, level, loop;
     };
     const std::vector<Case> cases = {
-        {1500, 450, 200, 975},   // full loop: the mean
-        {1500, 450, 150, 731.25f},
-        {1500, 450, 50, 450},    // nearly empty loop: held at the exchanger temperature
-        {100.5f, 1, 200, 51},    // 101.5 rounds to the even 102 before halving
-        {100.25f, 1, 200, 50},   // 101.25 rounds to 101, halved dropping the remainder
+        {1500, 450, 200, 975},                            // full loop: the mean
+        {1500, 450, 150, 731.25f}, {1500, 450, 50, 450},  // nearly empty loop: held at the exchanger temperature
+        {100.5f, 1, 200, 51},                             // 101.5 rounds to the even 102 before halving
+        {100.25f, 1, 200, 50},                            // 101.25 rounds to 101, halved dropping the remainder
     };
     for (const Case& c : cases) {
         sim.plant.coreTemp = c.core;
@@ -297,12 +294,9 @@ struct FlowCase {
 TEST_F(SchematicTest, FlowSymbolsCycleByPumpRate) {
     const std::string arrows = "\x1B\x1B", bars = "\xF0\xF0";
     const std::vector<FlowCase> cases = {
-        {20, {arrows, arrows, arrows, arrows}},
-        {24, {arrows, arrows, arrows}},
-        {25, {arrows, "==", arrows, "=="}},
-        {64, {arrows, "==", arrows}},
-        {65, {arrows, "==", bars, arrows, "=="}},
-        {100, {arrows, "==", bars, arrows}},
+        {20, {arrows, arrows, arrows, arrows}},   {24, {arrows, arrows, arrows}},
+        {25, {arrows, "==", arrows, "=="}},       {64, {arrows, "==", arrows}},
+        {65, {arrows, "==", bars, arrows, "=="}}, {100, {arrows, "==", bars, arrows}},
     };
     for (const FlowCase& c : cases) {
         sim.schematic = screen::SchematicState{};

@@ -29,8 +29,7 @@ TEST_P(ElapsedClock, TextAndSecondsOnceTheClockRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ElapsedClock,
-                         ::testing::Values(ClockCase{86390, 20, "00:00:30", 30},
-                                           ClockCase{86340, 60, "00:02:00", 120},
+                         ::testing::Values(ClockCase{86390, 20, "00:00:30", 30}, ClockCase{86340, 60, "00:02:00", 120},
                                            ClockCase{1000, 1000, "00:00:00", 0},
                                            ClockCase{1000, 4725.5f, "01:02:05", 3725.5f},
                                            ClockCase{0, 86399, "23:59:59", 86399},

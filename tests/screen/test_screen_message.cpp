@@ -4,8 +4,8 @@
 
 #include "platform/testing/TestPlatform.h"
 #include "screen/ColourScheme.h"
-#include "screen/ViewPanel.h"
 #include "screen/MessageLine.h"
+#include "screen/ViewPanel.h"
 
 namespace {
 
@@ -43,9 +43,8 @@ TEST_P(MessageCentring, StartsAtIntOfFiftySixLessLengthHalved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, MessageCentring,
-                         ::testing::Values(CentreCase{10, 23}, CentreCase{11, 22}, CentreCase{1, 27},
-                                           CentreCase{54, 1}, CentreCase{55, 1}, CentreCase{56, 1},
-                                           CentreCase{60, 1}));
+                         ::testing::Values(CentreCase{10, 23}, CentreCase{11, 22}, CentreCase{1, 27}, CentreCase{54, 1},
+                                           CentreCase{55, 1}, CentreCase{56, 1}, CentreCase{60, 1}));
 
 TEST_F(MessageFixture, MonochromeMessageIsBrightWhite) {
     screen::ChooseColourScheme(sim, false);

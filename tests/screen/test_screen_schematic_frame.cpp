@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/testing/TestPlatform.h"
-#include "screen/SchematicFrame.h"
 #include "screen/ColourScheme.h"
+#include "screen/SchematicFrame.h"
 
 namespace {
 

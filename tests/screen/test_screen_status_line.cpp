@@ -35,9 +35,12 @@ TEST_P(StatusLine, IndicatorsSitAtTheirColumnsInTheirColours) {
     const platform::TextScreen& s = io.screen;
     EXPECT_EQ(s.Text(6, 1, 50), "   AUTO S=3  D=5  SOUND VIEW DMGCTL DEMAND SHIELD ");
     const int flagColour = c.flags ? c.on : c.off;
-    struct Field { int column, length; bool alwaysOn; };
-    for (Field f : {Field{4, 4, false}, Field{9, 3, true}, Field{14, 3, true}, Field{19, 5, false},
-                    Field{25, 4, false}, Field{30, 6, false}, Field{37, 6, false}, Field{44, 6, false}}) {
+    struct Field {
+        int column, length;
+        bool alwaysOn;
+    };
+    for (Field f : {Field{4, 4, false}, Field{9, 3, true}, Field{14, 3, true}, Field{19, 5, false}, Field{25, 4, false},
+                    Field{30, 6, false}, Field{37, 6, false}, Field{44, 6, false}}) {
         for (int col = f.column; col < f.column + f.length; ++col)
             EXPECT_EQ(s.AttrAt(6, col), MakeAttr(f.alwaysOn ? c.on : flagColour, 0)) << "column " << col;
     }

@@ -3,8 +3,8 @@
 #include "platform/testing/TestPlatform.h"
 #include "screen/ColourScheme.h"
 #include "screen/MessageLine.h"
-#include "screen/ViewChange.h"
 #include "screen/Rebuild.h"
+#include "screen/ViewChange.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ TEST_P(ViewSteps, NextAndPreviousRunThroughTheReportsOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ViewSteps,
-                         ::testing::Values(StepCase{1, 2, 5}, StepCase{2, 3, 5}, StepCase{3, 4, 2},
-                                           StepCase{4, 5, 3}, StepCase{5, 2, 4}));
+                         ::testing::Values(StepCase{1, 2, 5}, StepCase{2, 3, 5}, StepCase{3, 4, 2}, StepCase{4, 5, 3},
+                                           StepCase{5, 2, 4}));
 
 TEST_F(ViewFixture, NextViewClearsThePanelAndShowsThePlantSummary) {
     screen::RebuildScreen(sim);

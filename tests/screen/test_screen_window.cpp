@@ -9,7 +9,7 @@ namespace {
 
 // Keeps what the screen looked like at every tick wait, and how long each wait was.
 class SnapshotPlatform : public platform::TestPlatform {
-public:
+  public:
     struct Snapshot {
         platform::TextScreen screen;
         double ticks;

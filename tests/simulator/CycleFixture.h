@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "support/ScratchDirectory.h"
 #include "common/RunFile.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
+#include "screen/Simulator.h"
 #include "simulator/Cycle.h"
 #include "simulator/StartUp.h"
-#include "screen/Simulator.h"
+#include "support/ScratchDirectory.h"
 
 // A plant at power under manual control, hot enough that every hour comes to the display
 // decision.
@@ -44,9 +44,7 @@ struct CycleFixture : ::testing::Test {
     std::vector<Visit> visits;
 
     // The simulator's start-up up to the first screen.
-    void Start() {
-        simulator::StartSimulator(sim);
-    }
+    void Start() { simulator::StartSimulator(sim); }
 
     // Runs the cycle from `from` until `stop` holds before a section (or a generous limit of
     // sections has run, which fails the test). Returns what RunCycle returned.

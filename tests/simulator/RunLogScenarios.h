@@ -10,12 +10,12 @@
 #include <string>
 
 #include "common/RunFile.h"
-#include "support/ScratchDirectory.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/Simulator.h"
 #include "simulator/Cycle.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
+#include "support/ScratchDirectory.h"
 
 namespace run_logs {
 
@@ -50,10 +50,13 @@ inline LoggedRun RunWithLog(uint64_t seed, bool failures, int hourLimit,
     });
     setUp(io);
     try {
-        simulator::RunCycle(sim, screen::CycleEntry::DisplayPass, [&](screen::CycleEntry next) {
-            if (next == screen::CycleEntry::SimulateHour) ++run.hours;
-            return run.hours < hourLimit;
-        }, &log);
+        simulator::RunCycle(
+            sim, screen::CycleEntry::DisplayPass,
+            [&](screen::CycleEntry next) {
+                if (next == screen::CycleEntry::SimulateHour) ++run.hours;
+                return run.hours < hourLimit;
+            },
+            &log);
     } catch (const platform::ProgramEnded& e) {
         run.handedOver = e.kind == platform::ProgramEnded::Kind::Replaced && e.program == "TALVERN.002";
     }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "CycleFixture.h"
 #include "screen/ColourScheme.h"
 #include "screen/DeskState.h"
-#include "CycleFixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "common/RunFile.h"
-#include "screen/DeskState.h"
-#include "platform/Files.h"
 #include "CycleFixture.h"
+#include "common/RunFile.h"
+#include "platform/Files.h"
+#include "screen/DeskState.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "CycleFixture.h"
 #include "common/RunFile.h"
 #include "platform/Platform.h"
 #include "screen/CycleJump.h"
-#include "CycleFixture.h"
 
 namespace {
 
@@ -63,42 +63,42 @@ TEST_P(Endings, WriteTheRunFileAndHandOver) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, Endings,
-    ::testing::Values(
-        Ending{"FinalShutdownAfterTheLastDay", CycleEntry::SimulateHour,
-               [](screen::Simulator& sim) {
-                   AtPower(sim.plant);
-                   sim.plant.runLength = 40;
-               },
-               nullptr, "End Simulation", 0,
-               [](const plant::PlantState& p) {
-                   EXPECT_TRUE(p.reactorOff);
-                   EXPECT_LE(p.coreTemp, 65.0f);
-               }},
-        Ending{"AutoOff", CycleEntry::SimulateHour, [](screen::Simulator& sim) { AtPower(sim.plant); }, "AUTO OFF",
-               "End Simulation", 0, [](const plant::PlantState& p) { EXPECT_LE(p.exchangerTemp, 65.0f); }},
-        Ending{"Evacuation", CycleEntry::SimulateHour, [](screen::Simulator& sim) { AtPower(sim.plant); }, "EVACUATE",
-               "Plant Evacuation Complete - End Simulation", 0,
-               [](const plant::PlantState& p) {
-                   EXPECT_EQ(p.evacuationHours, 12);
-                   EXPECT_GT(p.coreTemp, 65.0f);
-               }},
-        Ending{"Meltdown", CycleEntry::SimulateHour,
-               [](screen::Simulator& sim) {
-                   AtPower(sim.plant);
-                   sim.plant.coreTemp = sim.plant.prevCoreTemp = 1490;
-                   sim.plant.rodPosition = 100;
-                   sim.plant.pcpRate = 0;
-                   sim.plant.score = 1234;
-               },
-               nullptr, "End Simulation", 1},
-        Ending{"LethalDose", CycleEntry::SimulateHour,
-               [](screen::Simulator& sim) {
-                   AtPower(sim.plant);
-                   sim.plant.radiationExposure = 600;
-               },
-               nullptr, "End Simulation", 0, [](const plant::PlantState& p) { EXPECT_EQ(p.day, 40); }},
-        Ending{"QuitOnTheFirstDay", CycleEntry::SimulateHour, [](screen::Simulator&) {}, "QUIT", "End Simulation", 0,
-               [](const plant::PlantState& p) { EXPECT_EQ(p.day, 1); }}),
+    ::testing::Values(Ending{"FinalShutdownAfterTheLastDay", CycleEntry::SimulateHour,
+                             [](screen::Simulator& sim) {
+                                 AtPower(sim.plant);
+                                 sim.plant.runLength = 40;
+                             },
+                             nullptr, "End Simulation", 0,
+                             [](const plant::PlantState& p) {
+                                 EXPECT_TRUE(p.reactorOff);
+                                 EXPECT_LE(p.coreTemp, 65.0f);
+                             }},
+                      Ending{"AutoOff", CycleEntry::SimulateHour, [](screen::Simulator& sim) { AtPower(sim.plant); },
+                             "AUTO OFF", "End Simulation", 0,
+                             [](const plant::PlantState& p) { EXPECT_LE(p.exchangerTemp, 65.0f); }},
+                      Ending{"Evacuation", CycleEntry::SimulateHour, [](screen::Simulator& sim) { AtPower(sim.plant); },
+                             "EVACUATE", "Plant Evacuation Complete - End Simulation", 0,
+                             [](const plant::PlantState& p) {
+                                 EXPECT_EQ(p.evacuationHours, 12);
+                                 EXPECT_GT(p.coreTemp, 65.0f);
+                             }},
+                      Ending{"Meltdown", CycleEntry::SimulateHour,
+                             [](screen::Simulator& sim) {
+                                 AtPower(sim.plant);
+                                 sim.plant.coreTemp = sim.plant.prevCoreTemp = 1490;
+                                 sim.plant.rodPosition = 100;
+                                 sim.plant.pcpRate = 0;
+                                 sim.plant.score = 1234;
+                             },
+                             nullptr, "End Simulation", 1},
+                      Ending{"LethalDose", CycleEntry::SimulateHour,
+                             [](screen::Simulator& sim) {
+                                 AtPower(sim.plant);
+                                 sim.plant.radiationExposure = 600;
+                             },
+                             nullptr, "End Simulation", 0, [](const plant::PlantState& p) { EXPECT_EQ(p.day, 40); }},
+                      Ending{"QuitOnTheFirstDay", CycleEntry::SimulateHour, [](screen::Simulator&) {}, "QUIT",
+                             "End Simulation", 0, [](const plant::PlantState& p) { EXPECT_EQ(p.day, 1); }}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 }  // namespace

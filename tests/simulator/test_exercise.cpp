@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "InstructorFixture.h"
 #include "OptionCases.h"
 #include "common/RunFile.h"
-#include "support/ScratchDirectory.h"
 #include "platform/Files.h"
 #include "simulator/Headless.h"
 #include "simulator/Launch.h"
 #include "simulator/Options.h"
-#include "InstructorFixture.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -30,9 +30,7 @@ std::unique_ptr<platform::Platform> NoPlatform() {
     throw std::runtime_error("the platform must not be created");
 }
 
-void Write(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-}
+void Write(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
 
 struct Ran {
     int status;
@@ -104,7 +102,8 @@ TEST_F(Exercises, ABadFileIsOneLineNamingItAndWhatIsWrongWithStatusTwo) {
     Write("key.toml", "title = \"Drill\"\nspeed = 3\n");
     Write("nosnap.toml", "title = \"Drill\"\nstart = \"missing.snap\"\n");
     Write("oldsnap.toml", "title = \"Drill\"\nstart = \"v7.snap\"\n");
-    Write("before.toml", "title = \"Drill\"\nstart = \"good.snap\"\n[[event]]\nday = 3\nhour = 5\nkind = \"accident\"\n");
+    Write("before.toml",
+          "title = \"Drill\"\nstart = \"good.snap\"\n[[event]]\nday = 3\nhour = 5\nkind = \"accident\"\n");
     Write("short.toml", "title = \"Drill\"\nstart = \"good.snap\"\ndays = 4\n");
     const struct {
         std::vector<std::string> arguments;
@@ -112,16 +111,20 @@ TEST_F(Exercises, ABadFileIsOneLineNamingItAndWhatIsWrongWithStatusTwo) {
     } cases[] = {
         {{"--resume", "missing.snap"}, "TALVERN.001: missing.snap: file not found\n"},
         {{"--resume", "folder.snap"}, "TALVERN.001: folder.snap: not a regular file\n"},
-        {{"--resume", "v7.snap"}, "TALVERN.001: v7.snap: field version: version 7 is not known (this program reads version 1)\n"},
+        {{"--resume", "v7.snap"},
+         "TALVERN.001: v7.snap: field version: version 7 is not known (this program reads version 1)\n"},
         {{"--headless", "--resume", "v7.snap"}, "TALVERN.001: v7.snap: field version: version 7"},
         {{"--scenario", "syntax.toml"}, "TALVERN.001: syntax.toml: line 2: "},
-        {{"--scenario", "kind.toml"}, "TALVERN.001: kind.toml: line 5: event 1: kind \"meteor\" is not a kind of event\n"},
+        {{"--scenario", "kind.toml"},
+         "TALVERN.001: kind.toml: line 5: event 1: kind \"meteor\" is not a kind of event\n"},
         {{"--scenario", "hour.toml"}, "TALVERN.001: hour.toml: line 4: event 1: hour out of range 0..23\n"},
         {{"--scenario", "key.toml"}, "TALVERN.001: key.toml: line 2: unknown key \"speed\"\n"},
         {{"--scenario", "nosnap.toml"}, "TALVERN.001: nosnap.toml: line 2: start: missing.snap: file not found\n"},
         {{"--scenario", "oldsnap.toml"}, "TALVERN.001: oldsnap.toml: line 2: start: v7.snap: field version: version 7"},
-        {{"--scenario", "before.toml"}, "TALVERN.001: before.toml: line 4: event 1: day 3 hour 5 is before the start snapshot's day 4 hour 0\n"},
-        {{"--scenario", "short.toml"}, "TALVERN.001: short.toml: line 3: days 4 is not after the start snapshot's day 4\n"},
+        {{"--scenario", "before.toml"},
+         "TALVERN.001: before.toml: line 4: event 1: day 3 hour 5 is before the start snapshot's day 4 hour 0\n"},
+        {{"--scenario", "short.toml"},
+         "TALVERN.001: short.toml: line 3: days 4 is not after the start snapshot's day 4\n"},
         {{"--scenario", "folder.snap"}, "TALVERN.001: folder.snap: not a regular file\n"},
     };
     for (const auto& c : cases) {

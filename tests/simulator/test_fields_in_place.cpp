@@ -16,11 +16,11 @@
 #include "operator/Keys.h"
 #include "plant/Economy.h"
 #include "platform/testing/TestPlatform.h"
+#include "screen/ColourScheme.h"
 #include "screen/CycleJump.h"
 #include "screen/Reports.h"
-#include "screen/ColourScheme.h"
-#include "screen/ViewPanel.h"
 #include "screen/Simulator.h"
+#include "screen/ViewPanel.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ struct FieldCase {
     const char* name;
     Step before, after, draw;
     int row, first, last;
-    std::string cells;       // columns first..last after the second drawing
-    int colourColumn = 0;    // when not 0: the attribute expected there
+    std::string cells;     // columns first..last after the second drawing
+    int colourColumn = 0;  // when not 0: the attribute expected there
     uint8_t colour = 0;
 };
 
@@ -63,8 +63,7 @@ void Radiation(Simulator& sim) { alarms::DrawRadiationView(sim); }
 void Stage(Simulator& sim) {
     try {
         alarms::RunMessageStage(sim);
-    } catch (const screen::CycleJump&) {
-    }
+    } catch (const screen::CycleJump&) {}
 }
 
 // F2 pressed, then the given keys typed into its question; the action resumes the cycle.
@@ -73,8 +72,7 @@ void RodEntry(Simulator& sim, std::initializer_list<platform::Key> keys) {
     for (platform::Key k : keys) io.PushKey(k, io.Now() + 0.001);
     try {
         op::HandleKey(sim, platform::FunctionKey(2));
-    } catch (const screen::CycleJump&) {
-    }
+    } catch (const screen::CycleJump&) {}
 }
 void RecallAndEnter(Simulator& sim) { RodEntry(sim, {platform::FunctionKey(1), platform::CharKey(platform::kEnter)}); }
 
@@ -82,8 +80,7 @@ const std::string kHourlyLoss = std::string(15, ' ') + "  Hourly Loss: ";
 const std::string kHourlyProfit = std::string(15, ' ') + "Hourly Profit: ";
 
 const FieldCase kCases[] = {
-    {"a cost total held at the largest float",
-     [](Simulator& sim) { sim.plant.leaseCost = -1234; },
+    {"a cost total held at the largest float", [](Simulator& sim) { sim.plant.leaseCost = -1234; },
      [](Simulator& sim) { sim.plant.leaseCost = -FLT_MAX; }, Financial, 11, 5, 50,
      Padded("     Lease/Materials Cost: $ -3.402823E+38", 45, std::string(1, kFrame))},
     {"the hourly result while the net profit is held at its limit",
@@ -98,12 +95,10 @@ const FieldCase kCases[] = {
      },
      Financial, 19, 2, 50, Padded(kHourlyLoss + "$ -2,147,483,648", 48, std::string(1, kFrame)), 2,
      platform::MakeAttr(4, 0)},
-    {"an exposure that gets shorter",
-     [](Simulator& sim) { sim.plant.radiationExposure = 12.34567f; },
+    {"an exposure that gets shorter", [](Simulator& sim) { sim.plant.radiationExposure = 12.34567f; },
      [](Simulator& sim) { sim.plant.radiationExposure = 12.5f; }, Performance, 17, 3, 50,
      Padded("    Total Radiation Exposure: 12.5 RADS", 47, std::string(1, kFrame))},
-    {"an hourly loss that turns into a small profit",
-     [](Simulator& sim) { sim.plant.hourlyProfit = -1234567; },
+    {"an hourly loss that turns into a small profit", [](Simulator& sim) { sim.plant.hourlyProfit = -1234567; },
      [](Simulator& sim) { sim.plant.hourlyProfit = 500; }, Financial, 19, 2, 50,
      Padded(kHourlyProfit + "$ 500", 48, std::string(1, kFrame)), 2, platform::MakeAttr(2, 0)},
     {"a best score at the 32-bit limit beside a saturated score",
@@ -116,20 +111,16 @@ const FieldCase kCases[] = {
          sim.display.bestScoreText = common::FormatThousands(INT32_MAX);
      },
      Financial, 21, 2, 50, Padded("     Current Score = 2.15E+09 Points  (2.15E+09)", 48, std::string(1, kFrame))},
-    {"a saturated score in the performance records",
-     [](Simulator& sim) { sim.plant.score = 1234.6f; },
+    {"a saturated score in the performance records", [](Simulator& sim) { sim.plant.score = 1234.6f; },
      [](Simulator& sim) { sim.plant.score = FLT_MAX; }, Performance, 19, 3, 50,
      Padded("                       Score: 2.1475E+09 Points", 47, std::string(1, kFrame))},
-    {"an exposure in exponent form",
-     [](Simulator& sim) { sim.plant.radiationExposure = 1.5f; },
+    {"an exposure in exponent form", [](Simulator& sim) { sim.plant.radiationExposure = 1.5f; },
      [](Simulator& sim) { sim.plant.radiationExposure = FLT_MAX; }, Performance, 17, 3, 50,
      Padded("    Total Radiation Exposure: 3.402823E+38 RADS", 47, std::string(1, kFrame))},
-    {"a detector bar falling from above the scale",
-     [](Simulator& sim) { sim.plant.detectorCore = 45; },
+    {"a detector bar falling from above the scale", [](Simulator& sim) { sim.plant.detectorCore = 45; },
      [](Simulator& sim) { sim.plant.detectorCore = 30; }, Radiation, 10, 2, 47,
      "CORE:" + std::string(30, ')') + std::string(11, ' ')},
-    {"a recalled command word in a set-point question",
-     [](Simulator& sim) { sim.desk.lastEntry = {"40"}; },
+    {"a recalled command word in a set-point question", [](Simulator& sim) { sim.desk.lastEntry = {"40"}; },
      [](Simulator& sim) { sim.desk.lastEntry = {"DAMAGE CONTROL OFF"}; }, RecallAndEnter, 23, 1, 80,
      std::string(54, ' ') + std::string(26, kSchematic)},
     {"the status message after a set-point question",

@@ -9,10 +9,9 @@
 
 #include "OptionCases.h"
 #include "common/RunFile.h"
-#include "support/ScratchDirectory.h"
+#include "plant/RunRecord.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
-#include "plant/RunRecord.h"
 #include "screen/Simulator.h"
 #include "simulator/Cycle.h"
 #include "simulator/Headless.h"
@@ -20,6 +19,7 @@
 #include "simulator/Options.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -131,8 +131,7 @@ TEST(Headless, TheControlRoomsDemonstrationEndsInTheSameRunFile) {
                 if (next == screen::CycleEntry::SimulateHour) ++hours;
                 return hours < 24 * 2 * days;  // a run that never ends fails below
             });
-        } catch (const platform::ProgramEnded&) {
-        }
+        } catch (const platform::ProgramEnded&) {}
         ASSERT_TRUE(sim.plant.autoControl);
         common::RunRecord room;
         ASSERT_EQ(common::ReadRunFile(room), platform::FileError::None);

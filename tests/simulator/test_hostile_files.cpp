@@ -8,15 +8,15 @@
 
 #include <string>
 
-#include "plant/RunRecord.h"
 #include "common/HighScores.h"
-#include "support/HostileDirectory.h"
 #include "common/RunFile.h"
+#include "plant/RunRecord.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/ColourScheme.h"
 #include "screen/Simulator.h"
 #include "simulator/EndRun.h"
 #include "simulator/StartUp.h"
+#include "support/HostileDirectory.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(HostileFiles, StartUpWithTheHighScoreFile) {
 struct EndCase {
     const char* name;
     Setup setup;
-    const char* why;  // in the closing line; "" when the run is handed over
+    const char* why;                  // in the closing line; "" when the run is handed over
     int size = common::kRunFileSize;  // of the file prepared
 };
 
@@ -142,8 +142,9 @@ TEST(HostileFiles, EndOfRunWithTheRunFile) {
         Snapshot outsideExpected = outsideBefore;
         if (why.empty()) {
             sim.display.elapsedSeconds = 120.0f;  // as EndRun computed it (in a child it could not tell)
-            testing_files::ExpectReplaced(expected, outsideExpected, c.setup, common::kRunFile,
-                                          common::EncodeRunRecord(plant::MakeRunRecord(sim.plant, sim.display.elapsedSeconds)));
+            testing_files::ExpectReplaced(
+                expected, outsideExpected, c.setup, common::kRunFile,
+                common::EncodeRunRecord(plant::MakeRunRecord(sim.plant, sim.display.elapsedSeconds)));
         }
         EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
         EXPECT_EQ(testing_files::Take(dir.Outside()), outsideExpected) << "outside";

@@ -5,21 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
-#include "common/RunFile.h"
-#include "InstructorFixture.h"
 #include "CycleFixture.h"
-#include "support/ScratchDirectory.h"
+#include "InstructorFixture.h"
+#include "common/RunFile.h"
 #include "operator/CommandMode.h"
 #include "operator/InstructorCommands.h"
+#include "platform/Files.h"
 #include "screen/StatusLine.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -68,15 +68,29 @@ TEST(SnapshotRoundTrip, AResumedSnapshotGoesOnHourForHourAsTheRunThatWentOn) {
         return outageOver != 0 && hour == outageOver + 5;
     };
     const std::vector<Point> points = {
-        {"cold", DemoExercise(31, 400), {}, "", [](const auto& p, int hour) { return hour == 1 && p.coreTemp < 100; },
+        {"cold",
+         DemoExercise(31, 400),
+         {},
+         "",
+         [](const auto& p, int hour) { return hour == 1 && p.coreTemp < 100; },
          [](const auto& p) { EXPECT_LT(p.coreTemp, 100); }},
-        {"at power", DemoExercise(31, 400, {demand}), {}, "",
+        {"at power",
+         DemoExercise(31, 400, {demand}),
+         {},
+         "",
          [](const auto& p, int) { return p.day == 10 && p.hour == 13; },
          [](const auto& p) { EXPECT_GT(p.outputPct, 50); }},
-        {"under a failure", DemoExercise(31, 400, {leak, note, demand}), {}, "",
+        {"under a failure",
+         DemoExercise(31, 400, {leak, note, demand}),
+         {},
+         "",
          [](const auto& p, int) { return p.day == 20 && p.hour == 10; },
          [](const auto& p) { EXPECT_EQ(p.accidentCode, plant::AccidentCode::LossOfCoolant); }},
-        {"after an outage", DemoExercise(31, 400, {leak}), {}, "", afterOutage,
+        {"after an outage",
+         DemoExercise(31, 400, {leak}),
+         {},
+         "",
+         afterOutage,
          [](const auto& p) { EXPECT_GT(p.day, 100); }},
         {"during an evacuation", DemoExercise(31, 400), [](const auto& p, int) { return p.day == 8 && p.hour == 2; },
          "EVACUATE", [](const auto& p, int) { return p.evacuating && p.hour == 6; },
@@ -198,7 +212,8 @@ TEST(Backtrack, BackOneAndThreeDaysGivesTheStateRecordedThenAndGoesOnAsThatPoint
             a.Command("BACKTRACK 1");
             step = 1;
         } else if (step == 2) {
-            EXPECT_NE(shownAfterBacktrack.find("Backtracked To Day 12 Hour 0"), std::string::npos) << shownAfterBacktrack;
+            EXPECT_NE(shownAfterBacktrack.find("Backtracked To Day 12 Hour 0"), std::string::npos)
+                << shownAfterBacktrack;
             EXPECT_EQ(Record(a.sim), midnights.Of(12));
             // The keys come back at the next hour's message stage, as after every rebuild.
             step = 5;
@@ -206,7 +221,8 @@ TEST(Backtrack, BackOneAndThreeDaysGivesTheStateRecordedThenAndGoesOnAsThatPoint
             a.Command("BACKTRACK 3");
             step = 3;
         } else if (step == 4 && went.size() == 1) {
-            EXPECT_NE(shownAfterBacktrack.find("Backtracked To Day 10 Hour 0"), std::string::npos) << shownAfterBacktrack;
+            EXPECT_NE(shownAfterBacktrack.find("Backtracked To Day 10 Hour 0"), std::string::npos)
+                << shownAfterBacktrack;
             EXPECT_EQ(went.front(), midnights.Of(10));
             // The demand event of day 11 is to come again.
             EXPECT_EQ(a.sim.pendingEvents.size(), 1u);
@@ -334,11 +350,22 @@ TEST(ScheduledEvents, EachKindActsAtTheStartOfItsHourOnceInTheControlRoom) {
         {{1, 3, K::Message, 0, "Pump 1 is about to fail"}, [](const auto&) { return true; }},
         {{1, 4, K::Demand, 60, ""}, [](const auto& p) { return p.targetOutput == 60; }},
         {{1, 5, K::TurbineTrip, 0, ""}, [](const auto& p) { return p.turbineTrip && p.steamValve1Open; }},
-        {{1, 6, K::Accident, 0, ""}, [](const auto& p) { return p.accidentCode == plant::AccidentCode::CodeOne || p.accidentCode == plant::AccidentCode::CodeTwo; }},
-        {{1, 7, K::PumpPowerLoss, 0, ""}, [](const auto& p) { return p.failureKind == plant::FailureKind::PumpPowerLoss; }},
-        {{1, 8, K::PrimaryPumpFailure, 0, ""}, [](const auto& p) { return p.failureKind == plant::FailureKind::OnePump && p.failedPump == plant::FailedPump::Primary; }},
-        {{1, 9, K::SecondaryPumpFailure, 0, ""}, [](const auto& p) { return p.failureKind == plant::FailureKind::OnePump && p.failedPump == plant::FailedPump::Secondary; }},
-        {{1, 10, K::LossOfCoolant, 0, ""}, [](const auto& p) { return p.accidentCode == plant::AccidentCode::LossOfCoolant; }},
+        {{1, 6, K::Accident, 0, ""},
+         [](const auto& p) {
+             return p.accidentCode == plant::AccidentCode::CodeOne || p.accidentCode == plant::AccidentCode::CodeTwo;
+         }},
+        {{1, 7, K::PumpPowerLoss, 0, ""},
+         [](const auto& p) { return p.failureKind == plant::FailureKind::PumpPowerLoss; }},
+        {{1, 8, K::PrimaryPumpFailure, 0, ""},
+         [](const auto& p) {
+             return p.failureKind == plant::FailureKind::OnePump && p.failedPump == plant::FailedPump::Primary;
+         }},
+        {{1, 9, K::SecondaryPumpFailure, 0, ""},
+         [](const auto& p) {
+             return p.failureKind == plant::FailureKind::OnePump && p.failedPump == plant::FailedPump::Secondary;
+         }},
+        {{1, 10, K::LossOfCoolant, 0, ""},
+         [](const auto& p) { return p.accidentCode == plant::AccidentCode::LossOfCoolant; }},
     };
     std::vector<plant::ScheduledEvent> events;
     for (const Kind& k : kinds) events.push_back(k.event);
@@ -354,7 +381,8 @@ TEST(ScheduledEvents, EachKindActsAtTheStartOfItsHourOnceInTheControlRoom) {
             const bool pending = std::find(room.sim.pendingEvents.begin(), room.sim.pendingEvents.end(), k.event) !=
                                  room.sim.pendingEvents.end();
             // Before its hour's start the event waits; after it, it has acted and is gone.
-            EXPECT_EQ(pending, p.hour < k.event.hour || (p.hour == k.event.hour && starts == 1)) << plant::EventKindName(k.event.kind) << " at " << p.hour;
+            EXPECT_EQ(pending, p.hour < k.event.hour || (p.hour == k.event.hour && starts == 1))
+                << plant::EventKindName(k.event.kind) << " at " << p.hour;
             if (p.hour == k.event.hour + 1 && starts == 1) {
                 EXPECT_TRUE(k.acted(p)) << plant::EventKindName(k.event.kind);
             }

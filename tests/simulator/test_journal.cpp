@@ -11,7 +11,6 @@
 
 #include "OptionCases.h"
 #include "common/RunFile.h"
-#include "support/ScratchDirectory.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/Simulator.h"
@@ -21,6 +20,7 @@
 #include "simulator/RunJournal.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ struct RunningClockPlatform : platform::TestPlatform {
 struct Script {
     const char* name;
     double perPoll;
-    std::vector<std::pair<double, std::string>> typed;  // typed at a virtual time: "\x01" N is F N (":" F10), "\x02" S the extended key S
+    std::vector<std::pair<double, std::string>>
+        typed;  // typed at a virtual time: "\x01" N is F N (":" F10), "\x02" S the extended key S
     int runUntil;
 };
 
@@ -124,12 +125,17 @@ Outcome Record(const Script& script, const simulator::Options& options, float st
     simulator::JournalHeader header;
     header.failures = options.failures;
     header.seed = options.seed;
-    simulator::RecordingPlatform recording(io, [&out](const std::string& text) {
-        out.journal += text;
-        return std::string();
-    }, header);
+    simulator::RecordingPlatform recording(
+        io,
+        [&out](const std::string& text) {
+            out.journal += text;
+            return std::string();
+        },
+        header);
     RunProgram(recording, options, out, [&](screen::Simulator& sim) {
-        recording.where = [&sim] { return simulator::JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase}; };
+        recording.where = [&sim] {
+            return simulator::JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase};
+        };
     });
     return out;
 }
@@ -155,7 +161,9 @@ Outcome Replay(const std::string& text, platform::TestPlatform* room, double spe
     simulator::ReplayingPlatform replaying(room, journal, speed);
     Outcome out;
     RunProgram(replaying, JournalOptions(journal), out, [&](screen::Simulator& sim) {
-        replaying.where = [&sim] { return simulator::JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase}; };
+        replaying.where = [&sim] {
+            return simulator::JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase};
+        };
         replaying.onTakeOver = [&sim, tookOver, onTakeOver](const std::string&) {
             if (tookOver) *tookOver = true;
             simulator::ShowNotice(sim, simulator::kTakeOverMessage);
@@ -185,6 +193,7 @@ size_t CountLines(const std::string& text, const std::string& start) {
 // Set points, views, damage control, commands (a child program among them) and the
 // demonstration, which runs through the outages to the end of the run. The second plays
 // at speed 5; the third has keys at every few polls.
+// clang-format off
 const Script kScripts[] = {
     {"set points at speed 1, to a meltdown", 0.0007,
      {{0.3, "\x01" "2"}, {0.35, "35\r"}, {0.9, "\x01" "3"}, {0.95, "79\r"}, {1.4, "\x01" "4"}, {1.45, "89\r"},
@@ -207,6 +216,7 @@ const Script kScripts[] = {
       {7.05, "DEMO\r"}, {9.0, "\x01" "9"}, {9.01, "\x01" "9"}, {9.02, "\x01" "9"}, {9.03, "\x01" "6"}},
      120},
 };
+// clang-format on
 
 TEST(Journal, RecordedRunsReplayToTheSameRunFileAndLog) {
     int outages = 0;
@@ -215,7 +225,8 @@ TEST(Journal, RecordedRunsReplayToTheSameRunFileAndLog) {
         SCOPED_TRACE(script.name);
         testing_files::ScratchDirectory dir;
         const Outcome recorded = Record(script, SeededOptions(7, script.perPoll > 0.001));
-        ASSERT_EQ(recorded.ending, "TALVERN.002") << "day " << recorded.plant.day << ", auto " << recorded.plant.autoControl;
+        ASSERT_EQ(recorded.ending, "TALVERN.002")
+            << "day " << recorded.plant.day << ", auto " << recorded.plant.autoControl;
         ASSERT_EQ(recorded.runFile.size(), static_cast<size_t>(common::kRunFileSize));
         const common::RunRecord run = common::DecodeRunRecord(recorded.runFile);
         EXPECT_EQ(run.runLength, script.runUntil);
@@ -337,7 +348,9 @@ TEST(Journal, AKeyDuringAReplayHandsThePlantOver) {
     Outcome out;
     std::string messageRow;
     RunProgram(replaying, JournalOptions(journal), out, [&](screen::Simulator& sim) {
-        replaying.where = [&sim] { return simulator::JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase}; };
+        replaying.where = [&sim] {
+            return simulator::JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase};
+        };
         replaying.onTakeOver = [&](const std::string& why) {
             tookOver = true;
             EXPECT_EQ(why, "the operator took over");
@@ -409,7 +422,8 @@ TEST(Journal, ADamagedJournalIsRefusedWithItsLine) {
         {header + "clock 86400\n", "line 7: a clock reading is a time of day"},
         {header + "clock -1\n", "line 7: a clock reading"},
         {header + "clock nan\n", "line 7: a clock reading"},
-        {header + "clock 1\nkey 5 step day=1 hour=0 phase=9 code=0 scan=60 at=1\nkey 5 step day=1 hour=0 phase=9 code=0 scan=60 at=1\n",
+        {header +
+             "clock 1\nkey 5 step day=1 hour=0 phase=9 code=0 scan=60 at=1\nkey 5 step day=1 hour=0 phase=9 code=0 scan=60 at=1\n",
          "line 9: a key's keyboard call comes after the last key's"},
         {header + "key 5 step day=1 hour=25 phase=9 code=0 scan=60 at=1\n", "line 7: a key is"},
         {header + "key 5 step day=1 hour=0 phase=9 code=256 scan=60 at=1\n", "line 7: a key is"},
@@ -463,10 +477,11 @@ TEST(Journal, TheProgramRefusesABadJournalBeforeWritingAnything) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[1]);
         bool created = false;
-        const int status = simulator::SimulatorMain(c.arguments, +[]() -> std::unique_ptr<platform::Platform> {
-            ADD_FAILURE() << "the platform was created";
-            return std::make_unique<platform::TestPlatform>();
-        });
+        const int status = simulator::SimulatorMain(
+            c.arguments, +[]() -> std::unique_ptr<platform::Platform> {
+                ADD_FAILURE() << "the platform was created";
+                return std::make_unique<platform::TestPlatform>();
+            });
         EXPECT_EQ(status, c.status);
         EXPECT_FALSE(created);
         EXPECT_FALSE(platform::FileExists("r.csv"));
@@ -483,7 +498,9 @@ TEST(Journal, TheOptionsOfARecordingAndAReplay) {
         {{"--replay", "run.jnl", "--seed", "3"}, Outcome::Refused, "takes the run's options from its journal"},
         {{"--replay", "run.jnl", "--record", "b.jnl"}, Outcome::Refused, "not given together"},
         {{"--headless", "--replay", "run.jnl", "--days", "3"}, Outcome::Refused, "without --days or --seeds"},
-        {{"--headless", "--replay", "run.jnl", "--speed", "2"}, Outcome::Refused, "--speed is for a replay in the control room"},
+        {{"--headless", "--replay", "run.jnl", "--speed", "2"},
+         Outcome::Refused,
+         "--speed is for a replay in the control room"},
         {{"--speed", "2"}, Outcome::Refused, "--speed is for a run with --replay"},
         {{"--replay", "run.jnl", "--speed", "0"}, Outcome::Refused, "--speed needs a whole number from 1 to 100"},
         {{"--replay", "run.jnl", "--speed", "101"}, Outcome::Refused, "not '101'"},

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <string>
 
-#include "common/NumberText.h"
 #include "CycleFixture.h"
+#include "common/NumberText.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ struct Operator {
 };
 
 class ManualStartUp : public CycleFixture, public ::testing::WithParamInterface<Operator> {
-protected:
+  protected:
     // Keys at a human pace from `at`: a function key, then the line for its question.
     double Type(double at, int functionKey, const std::string& line) {
         io.PushKey(FunctionKey(functionKey), at);
@@ -66,12 +66,12 @@ TEST_P(ManualStartUp, TheProcedureBringsTheColdPlantToTheDemandAndHoldsIt) {
     SetRods(at, 35);
 
     // Steps 4 to 7 wait for a gauge; step 8 is the look every few hours.
-    int next = 0;          // the start-up step waited for: 0 tower pump, 1 to 3 the rods
-    int lateFor = 0;       // hours the operator has let pass since the gauge got there
-    float lastLook = 0;    // CORE TP at the last check of step 8
+    int next = 0;        // the start-up step waited for: 0 tower pump, 1 to 3 the rods
+    int lateFor = 0;     // hours the operator has let pass since the gauge got there
+    float lastLook = 0;  // CORE TP at the last check of step 8
     int rods = 35;
-    int hoursUp = 0;       // hours since step 7
-    int inBand = 0;        // hours in a row within 5 % of the demand
+    int hoursUp = 0;  // hours since step 7
+    int inBand = 0;   // hours in a row within 5 % of the demand
     int worstOut = 0;
     Run(CycleEntry::DisplayPass, [&](CycleEntry entry) {
         // The operator looks once per shown hour, after its message stage and with no keys

@@ -52,8 +52,8 @@ TEST(RunReportOfRealRuns, AMeltdownShowsTheRodsPulledAndTheCoreAboveTheLine) {
     const Report r = ReportOf(run);
     ASSERT_FALSE(r.events.empty());
     ASSERT_GE(r.Count(EventKind::Action), 1);
-    const evaluator::RunEvent& pulled = *std::find_if(r.events.begin(), r.events.end(),
-                                                      [](const auto& e) { return e.kind == EventKind::Action; });
+    const evaluator::RunEvent& pulled =
+        *std::find_if(r.events.begin(), r.events.end(), [](const auto& e) { return e.kind == EventKind::Action; });
     EXPECT_TRUE(pulled.text.starts_with("Rods 0 \u2192 100 %")) << pulled.text;
     EXPECT_EQ(r.events.back().kind, EventKind::Message);
     EXPECT_EQ(r.events.back().text, ">>>>> EVACUATE! - Reactor Core Meltdown <<<<<");

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "support/HostileDirectory.h"
-#include "support/ScratchDirectory.h"
 #include "NotRegularFiles.h"
 #include "plant/PlantFixture.h"
 #include "simulator/ScenarioFile.h"
+#include "support/HostileDirectory.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -94,8 +94,8 @@ TEST(ScenarioFile, ATitleAloneIsAColdRunAsThePlainOne) {
 TEST(ScenarioFile, EveryKindOfEventIsReadByItsName) {
     testing_files::ScratchDirectory dir;
     std::string text = "title = \"All of them\"\n";
-    const char* kinds[] = {"pump-power-loss", "primary-pump-failure", "secondary-pump-failure", "loss-of-coolant",
-                           "turbine-trip", "accident"};
+    const char* kinds[] = {"pump-power-loss", "primary-pump-failure", "secondary-pump-failure",
+                           "loss-of-coolant", "turbine-trip",         "accident"};
     for (const char* kind : kinds) text += "[[event]]\nday = 2\nhour = 1\nkind = \"" + std::string(kind) + "\"\n";
     Write("all.toml", text);
     Scenario s;

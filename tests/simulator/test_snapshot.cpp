@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "NotRegularFiles.h"
-#include "support/HostileDirectory.h"
-#include "support/ScratchDirectory.h"
 #include "plant/PlantFields.h"
 #include "plant/PlantFixture.h"
 #include "screen/DeskState.h"
 #include "simulator/Snapshot.h"
+#include "support/HostileDirectory.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ void Fill(T& out, const plant::FieldRange& range, std::mt19937_64& bits) {
     } else if constexpr (std::is_integral_v<T>) {
         const double lo = std::max(range.lowest, static_cast<double>(std::numeric_limits<T>::min()));
         const double hi = std::min(range.highest, static_cast<double>(std::numeric_limits<T>::max()));
-        out = static_cast<T>(std::uniform_int_distribution<int64_t>(static_cast<int64_t>(lo), static_cast<int64_t>(hi))(bits));
+        out = static_cast<T>(
+            std::uniform_int_distribution<int64_t>(static_cast<int64_t>(lo), static_cast<int64_t>(hi))(bits));
     } else {
         out = AnyFinite<T>(bits);
     }
@@ -156,8 +157,8 @@ TEST(Snapshot, EveryValueOfEveryFieldReadsBackBitForBit) {
         ASSERT_EQ(back.random, s.random);
     }
     // The extremes, one field at a time.
-    for (float v : {0.0f, -0.0f, FLT_MIN, -FLT_MIN, FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(),
-                    0.1f, 1.0f / 3, 21.49f, 16777217.0f}) {
+    for (float v : {0.0f, -0.0f, FLT_MIN, -FLT_MIN, FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(), 0.1f,
+                    1.0f / 3, 21.49f, 16777217.0f}) {
         Snapshot s = RunSnapshot();
         s.plant.coreTemp = v;
         s.plant.crewAssigned[7] = v;

@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include <memory>
 #include <unistd.h>
+#include <memory>
 
 #include "alarms/Annunciator.h"
 #include "common/HighScores.h"
-#include "support/HostileDirectory.h"
 #include "common/RunFile.h"
-#include "support/ScratchDirectory.h"
-#include "evaluator/EvaluatorRun.h"
 #include "evaluator/Evaluation.h"
+#include "evaluator/EvaluatorRun.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
 #include "simulator/Launch.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
+#include "support/HostileDirectory.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ using platform::MakeAttr;
 
 // Each test runs in a fresh empty working directory and returns to the previous one.
 class StartUpFixture : public ::testing::Test {
-protected:
+  protected:
     testing_files::ScratchDirectory scratch_;
 };
 
@@ -44,10 +44,10 @@ TEST_F(StartUpFixture, FirstScreenInAnEmptyDirectory) {
     const platform::TextScreen& s = io.screen;
     EXPECT_FALSE(s.cursorVisible);
     EXPECT_EQ(s.Text(6, 1, 50), "   AUTO S=1  D=0  SOUND VIEW DMGCTL DEMAND SHIELD ");
-    EXPECT_EQ(s.AttrAt(6, 4), MakeAttr(8, 0));   // automatic control off
-    EXPECT_EQ(s.AttrAt(6, 9), MakeAttr(12, 0));  // speed and delay always lit
-    EXPECT_EQ(s.AttrAt(6, 19), MakeAttr(12, 0)); // sound on
-    EXPECT_EQ(s.AttrAt(6, 44), MakeAttr(8, 0));  // shield off
+    EXPECT_EQ(s.AttrAt(6, 4), MakeAttr(8, 0));    // automatic control off
+    EXPECT_EQ(s.AttrAt(6, 9), MakeAttr(12, 0));   // speed and delay always lit
+    EXPECT_EQ(s.AttrAt(6, 19), MakeAttr(12, 0));  // sound on
+    EXPECT_EQ(s.AttrAt(6, 44), MakeAttr(8, 0));   // shield off
     EXPECT_EQ(s.At(6, 51).ch, 201);
     EXPECT_EQ(s.At(6, 80).ch, 187);
     EXPECT_EQ(s.At(16, 51).ch, 200);
@@ -147,10 +147,8 @@ TEST_F(StartUpFixture, TheFirstDisplayPassShowsTheAnnunciatorLabels) {
     screen::Simulator sim(io);
     simulator::StartSimulator(sim);
     alarms::RefreshAnnunciator(sim);
-    EXPECT_EQ(io.screen.Text(1, 5, 72),
-              " CORE TEMPR  PCS DAMAGE  SCS DAMAGE  CONVR TEMP  TURB OVRLD  RCP DAMAGE ");
-    EXPECT_EQ(io.screen.Text(5, 5, 72),
-              "  LOW FUEL    PRCP  ON    SRCP  ON   ACP ACTIVE  STM VALV#2  DMG CONTRL ");
+    EXPECT_EQ(io.screen.Text(1, 5, 72), " CORE TEMPR  PCS DAMAGE  SCS DAMAGE  CONVR TEMP  TURB OVRLD  RCP DAMAGE ");
+    EXPECT_EQ(io.screen.Text(5, 5, 72), "  LOW FUEL    PRCP  ON    SRCP  ON   ACP ACTIVE  STM VALV#2  DMG CONTRL ");
 }
 
 }  // namespace

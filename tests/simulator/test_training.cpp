@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "CycleFixture.h"
 #include "common/NumberText.h"
 #include "platform/Files.h"
 #include "simulator/Launch.h"
 #include "simulator/Options.h"
 #include "simulator/RunLog.h"
-#include "CycleFixture.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ TEST(TrainingOptions, ArgumentsGiveTheirOptionsOrOneLineNamingTheFault) {
 
 TEST(TrainingOptions, CarriedArgumentsReadBackAsTheSameOptions) {
     const Options all = TrainingRun(true, 42, "-run log.csv");
-    const std::vector<Options> examples = {Options{}, all, TrainingRun(false, 0, ""), TrainingRun(false, std::nullopt, "a,b.csv")};
+    const std::vector<Options> examples = {Options{}, all, TrainingRun(false, 0, ""),
+                                           TrainingRun(false, std::nullopt, "a,b.csv")};
     for (const Options& o : examples) {
         const ParsedOptions back = simulator::ParseOptions(simulator::OptionArguments(o));
         ASSERT_EQ(back.outcome, Outcome::Run);
@@ -127,11 +128,19 @@ TEST_F(ProgramStart, RefusedOptionsAndUnopenableLogsEndBeforeTheTerminalIsTaken)
     } cases[] = {
         {{"--help"}, 0, "", "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE]\n"},
         {{"--bogus"}, 2, "TALVERN.001: unknown option '--bogus' (see --help)\n", ""},
-        {{"--seed", "x"}, 2, "TALVERN.001: --seed needs a whole number from 0 to 18446744073709551615, not 'x' (see --help)\n", ""},
-        {{"--log", "missing/run.csv"}, 1, "TALVERN.001: cannot open the log file 'missing/run.csv': No such file or directory\n", ""},
+        {{"--seed", "x"},
+         2,
+         "TALVERN.001: --seed needs a whole number from 0 to 18446744073709551615, not 'x' (see --help)\n",
+         ""},
+        {{"--log", "missing/run.csv"},
+         1,
+         "TALVERN.001: cannot open the log file 'missing/run.csv': No such file or directory\n",
+         ""},
         {{"--log", "."}, 1, "TALVERN.001: cannot open the log file '.': Is a directory\n", ""},
-        {{"--log", "no\x1b[2Jwhere/run.csv"}, 1,
-         "TALVERN.001: cannot open the log file 'no\\x1b[2Jwhere/run.csv': No such file or directory\n", ""},
+        {{"--log", "no\x1b[2Jwhere/run.csv"},
+         1,
+         "TALVERN.001: cannot open the log file 'no\\x1b[2Jwhere/run.csv': No such file or directory\n",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());
@@ -197,7 +206,8 @@ TEST_F(ProgramStart, TheLogIsNeverOneOfTheProgramsFilesNorAnotherFile) {
 
 TEST_F(ProgramStart, HelpNamesEveryOption) {
     const std::string help = simulator::HelpText();
-    for (const char* option : {"--failures", "--seed N", "--log FILE", "--resume", "--scenario", "--save-snapshot", "--help"}) {
+    for (const char* option :
+         {"--failures", "--seed N", "--log FILE", "--resume", "--scenario", "--save-snapshot", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     for (std::istringstream lines(help); !lines.eof();) {
@@ -304,17 +314,21 @@ struct LoggedRun : CycleFixture {
             if (failAfter >= 0 && static_cast<int>(written.size()) >= failAfter) return "No space left on device";
             written.push_back(text);
             return {};
-        }), "");
+        }),
+                  "");
     }
 
     // Runs the cycle under the log until `stop` holds before a section.
     void RunLogged(CycleEntry from, const std::function<bool(CycleEntry)>& stop) {
         visits.clear();
-        simulator::RunCycle(sim, from, [&](CycleEntry next) {
-            if (stop(next) || visits.size() > 200000) return false;
-            visits.push_back({next, io.Now()});
-            return true;
-        }, &log);
+        simulator::RunCycle(
+            sim, from,
+            [&](CycleEntry next) {
+                if (stop(next) || visits.size() > 200000) return false;
+                visits.push_back({next, io.Now()});
+                return true;
+            },
+            &log);
     }
 
     void SetPoints() {
@@ -374,9 +388,8 @@ TEST_F(LoggedRun, AFailedWriteStopsTheLogWithANoticeAndTheRunGoesOn) {
     failAfter = 6;  // the header and five hours
     OpenLog();
     SetPoints();
-    RunLogged(CycleEntry::DisplayPass, [&](CycleEntry next) {
-        return next == CycleEntry::SimulateHour && !log.Active();
-    });
+    RunLogged(CycleEntry::DisplayPass,
+              [&](CycleEntry next) { return next == CycleEntry::SimulateHour && !log.Active(); });
     EXPECT_FALSE(log.Active());
     EXPECT_EQ(written.size(), 6u);
     const std::string notice = "Run Log Stopped: No space left on device";
@@ -428,22 +441,25 @@ TEST_F(LoggedRun, TheHourEndedFromItsMessageStageHasItsLine) {
         room.keysEnabled = true;
         if (*command != 0) {
             keyboard.PushKey(platform::FunctionKey(7), 0.3);
-            for (char c : std::string(command) + "\r") keyboard.PushKey(platform::CharKey(static_cast<uint8_t>(c)), 0.4);
+            for (char c : std::string(command) + "\r")
+                keyboard.PushKey(platform::CharKey(static_cast<uint8_t>(c)), 0.4);
         }
         int16_t day = 0, hour = 0;
         int hours = 0;  // shown
         try {
-            simulator::RunCycle(room, CycleEntry::SimulateHour, [&](CycleEntry next) {
-                if (next == CycleEntry::DisplayPass) {
-                    day = room.plant.day;
-                    hour = room.plant.hour;
-                    ++hours;
-                }
-                return true;
-            }, &log);
+            simulator::RunCycle(
+                room, CycleEntry::SimulateHour,
+                [&](CycleEntry next) {
+                    if (next == CycleEntry::DisplayPass) {
+                        day = room.plant.day;
+                        hour = room.plant.hour;
+                        ++hours;
+                    }
+                    return true;
+                },
+                &log);
             ADD_FAILURE() << "the run did not end";
-        } catch (const platform::ProgramEnded&) {
-        }
+        } catch (const platform::ProgramEnded&) {}
         // The header, then every shown hour, once; an hour that QUIT leaves unfinished has
         // no line.
         ASSERT_EQ(written.size(), static_cast<size_t>(hours + 1));
@@ -478,15 +494,17 @@ TEST(RunLogFile, EveryRunKeepsItsOwnLogBesideTheEarlierOnes) {
         EXPECT_EQ(log.FollowsEarlierLog(), run > 0);
         sim.plant.day = static_cast<int16_t>(run + 1);
         log.WriteHour(sim);
-        EXPECT_EQ(FileText(names[run]), simulator::RunLogHeader() + "\n" + simulator::RunLogLine(1, sim.plant, "") + "\n");
+        EXPECT_EQ(FileText(names[run]),
+                  simulator::RunLogHeader() + "\n" + simulator::RunLogLine(1, sim.plant, "") + "\n");
     }
-    for (int run = 0; run < 3; ++run) EXPECT_NE(FileText(names[run]).find("\n1," + std::to_string(run + 1) + ","), std::string::npos);
+    for (int run = 0; run < 3; ++run)
+        EXPECT_NE(FileText(names[run]).find("\n1," + std::to_string(run + 1) + ","), std::string::npos);
 }
 
 TEST(RunLogFile, NumberedNamesGoBeforeTheExtension) {
     const std::pair<std::string, std::string> cases[] = {
-        {"run.csv", "run-2.csv"}, {"logs/day.one.csv", "logs/day.one-2.csv"}, {"run", "run-2"},
-        {".log", ".log-2"}, {"a.b/run", "a.b/run-2"},
+        {"run.csv", "run-2.csv"}, {"logs/day.one.csv", "logs/day.one-2.csv"}, {"run", "run-2"}, {".log", ".log-2"},
+        {"a.b/run", "a.b/run-2"},
     };
     for (const auto& [path, second] : cases) {
         EXPECT_EQ(simulator::NumberedLogName(path, 1), path);
@@ -502,14 +520,16 @@ TEST(RunLogFile, ALaterRunWithoutAFreeNameSaysWhyAndAFirstOneIsRefused) {
     std::ofstream("run.csv") << simulator::RunLogHeader() << "\nthe first run\n";
     std::filesystem::create_symlink("elsewhere", "run-2.csv");
     simulator::RunLog later;
-    EXPECT_EQ(later.Open(std::string("run.csv")), "TALVERN.001: cannot open the log file 'run-2.csv': it is a symbolic link");
+    EXPECT_EQ(later.Open(std::string("run.csv")),
+              "TALVERN.001: cannot open the log file 'run-2.csv': it is a symbolic link");
     EXPECT_TRUE(later.FollowsEarlierLog());
     EXPECT_FALSE(later.Active());
     EXPECT_EQ(FileText("run.csv"), simulator::RunLogHeader() + "\nthe first run\n");
 
     std::filesystem::create_directory("folder.csv");
     simulator::RunLog first;
-    EXPECT_EQ(first.Open(std::string("folder.csv")), "TALVERN.001: cannot open the log file 'folder.csv': Is a directory");
+    EXPECT_EQ(first.Open(std::string("folder.csv")),
+              "TALVERN.001: cannot open the log file 'folder.csv': Is a directory");
     EXPECT_FALSE(first.FollowsEarlierLog());
 }
 
@@ -599,14 +619,14 @@ struct FailureRun : CycleFixture {
     void Hours(int n) {
         const int before = Count(CycleEntry::SimulateHour);
         (void)before;
-        Run(CycleEntry::SimulateHour, [&](CycleEntry next) {
-            return next == CycleEntry::SimulateHour && Count(CycleEntry::SimulateHour) == n;
-        });
+        Run(CycleEntry::SimulateHour,
+            [&](CycleEntry next) { return next == CycleEntry::SimulateHour && Count(CycleEntry::SimulateHour) == n; });
     }
 
     // Runs from the hour's computation until the virtual clock has passed `seconds`.
     void RunUntil(double seconds) {
-        Run(CycleEntry::SimulateHour, [&](CycleEntry next) { return next == CycleEntry::SimulateHour && io.Now() >= seconds; });
+        Run(CycleEntry::SimulateHour,
+            [&](CycleEntry next) { return next == CycleEntry::SimulateHour && io.Now() >= seconds; });
     }
     // A command typed into command mode at `at` seconds, and the Esc that ends command mode
     // after its answer.
@@ -655,7 +675,8 @@ TEST_F(FailureRun, AFailedPumpStopsAloneAndTheOutageRepairsIt) {
     const bool primary = p.failedPump == plant::FailedPump::Primary;
     EXPECT_EQ(p.pcpRate, primary ? 0 : 79);
     EXPECT_EQ(p.scpRate, primary ? 89 : 0);
-    EXPECT_TRUE(Shows(primary ? "WARNING! - Primary Coolant Pump Failure!" : "WARNING! - Secondary Coolant Pump Failure!"))
+    EXPECT_TRUE(
+        Shows(primary ? "WARNING! - Primary Coolant Pump Failure!" : "WARNING! - Secondary Coolant Pump Failure!"))
         << MessageLine();
 
     // A cold plant under shutdown: the outage, then a new operating period.

@@ -10,16 +10,15 @@
 
 #include "common/HighScores.h"
 #include "common/RunFile.h"
-#include "support/ScratchDirectory.h"
 #include "evaluator/Evaluation.h"
 #include "evaluator/Verdict.h"
+#include "plant/PlantFixture.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
-#include "plant/PlantFixture.h"
-#include "screen/Simulator.h"
 #include "screen/Simulator.h"
 #include "simulator/Cycle.h"
 #include "simulator/StartUp.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 

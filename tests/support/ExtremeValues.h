@@ -15,7 +15,7 @@
 namespace testing_values {
 
 class Extremes {
-public:
+  public:
     explicit Extremes(uint32_t seed) : rng_(seed) {}
 
     double Pick(double lo, double hi) {
@@ -33,7 +33,7 @@ public:
         }
     }
 
-private:
+  private:
     std::mt19937 rng_;
 };
 

@@ -3,13 +3,13 @@
 // may grow past `bytes` (writes beyond fail as a full disk does), and the signal the kernel
 // sends for such a write is ignored. Used where no small file system can be mounted.
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace testing_files {
 
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &previous_);
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
@@ -24,7 +24,7 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-private:
+  private:
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
 };

@@ -25,11 +25,11 @@
 namespace testing_files {
 
 enum class Setup {
-    Regular,            // a file of exactly the format's size
+    Regular,  // a file of exactly the format's size
     Absent,
     Empty,
-    Short,              // 5 bytes
-    Long,               // the format's size and 8 bytes more
+    Short,  // 5 bytes
+    Long,   // the format's size and 8 bytes more
     Directory,
     Fifo,
     DeviceLink,         // a link to /dev/zero
@@ -56,7 +56,7 @@ inline bool Possible(Setup s) { return s != Setup::ForeignLink || CanActAsAnothe
 inline bool NeedsPermissions(Setup s) { return s == Setup::ReadOnlyFile || s == Setup::ReadOnlyDirectory; }
 
 struct Entry {
-    char kind = '?';  // f file, d directory, l link, p FIFO
+    char kind = '?';             // f file, d directory, l link, p FIFO
     std::vector<uint8_t> bytes;  // of a large file only its first 4 KiB
     uint64_t size = 0;
     unsigned mode = 0;
@@ -118,7 +118,7 @@ inline std::vector<uint8_t> Pattern(size_t n) {
 }
 
 class HostileDirectory {
-public:
+  public:
     HostileDirectory() {
         std::random_device seed;
         for (;;) {
@@ -235,7 +235,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 253;
     }
 
-private:
+  private:
     ScratchDirectory dir_;
     std::filesystem::path outside_;
     bool readOnlyHere_ = false;

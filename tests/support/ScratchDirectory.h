@@ -14,7 +14,7 @@
 namespace testing_files {
 
 class ScratchDirectory {
-public:
+  public:
     ScratchDirectory() : previous_(std::filesystem::current_path()) {
         std::random_device seed;
         for (;;) {
@@ -33,7 +33,7 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };

@@ -26,8 +26,7 @@ TEST(Layout, TabsStopAtEveryEighthColumn) {
 TEST(Layout, LongLinesWrapAtEightyColumns) {
     std::string exact(80, 'a');
     std::string longer = std::string(80, 'b') + std::string(5, 'c');
-    EXPECT_EQ(Lines(exact + "\n" + longer + "\n"),
-              (std::vector<std::string>{exact, std::string(80, 'b'), "ccccc"}));
+    EXPECT_EQ(Lines(exact + "\n" + longer + "\n"), (std::vector<std::string>{exact, std::string(80, 'b'), "ccccc"}));
     std::vector<std::string> huge = Lines(std::string(200, 'x'));
     ASSERT_EQ(huge.size(), 3u);
     EXPECT_EQ(huge[2].size(), 40u);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/ScratchDirectory.h"
 #include "platform/testing/TestPlatform.h"
+#include "support/ScratchDirectory.h"
 #include "viewer/Pager.h"
 
 namespace {
@@ -61,7 +61,7 @@ TEST(Paging, PageDownAndUpGoFromAnyLineToTheNextAndPreviousTopic) {
         const char* top;
     } cases[] = {
         {3, scan::PageDown, "3.1"}, {kRows - 1, scan::PageDown, "3.1"}, {kRows + 4, scan::PageDown, "4.1"},
-        {3, scan::PageUp, "1.1"}, {kRows + 4, scan::PageUp, "2.1"}, {kRows, scan::PageUp, "2.1"},
+        {3, scan::PageUp, "1.1"},   {kRows + 4, scan::PageUp, "2.1"},   {kRows, scan::PageUp, "2.1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.downs);
@@ -101,7 +101,8 @@ TEST(Paging, MovesStopAtTheFirstAndTheLastScreen) {
     for (const MoveCase& c : cases) {
         viewer::Pager pager = PagerOf(Plain(c.lines));
         pager.top = c.start;
-        for (uint8_t s : c.keys) EXPECT_EQ(viewer::HandleKey(pager, ExtendedKey(s)), viewer::KeyOutcome::Stay) << c.name;
+        for (uint8_t s : c.keys)
+            EXPECT_EQ(viewer::HandleKey(pager, ExtendedKey(s)), viewer::KeyOutcome::Stay) << c.name;
         EXPECT_EQ(pager.top, c.top) << c.name;
     }
 }
@@ -153,7 +154,7 @@ TEST(Drawing, RowsPastTheEndAreBlank) {
 }
 
 class ViewerProgram : public ::testing::Test {
-protected:
+  protected:
     testing_files::ScratchDirectory dir_;
     platform::TestPlatform io_;
 };
@@ -179,10 +180,8 @@ TEST_F(ViewerProgram, AFileItCannotShowGivesOneLineAndEndsOnAKey) {
         std::string reason;
     };
     std::vector<Case> cases = {
-        {"TALVERN.HLP", "no such file"},
-        {"FOLDER.HLP", "not a regular file"},
-        {"PIPE.HLP", "not a regular file"},
-        {"/dev/null", "not a regular file"},
+        {"TALVERN.HLP", "no such file"},         {"FOLDER.HLP", "not a regular file"},
+        {"PIPE.HLP", "not a regular file"},      {"/dev/null", "not a regular file"},
         {"NOWHERE/TALVERN.HLP", "no such file"},
     };
     // Root reads files whatever their permissions say.

@@ -36,7 +36,8 @@ bool HeadsALine(const std::string& text, const std::string& word) {
     for (const std::string& line : Split(text, '\n')) {
         for (const std::string& opening : {std::string(), std::string("  or  ")}) {
             std::string start = opening + word;
-            if (line.compare(0, start.size(), start) == 0 && (line.size() == start.size() || line[start.size()] == ' ')) {
+            if (line.compare(0, start.size(), start) == 0 &&
+                (line.size() == start.size() || line[start.size()] == ' ')) {
                 return true;
             }
         }
@@ -81,13 +82,17 @@ INSTANTIATE_TEST_SUITE_P(Texts, ShippedText, ::testing::Values("TALVERN.HLP", "T
 
 TEST(HelpText, NamesEveryCommandWord) {
     const char* words[] = {
-        "ACCIDENT", "ALARM TEST", "AUTO", "AUTO SHUTDOWN", "AUTO OFF", "COLOR", "DAMAGE",
-        "DAMAGE CONTROL", "DELAY", "DEMAND", "DEMO", "DOCUMENTATION", "DOCS", "EMERGENCY POWER",
-        "EVACUATE", "EXIT", "FUEL", "HELP", "INSPECTION", "MANUAL", "MONO", "PPRV", "PRCP", "OUTPUT",
-        "PRETEST", "QUIT", "RATE", "REFUEL", "REPAIRS", "RESTART", "RUN UNTIL", "SCRAM", "SHELL",
-        "SHIELD", "SOUND", "SPEED", "SPRV", "SRCP", "TARGET", "TOWER PUMP", "TURBINE TRIP", "VALUE",
-        "VALVE 1", "VALVE 2", "VIEW", "SNAPSHOT", "BACKTRACK", "FREEZE", "--failures", "--seed", "--log",
-        "--help", "--resume", "--scenario", "--save-snapshot",
+        "ACCIDENT",     "ALARM TEST",    "AUTO",           "AUTO SHUTDOWN",   "AUTO OFF",
+        "COLOR",        "DAMAGE",        "DAMAGE CONTROL", "DELAY",           "DEMAND",
+        "DEMO",         "DOCUMENTATION", "DOCS",           "EMERGENCY POWER", "EVACUATE",
+        "EXIT",         "FUEL",          "HELP",           "INSPECTION",      "MANUAL",
+        "MONO",         "PPRV",          "PRCP",           "OUTPUT",          "PRETEST",
+        "QUIT",         "RATE",          "REFUEL",         "REPAIRS",         "RESTART",
+        "RUN UNTIL",    "SCRAM",         "SHELL",          "SHIELD",          "SOUND",
+        "SPEED",        "SPRV",          "SRCP",           "TARGET",          "TOWER PUMP",
+        "TURBINE TRIP", "VALUE",         "VALVE 1",        "VALVE 2",         "VIEW",
+        "SNAPSHOT",     "BACKTRACK",     "FREEZE",         "--failures",      "--seed",
+        "--log",        "--help",        "--resume",       "--scenario",      "--save-snapshot",
     };
     std::string help = ReadText("TALVERN.HLP");
     std::string manual = ReadText("TALVERN.DOC");
