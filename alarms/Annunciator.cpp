@@ -1,5 +1,7 @@
 #include "alarms/Annunciator.h"
 
+#include <array>
+
 #include "alarms/AlarmSounds.h"
 #include "common/Arithmetic.h"
 
@@ -19,6 +21,17 @@ enum Tile : int {
     kRcpDamage, kAcpDamage, kRcsLow, kRadiation, kDamageControl,
 };
 // clang-format on
+
+// The labels, 12 characters each, in the order of the tiles above: column by column of the
+// panel, tiles 1-5 in column 5, 6-10 in column 17, ... 26-30 in column 65, rows 1 to 5.
+constexpr std::array<const char*, 30> kTileLabels = {
+    " CORE TEMPR ", " CORE DAMGE ", " CORE C.LOW ", " ROD DAMAGE ", "  LOW FUEL  ", " PCS DAMAGE ",
+    " PCS  C.LOW ", "  PCS LEAK  ", " PPR  VALVE ", "  PRCP  ON  ", " SCS DAMAGE ", " SCS  C.LOW ",
+    "  SCS LEAK  ", " SPR  VALVE ", "  SRCP  ON  ", " CONVR TEMP ", " CONVR DMGE ", " CDSER TEMP ",
+    " CDSER DMGE ", " ACP ACTIVE ", " TURB OVRLD ", " TURB DAMGE ", " TURB  TRIP ", " STM VALV#1 ",
+    " STM VALV#2 ", " RCP DAMAGE ", " ACP DAMAGE ", " RCS  C.LOW ", " RADIATION! ", " DMG CONTRL ",
+};
+static_assert(kTileLabels.size() == kDamageControl + 1, "one label for each tile");
 
 // A tile's place follows from its label number: five to a tile column, columns 12 apart.
 int16_t TileRow(int tile) { return static_cast<int16_t>(tile % 5 + 1); }
@@ -90,7 +103,7 @@ constexpr TileRule kRadiationAndCrewTiles[] = {
 
 void DrawRule(screen::Simulator& sim, const TileRule& rule) {
     DrawTile(sim, rule.kind, rule.value(sim.plant), rule.t1, rule.t2, rule.t3, TileRow(rule.tile),
-             TileColumn(rule.tile), sim.alarms.annunciatorLabels[static_cast<size_t>(rule.tile)]);
+             TileColumn(rule.tile), kTileLabels[static_cast<size_t>(rule.tile)]);
 }
 
 template <size_t N>
@@ -106,7 +119,7 @@ void DrawAuxPumpTile(screen::Simulator& sim) {
     if (p.acpRate > 0) s.SetColour(Colour::Black, Colour::Green);
     if (p.acpRate > 0 && p.acpDamage >= 15) s.SetColour(Colour::Black, Colour::Red);
     s.Locate(TileRow(kAcpActive), TileColumn(kAcpActive));
-    s.Print(sim.alarms.annunciatorLabels[kAcpActive]);
+    s.Print(kTileLabels[kAcpActive]);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "plant/Scenario.h"
 #include "plant/TrainingOptions.h"
 #include "platform/Platform.h"
-#include "screen/AlarmState.h"
 #include "screen/CycleState.h"
 #include "screen/DeskState.h"
 #include "screen/DisplayState.h"
@@ -30,7 +29,6 @@ struct Simulator {
     DisplayState display;
     CycleState cycle;
     SchematicState schematic;
-    alarms::AlarmState alarms;
     op::DeskState desk;
     common::Random rng;
     plant::TrainingOptions training;
