@@ -7,7 +7,6 @@
 #include "operator/Keys.h"
 #include "platform/Colour.h"
 #include "platform/Glyphs.h"
-#include "screen/ColourScheme.h"
 
 namespace op {
 namespace {
@@ -38,7 +37,6 @@ bool IsRecallKey(platform::Key key) {
 LineEntry EditLine(screen::Simulator& sim, std::string_view prompt, size_t maxLength, EntryMode mode) {
     DeskState& k = sim.desk;
     platform::TextScreen& s = sim.Grid();
-    screen::ChooseColourScheme(sim, !sim.display.monoDisplay);
 
     if (!prompt.empty()) s.Print(prompt);
     const int row = s.row;
