@@ -5,7 +5,7 @@ namespace screen {
 using platform::Colour;
 
 void ChooseColourScheme(Simulator& sim, bool colour) {
-    sim.display.monoDisplay = colour ? 0 : 1;
+    sim.display.monoDisplay = !colour;
     sim.display.textColour = PaletteOf(sim.display).text;
 }
 

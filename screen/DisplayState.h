@@ -30,7 +30,7 @@ constexpr View PreviousReport(View view) {
 }
 
 struct DisplayState {
-    int16_t monoDisplay = 0;
+    bool monoDisplay = false;
     platform::Colour textColour = platform::Colour::LightCyan;
     bool viewChanged = false;
     bool tempsUnchanged = false;

@@ -25,7 +25,7 @@ using common::Piece;
 // columns from its start to there, or to the next label on its row.
 constexpr int kLineEnd = 49;
 
-bool Mono(const Simulator& sim) { return sim.display.monoDisplay != 0; }
+bool Mono(const Simulator& sim) { return sim.display.monoDisplay; }
 
 void LabelColour(Simulator& sim) { sim.Grid().SetColour(sim.display.textColour, Colour::Black); }
 

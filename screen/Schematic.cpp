@@ -30,7 +30,7 @@ void PutColumns(Simulator& sim, int row, std::initializer_list<int> columns, cha
     for (int column : columns) PutChar(sim, row, column, ch);
 }
 
-bool Mono(const Simulator& sim) { return sim.display.monoDisplay != 0; }
+bool Mono(const Simulator& sim) { return sim.display.monoDisplay; }
 
 // Spinner of a turbine or the tower pump by phase 1..4.
 char SpinnerChar(int16_t phase) {

@@ -11,8 +11,8 @@ namespace {
 // A whole number as the status line writes it: no leading blank.
 std::string Digits(int value) { return std::to_string(value); }
 
-void Indicator(platform::TextScreen& s, const Palette& palette, int column, const char* text, int16_t flag) {
-    s.SetForeground(flag == 1 ? palette.indicatorOn : palette.indicatorOff);
+void Indicator(platform::TextScreen& s, const Palette& palette, int column, const char* text, bool flag) {
+    s.SetForeground(flag ? palette.indicatorOn : palette.indicatorOff);
     s.Locate(6, column);
     s.Print(text);
 }

@@ -89,9 +89,9 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
              EXPECT_EQ(s.plant.rodPosition, 0);
              EXPECT_EQ(s.plant.pcpRate, 79);
          }},
-        {"COLOR", [](auto& s) { s.display.monoDisplay = 1; s.display.textColour = platform::Colour::Grey; }, "", 1, Left::Rebuild,
+        {"COLOR", [](auto& s) { s.display.monoDisplay = true; s.display.textColour = platform::Colour::Grey; }, "", 1, Left::Rebuild,
          [](auto& s) {
-             EXPECT_EQ(s.display.monoDisplay, 0);
+             EXPECT_FALSE(s.display.monoDisplay);
              EXPECT_EQ(s.display.textColour, platform::Colour::LightCyan);
          }},
         {"DAMAGE", nullptr, poor, 5, Left::Prompt,
@@ -165,7 +165,7 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
          Invalid("EMERGENCY POWER"), 5, Left::Prompt, nullptr},
         {"MONO", nullptr, "", 1, Left::Rebuild,
          [](auto& s) {
-             EXPECT_EQ(s.display.monoDisplay, 1);
+             EXPECT_TRUE(s.display.monoDisplay);
              EXPECT_EQ(s.display.textColour, platform::Colour::Grey);
          }},
         {"PPRV", nullptr, "PPRV is CLOSED", 1, Left::Prompt, nullptr},

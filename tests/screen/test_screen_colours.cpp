@@ -50,10 +50,10 @@ TEST(ColourScheme, ColourAndMonochrome) {
     platform::TestPlatform io;
     screen::Simulator sim(io);
     screen::ChooseColourScheme(sim, true);
-    EXPECT_EQ(sim.display.monoDisplay, 0);
+    EXPECT_FALSE(sim.display.monoDisplay);
     EXPECT_EQ(sim.display.textColour, platform::Colour::LightCyan);
     screen::ChooseColourScheme(sim, false);
-    EXPECT_EQ(sim.display.monoDisplay, 1);
+    EXPECT_TRUE(sim.display.monoDisplay);
     EXPECT_EQ(sim.display.textColour, platform::Colour::Grey);
 }
 

@@ -75,7 +75,7 @@ TEST_F(StartUpFixture, FirstScreenInAnEmptyDirectory) {
     EXPECT_LT(p.fuelLife, 800.0f);
     EXPECT_FLOAT_EQ(sim.display.runStartClock, 45000.0f);
     EXPECT_FLOAT_EQ(p.coreTemp, 65);
-    EXPECT_EQ(sim.display.monoDisplay, 0);
+    EXPECT_FALSE(sim.display.monoDisplay);
     EXPECT_EQ(sim.display.textColour, platform::Colour::LightCyan);
     EXPECT_EQ(sim.display.bestScoreText, "0");
     EXPECT_TRUE(sim.display.shownMessage.empty());
@@ -108,7 +108,7 @@ TEST_F(StartUpFixture, MonochromeConsoleGetsTheMonochromeScheme) {
     platform::TestPlatform io(false);
     screen::Simulator sim(io);
     simulator::StartSimulator(sim);
-    EXPECT_EQ(sim.display.monoDisplay, 1);
+    EXPECT_TRUE(sim.display.monoDisplay);
     EXPECT_EQ(sim.display.textColour, platform::Colour::Grey);
     EXPECT_EQ(io.screen.AttrAt(6, 4), MakeAttr(7, 0));
     EXPECT_EQ(io.screen.AttrAt(6, 19), MakeAttr(15, 0));
