@@ -21,7 +21,6 @@ namespace {
 
 void ChooseColours(platform::Platform& io, Evaluation& ev) {
     const bool colour = io.ColourDisplay();
-    ev.monoDisplay = colour ? 0 : 1;
     ev.textColour = colour ? Colour::LightCyan : Colour::Grey;
     ev.boxColour = colour ? Colour::LightRed : Colour::Grey;
 }

@@ -31,10 +31,10 @@ struct Evaluation {
     std::string highScoreText;   // the best score from before this run, with thousands commas
     platform::Colour textColour = platform::Colour::LightCyan;
     platform::Colour boxColour = platform::Colour::LightRed;
-    int16_t monoDisplay = 0;
-    int16_t scoreRecordShown = 0;
-    int16_t outputRecordShown = 0;
-    int16_t profitRecordShown = 0;
+    // Whether each record's screen was shown: the run broke that all-time record.
+    bool scoreRecordShown = false;
+    bool outputRecordShown = false;
+    bool profitRecordShown = false;
 };
 
 // "hh:mm:ss": each part at least two digits; hours of three or more digits in full.

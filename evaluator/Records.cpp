@@ -63,10 +63,10 @@ void LabelledValue(platform::TextScreen& screen, int column, const char* label, 
 // Shows the screen, keeps the new best and waits for a key. The new bests are already on
 // disk (SaveRecords), so an interruption while the screen waits loses nothing.
 void Celebrate(platform::Platform& io, Evaluation& ev, Record record, const std::string& oldValue,
-               const std::string& newValue, int16_t& shown) {
+               const std::string& newValue, bool& shown) {
     io.screen.SetColour(ev.boxColour, Colour::Black);
     DrawRecordScreen(io.screen, ev, record, oldValue, newValue);
-    shown = 1;
+    shown = true;
     io.screen.Locate(18, 22);
     io.screen.SetForeground(ev.textColour);
     io.screen.Print("Press any key for final evaluation...");

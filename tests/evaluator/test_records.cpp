@@ -62,7 +62,7 @@ struct CheckCase {
     common::HighScores stored;
     float score;
     int32_t totalPower, netProfit;
-    int16_t scoreShown, outputShown, profitShown;
+    bool scoreShown, outputShown, profitShown;
     common::HighScores after;
 };
 
