@@ -22,14 +22,18 @@ std::string RealText(double value, int digits, char letter) {
     if (!std::isfinite(value)) value = 0.0;  // never shown; the fields hold finite values
     if (value == 0.0) return " 0";
     std::string sign = value < 0 ? "-" : " ";
+    // The digits printf's "%.*e" gives (to_chars with a precision converts as printf does,
+    // correctly rounded, without printf's cost): d.ddddddde[+-]XX.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
-    std::string text(buffer);
-    size_t e = text.find('e');
-    int exponent = std::atoi(text.c_str() + e + 1);
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, digits - 1);
+    const char* e = std::find(buffer, written.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), written.ptr, exponent);
     std::string mantissa;
-    for (size_t i = 0; i < e; ++i)
-        if (text[i] != '.') mantissa.push_back(text[i]);
+    mantissa.reserve(static_cast<size_t>(digits));
+    for (const char* c = buffer; c < e; ++c)
+        if (*c != '.') mantissa.push_back(*c);
     while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
 
     std::string out = sign;

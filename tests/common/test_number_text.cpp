@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "common/NumberText.h"
@@ -284,3 +289,32 @@ TEST(RatioText, DaysWithTheirPercentageOfTheWholeDaysSimulated) {
 }
 
 }  // namespace
+
+// The number texts take their digits from std::to_chars with a precision, which the library
+// promises to convert as printf's "%.*e" does; a run's screens and logs depend on those
+// digits being the same, so the promise is checked here over random reals of every size.
+TEST(NumberText, DigitsAreThoseOfPrintf) {
+    std::mt19937_64 bits(20261221);
+    auto check = [](double value, int precision) {
+        char ours[64];
+        const std::to_chars_result r =
+            std::to_chars(ours, ours + sizeof ours, value, std::chars_format::scientific, precision);
+        char theirs[64];
+        std::snprintf(theirs, sizeof theirs, "%.*e", precision, value);
+        ASSERT_EQ(std::string(ours, r.ptr), std::string(theirs)) << "precision " << precision;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const uint32_t b = static_cast<uint32_t>(bits()) & 0x7FFFFFFFu;  // every positive float
+        float f;
+        std::memcpy(&f, &b, sizeof f);
+        if (std::isfinite(f)) check(f, 6);
+        const uint64_t d = bits() & 0x7FFFFFFFFFFFFFFFull;
+        double v;
+        std::memcpy(&v, &d, sizeof v);
+        if (std::isfinite(v)) check(v, 15);
+    }
+    for (double v : {0.5, 0.05, 9.9999995, 99999.995, 1e-45, 3.4028234663852886e38, 2.5e-7, 1234567.5}) {
+        check(v, 6);
+        check(v, 15);
+    }
+}
