@@ -1,7 +1,5 @@
 #include "simulator/Exercise.h"
 
-#include <algorithm>
-
 #include "operator/InstructorCommands.h"
 #include "operator/RunControl.h"
 #include "plant/Controller.h"
@@ -20,9 +18,7 @@ std::vector<plant::ScheduledEvent> JoinedEvents(const std::vector<plant::Schedul
                                                 const std::vector<plant::ScheduledEvent>& then) {
     std::vector<plant::ScheduledEvent> all = first;
     all.insert(all.end(), then.begin(), then.end());
-    std::stable_sort(all.begin(), all.end(), [](const plant::ScheduledEvent& a, const plant::ScheduledEvent& b) {
-        return a.day != b.day ? a.day < b.day : a.hour < b.hour;
-    });
+    InTimeOrder(all);
     return all;
 }
 

@@ -154,10 +154,7 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
             }
         }
     }
-    std::stable_sort(s.events.begin(), s.events.end(),
-                     [](const plant::ScheduledEvent& a, const plant::ScheduledEvent& b) {
-                         return a.day != b.day ? a.day < b.day : a.hour < b.hour;
-                     });
+    InTimeOrder(s.events);
     return s;
 }
 
@@ -166,6 +163,12 @@ std::string LineRefusal(const std::string& file, uint32_t line, std::string_view
 }
 
 }  // namespace
+
+void InTimeOrder(std::vector<plant::ScheduledEvent>& events) {
+    std::stable_sort(events.begin(), events.end(), [](const plant::ScheduledEvent& a, const plant::ScheduledEvent& b) {
+        return a.day != b.day ? a.day < b.day : a.hour < b.hour;
+    });
+}
 
 std::string ReadScenario(const std::string& file, Scenario& out) {
     std::vector<uint8_t> bytes;
