@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/testing/TestPlatform.h"
@@ -13,6 +12,7 @@
 #include "simulator/JournalPlatform.h"
 #include "simulator/Launch.h"
 #include "simulator/StartUp.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -44,9 +44,7 @@ std::string RecordDemonstration() {
 }
 
 void BM_HeadlessReplay2000DayRun(benchmark::State& state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "talvern-replay-bench";
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    testing_files::ScratchDirectory dir;
     simulator::Journal journal;
     if (!simulator::ParseJournal(RecordDemonstration(), journal).empty()) {
         state.SkipWithError("the recorded journal does not load");
@@ -66,8 +64,6 @@ void BM_HeadlessReplay2000DayRun(benchmark::State& state) {
     }
     state.SetItemsProcessed(hours);
     state.counters["journal_lines"] = static_cast<double>(journal.events.size());
-    std::filesystem::current_path(dir.parent_path());
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessReplay2000DayRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 

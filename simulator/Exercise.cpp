@@ -1,7 +1,5 @@
 #include "simulator/Exercise.h"
 
-#include <algorithm>
-
 #include "operator/InstructorCommands.h"
 #include "operator/RunControl.h"
 #include "plant/Controller.h"
@@ -20,10 +18,14 @@ std::vector<plant::ScheduledEvent> JoinedEvents(const std::vector<plant::Schedul
                                                 const std::vector<plant::ScheduledEvent>& then) {
     std::vector<plant::ScheduledEvent> all = first;
     all.insert(all.end(), then.begin(), then.end());
-    std::stable_sort(all.begin(), all.end(), [](const plant::ScheduledEvent& a, const plant::ScheduledEvent& b) {
-        return a.day != b.day ? a.day < b.day : a.hour < b.hour;
-    });
+    InTimeOrder(all);
     return all;
+}
+
+// The scenario's seed (the generator fixed to it from there on) and training failures.
+void ApplyGeneratorAndFailures(const Scenario& s, common::Random& rng, plant::TrainingOptions& training) {
+    if (s.seed) rng.FixSequence(*s.seed);
+    if (s.failures) training.failures = *s.failures;
 }
 
 // The scenario's settings over a plant that has started (cold or from its snapshot).
@@ -58,9 +60,7 @@ const Snapshot* StartSnapshot(const Exercise& e) {
 }
 
 void PrepareStartUp(screen::Simulator& sim, const Exercise& e) {
-    if (!e.scenario || e.scenario->start) return;
-    if (e.scenario->seed) sim.rng.FixSequence(*e.scenario->seed);
-    if (e.scenario->failures) sim.training.failures = *e.scenario->failures;
+    if (e.scenario && !e.scenario->start) ApplyGeneratorAndFailures(*e.scenario, sim.rng, sim.training);
 }
 
 void StartExercise(screen::Simulator& sim, const Exercise& e) {
@@ -70,10 +70,7 @@ void StartExercise(screen::Simulator& sim, const Exercise& e) {
     if (e.scenario) {
         const Scenario& s = *e.scenario;
         plant::PlantState& p = sim.plant;
-        if (s.start) {
-            if (s.seed) sim.rng.FixSequence(*s.seed);
-            if (s.failures) sim.training.failures = *s.failures;
-        }
+        if (s.start) ApplyGeneratorAndFailures(s, sim.rng, sim.training);
         sim.pendingEvents = JoinedEvents(sim.pendingEvents, s.events);
         if (s.demo == true) {
             // As the DEMO command does on the first screen.
@@ -112,10 +109,7 @@ plant::UnattendedRun UnattendedExercise(const Exercise& e, uint64_t seed, int16_
         run.rng.Restore(start->random);
         run.training = start->training;
         run.pending = start->pending;
-        if (e.scenario) {
-            if (e.scenario->seed) run.rng.FixSequence(*e.scenario->seed);
-            if (e.scenario->failures) run.training.failures = *e.scenario->failures;
-        }
+        if (e.scenario) ApplyGeneratorAndFailures(*e.scenario, run.rng, run.training);
         // Nobody is at the desk: the demonstration takes the plant unless it already has it.
         if (!run.plant.autoControl || start->controlRoom.demoMode == 0) plant::StartDemonstration(run.plant, true);
     }

@@ -161,10 +161,13 @@ bool ReplayingPlatform::Pace(float time) {
     }
     journalElapsed_ += Forward(lastEventTime_, time);
     lastEventTime_ = time;
-    const double target = journalElapsed_ / speed_;
+    return WaitUntil(journalElapsed_ / speed_) && !OperatorKey();
+}
+
+bool ReplayingPlatform::WaitUntil(double realElapsed) {
     for (;;) {
-        const double remaining = target - RealElapsed();
-        if (remaining <= 0) return !OperatorKey();
+        const double remaining = realElapsed - RealElapsed();
+        if (remaining <= 0) return true;
         Sync();
         if (inner_->WaitKey(remaining)) {
             TakeOver("the operator took over", false);
@@ -260,15 +263,7 @@ void ReplayingPlatform::WaitTicks(double ticks) {
         inner_->WaitTicks(ticks);
         return;
     }
-    const double until = RealElapsed() + ticks / platform::kTicksPerSecond / speed_;
-    for (;;) {
-        const double remaining = until - RealElapsed();
-        if (remaining <= 0) return;
-        if (inner_->WaitKey(remaining)) {
-            TakeOver("the operator took over", false);
-            return;
-        }
-    }
+    WaitUntil(RealElapsed() + ticks / platform::kTicksPerSecond / speed_);
 }
 
 void ReplayingPlatform::Tone(double hz, double ticks) {

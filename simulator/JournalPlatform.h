@@ -109,6 +109,9 @@ class ReplayingPlatform : public platform::Platform {
     // Waits until the real time matches the event's place in the recorded run; a key of the
     // operator's meanwhile takes over. False when taken over.
     bool Pace(float time);
+    // Waits until RealElapsed() reaches `realElapsed`; a key of the operator's meanwhile
+    // takes over. False when taken over.
+    bool WaitUntil(double realElapsed);
     bool OperatorKey();
     void TakeOver(const std::string& why, bool left);
     void End(const std::string& how);

@@ -43,11 +43,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         if (equals != std::string::npos && argument.starts_with("--")) value = argument.substr(equals + 1);
 
         const bool flag = name == "--failures" || name == "--headless";
-        const bool valued = name == "--seed" || name == "--log" || name == "--days" || name == "--seeds" ||
-                            name == "--resume" || name == "--scenario" || name == "--save-snapshot" ||
-                            name == "--record" || name == "--replay" || name == "--speed";
         const bool named = name == "--log" || name == "--resume" || name == "--scenario" || name == "--save-snapshot" ||
                            name == "--record" || name == "--replay";
+        const bool valued = named || name == "--seed" || name == "--days" || name == "--seeds" || name == "--speed";
         if (!flag && !valued) return refuse("unknown option '" + platform::PrintableText(argument) + "'");
         for (const std::string& before : seen) {
             if (before == name) return refuse(name + " is given twice");
@@ -68,9 +66,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
                 return refuse("--seed needs a whole number from 0 to 18446744073709551615, not '" +
                               platform::PrintableText(*value) + "'");
             }
-        } else if (name == "--log") {
-            if (value->empty()) return refuse("--log needs a file name");
-            o.logFile = *value;
         } else if (name == "--speed") {
             const std::optional<uint64_t> speed = SeedValue(*value);
             if (!speed || *speed < 1 || *speed > kFastestReplay) {
@@ -80,7 +75,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             o.speed = static_cast<int>(*speed);
         } else if (named) {
             if (value->empty()) return refuse(name + " needs a file name");
-            (name == "--resume"     ? o.resumeFile
+            (name == "--log"        ? o.logFile
+             : name == "--resume"   ? o.resumeFile
              : name == "--scenario" ? o.scenarioFile
              : name == "--record"   ? o.recordFile
              : name == "--replay"   ? o.replayFile

@@ -135,33 +135,26 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
         if (!events->is_array_of_tables()) Refuse(*events, "event is not a list of [[event]] tables");
         int number = 0;
         for (const toml::node& event : *events->as_array()) s.events.push_back(ReadEvent(*event.as_table(), ++number));
-        std::stable_sort(s.events.begin(), s.events.end(),
-                         [](const plant::ScheduledEvent& a, const plant::ScheduledEvent& b) {
-                             return a.day != b.day ? a.day < b.day : a.hour < b.hour;
-                         });
     }
     // A run from a snapshot goes on from the snapshot's clock: its last day and its events
-    // lie ahead of it.
+    // lie ahead of it. The events are checked in the file's order, before they are sorted.
     if (s.start) {
         const plant::PlantState& p = s.start->plant;
         if (s.days && *s.days <= p.day) {
             Refuse(*root.get("days"), "days " + std::to_string(*s.days) + " is not after the start snapshot's day " +
                                           std::to_string(p.day));
         }
-        const toml::array* events = root.get("event") ? root.get("event")->as_array() : nullptr;
-        int number = 0;
-        for (size_t i = 0; events != nullptr && i < events->size(); ++i) {
-            const toml::node& event = *events->get(i);
-            ++number;
-            const plant::ScheduledEvent e = ReadEvent(*event.as_table(), number);
+        for (size_t i = 0; i < s.events.size(); ++i) {
+            const plant::ScheduledEvent& e = s.events[i];
             if (e.day < p.day || (e.day == p.day && e.hour < p.hour)) {
-                Refuse(*event.as_table()->get("day"), "event " + std::to_string(number) + ": day " +
-                                                          std::to_string(e.day) + " hour " + std::to_string(e.hour) +
-                                                          " is before the start snapshot's day " +
-                                                          std::to_string(p.day) + " hour " + std::to_string(p.hour));
+                Refuse(*root.get("event")->as_array()->get(i)->as_table()->get("day"),
+                       "event " + std::to_string(i + 1) + ": day " + std::to_string(e.day) + " hour " +
+                           std::to_string(e.hour) + " is before the start snapshot's day " + std::to_string(p.day) +
+                           " hour " + std::to_string(p.hour));
             }
         }
     }
+    InTimeOrder(s.events);
     return s;
 }
 
@@ -170,6 +163,12 @@ std::string LineRefusal(const std::string& file, uint32_t line, std::string_view
 }
 
 }  // namespace
+
+void InTimeOrder(std::vector<plant::ScheduledEvent>& events) {
+    std::stable_sort(events.begin(), events.end(), [](const plant::ScheduledEvent& a, const plant::ScheduledEvent& b) {
+        return a.day != b.day ? a.day < b.day : a.hour < b.hour;
+    });
+}
 
 std::string ReadScenario(const std::string& file, Scenario& out) {
     std::vector<uint8_t> bytes;

@@ -52,6 +52,9 @@ struct Scenario {
     std::vector<plant::ScheduledEvent> events;  // in the order of their day and hour
 };
 
+// Sorts events by their day and hour; those of the same hour keep their order.
+void InTimeOrder(std::vector<plant::ScheduledEvent>& events);
+
 // Reads the scenario file (and the snapshot it starts from) into `out`; `out` changes only
 // on success. Returns an empty string or one printable line, "<file>: line <n>: <what>"
 // ("drill.toml: line 12: event 2: hour out of range 0..23").
