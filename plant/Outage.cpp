@@ -15,6 +15,16 @@ namespace {
 // pumps.
 constexpr std::array<int, 7> kRepairOrder = {0, 1, 2, 3, 4, 6, 5};
 
+// The count of the outage about to start: a refuelling for shutdownWork 2 or 3, else a
+// maintenance.
+void CountOutage(PlantState& p) {
+    if (Refuels(p.shutdownWork)) {
+        p.refuelCount = common::StoreSum(p.refuelCount, 1);
+    } else {
+        p.maintenanceCount = common::StoreSum(p.maintenanceCount, 1);
+    }
+}
+
 }  // namespace
 
 RepairWork RepairAll(PlantState& p) {
@@ -72,19 +82,9 @@ std::vector<int> Refuel(PlantState& p) {
     return progress;
 }
 
-bool CountOutage(PlantState& p) {
-    const bool refuelling = Refuels(p.shutdownWork);
-    if (refuelling) {
-        p.refuelCount = common::StoreSum(p.refuelCount, 1);
-    } else {
-        p.maintenanceCount = common::StoreSum(p.maintenanceCount, 1);
-    }
-    return refuelling;
-}
-
 OutageReport CarryOutOutage(PlantState& p) {
     OutageReport report;
-    report.countedAsRefuelling = CountOutage(p);
+    CountOutage(p);
     RepairWork repairs = RepairAll(p);
     report.repairBill = repairs.bill;
     report.repairProgress = std::move(repairs.progress);

@@ -12,8 +12,6 @@
 namespace plant {
 
 struct OutageReport {
-    // shutdownWork 2 or 3 counts as a refuelling, 0 and 1 as a maintenance.
-    bool countedAsRefuelling = false;
     // Dollars charged by the repairs (also booked into repairCost).
     float repairBill = 0;
     // The percent complete shown at every fifth repair day, one second each.
@@ -24,10 +22,6 @@ struct OutageReport {
     // Every outage but a repairs-only one (1) ends with the refuelling notice.
     bool refuellingNotice = false;
 };
-
-// The count of the outage about to start: a refuelling for shutdownWork 2 or 3 (true is
-// returned), else a maintenance.
-bool CountOutage(PlantState& p);
 
 struct RepairWork {
     float bill = 0;             // dollars charged, also booked into repairCost
@@ -43,13 +37,13 @@ RepairWork RepairAll(PlantState& p);
 std::vector<int> Refuel(PlantState& p);
 
 // The whole outage that shutdownWork asks for (0 nothing asked, 1 repairs, 2 refuelling, 3
-// both), up to the new operating period: the count of the outage, the repairs (each
-// component's damage / divisor x price charged and cleared, with the leaks and the
-// containment leak; the calendar on by daysToRepair), and for 2 and 3 the refuelling (one
-// day per 3.1 % of fuel, the 500 points, the lease booking of the fuel added, the spent
-// fuel store). A refuelling outage repairs first as well: the REPAIRS command asks for its
-// repairs with shutdownWork 2, and a cold plant refuelled by the REFUEL command must not
-// start its fresh period with the damage and leaks of the old one.
+// both), up to the new operating period: the count of the outage (a refuelling for 2 and 3,
+// else a maintenance), the repairs (each component's damage / divisor x price charged and
+// cleared, with the leaks and the containment leak; the calendar on by daysToRepair), and
+// for 2 and 3 the refuelling (one day per 3.1 % of fuel, the 500 points, the lease booking
+// of the fuel added, the spent fuel store). A refuelling outage repairs first as well: the
+// REPAIRS command asks for its repairs with shutdownWork 2, and a cold plant refuelled by the
+// REFUEL command must not start its fresh period with the damage and leaks of the old one.
 OutageReport CarryOutOutage(PlantState& p);
 
 // The new operating period that ends every outage: the ramp and the work asked for are

@@ -2,13 +2,9 @@
 
 #include "common/Arithmetic.h"
 #include "plant/Economy.h"
+#include "plant/FieldStore.h"
 
 namespace plant {
-namespace {
-
-float F32(double x) { return common::HoldFinite(x); }
-
-}  // namespace
 
 void BeginPretest(PlantState& p) {
     p.score = F32(static_cast<double>(p.score) + (p.autoControl ? 500 : 1000));

@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the plant tests: a recording double of the plant's requests, a plant
-// at the start of a run, and the list of every numeric field for range checks.
+// at the start of a run, a digest of every field, and range checks of the fields.
 
 #include <array>
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "common/Random.h"
 #include "plant/InitialiseRun.h"
 #include "plant/PlantEvents.h"
+#include "plant/PlantFields.h"
 #include "plant/PlantHour.h"
 #include "plant/PlantState.h"
 #include "plant/UnattendedRun.h"
@@ -166,145 +167,35 @@ struct Digest {
     void Add(const std::array<float, 8>& a) {
         for (float v : a) Add(v);
     }
-    void Add(const std::string& s) {
-        Add(s.size());
-        Bytes(s.data(), s.size());
-    }
 };
-
-// Every field of PlantState, in the order of its declaration (a new field belongs here).
-inline void AddPlant(Digest& d, const plant::PlantState& p) {
-    d.Add(p.crewPool); d.Add(p.crewAssigned); d.Add(p.fuelLevel);
-    d.Add(p.day); d.Add(p.soundOn); d.Add(p.runLength); d.Add(p.powerPrice); d.Add(p.speed);
-    d.Add(p.delay); d.Add(p.fuelLife); d.Add(p.fuelEnrichment); d.Add(p.bestScore);
-    d.Add(p.bestProfit); d.Add(p.bestOutput); d.Add(p.coreTemp); d.Add(p.exchangerTemp);
-    d.Add(p.condenserTemp); d.Add(p.towerTemp); d.Add(p.prevCoreTemp);
-    d.Add(p.prevExchangerTemp); d.Add(p.prevCondenserTemp); d.Add(p.prevTowerTemp);
-    d.Add(p.pcsLevel); d.Add(p.scsLevel); d.Add(p.rcsLevel); d.Add(p.pcsLevelPct);
-    d.Add(p.scsLevelPct); d.Add(p.rcsLevelPct); d.Add(p.rodPosition); d.Add(p.pcpRate);
-    d.Add(p.scpRate); d.Add(p.acpRate); d.Add(p.prcpOn); d.Add(p.srcpOn); d.Add(p.pprvOpen);
-    d.Add(p.sprvOpen); d.Add(p.towerPumpOn); d.Add(p.turbineTrip); d.Add(p.steamValve1Open);
-    d.Add(p.steamValve2Open); d.Add(p.heatGeneration); d.Add(p.fuelBurned);
-    d.Add(p.fuelRate); d.Add(p.thermalOutput); d.Add(p.pcsHeatRemoval);
-    d.Add(p.acpHeatRemoval); d.Add(p.scsHeatTransfer); d.Add(p.turbineOutput);
-    d.Add(p.prevTurbineOutput); d.Add(p.mwOutput); d.Add(p.outputPct); d.Add(p.totalPower);
-    d.Add(p.coreDamage); d.Add(p.pcsDamage); d.Add(p.exchangerDamage); d.Add(p.scsDamage);
-    d.Add(p.condenserDamage); d.Add(p.turbineDamage); d.Add(p.rcpDamage);
-    d.Add(p.acpDamage); d.Add(p.rcsDamage); d.Add(p.componentDamage); d.Add(p.totalDamage);
-    d.Add(p.repairFactor); d.Add(p.daysToRepair); d.Add(p.pcsLeak); d.Add(p.scsLeak);
-    d.Add(p.containmentLeak); d.Add(p.primaryQuality); d.Add(p.secondaryQuality);
-    d.Add(p.radiationLevel); d.Add(p.radiationBase); d.Add(p.radiationOutput);
-    d.Add(p.damageSum); d.Add(p.radiationExposure); d.Add(p.detectorCore);
-    d.Add(p.detectorPcs); d.Add(p.detectorExchanger); d.Add(p.detectorScs);
-    d.Add(p.detectorBio); d.Add(p.spentFuelStore); d.Add(p.alertLevel); d.Add(p.shieldOn);
-    d.Add(p.autoControl); d.Add(p.autoStartPending); d.Add(p.autoStarted);
-    d.Add(p.autoShutdown); d.Add(p.reactorOff); d.Add(p.shutdownWork); d.Add(p.rampUp);
-    d.Add(p.savedPcpRate); d.Add(p.savedScpRate); d.Add(p.scram); d.Add(p.emergencyPowerOn);
-    d.Add(p.emergencyPowerHours); d.Add(p.failureKind); d.Add(p.failedPump);
-    d.Add(p.accidentCode); d.AddAccidentSubcode(p); d.Add(p.accidentDay);
-    d.Add(p.targetOutput); d.Add(p.demandChanges); d.Add(p.nextDemandChangeDay);
-    d.Add(p.fuelMark); d.Add(p.autoDamageControl); d.Add(p.crewTargets);
-    d.Add(p.crewPoolShown); d.Add(p.hour); d.Add(p.daysSinceMaintenance);
-    d.Add(p.elapsedDays); d.Add(p.clockRunning);
-    d.Add(p.refreshCounter); d.Add(p.outputSum); d.Add(p.averageOutput);
-    d.Add(p.daysAtTarget); d.Add(p.currentDaysAtTarget); d.Add(p.bestDaysAtTarget);
-    d.Add(p.hourlyValue); d.Add(p.powerValue); d.Add(p.leaseCost); d.Add(p.overheadCost);
-    d.Add(p.laborCost); d.Add(p.repairCost); d.Add(p.damageControlCost); d.Add(p.powerCost);
-    d.Add(p.netProfit); d.Add(p.prevNetProfit); d.Add(p.hourlyProfit); d.Add(p.profitDays);
-    d.Add(p.profitDaysInt); d.Add(p.scorePoints); d.Add(p.score);
-    d.Add(p.nrcEvents); d.Add(p.nrcEmergencies); d.Add(p.daysDownMaintenance);
-    d.Add(p.maintenanceCount); d.Add(p.daysDownRefuel); d.Add(p.refuelCount);
-    d.Add(p.criticalWarning); d.Add(p.auxPumpAuto); d.Add(p.auxPumpAutoStarted);
-    d.Add(p.leakAlarmDone); d.Add(p.damageAlarmDone); d.Add(p.coolantAlarmDone);
-    d.Add(p.lowFuelAlarmDone); d.Add(p.heavyDamageAlarmDone);
-    d.Add(p.criticalFuelAlarmDone); d.Add(p.evacuating); d.Add(p.evacuationHours);
-    d.Add(p.meltdownCode);
-}
 // clang-format on
 
-struct FloatField {
-    const char* name;
-    float plant::PlantState::*field;
-};
-#define PLANT_FIELD(f) \
-    { #f, &plant::PlantState::f }
-
-inline const std::vector<FloatField>& FloatFields() {
-    static const std::vector<FloatField> fields = {
-        PLANT_FIELD(crewPool),
-        PLANT_FIELD(fuelLevel),
-        PLANT_FIELD(powerPrice),
-        PLANT_FIELD(fuelLife),
-        PLANT_FIELD(fuelEnrichment),
-        PLANT_FIELD(coreTemp),
-        PLANT_FIELD(exchangerTemp),
-        PLANT_FIELD(condenserTemp),
-        PLANT_FIELD(towerTemp),
-        PLANT_FIELD(prevCoreTemp),
-        PLANT_FIELD(prevExchangerTemp),
-        PLANT_FIELD(prevCondenserTemp),
-        PLANT_FIELD(prevTowerTemp),
-        PLANT_FIELD(pcsLevel),
-        PLANT_FIELD(scsLevel),
-        PLANT_FIELD(rcsLevel),
-        PLANT_FIELD(heatGeneration),
-        PLANT_FIELD(fuelBurned),
-        PLANT_FIELD(fuelRate),
-        PLANT_FIELD(pcsHeatRemoval),
-        PLANT_FIELD(acpHeatRemoval),
-        PLANT_FIELD(scsHeatTransfer),
-        PLANT_FIELD(turbineOutput),
-        PLANT_FIELD(prevTurbineOutput),
-        PLANT_FIELD(mwOutput),
-        PLANT_FIELD(outputPct),
-        PLANT_FIELD(coreDamage),
-        PLANT_FIELD(pcsDamage),
-        PLANT_FIELD(exchangerDamage),
-        PLANT_FIELD(scsDamage),
-        PLANT_FIELD(condenserDamage),
-        PLANT_FIELD(turbineDamage),
-        PLANT_FIELD(rcpDamage),
-        PLANT_FIELD(acpDamage),
-        PLANT_FIELD(rcsDamage),
-        PLANT_FIELD(repairFactor),
-        PLANT_FIELD(pcsLeak),
-        PLANT_FIELD(scsLeak),
-        PLANT_FIELD(radiationLevel),
-        PLANT_FIELD(radiationBase),
-        PLANT_FIELD(radiationOutput),
-        PLANT_FIELD(damageSum),
-        PLANT_FIELD(radiationExposure),
-        PLANT_FIELD(targetOutput),
-        PLANT_FIELD(fuelMark),
-        PLANT_FIELD(crewPoolShown),
-        PLANT_FIELD(elapsedDays),
-        PLANT_FIELD(outputSum),
-        PLANT_FIELD(averageOutput),
-        PLANT_FIELD(daysAtTarget),
-        PLANT_FIELD(currentDaysAtTarget),
-        PLANT_FIELD(hourlyValue),
-        PLANT_FIELD(powerValue),
-        PLANT_FIELD(leaseCost),
-        PLANT_FIELD(overheadCost),
-        PLANT_FIELD(laborCost),
-        PLANT_FIELD(repairCost),
-        PLANT_FIELD(damageControlCost),
-        PLANT_FIELD(profitDays),
-        PLANT_FIELD(scorePoints),
-        PLANT_FIELD(score),
-    };
-    return fields;
+// Calls f(field) for every field of PlantState, in the order of plant/PlantFields.h (which is
+// the order of the declaration).
+template <typename F>
+void ForEveryField(F&& f) {
+    plant::ForEachFieldGroup([&](const auto& group) { plant::ForEachField(group, f); });
 }
 
-#undef PLANT_FIELD
+// Every field of PlantState, the retired accident subcode after accidentCode.
+inline void AddPlant(Digest& d, const plant::PlantState& p) {
+    ForEveryField([&](const auto& field) {
+        d.Add(field.Of(p));
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>,
+                                     plant::Field<&plant::PlantState::accidentCode>>)
+            d.AddAccidentSubcode(p);
+    });
+}
 
 // Every way in which the plant is outside the ranges its fields promise; empty when sound.
 inline std::vector<std::string> RangeFaults(const plant::PlantState& p) {
     std::vector<std::string> faults;
     auto fault = [&faults](const std::string& what) { faults.push_back(what); };
-    for (const auto& f : FloatFields()) {
-        if (!std::isfinite(p.*f.field)) fault(std::string(f.name) + " not finite");
-    }
+    ForEveryField([&](const auto& field) {
+        if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(field)>::Type, float>) {
+            if (!std::isfinite(field.Of(p))) fault(std::string(field.name) + " not finite");
+        }
+    });
     for (float v : p.crewAssigned) {
         if (!std::isfinite(v) || v < 0 || v > 100) fault("crewAssigned outside 0..100");
     }

@@ -32,28 +32,9 @@ constexpr size_t MemberCount() {
     }
 }
 
-// The control room's bookkeeping that is on its way out of PlantState into the control
-// room's own state; it is not in the list. Each counts while it is still a member.
-template <typename S>
-constexpr int ControlRoomFieldsStillInPlant() {
-    int n = 0;
-    if constexpr (requires(S s) { s.cyclePhase; }) ++n;
-    if constexpr (requires(S s) { s.fullRedraw; }) ++n;
-    if constexpr (requires(S s) { s.returnAfterView; }) ++n;
-    if constexpr (requires(S s) { s.lastKeyTime; }) ++n;
-    if constexpr (requires(S s) { s.autoView; }) ++n;
-    if constexpr (requires(S s) { s.viewSelect; }) ++n;
-    if constexpr (requires(S s) { s.profitDaysText; }) ++n;
-    if constexpr (requires(S s) { s.runStartClock; }) ++n;
-    if constexpr (requires(S s) { s.elapsedSeconds; }) ++n;
-    if constexpr (requires(S s) { s.keysArmed; }) ++n;
-    return n;
-}
-
 TEST(PlantFields, ListEveryMemberOfThePlantBesidesTheControlRoomsOwn) {
     // A field added to PlantState and not to plant/PlantFields.h fails here.
-    EXPECT_EQ(MemberCount<PlantState>(),
-              static_cast<size_t>(plant::PlantFieldCount() + ControlRoomFieldsStillInPlant<PlantState>()));
+    EXPECT_EQ(MemberCount<PlantState>(), static_cast<size_t>(plant::PlantFieldCount()));
 }
 
 TEST(PlantFields, NameEachMemberOnceAndNoMemberTwice) {
