@@ -108,8 +108,7 @@ void FreezeCommand(screen::Simulator& sim) {
     screen::ClearCommandArea(sim);
     const std::string banner = " FROZEN ";
     screen::TitleColour(sim);
-    // Centred as the message line centres its messages.
-    s.Locate(23, static_cast<int>((56 - banner.size()) / 2));
+    s.Locate(23, screen::MessageColumn(banner));
     s.Print(banner);
     WaitForKey(sim);
     const double frozen = SecondsSince(sim, start);
