@@ -9,8 +9,8 @@
 
 namespace alarms {
 
-// Called by the display pass while viewSelect is 5, into a view panel already cleared;
-// sets cyclePhase 7. The caller goes on with the message stage.
+// Called by the display pass while viewSelect is 5 (the pass has set cyclePhase 7), into a
+// view panel already cleared. The caller goes on with the message stage.
 void DrawRadiationView(screen::Simulator& sim);
 
 // One detector line at (row, column): the 4-character label in white, ":" in grey, then up to 41

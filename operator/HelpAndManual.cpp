@@ -35,14 +35,18 @@ void ShowNotice(screen::Simulator& sim, const std::string& title, const std::str
     WaitForKey(sim);
 }
 
+void ShowChildNotice(screen::Simulator& sim, const std::string& title, int status) {
+    if (status == -1) ShowNotice(sim, title, " CANNOT BE STARTED ");
+    if (status == platform::kChildStopped) ShowNotice(sim, title, " STOPPED AND ENDED ");
+}
+
 void ShowDocument(screen::Simulator& sim, const std::string& file) {
     screen::TitleColour(sim);
     DrawFramed(sim, 12, 32, {"     STANDBY     "});
     if (platform::IsRegularFile(kViewerProgram)) {
         sim.io.Present();
         const int status = sim.io.RunChild({std::string("./") + kViewerProgram, file});
-        if (status == -1) ShowNotice(sim, NameLine(kViewerProgram), " CANNOT BE STARTED ");
-        if (status == platform::kChildStopped) ShowNotice(sim, NameLine(kViewerProgram), " STOPPED AND ENDED ");
+        ShowChildNotice(sim, NameLine(kViewerProgram), status);
     } else {
         ShowNotice(sim, NameLine(kViewerProgram), " FILE IS NOT FOUND ");
     }

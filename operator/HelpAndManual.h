@@ -24,6 +24,11 @@ void ShowDocument(screen::Simulator& sim, const std::string& file);
 // then a wait for one key. The shell command uses it for a shell that cannot be started.
 void ShowNotice(screen::Simulator& sim, const std::string& title, const std::string& line);
 
+// The notice under `title` for a child program that did not come to its own end, by the
+// status RunChild gave: -1 " CANNOT BE STARTED ", kChildStopped (it stopped itself again as
+// soon as it was continued and has been ended) " STOPPED AND ENDED "; nothing for any other.
+void ShowChildNotice(screen::Simulator& sim, const std::string& title, int status);
+
 // ShowDocument, then keysArmed := 0: the keys come back at the first message stage after
 // the rebuild that follows (F1, HELP, DOCS and DOCUMENTATION).
 void ShowDocumentForRebuild(screen::Simulator& sim, const std::string& file);

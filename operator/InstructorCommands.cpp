@@ -42,6 +42,12 @@ double SecondsSince(screen::Simulator& sim, double since) {
     return common::SecondsSince(since, static_cast<double>(sim.io.TimeOfDay()));
 }
 
+// The time of day `seconds` after `time`, over one midnight at most.
+double TimeOfDayAfter(double time, double seconds) {
+    const double later = time + seconds;
+    return later >= common::kSecondsPerDay ? later - common::kSecondsPerDay : later;
+}
+
 }  // namespace
 
 void DrawWholeScreen(screen::Simulator& sim) {
@@ -108,16 +114,12 @@ void FreezeCommand(screen::Simulator& sim) {
     screen::ClearCommandArea(sim);
     const std::string banner = " FROZEN ";
     screen::TitleColour(sim);
-    // Centred as the message line centres its messages.
-    s.Locate(23, static_cast<int>((56 - banner.size()) / 2));
+    s.Locate(23, screen::MessageColumn(banner));
     s.Print(banner);
     WaitForKey(sim);
     const double frozen = SecondsSince(sim, start);
-    double runStart = static_cast<double>(sim.display.runStartClock) + frozen;
-    if (runStart >= common::kSecondsPerDay) runStart -= common::kSecondsPerDay;
-    sim.display.runStartClock = static_cast<float>(runStart);
-    sim.cycle.paceStart += frozen;
-    if (sim.cycle.paceStart >= common::kSecondsPerDay) sim.cycle.paceStart -= common::kSecondsPerDay;
+    sim.display.runStartClock = static_cast<float>(TimeOfDayAfter(sim.display.runStartClock, frozen));
+    sim.cycle.paceStart = TimeOfDayAfter(sim.cycle.paceStart, frozen);
     screen::ClearCommandArea(sim);
 }
 

@@ -47,10 +47,6 @@ void CompletionNotice(screen::Simulator& sim, const char* what) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A phase's progress, a step a second.
 void ShowProgress(screen::Simulator& sim, const std::vector<int>& progress) {
     for (int percent : progress) {

@@ -31,9 +31,7 @@ void ShellCommand(screen::Simulator& sim) {
     sim.io.Present();
     const int status = sim.io.RunChild({sim.io.ShellProgram()});
     ClearToSystem(sim);
-    if (status == -1) ShowNotice(sim, " THE SHELL PROGRAM ", " CANNOT BE STARTED ");
-    // One that stopped itself again as soon as it was continued has been ended.
-    if (status == platform::kChildStopped) ShowNotice(sim, " THE SHELL PROGRAM ", " STOPPED AND ENDED ");
+    ShowChildNotice(sim, " THE SHELL PROGRAM ", status);
 }
 
 // The program starts afresh with the options it was started with.

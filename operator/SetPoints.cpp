@@ -13,10 +13,10 @@ namespace op {
 using platform::Colour;
 
 const SetPoint SetPointTable[4] = {
-    {"Enter The New Control Rod Setting: ", &plant::PlantState::rodPosition, 7},
-    {"Enter The New Primary Pump Rate: ", &plant::PlantState::pcpRate, 16},
-    {"Enter The New Secondary Pump Rate: ", &plant::PlantState::scpRate, 25},
-    {"Enter The New Auxillary Pump Rate: ", &plant::PlantState::acpRate, 34},
+    {"Enter The New Control Rod Setting: ", &plant::PlantState::rodPosition, 6},
+    {"Enter The New Primary Pump Rate: ", &plant::PlantState::pcpRate, 7},
+    {"Enter The New Secondary Pump Rate: ", &plant::PlantState::scpRate, 8},
+    {"Enter The New Auxillary Pump Rate: ", &plant::PlantState::acpRate, 9},
 };
 
 namespace {
@@ -55,9 +55,7 @@ void SetPointAction(screen::Simulator& sim, const SetPoint& row) {
     BeginKeyAction(sim);
     int16_t& setting = sim.plant.*row.setting;
     SetPointEntry(sim, row.prompt, setting);
-    if (sim.display.viewSelect == screen::View::Gauges) {
-        screen::ShowGaugeValue(sim, 12, row.gaugeColumn, common::NumberText(setting), '%');
-    }
+    screen::RedrawGauge(sim, row.gauge);
     ResumeCycle(sim);
 }
 

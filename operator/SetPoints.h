@@ -11,7 +11,7 @@ namespace op {
 struct SetPoint {
     const char* prompt;
     int16_t plant::PlantState::*setting;
-    int16_t gaugeColumn;  // value position of the gauge cell on row 12
+    int gauge;  // its gauge on the gauge panel (screen::RedrawGauge's number)
 };
 
 // F2 rods, F3 primary pump, F4 secondary pump, F5 auxiliary pump (the menu bar's "ECP").

@@ -23,13 +23,12 @@ std::string Quality(int16_t q) {
     }
 }
 
-// Where a message of that length starts on the message line: centred in 56 columns.
+}  // namespace
+
 int MessageColumn(std::string_view text) {
     int column = static_cast<int>(std::floor((56.0 - static_cast<double>(text.size())) / 2.0));
     return std::max(column, 1);
 }
-
-}  // namespace
 
 void ShowMessage(Simulator& sim) {
     DisplayState& st = sim.display;

@@ -5,8 +5,8 @@
 // fixed-width field; the view change clears the panel before the first drawing.
 //
 // Called by the display pass for the selected view (DrawSelectedReport), and by the view
-// changes through the resume of the cycle at the report's phase. Each report sets
-// cyclePhase to its own resume point (4, 5, 6) before it draws.
+// changes through the resume of the cycle at the report's phase. The pass records the
+// report's resume point (4, 5, 6) in cyclePhase before it draws; the reports never write it.
 
 #include "screen/Simulator.h"
 

@@ -89,8 +89,8 @@ void DrawLevelBar(Simulator& sim, int bottomRow, int column, float level) {
 }
 
 // An open valve blinks green; a closed one is grey.
-void DrawReleaseValve(Simulator& sim, int row, int column, int16_t open, char openChar, char closedChar) {
-    if (open == 1) {
+void DrawReleaseValve(Simulator& sim, int row, int column, bool open, char openChar, char closedChar) {
+    if (open) {
         sim.Grid().SetColour(platform::Blinking{Colour::Green}, Colour::Black);
         PutChar(sim, row, column, openChar);
     } else {
@@ -100,8 +100,7 @@ void DrawReleaseValve(Simulator& sim, int row, int column, int16_t open, char op
 }
 
 // The "R" lamp, the line below it, the switch (closed a vertical line or open "/") and the foot.
-void DrawReservePump(Simulator& sim, int topRow, int column, int16_t on) {
-    bool running = on == 1;
+void DrawReservePump(Simulator& sim, int topRow, int column, bool running) {
     if (running)
         sim.Grid().SetColour(Colour::White, Colour::Red);
     else
@@ -205,13 +204,13 @@ void AnimateFlow(Simulator& sim, int row, char arrow, int16_t& phase, int16_t ra
 
 // Each turbine writes only its own row: "TRIP" while tripped, its spinner while it makes
 // power with its bypass valve shut, a standing dot otherwise.
-void AnimateTurbine(Simulator& sim, int row, int16_t valveOpen, int16_t& phase) {
+void AnimateTurbine(Simulator& sim, int row, bool valveOpen, int16_t& phase) {
     const plant::PlantState& p = sim.plant;
     if (p.turbineTrip) {
         sim.Grid().SetForeground(platform::Blinking{Colour::Red});
         PutText(sim, row, 69, "TRIP");
         sim.Grid().SetForeground(sim.display.textColour);
-    } else if (p.mwOutput > 0 && valveOpen == 0) {
+    } else if (p.mwOutput > 0 && !valveOpen) {
         phase = static_cast<int16_t>(phase + 1);
         if (phase > 4) phase = 1;
         PutChar(sim, row, 72, SpinnerChar(phase));
