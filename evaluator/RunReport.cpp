@@ -141,8 +141,7 @@ void Heading(std::string& html, const RunLog& log, const ReportHeading& heading)
     if (heading.seed) parts.push_back("seed <b>" + std::to_string(*heading.seed) + "</b>");
     if (heading.failures) parts.push_back(*heading.failures ? "failures <b>on</b>" : "failures off");
     parts.push_back("log <b>" + HtmlText(heading.logName) + "</b>");
-    parts.push_back("day " + LogNumber(first[LogColumn::Day]) + " hour " + LogNumber(first[LogColumn::Hour]) +
-                    " to day " + LogNumber(last[LogColumn::Day]) + " hour " + LogNumber(last[LogColumn::Hour]));
+    parts.push_back(DayHourText(first) + " to " + DayHourText(last));
     parts.push_back(Thousands(static_cast<double>(log.hours.size())) + " hours logged");
     for (size_t i = 0; i < parts.size(); ++i) html += (i ? " \u00B7 " : "") + parts[i];
     html += "</p></header>\n";
@@ -161,9 +160,7 @@ void FiguresSection(std::string& html, const RunLog& log, const std::vector<RunE
         return std::max_element(log.hours.begin(), log.hours.end(),
                                 [c](const LogHour& a, const LogHour& b) { return a[c] < b[c]; });
     };
-    const auto at = [](const LogHour& h) {
-        return " on day " + LogNumber(h[LogColumn::Day]) + " hour " + LogNumber(h[LogColumn::Hour]);
-    };
+    const auto at = [](const LogHour& h) { return " on " + DayHourText(h); };
     const LogHour& last = log.hours.back();
     const LogHour& hottest = *peak(LogColumn::CoreTemp);
     const LogHour& damaged = *peak(LogColumn::Damage);
