@@ -30,10 +30,6 @@ constexpr SetPoint kSetPoints[] = {
     {LogColumn::Acp, "ACP"},   {LogColumn::Demand, "Demand"},
 };
 
-std::string DayHour(const LogHour& h) {
-    return "day " + LogNumber(h[LogColumn::Day]) + " hour " + LogNumber(h[LogColumn::Hour]);
-}
-
 // The message with every run of digits as one "#": the same message whatever its numbers.
 std::string Shape(const std::string& message) {
     std::string shape;
@@ -62,7 +58,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 std::string OutageText(const LogHour& before, const LogHour& after, double jump) {
-    std::string text = "Outage: down after " + DayHour(before) + ", back on " + DayHour(after);
+    std::string text = "Outage: down after " + DayHourText(before) + ", back on " + DayHourText(after);
     // The clock moved by the outage's days, the 27 hours of a pretest if one followed, and
     // the logged hour itself (one hour or none).
     const double pretest = std::fmod(jump, 24) >= 3 && std::fmod(jump, 24) < 5 ? kPretestHours : 0;
@@ -96,7 +92,7 @@ std::string ActionText(const RunLog& log, size_t first, size_t last) {
             low < std::min(before[s.column], after[s.column]) || high > std::max(before[s.column], after[s.column]);
         if (changes > 1 && wentFurther) text += " (" + LogNumber(low) + " to " + LogNumber(high) + " %)";
     }
-    if (last > first) text += " over " + std::to_string(last - first + 1) + " hours, until " + DayHour(after);
+    if (last > first) text += " over " + std::to_string(last - first + 1) + " hours, until " + DayHourText(after);
     return text;
 }
 

@@ -219,9 +219,7 @@ class Parser {
         }
         if (!log_.hours.empty() && hour.Time() < log_.hours.back().Time()) {
             const LogHour& before = log_.hours.back();
-            return "day " + LogNumber(hour[LogColumn::Day]) + " hour " + LogNumber(hour[LogColumn::Hour]) +
-                   " comes before day " + LogNumber(before[LogColumn::Day]) + " hour " +
-                   LogNumber(before[LogColumn::Hour]) + " of the line above";
+            return DayHourText(hour) + " comes before " + DayHourText(before) + " of the line above";
         }
         log_.hours.push_back(hour);
         return {};
@@ -262,5 +260,9 @@ std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log) {
 }
 
 std::string LogNumber(double value) { return common::ShortestText(value); }
+
+std::string DayHourText(const LogHour& hour) {
+    return "day " + LogNumber(hour[LogColumn::Day]) + " hour " + LogNumber(hour[LogColumn::Hour]);
+}
 
 }  // namespace evaluator

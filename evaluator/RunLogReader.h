@@ -60,5 +60,7 @@ std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log);
 
 // A logged value as the log writes it: the shortest text that reads back as the value.
 std::string LogNumber(double value);
+// "day 3 hour 17": where an hour is in the run, for the report's texts and the refusals.
+std::string DayHourText(const LogHour& hour);
 
 }  // namespace evaluator

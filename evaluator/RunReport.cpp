@@ -8,41 +8,13 @@
 #include "evaluator/ReportChart.h"
 #include "evaluator/Summary.h"
 #include "evaluator/Verdict.h"
+#include "platform/PrintableText.h"
 #include "platform/TextScreen.h"
 
 namespace evaluator {
 namespace {
 
 constexpr const char* kReplacement = "\uFFFD";
-
-// The length of the UTF-8 sequence at `text[i]`, or 0 when it is none (or a control).
-size_t Utf8Length(std::string_view text, size_t i) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = b(i);
-    if (c < 0x80) return c >= 0x20 && c != 0x7F ? 1 : 0;
-    size_t n = 0;
-    char32_t code = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        code = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        code = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        code = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > text.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (b(i + k) & 0x3F);
-    }
-    const bool overlong = (n == 3 && code < 0x800) || (n == 4 && code < 0x10000);
-    const bool invalid = code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || (code >= 0x80 && code <= 0x9F);
-    return overlong || invalid ? 0 : n;
-}
 
 std::string Thousands(double value) { return common::FormatThousandsReal(value); }
 
@@ -169,8 +141,7 @@ void Heading(std::string& html, const RunLog& log, const ReportHeading& heading)
     if (heading.seed) parts.push_back("seed <b>" + std::to_string(*heading.seed) + "</b>");
     if (heading.failures) parts.push_back(*heading.failures ? "failures <b>on</b>" : "failures off");
     parts.push_back("log <b>" + HtmlText(heading.logName) + "</b>");
-    parts.push_back("day " + LogNumber(first[LogColumn::Day]) + " hour " + LogNumber(first[LogColumn::Hour]) +
-                    " to day " + LogNumber(last[LogColumn::Day]) + " hour " + LogNumber(last[LogColumn::Hour]));
+    parts.push_back(DayHourText(first) + " to " + DayHourText(last));
     parts.push_back(Thousands(static_cast<double>(log.hours.size())) + " hours logged");
     for (size_t i = 0; i < parts.size(); ++i) html += (i ? " \u00B7 " : "") + parts[i];
     html += "</p></header>\n";
@@ -189,9 +160,7 @@ void FiguresSection(std::string& html, const RunLog& log, const std::vector<RunE
         return std::max_element(log.hours.begin(), log.hours.end(),
                                 [c](const LogHour& a, const LogHour& b) { return a[c] < b[c]; });
     };
-    const auto at = [](const LogHour& h) {
-        return " on day " + LogNumber(h[LogColumn::Day]) + " hour " + LogNumber(h[LogColumn::Hour]);
-    };
+    const auto at = [](const LogHour& h) { return " on " + DayHourText(h); };
     const LogHour& last = log.hours.back();
     const LogHour& hottest = *peak(LogColumn::CoreTemp);
     const LogHour& damaged = *peak(LogColumn::Damage);
@@ -257,25 +226,28 @@ std::string HtmlText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const size_t n = Utf8Length(text, i);
-        if (n == 0) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        if (n == 1) {
-            switch (text[i]) {
+        const char c = text[i];
+        if (c >= 0x20 && c < 0x7F) {
+            switch (c) {
                 case '&': out += "&amp;"; break;
                 case '<': out += "&lt;"; break;
                 case '>': out += "&gt;"; break;
                 case '"': out += "&quot;"; break;
                 case '\'': out += "&#39;"; break;
-                default: out += text[i];
+                default: out += c;
             }
-        } else {
-            out.append(text.substr(i, n));
+            ++i;
+            continue;
         }
-        i += n;
+        uint32_t code = 0;
+        const size_t n = platform::Utf8CharacterLength(text, i, code);
+        if (n > 0 && code >= 0xA0) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            out += kReplacement;
+            ++i;
+        }
     }
     return out;
 }

@@ -227,17 +227,6 @@ FileError TrustedLocation(const std::string& name, std::string& target, bool& ex
     return FileError::NotRegular;  // a loop of links
 }
 
-void SplitPath(const std::string& path, std::string& folder, std::string& base) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        folder = ".";
-        base = path;
-    } else {
-        folder = slash == 0 ? "/" : path.substr(0, slash);
-        base = path.substr(slash + 1);
-    }
-}
-
 // The rename is on disk only once the folder is.
 void SyncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -329,6 +318,17 @@ FileError Replace(const std::string& name, const std::vector<uint8_t>& bytes, bo
 }
 
 }  // namespace
+
+void SplitPath(const std::string& path, std::string& folder, std::string& base) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        folder = ".";
+        base = path;
+    } else {
+        folder = slash == 0 ? "/" : path.substr(0, slash);
+        base = path.substr(slash + 1);
+    }
+}
 
 const char* FileErrorText(FileError e) {
     switch (e) {

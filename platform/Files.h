@@ -93,6 +93,8 @@ bool FileExists(const std::string& name);
 bool IsRegularFile(const std::string& name);
 // True when both names lead to one existing file (a link is followed).
 bool SameFile(const std::string& a, const std::string& b);
+// A path's folder ("." when it names none, "/" for the root) and its last part.
+void SplitPath(const std::string& path, std::string& folder, std::string& base);
 
 // The running program's own executable (from /proc/self/exe), or "" when it cannot be told.
 std::string RunningProgramPath();

@@ -1,5 +1,6 @@
 #include "platform/LogFile.h"
 
+#include "platform/Files.h"
 #include "platform/WriteAll.h"
 
 #include <fcntl.h>
@@ -21,22 +22,16 @@ std::string Reason(int e) {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-void Split(const std::string& path, std::string& folder, std::string& base) {
-    const size_t slash = path.rfind('/');
-    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    base = slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // `name` names one of `untouchable` by its folder and last part, whether that file is there
 // yet or not (the run file exists only at the end of a run).
 bool NamesOneOf(const std::string& name, const std::vector<std::string>& untouchable) {
     std::string folder, base;
-    Split(name, folder, base);
+    SplitPath(name, folder, base);
     struct stat where {};
     if (::stat(folder.c_str(), &where) != 0) return false;
     for (const std::string& path : untouchable) {
         std::string otherFolder, otherBase;
-        Split(path, otherFolder, otherBase);
+        SplitPath(path, otherFolder, otherBase);
         struct stat there {};
         if (otherBase == base && ::stat(otherFolder.c_str(), &there) == 0 && SameFile(where, there)) return true;
     }

@@ -12,9 +12,9 @@ void Escape(std::string& out, uint8_t byte) {
     out += kHex[byte & 15];
 }
 
-// The length of the well-formed UTF-8 character at `text[i]` (a lead byte of 0xC2 or more),
-// or 0; `code` gets its code point.
-size_t CharacterLength(std::string_view text, size_t i, uint32_t& code) {
+}  // namespace
+
+size_t Utf8CharacterLength(std::string_view text, size_t i, uint32_t& code) {
     const uint8_t lead = static_cast<uint8_t>(text[i]);
     size_t length = 0;
     uint32_t minimum = 0;
@@ -36,8 +36,6 @@ size_t CharacterLength(std::string_view text, size_t i, uint32_t& code) {
     return length;
 }
 
-}  // namespace
-
 std::string PrintableText(std::string_view text, const PrintableForm& form) {
     std::string out;
     out.reserve(text.size());
@@ -49,7 +47,7 @@ std::string PrintableText(std::string_view text, const PrintableForm& form) {
     for (size_t i = 0; i < text.size() && (!limited || out.size() <= form.limit);) {
         const uint8_t byte = static_cast<uint8_t>(text[i]);
         uint32_t code = 0;
-        const size_t length = byte >= 0x80 && form.keepUtf8 ? CharacterLength(text, i, code) : 0;
+        const size_t length = byte >= 0x80 && form.keepUtf8 ? Utf8CharacterLength(text, i, code) : 0;
         if (byte >= 0x20 && byte < 0x7F) {
             if (byte == '\\' && form.doubleBackslash) out += '\\';
             out += static_cast<char>(byte);

@@ -4,6 +4,7 @@
 // terminal (a changed title, a hidden cursor, colours left on), so they are shown instead.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,10 @@ constexpr PrintableForm AsciiLine(size_t limit) { return {false, false, '?', lim
 // whether as single bytes or UTF-8 encoded) and every byte that is no part of a valid UTF-8
 // character is written as \xNN; printable ASCII and other UTF-8 characters are kept.
 std::string PrintableText(std::string_view text, const PrintableForm& form = kTerminalText);
+
+// The length of the well-formed UTF-8 character that starts at `text[i]` (a lead byte of
+// 0xC2 or more), or 0 when none does; `code` gets its code point. A character of code 0xA0
+// or more is printable; one below is a C1 control.
+size_t Utf8CharacterLength(std::string_view text, size_t i, uint32_t& code);
 
 }  // namespace platform

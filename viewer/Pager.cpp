@@ -46,26 +46,18 @@ std::string PositionText(const Pager& pager) {
 
 int Clamp(const Pager& pager, int top) { return std::clamp(top, 0, LastTop(pager)); }
 
+// The top line `pages` screens on (back when negative). In a paged document every
+// screen-sized block starts a page (a topic, or a topic's next screen): Page Down and Page Up
+// go from the block whose line is on the first text row to the next or previous block's
+// start, whatever line the operator has scrolled to. Any other text moves a screen at a time.
+int PageTop(const Pager& pager, int pages) {
+    if (!pager.document.paged) return pager.top + pages * kPageRows;
+    return (pager.top / kPageRows + pages) * kPageRows;
+}
+
 }  // namespace
 
 int LastTop(const Pager& pager) { return std::max(0, static_cast<int>(pager.document.lines.size()) - kPageRows); }
-
-namespace {
-
-// In a paged document every screen-sized block starts a page (a topic, or a topic's next
-// screen): Page Down and Page Up go from the block whose line is on the first text row to
-// the next or previous block's start, whatever line the operator has scrolled to. Any other
-// text moves a screen at a time.
-int PageDownTop(const Pager& pager) {
-    if (!pager.document.paged) return pager.top + kPageRows;
-    return (pager.top / kPageRows + 1) * kPageRows;
-}
-int PageUpTop(const Pager& pager) {
-    if (!pager.document.paged) return pager.top - kPageRows;
-    return (pager.top / kPageRows - 1) * kPageRows;
-}
-
-}  // namespace
 
 KeyOutcome HandleKey(Pager& pager, platform::Key key) {
     if (!key.Extended()) {
@@ -75,8 +67,8 @@ KeyOutcome HandleKey(Pager& pager, platform::Key key) {
     switch (key.scan) {
         case platform::scan::Up: pager.top = Clamp(pager, pager.top - 1); break;
         case platform::scan::Down: pager.top = Clamp(pager, pager.top + 1); break;
-        case platform::scan::PageUp: pager.top = Clamp(pager, PageUpTop(pager)); break;
-        case platform::scan::PageDown: pager.top = Clamp(pager, PageDownTop(pager)); break;
+        case platform::scan::PageUp: pager.top = Clamp(pager, PageTop(pager, -1)); break;
+        case platform::scan::PageDown: pager.top = Clamp(pager, PageTop(pager, 1)); break;
         case platform::scan::Home: pager.top = 0; break;
         case platform::scan::End: pager.top = LastTop(pager); break;
         default: break;

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/Cp437.h"
+#include "platform/Files.h"
 #include "platform/PrintableText.h"
 #include "platform/terminal/TerminalColours.h"
 #include "platform/terminal/TerminalKeys.h"
@@ -138,7 +139,7 @@ void HandBackAtExit() {
 }
 
 // The program's name for its messages, as the terminal may show it.
-std::string ProgramName() { return PrintableText(terminal::BaseName(terminal::ExecutablePath())); }
+std::string ProgramName() { return PrintableText(terminal::BaseName(RunningProgramPath())); }
 
 // Ends the program with one line on standard error, before anything is drawn. `why` may hold
 // the value of TERM: it is shown, not obeyed.
@@ -473,11 +474,11 @@ void TerminalPlatform::Replace(const std::string& path, const std::vector<std::s
 }
 
 void TerminalPlatform::ReplaceWith(const std::string& program, const std::vector<std::string>& arguments) {
-    Replace(terminal::SiblingPath(terminal::ExecutablePath(), program), arguments);
+    Replace(terminal::SiblingPath(RunningProgramPath(), program), arguments);
 }
 
 void TerminalPlatform::Restart(const std::vector<std::string>& arguments) {
-    std::string self = terminal::ExecutablePath();
+    std::string self = RunningProgramPath();
     Replace(self.empty() ? std::string("/proc/self/exe") : self, arguments);
 }
 

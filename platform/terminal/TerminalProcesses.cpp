@@ -12,7 +12,6 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/Files.h"
 #include "platform/terminal/TerminalRestore.h"
 
 extern char** environ;
@@ -28,8 +27,6 @@ std::vector<char*> ArgumentVector(const std::vector<std::string>& argv) {
 }
 
 }  // namespace
-
-std::string ExecutablePath() { return RunningProgramPath(); }
 
 std::string SiblingPath(const std::string& executable, const std::string& program) {
     size_t slash = executable.rfind('/');

@@ -10,8 +10,6 @@
 
 namespace platform::terminal {
 
-// The running executable's path (/proc/self/exe), or empty when it cannot be read.
-std::string ExecutablePath();
 // `program` in the folder of the running executable; never looked up on PATH or in the
 // working directory.
 std::string SiblingPath(const std::string& executable, const std::string& program);
