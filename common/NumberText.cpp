@@ -104,6 +104,14 @@ std::string TrimRight(std::string_view text) {
     return i == std::string_view::npos ? std::string() : std::string(text.substr(0, i + 1));
 }
 
+std::optional<uint64_t> DecimalWhole(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 double Val(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

@@ -5,6 +5,7 @@
 // point, trailing zeros dropped, exponent form for values that do not fit.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ std::string RightAlign(std::string_view text, size_t width);
 // an optional sign, digits with at most one point and an optional exponent; anything else
 // ends the number, and a text without a number gives 0.
 double Val(std::string_view text);
+
+// A whole number written in decimal digits only (no sign, no blanks) that fits in 64 bits, as
+// the programs' options take a seed or a count; anything else gives nothing.
+std::optional<uint64_t> DecimalWhole(std::string_view text);
 
 // 1234567 -> "1,234,567".
 std::string FormatThousands(int32_t value);

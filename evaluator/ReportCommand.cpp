@@ -1,11 +1,11 @@
 #include "evaluator/ReportCommand.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <iterator>
 #include <optional>
 
+#include "common/NumberText.h"
 #include "evaluator/RunEvents.h"
 #include "evaluator/RunLogReader.h"
 #include "evaluator/RunReport.h"
@@ -26,16 +26,6 @@ CommandOutcome Refused(int status, const std::string& line) { return {status, ""
 std::string Name(const std::string& name) { return platform::PrintableText(name, platform::kEveryByteShown); }
 
 // A seed as the simulator takes it: decimal digits only, within 64 bits.
-std::optional<uint64_t> SeedValue(const std::string& text) {
-    uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || error != std::errc{} ||
-        end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // An option's value: after "=" in the same argument, or the next argument.
 std::optional<std::string> OptionValue(const std::vector<std::string>& arguments, size_t& i, const std::string& name) {
     const std::string& argument = arguments[i];
@@ -121,7 +111,7 @@ CommandOutcome RunReportCommand(const std::vector<std::string>& arguments) {
     heading.logName = *log;
     heading.trainee = trainee.value_or("");
     if (seed) {
-        heading.seed = SeedValue(*seed);
+        heading.seed = common::DecimalWhole(*seed);
         if (!heading.seed) {
             return Refused(kInputStatus,
                            "--seed needs a whole number from 0 to 18446744073709551615, not '" + Name(*seed) + "'");
@@ -140,7 +130,7 @@ std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::s
             if (a == "--failures") heading.failures = true;
             if (IsOption(a, "--seed")) {
                 if (const std::optional<std::string> value = OptionValue(simulatorOptions, i, "--seed")) {
-                    heading.seed = SeedValue(*value);
+                    heading.seed = common::DecimalWhole(*value);
                 }
             } else if (IsOption(a, "--log")) {
                 log = OptionValue(simulatorOptions, i, "--log");

@@ -1,7 +1,6 @@
 #include "simulator/Options.h"
 
-#include <charconv>
-
+#include "common/NumberText.h"
 #include "platform/PrintableText.h"
 
 namespace simulator {
@@ -10,15 +9,6 @@ namespace {
 constexpr const char* kProgram = "TALVERN.001";
 
 std::string Refusal(const std::string& what) { return std::string(kProgram) + ": " + what + " (see --help)"; }
-
-// A seed is a whole number written in decimal digits only, within 64 bits.
-std::optional<uint64_t> SeedValue(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 }  // namespace
 
@@ -61,13 +51,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             value = arguments[++i];
         }
         if (name == "--seed") {
-            o.seed = SeedValue(*value);
+            o.seed = common::DecimalWhole(*value);
             if (!o.seed) {
                 return refuse("--seed needs a whole number from 0 to 18446744073709551615, not '" +
                               platform::PrintableText(*value) + "'");
             }
         } else if (name == "--speed") {
-            const std::optional<uint64_t> speed = SeedValue(*value);
+            const std::optional<uint64_t> speed = common::DecimalWhole(*value);
             if (!speed || *speed < 1 || *speed > kFastestReplay) {
                 return refuse("--speed needs a whole number from 1 to " + std::to_string(kFastestReplay) + ", not '" +
                               platform::PrintableText(*value) + "'");
@@ -82,7 +72,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
              : name == "--replay"   ? o.replayFile
                                     : o.saveSnapshotFile) = *value;
         } else if (name == "--days") {
-            const std::optional<uint64_t> days = SeedValue(*value);
+            const std::optional<uint64_t> days = common::DecimalWhole(*value);
             if (!days || *days < 1 || *days > 32767)
                 return refuse("--days needs a whole number from 1 to 32767, not '" + platform::PrintableText(*value) +
                               "'");
@@ -90,9 +80,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         } else {
             const size_t dash = value->find('-');
             const std::optional<uint64_t> first =
-                dash == std::string::npos ? std::nullopt : SeedValue(value->substr(0, dash));
+                dash == std::string::npos ? std::nullopt : common::DecimalWhole(value->substr(0, dash));
             const std::optional<uint64_t> last =
-                dash == std::string::npos ? std::nullopt : SeedValue(value->substr(dash + 1));
+                dash == std::string::npos ? std::nullopt : common::DecimalWhole(value->substr(dash + 1));
             if (!first || !last || *first > *last || *last - *first >= kMostSeeds) {
                 return refuse("--seeds needs a range A-B of seeds with A <= B and at most " +
                               std::to_string(kMostSeeds) + " seeds, not '" + platform::PrintableText(*value) + "'");
