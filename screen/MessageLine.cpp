@@ -26,7 +26,8 @@ std::string Quality(int16_t q) {
 }  // namespace
 
 int MessageColumn(std::string_view text) {
-    int column = static_cast<int>(std::floor((56.0 - static_cast<double>(text.size())) / 2.0));
+    int column =
+        static_cast<int>(std::floor((static_cast<double>(kMessageWidth) - static_cast<double>(text.size())) / 2.0));
     return std::max(column, 1);
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 // The message line (row 23) and the command area below it (rows 23 and 24, columns 1-54).
 
+#include <cstddef>
 #include <string_view>
 
 #include "screen/Simulator.h"
 
 namespace screen {
 
-// Where a message of that length starts on the message line: centred in 56 columns.
+// The message line's width: a message is centred in it, and a longer one is cut to it by
+// whoever composes it.
+inline constexpr size_t kMessageWidth = 56;
+
+// Where a message of that length starts on the message line: centred in kMessageWidth columns.
 int MessageColumn(std::string_view text);
 // Prints messageText centred on the message line, clearing the command area first when its
 // length differs from the message shown. With messagePause > 0 it then waits that many

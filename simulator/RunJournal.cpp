@@ -13,9 +13,6 @@
 namespace simulator {
 namespace {
 
-// Longest notice the message line holds.
-constexpr size_t kMessageWidth = 56;
-
 std::function<JournalPoint()> PointOf(screen::Simulator& sim) {
     return [&sim] { return JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase}; };
 }
@@ -62,7 +59,7 @@ void ShowNotice(screen::Simulator& sim, const std::string& text, int16_t pause) 
     // be handed over with a question open there (a set point half typed), which must show.
     std::array<platform::Cell, platform::kColumns> before{};
     for (int col = 1; col <= platform::kColumns; ++col) before[static_cast<size_t>(col - 1)] = s.At(kMessageRow, col);
-    sim.display.messageText = text.substr(0, kMessageWidth);
+    sim.display.messageText = text.substr(0, screen::kMessageWidth);
     sim.display.messagePause = pause;
     screen::ShowMessage(sim);
     if (pause > 0) {

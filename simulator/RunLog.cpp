@@ -16,8 +16,6 @@
 namespace simulator {
 namespace {
 
-// Longest notice the message line holds.
-constexpr size_t kMessageWidth = 56;
 // Seconds the notice of a stopped log holds before the cycle goes on.
 constexpr int16_t kNoticeSeconds = 3;
 
@@ -189,7 +187,7 @@ std::string RunLog::WriteLine(const plant::PlantState& p, const std::string& mes
 void RunLog::WriteHour(screen::Simulator& sim) {
     const std::string reason = WriteLine(sim.plant, sim.display.shownMessage);
     if (reason.empty()) return;
-    sim.display.messageText = ("Run Log Stopped: " + reason).substr(0, kMessageWidth);
+    sim.display.messageText = ("Run Log Stopped: " + reason).substr(0, screen::kMessageWidth);
     sim.display.messagePause = kNoticeSeconds;
     screen::ShowMessage(sim);
 }

@@ -84,7 +84,7 @@ std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string&
     } uninstall{sim};
     StartExercise(sim, exercise);
     if (!notice.empty()) {
-        sim.display.messageText = notice.substr(0, 56);  // what the message line holds
+        sim.display.messageText = notice.substr(0, screen::kMessageWidth);
         sim.display.messagePause = 3;
         screen::ShowMessage(sim);
     }
