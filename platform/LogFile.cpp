@@ -1,6 +1,7 @@
 #include "platform/LogFile.h"
 
 #include "platform/Files.h"
+#include "platform/PrintableText.h"
 #include "platform/WriteAll.h"
 
 #include <fcntl.h>
@@ -12,6 +13,9 @@
 
 namespace platform {
 namespace {
+
+// Names tried after the first before a numbered file gives up.
+constexpr int kMaxLogNames = 9999;
 
 constexpr const char* kOneOfOurs = "it is one of the program's own files";
 
@@ -115,6 +119,35 @@ std::string LogFile::Write(const std::string& text) {
 void LogFile::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+std::string NumberedLogName(const std::string& path, int n) {
+    if (n <= 1) return path;
+    const size_t base = path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
+    size_t dot = path.find_last_of('.');
+    // A name that starts with its only dot (".log") has no extension.
+    if (dot == std::string::npos || dot <= base) dot = path.size();
+    return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
+}
+
+std::string CreateNumberedFile(LogFile& file, const std::string& path, const std::vector<std::string>& untouchable,
+                               const std::string& what, const std::string& firstLine, std::string& name,
+                               bool& followsEarlier) {
+    followsEarlier = false;
+    for (int n = 1; n <= kMaxLogNames; ++n) {
+        name = NumberedLogName(path, n);
+        const std::string reason = file.Open(name, untouchable, firstLine);
+        if (reason == kFileExists) {
+            followsEarlier = true;
+            continue;
+        }
+        if (!reason.empty()) {
+            return "TALVERN.001: cannot open the " + what + " '" + PrintableText(name) + "': " + reason;
+        }
+        return {};
+    }
+    return "TALVERN.001: cannot open the " + what + " '" + PrintableText(path) +
+           "': every numbered name is taken";
 }
 
 }  // namespace platform

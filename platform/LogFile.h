@@ -38,4 +38,17 @@ class LogFile {
     int fd_ = -1;
 };
 
+// The n-th name of a numbered file (n from 1): `path` itself, then the number before the
+// extension (run.csv, run-2.csv; run, run-2).
+std::string NumberedLogName(const std::string& path, int n);
+
+// Creates the first free name of `path` (NumberedLogName) in `file`, passing over earlier
+// runs' files (empty, or beginning with `firstLine`; `followsEarlier` tells that there was
+// one) and refusing anything else at a name, and `untouchable` (the program's own files)
+// under any name. Returns "" with `name` the file's name, or the line that says why the
+// `what` ("log file") could not be made. The run log and the journal are made so.
+std::string CreateNumberedFile(LogFile& file, const std::string& path, const std::vector<std::string>& untouchable,
+                               const std::string& what, const std::string& firstLine, std::string& name,
+                               bool& followsEarlier);
+
 }  // namespace platform

@@ -10,7 +10,6 @@
 #include "platform/Files.h"
 #include "platform/LogFile.h"
 #include "simulator/OutsideFile.h"
-#include "simulator/RunLog.h"
 
 #ifndef TALVERN_VERSION
 #define TALVERN_VERSION "0"
@@ -245,10 +244,12 @@ std::string ReadJournal(const std::string& file, Journal& journal, bool& fileErr
     return {};
 }
 
-std::string OpenJournalFile(const std::string& path, JournalSink& sink, std::string& name, bool& followsEarlier) {
+std::string OpenJournalFile(const std::string& path, const std::vector<std::string>& untouchable, JournalSink& sink,
+                            std::string& name, bool& followsEarlier) {
     auto file = std::make_shared<platform::LogFile>();
-    const std::string failure = CreateNumberedFile(
-        *file, path, "journal", std::string(kMagic) + std::to_string(kJournalFormat), name, followsEarlier);
+    const std::string failure =
+        platform::CreateNumberedFile(*file, path, untouchable, "journal",
+                                     std::string(kMagic) + std::to_string(kJournalFormat), name, followsEarlier);
     if (!failure.empty()) return failure;
     sink = [file](const std::string& text) { return file->Write(text); };
     return {};

@@ -100,8 +100,10 @@ std::string ReadJournal(const std::string& file, Journal& journal, bool& fileErr
 using JournalSink = std::function<std::string(const std::string& text)>;
 
 // Creates the journal file as the run log is created: the first free name of FILE, FILE-2,
-// ...; a link, device or folder at FILE is refused. Returns "" or why not; `followsEarlier`
-// tells that FILE was there (an earlier run's journal).
-std::string OpenJournalFile(const std::string& path, JournalSink& sink, std::string& name, bool& followsEarlier);
+// ...; a link, device or folder at FILE is refused, and so is any of `untouchable` (the
+// program's own files). Returns "" or why not; `followsEarlier` tells that FILE was there
+// (an earlier run's journal).
+std::string OpenJournalFile(const std::string& path, const std::vector<std::string>& untouchable, JournalSink& sink,
+                            std::string& name, bool& followsEarlier);
 
 }  // namespace simulator

@@ -19,9 +19,6 @@ namespace {
 // Seconds the notice of a stopped log holds before the cycle goes on.
 constexpr int16_t kNoticeSeconds = 3;
 
-// Names tried after the first before the log gives up.
-constexpr int kMaxLogNames = 9999;
-
 // A whole number.
 std::string Number(int64_t value) {
     char buffer[32];
@@ -38,8 +35,8 @@ std::string Fixed(double value, int decimals) {
     return std::string(buffer, result.ptr);
 }
 
-// What a log must never be: the game's files in the working directory, and the programs
-// beside the running one.
+}  // namespace
+
 std::vector<std::string> ProgramFiles() {
     std::vector<std::string> files = {common::kHighScoreFile, common::kRunFile, op::kViewerProgram, op::kHelpFile,
                                       op::kManualFile};
@@ -52,8 +49,6 @@ std::vector<std::string> ProgramFiles() {
     }
     return files;
 }
-
-}  // namespace
 
 std::string CsvField(const std::string& text) {
     const bool plain = text.find_first_of(",\"\r\n") == std::string::npos &&
@@ -122,38 +117,10 @@ std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::stri
     return line;
 }
 
-std::string NumberedLogName(const std::string& path, int n) {
-    if (n <= 1) return path;
-    const size_t base = path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
-    size_t dot = path.find_last_of('.');
-    // A name that starts with its only dot (".log") has no extension.
-    if (dot == std::string::npos || dot <= base) dot = path.size();
-    return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
-}
-
-std::string CreateNumberedFile(platform::LogFile& file, const std::string& path, const std::string& what,
-                               const std::string& firstLine, std::string& name, bool& followsEarlier) {
-    followsEarlier = false;
-    for (int n = 1; n <= kMaxLogNames; ++n) {
-        name = NumberedLogName(path, n);
-        const std::string reason = file.Open(name, ProgramFiles(), firstLine);
-        if (reason == platform::kFileExists) {
-            followsEarlier = true;
-            continue;
-        }
-        if (!reason.empty()) {
-            return "TALVERN.001: cannot open the " + what + " '" + platform::PrintableText(name) + "': " + reason;
-        }
-        return {};
-    }
-    return "TALVERN.001: cannot open the " + what + " '" + platform::PrintableText(path) +
-           "': every numbered name is taken";
-}
-
 std::string RunLog::Open(const std::string& path) {
     auto file = std::make_shared<platform::LogFile>();
     std::string name;
-    const std::string failure = CreateNumberedFile(*file, path, "log file", RunLogHeader(), name, followsEarlier_);
+    const std::string failure = platform::CreateNumberedFile(*file, path, ProgramFiles(), "log file", RunLogHeader(), name, followsEarlier_);
     if (!failure.empty()) return failure;
     name_ = name;
     const std::string written = Open([file](const std::string& text) { return file->Write(text); });

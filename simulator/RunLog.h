@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/LogFile.h"
 #include "screen/Simulator.h"
@@ -20,20 +21,13 @@ namespace simulator {
 // The header and one pass's line, without the line end.
 std::string RunLogHeader();
 std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::string& message);
-// The n-th name of a log (n from 1): `path` itself, then the number before the extension
-// (run.csv, run-2.csv; run, run-2).
-std::string NumberedLogName(const std::string& path, int n);
 // One CSV field: quoted (with inner quotes doubled) when it holds a comma, a quote, a line
 // end or blanks at either end.
 std::string CsvField(const std::string& text);
 
-// Creates the first free name of `path` (NumberedLogName) in `file`, passing over earlier
-// runs' files (empty, or beginning with `firstLine`; `followsEarlier` tells that there was
-// one) and refusing anything else at a name, and the program's own files under any name.
-// Returns "" with `name` the file's name, or the line that says why the `what` ("log
-// file") could not be made. The run log and the journal are made so.
-std::string CreateNumberedFile(platform::LogFile& file, const std::string& path, const std::string& what,
-                               const std::string& firstLine, std::string& name, bool& followsEarlier);
+// What a numbered file (the run log, the journal) must never be: the game's files in the
+// working directory, and the programs beside the running one.
+std::vector<std::string> ProgramFiles();
 
 class RunLog;
 

@@ -14,6 +14,7 @@
 #include "CycleFixture.h"
 #include "common/NumberText.h"
 #include "platform/Files.h"
+#include "platform/LogFile.h"
 #include "simulator/Launch.h"
 #include "simulator/Options.h"
 #include "simulator/RunLog.h"
@@ -507,8 +508,8 @@ TEST(RunLogFile, NumberedNamesGoBeforeTheExtension) {
         {"a.b/run", "a.b/run-2"},
     };
     for (const auto& [path, second] : cases) {
-        EXPECT_EQ(simulator::NumberedLogName(path, 1), path);
-        EXPECT_EQ(simulator::NumberedLogName(path, 2), second);
+        EXPECT_EQ(platform::NumberedLogName(path, 1), path);
+        EXPECT_EQ(platform::NumberedLogName(path, 2), second);
     }
 }
 
