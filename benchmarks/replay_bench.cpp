@@ -8,8 +8,8 @@
 
 #include "platform/testing/TestPlatform.h"
 #include "screen/Simulator.h"
-#include "simulator/Journal.h"
-#include "simulator/JournalPlatform.h"
+#include "journal/Journal.h"
+#include "journal/JournalPlatform.h"
 #include "simulator/Launch.h"
 #include "simulator/StartUp.h"
 #include "support/ScratchDirectory.h"

@@ -5,7 +5,7 @@
 #include "plant/Controller.h"
 #include "screen/MessageLine.h"
 #include "simulator/Instructor.h"
-#include "simulator/OutsideFile.h"
+#include "platform/OutsideFile.h"
 
 namespace simulator {
 namespace {

@@ -19,8 +19,8 @@
 #include "plant/UnattendedRun.h"
 #include "screen/Simulator.h"
 #include "simulator/Options.h"
-#include "simulator/ScenarioFile.h"
-#include "simulator/Snapshot.h"
+#include "exercise/ScenarioFile.h"
+#include "exercise/Snapshot.h"
 
 namespace simulator {
 

@@ -11,7 +11,7 @@
 #include "common/RunFile.h"
 #include "plant/RunRecord.h"
 #include "simulator/EndRun.h"
-#include "simulator/OutsideFile.h"
+#include "platform/OutsideFile.h"
 #include "simulator/RunLog.h"
 
 namespace simulator {

@@ -16,7 +16,7 @@
 
 #include "screen/Instructor.h"
 #include "screen/Simulator.h"
-#include "simulator/Snapshot.h"
+#include "exercise/Snapshot.h"
 
 namespace simulator {
 

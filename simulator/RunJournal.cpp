@@ -6,7 +6,7 @@
 
 #include "screen/MessageLine.h"
 #include "simulator/Launch.h"
-#include "simulator/OutsideFile.h"
+#include "platform/OutsideFile.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "screen/Simulator.h"
-#include "simulator/Journal.h"
-#include "simulator/JournalPlatform.h"
+#include "journal/Journal.h"
+#include "journal/JournalPlatform.h"
 #include "simulator/Options.h"
 
 namespace simulator {

@@ -28,7 +28,7 @@ function(check_listed folder pattern list_file)
   set(faults "${faults}" PARENT_SCOPE)
 endfunction()
 
-foreach(folder platform common plant screen alarms operator simulator evaluator viewer apps)
+foreach(folder platform common plant screen alarms operator journal exercise simulator evaluator viewer apps)
   check_listed(${folder} "*.cpp" ${folder}/CMakeLists.txt)
 endforeach()
 foreach(folder platform common plant screen alarms operator simulator evaluator viewer)

@@ -11,7 +11,7 @@
 
 #include "NotRegularFiles.h"
 #include "plant/PlantFixture.h"
-#include "simulator/ScenarioFile.h"
+#include "exercise/ScenarioFile.h"
 #include "support/HostileDirectory.h"
 #include "support/ScratchDirectory.h"
 

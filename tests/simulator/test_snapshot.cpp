@@ -18,7 +18,7 @@
 #include "plant/PlantFields.h"
 #include "plant/PlantFixture.h"
 #include "screen/DeskState.h"
-#include "simulator/Snapshot.h"
+#include "exercise/Snapshot.h"
 #include "support/HostileDirectory.h"
 #include "support/ScratchDirectory.h"
 

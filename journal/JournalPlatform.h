@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "simulator/Journal.h"
+#include "journal/Journal.h"
 
 namespace simulator {
 

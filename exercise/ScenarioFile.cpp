@@ -1,4 +1,4 @@
-#include "simulator/ScenarioFile.h"
+#include "exercise/ScenarioFile.h"
 
 #include <toml++/toml.h>
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "simulator/OutsideFile.h"
+#include "platform/OutsideFile.h"
 
 namespace simulator {
 namespace {

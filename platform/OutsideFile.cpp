@@ -1,4 +1,4 @@
-#include "simulator/OutsideFile.h"
+#include "platform/OutsideFile.h"
 
 #include "platform/Files.h"
 

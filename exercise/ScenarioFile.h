@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "plant/Scenario.h"
-#include "simulator/Snapshot.h"
+#include "exercise/Snapshot.h"
 
 namespace simulator {
 

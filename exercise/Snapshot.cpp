@@ -1,4 +1,4 @@
-#include "simulator/Snapshot.h"
+#include "exercise/Snapshot.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -15,7 +15,7 @@
 #include "plant/PlantFields.h"
 #include "platform/Files.h"
 #include "screen/DeskState.h"
-#include "simulator/OutsideFile.h"
+#include "platform/OutsideFile.h"
 
 namespace simulator {
 namespace {

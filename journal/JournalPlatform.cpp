@@ -1,4 +1,4 @@
-#include "simulator/JournalPlatform.h"
+#include "journal/JournalPlatform.h"
 
 #include <cmath>
 #include <cstdlib>

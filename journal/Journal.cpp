@@ -1,4 +1,4 @@
-#include "simulator/Journal.h"
+#include "journal/Journal.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "common/TimeOfDay.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
-#include "simulator/OutsideFile.h"
+#include "platform/OutsideFile.h"
 
 #ifndef TALVERN_VERSION
 #define TALVERN_VERSION "0"
