@@ -12,7 +12,9 @@
 #include "plant/RunRecord.h"
 #include "simulator/EndRun.h"
 #include "platform/OutsideFile.h"
+#include "simulator/RunJournal.h"
 #include "simulator/RunLog.h"
+#include "simulator/StartUp.h"
 
 namespace simulator {
 namespace {
@@ -208,6 +210,38 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
         status = 1;
     }
     return status;
+}
+
+int HeadlessReplayMain(const Options& options) {
+    Journal journal;
+    std::string line;
+    if (const int status = ReadReplay(options.replayFile, journal, line); status != 0) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return status;
+    }
+    const Options runOptions = ReplayOptions(options, journal.header);
+    RunLog log;
+    if (!OpenHeadlessLog(log, runOptions.logFile)) return 1;
+    ReplayingPlatform io(nullptr, std::move(journal));
+    screen::Simulator sim(io);
+    ApplyOptions(sim, runOptions);
+    io.where = PointOf(sim);
+    const std::string file = platform::PrintableText(options.replayFile, kOutsideLine);
+    const plant::PlantState& p = sim.plant;
+    try {
+        const std::string failure = RunSimulator(sim, log.Active() ? &log : nullptr, {});
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return 1;
+    } catch (const ReplayFinished& finished) {
+        std::printf("replay of %s: day %d, score %.2f, total power %d MWh, net profit $%d, meltdown %d, ended by %s\n",
+                    file.c_str(), p.day, static_cast<double>(p.score), static_cast<int>(p.totalPower),
+                    static_cast<int>(p.netProfit), static_cast<int>(p.meltdownCode), finished.how.c_str());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    } catch (const ReplayStopped& stopped) {
+        std::fprintf(stderr, "TALVERN.001: replay of %s stopped on day %d, hour %d: %s%s\n", file.c_str(), p.day,
+                     p.hour, stopped.why.c_str(), stopped.left ? "" : ", before the run's end; no run file written");
+        return stopped.left ? 2 : 1;
+    }
 }
 
 }  // namespace simulator

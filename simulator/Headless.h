@@ -61,4 +61,10 @@ std::vector<HeadlessSummary> RunSeedRange(SeedRange range, int16_t days, bool fa
 // run to its end (no run file is written); a run that ends before that day saves nothing.
 int HeadlessMain(const Options& options, const Exercise& exercise = {});
 
+// `--headless --replay FILE [--log FILE]`: the journal's run in the control room's code
+// without a screen or waits, to the run file and, with --log, the log; one summary line.
+// Status 0 at the run's end, 1 when the journal ends before it (nothing more written) or a
+// file fails, 2 for a bad journal or one the run leaves.
+int HeadlessReplayMain(const Options& options);
+
 }  // namespace simulator

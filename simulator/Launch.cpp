@@ -11,13 +11,6 @@
 
 namespace simulator {
 
-void ApplyOptions(screen::Simulator& sim, const Options& options) {
-    // Without a seed, start-up seeds from the clock as it always does.
-    if (options.seed) sim.rng.FixSequence(*options.seed);
-    sim.training.failures = options.failures;
-    sim.programOptions = OptionArguments(options);
-}
-
 int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<platform::Platform> (*createPlatform)()) {
     const ParsedOptions parsed = ParseOptions(arguments);
     switch (parsed.outcome) {

@@ -12,11 +12,6 @@
 
 namespace simulator {
 
-// Takes the options into a fresh context: the generator seeded from the seed (its reseeds
-// from the clock then ignored) or else from the clock, the training failures, and the
-// options the program passes on when it starts itself again.
-void ApplyOptions(screen::Simulator& sim, const Options& options);
-
 // The whole of TALVERN.001. `arguments` follow the program name. --help prints the
 // options (status 0); an unknown option or a bad value prints one line naming it (status
 // 2); a log file that cannot be opened, one line (status 1). Only then is the platform

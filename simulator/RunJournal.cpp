@@ -5,17 +5,17 @@
 #include <cstdio>
 
 #include "screen/MessageLine.h"
-#include "simulator/Launch.h"
 #include "platform/OutsideFile.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
 
 namespace simulator {
-namespace {
 
 std::function<JournalPoint()> PointOf(screen::Simulator& sim) {
     return [&sim] { return JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase}; };
 }
+
+namespace {
 
 // A journal that began from a snapshot or a scenario needs that start to replay.
 std::string StartRefusal(const std::string& file, const JournalStart& start) {
@@ -25,7 +25,8 @@ std::string StartRefusal(const std::string& file, const JournalStart& start) {
                                                "', and this program starts no replay from a " + what);
 }
 
-// Reads the journal of a replay: 0, or the status with its line.
+}  // namespace
+
 int ReadReplay(const std::string& file, Journal& journal, std::string& line) {
     bool fileError = false;
     line = ReadJournal(file, journal, fileError);
@@ -43,8 +44,6 @@ Options ReplayOptions(const Options& options, const JournalHeader& header) {
     o.headless = false;
     return o;
 }
-
-}  // namespace
 
 // The message line.
 constexpr int kMessageRow = 23;
@@ -127,38 +126,6 @@ void RunJournal::Attach(screen::Simulator& sim) {
     if (replaying_) {
         replaying_->where = PointOf(sim);
         replaying_->onTakeOver = [&sim](const std::string&) { ShowNotice(sim, kTakeOverMessage, kTakeOverSeconds); };
-    }
-}
-
-int HeadlessReplayMain(const Options& options) {
-    Journal journal;
-    std::string line;
-    if (const int status = ReadReplay(options.replayFile, journal, line); status != 0) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-        return status;
-    }
-    const Options runOptions = ReplayOptions(options, journal.header);
-    RunLog log;
-    if (!OpenHeadlessLog(log, runOptions.logFile)) return 1;
-    ReplayingPlatform io(nullptr, std::move(journal));
-    screen::Simulator sim(io);
-    ApplyOptions(sim, runOptions);
-    io.where = PointOf(sim);
-    const std::string file = platform::PrintableText(options.replayFile, kOutsideLine);
-    const plant::PlantState& p = sim.plant;
-    try {
-        const std::string failure = RunSimulator(sim, log.Active() ? &log : nullptr, {});
-        std::fprintf(stderr, "%s\n", failure.c_str());
-        return 1;
-    } catch (const ReplayFinished& finished) {
-        std::printf("replay of %s: day %d, score %.2f, total power %d MWh, net profit $%d, meltdown %d, ended by %s\n",
-                    file.c_str(), p.day, static_cast<double>(p.score), static_cast<int>(p.totalPower),
-                    static_cast<int>(p.netProfit), static_cast<int>(p.meltdownCode), finished.how.c_str());
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    } catch (const ReplayStopped& stopped) {
-        std::fprintf(stderr, "TALVERN.001: replay of %s stopped on day %d, hour %d: %s%s\n", file.c_str(), p.day,
-                     p.hour, stopped.why.c_str(), stopped.left ? "" : ", before the run's end; no run file written");
-        return stopped.left ? 2 : 1;
     }
 }
 

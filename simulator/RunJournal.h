@@ -2,9 +2,10 @@
 // --record and --replay for the simulator's start: the journal read (a replay) or created
 // (a recording) before the terminal is touched, the platform the run then sees (the
 // recording or replaying one over the real one), the replay's options from its journal, the
-// notices on the message line, and the replay without a screen.
+// notices on the message line, and what the replay without a screen reads its journal with.
 
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -48,10 +49,12 @@ void ShowNotice(screen::Simulator& sim, const std::string& text, int16_t pause =
 // How long the take-over notice holds before the run goes on in the operator's hands.
 inline constexpr int16_t kTakeOverSeconds = 3;
 
-// `--headless --replay FILE [--log FILE]`: the journal's run in the control room's code
-// without a screen or waits, to the run file and, with --log, the log; one summary line.
-// Status 0 at the run's end, 1 when the journal ends before it (nothing more written) or a
-// file fails, 2 for a bad journal or one the run leaves.
-int HeadlessReplayMain(const Options& options);
+// Where the cycle stands, for the journal's check beside each key.
+std::function<JournalPoint()> PointOf(screen::Simulator& sim);
+// Reads the journal of a replay: 0, or the exit status (1 a file, 2 a bad journal or a
+// start this program does not replay) with its line.
+int ReadReplay(const std::string& file, Journal& journal, std::string& line);
+// The options a replay runs by: the journal's failures and seed, in the control room.
+Options ReplayOptions(const Options& options, const JournalHeader& header);
 
 }  // namespace simulator

@@ -16,6 +16,13 @@ namespace simulator {
 
 using platform::Colour;
 
+void ApplyOptions(screen::Simulator& sim, const Options& options) {
+    // Without a seed, start-up seeds from the clock as it always does.
+    if (options.seed) sim.rng.FixSequence(*options.seed);
+    sim.training.failures = options.failures;
+    sim.programOptions = OptionArguments(options);
+}
+
 void StartSimulator(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
     platform::Platform& io = sim.io;

@@ -8,6 +8,7 @@
 
 #include "screen/Simulator.h"
 #include "simulator/Exercise.h"
+#include "simulator/Options.h"
 #include "simulator/RunLog.h"
 
 namespace simulator {
@@ -31,6 +32,11 @@ void HandOverWaitingRun(platform::Platform& io, const std::vector<std::string>& 
 // RebuildScreen (fullRedraw set). The caller then enters the hourly cycle at its display
 // pass.
 void StartSimulator(screen::Simulator& sim);
+
+// Takes the options into a fresh context: the generator seeded from the seed (its reseeds
+// from the clock then ignored) or else from the clock, the training failures, and the
+// options the program passes on when it starts itself again.
+void ApplyOptions(screen::Simulator& sim, const Options& options);
 
 // The whole life of TALVERN.001 after its platform exists: the start-up, then the hourly
 // cycle entered at its display pass. The run ends in the hand-over to the evaluation, which

@@ -18,6 +18,7 @@
 #include "simulator/Launch.h"
 #include "simulator/Options.h"
 #include "simulator/RunLog.h"
+#include "simulator/StartUp.h"
 
 namespace {
 
