@@ -1,6 +1,6 @@
-# The layer check catches an include planted against the direction of use: each case copies
-# the folders of ROOT into a scratch tree, plants one include in one file, and expects the
-# check to fail naming that file. Run as `cmake -DROOT=<tree> -DSCRATCH=<dir> -P ...`.
+# The layer check catches an include planted against the direction of use, or one that
+# closes a cycle inside a folder: each case copies the folders of ROOT into a scratch tree,
+# plants one include in one file, and expects the check to fail naming that file. Run as `cmake -DROOT=<tree> -DSCRATCH=<dir> -P ...`.
 
 set(cases
   "plant/Damage.h|#include \"operator/Keys.h\""
@@ -8,7 +8,15 @@ set(cases
   "screen/Gauges.h|#include \"alarms/Annunciator.h\""
   "viewer/Pager.h|#include \"common/Random.h\""
   "evaluator/Verdict.h|#include \"screen/MessageLine.h\""
-  "alarms/AlarmSounds.cpp|#include <unistd.h>")
+  "alarms/AlarmSounds.cpp|#include <unistd.h>"
+  "simulator/Cycle.cpp|#include <chrono>"
+  "plant/Damage.cpp|#include <random>"
+  "evaluator/Verdict.cpp|#include <ctime>"
+  "journal/Journal.cpp|#include \"simulator/RunJournal.h\""
+  "exercise/Snapshot.cpp|#include \"operator/Keys.h\""
+  "simulator/Headless.cpp|#include \"simulator/Launch.h\""
+  "journal/Journal.h|#include \"journal/JournalPlatform.h\""
+  "operator/EditLine.h|#include \"operator/SetPoints.h\"")
 
 set(check "${CMAKE_CURRENT_LIST_DIR}/check_layers.cmake")
 foreach(case ${cases})
