@@ -50,12 +50,6 @@ Json EventJson(const plant::ScheduledEvent& e) {
 
 // ---- reading ----
 
-bool Flag(const Json& object, std::string_view name, const std::string& path) {
-    const Json& j = Member(object, name, path);
-    if (!j.is_boolean()) Refuse(FieldPath(path, name), "not true or false");
-    return j.get<bool>();
-}
-
 template <typename T>
 void Field(const Json& object, std::string_view name, const std::string& path, const plant::FieldRange& range, T& out) {
     Decode(Member(object, name, path), FieldPath(path, name), range, out);
@@ -91,36 +85,36 @@ void DecodePlant(const Json& j, int version, plant::PlantState& p) {
     });
 }
 
-common::RandomState DecodeRandom(const Json& j) {
-    const std::string path = "random";
-    ObjectAt(j, path);
-    OnlyKnownKeys(j, {"state", "fixed"}, path);
-    const Json& state = Member(j, "state", path);
-    const std::string statePath = FieldPath(path, "state");
-    if (!state.is_string()) Refuse(statePath, "not a text of 16 hexadecimal digits");
-    const std::string& digits = state.get_ref<const std::string&>();
-    common::RandomState r;
-    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), r.state, 16);
-    if (digits.size() != 16 || parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size()) {
-        Refuse(statePath, "not a text of 16 hexadecimal digits");
-    }
-    r.fixed = Flag(j, "fixed", path);
-    return r;
-}
+// The generator's state as 16 hexadecimal digits, and whether it was fixed to a seed.
+constexpr Key<common::RandomState> kRandomKeys[] = {
+    {"state", plant::kFirstVersion, [](const common::RandomState& r) -> Json { return Hex(r.state); },
+     [](const Json& j, const std::string& path, int, common::RandomState& r) {
+         if (!j.is_string()) Refuse(path, "not a text of 16 hexadecimal digits");
+         const std::string& digits = j.get_ref<const std::string&>();
+         const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), r.state, 16);
+         if (digits.size() != 16 || parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size()) {
+             Refuse(path, "not a text of 16 hexadecimal digits");
+         }
+     }},
+    {"fixed", plant::kFirstVersion, [](const common::RandomState& r) -> Json { return r.fixed; },
+     [](const Json& j, const std::string& path, int, common::RandomState& r) { r.fixed = TrueOrFalse(j, path); }},
+};
 
-ControlRoomSnapshot DecodeControlRoom(const Json& j, int version) {
-    ControlRoomSnapshot c;
-    DecodeFields(j, kControlRoomFields, version, std::string(kControlRoomFields.name), c);
-    return c;
-}
+constexpr Key<plant::TrainingOptions> kTrainingKeys[] = {
+    {"failures", plant::kFirstVersion, [](const plant::TrainingOptions& t) -> Json { return t.failures; },
+     [](const Json& j, const std::string& path, int, plant::TrainingOptions& t) { t.failures = TrueOrFalse(j, path); }},
+};
 
-ScenarioInfo DecodeScenario(const Json& j) {
-    const std::string path = "scenario";
-    ObjectAt(j, path);
-    OnlyKnownKeys(j, {"title", "file"}, path);
-    return {Text(Member(j, "title", path), FieldPath(path, "title"), kScenarioTitleMaxLength),
-            Text(Member(j, "file", path), FieldPath(path, "file"), kScenarioFileMaxLength)};
-}
+constexpr Key<ScenarioInfo> kScenarioKeys[] = {
+    {"title", plant::kFirstVersion, [](const ScenarioInfo& s) -> Json { return s.title; },
+     [](const Json& j, const std::string& path, int, ScenarioInfo& s) {
+         s.title = Text(j, path, kScenarioTitleMaxLength);
+     }},
+    {"file", plant::kFirstVersion, [](const ScenarioInfo& s) -> Json { return s.file; },
+     [](const Json& j, const std::string& path, int, ScenarioInfo& s) {
+         s.file = Text(j, path, kScenarioFileMaxLength);
+     }},
+};
 
 plant::ScheduledEvent DecodeEvent(const Json& j, const std::string& path) {
     ObjectAt(j, path);
@@ -153,6 +147,37 @@ std::vector<plant::ScheduledEvent> DecodePending(const Json& j) {
     return pending;
 }
 
+// The parts of the document after its format and version, each as its own part reads
+// and writes it.
+constexpr Key<Snapshot> kParts[] = {
+    {"plant", plant::kFirstVersion, [](const Snapshot& s) { return PlantJson(s.plant); },
+     [](const Json& j, const std::string&, int version, Snapshot& s) { DecodePlant(j, version, s.plant); }},
+    {"random", plant::kFirstVersion, [](const Snapshot& s) { return EncodeKeys(kRandomKeys, s.random); },
+     [](const Json& j, const std::string& path, int version, Snapshot& s) {
+         DecodeKeys(j, kRandomKeys, version, path, s.random);
+     }},
+    {"training", plant::kFirstVersion, [](const Snapshot& s) { return EncodeKeys(kTrainingKeys, s.training); },
+     [](const Json& j, const std::string& path, int version, Snapshot& s) {
+         DecodeKeys(j, kTrainingKeys, version, path, s.training);
+     }},
+    {"controlRoom", plant::kFirstVersion,
+     [](const Snapshot& s) { return EncodeFields(kControlRoomFields, s.controlRoom); },
+     [](const Json& j, const std::string& path, int version, Snapshot& s) {
+         DecodeFields(j, kControlRoomFields, version, path, s.controlRoom);
+     }},
+    {"scenario", plant::kFirstVersion, [](const Snapshot& s) { return EncodeKeys(kScenarioKeys, s.scenario); },
+     [](const Json& j, const std::string& path, int version, Snapshot& s) {
+         DecodeKeys(j, kScenarioKeys, version, path, s.scenario);
+     }},
+    {"pending", plant::kFirstVersion,
+     [](const Snapshot& s) {
+         Json pending = Json::array();
+         for (const plant::ScheduledEvent& e : s.pending) pending.push_back(EventJson(e));
+         return pending;
+     },
+     [](const Json& j, const std::string&, int, Snapshot& s) { s.pending = DecodePending(j); }},
+};
+
 Snapshot DecodeDocument(const Json& j) {
     if (!j.is_object()) throw Refused{"not a snapshot (no JSON object)"};
     const Json& format = Member(j, "format", "");
@@ -166,15 +191,7 @@ Snapshot DecodeDocument(const Json& j) {
         Refuse("version", "version " + std::to_string(s.version) + " is not known (this program reads version " +
                               std::to_string(kSnapshotVersion) + ")");
     }
-    OnlyKnownKeys(j, {"format", "version", "plant", "random", "training", "controlRoom", "scenario", "pending"}, "");
-    DecodePlant(Member(j, "plant", ""), s.version, s.plant);
-    s.random = DecodeRandom(Member(j, "random", ""));
-    const Json& training = ObjectAt(Member(j, "training", ""), "training");
-    OnlyKnownKeys(training, {"failures"}, "training");
-    s.training.failures = Flag(training, "failures", "training");
-    s.controlRoom = DecodeControlRoom(Member(j, "controlRoom", ""), s.version);
-    s.scenario = DecodeScenario(Member(j, "scenario", ""));
-    s.pending = DecodePending(Member(j, "pending", ""));
+    DecodeKeys(j, kParts, s.version, "", s, {"format", "version"});
     return s;
 }
 
@@ -191,18 +208,10 @@ std::string PlaceOf(std::string_view text, size_t byte) {
 }  // namespace
 
 std::string EncodeSnapshot(const Snapshot& s) {
-    Json pending = Json::array();
-    for (const plant::ScheduledEvent& e : s.pending) pending.push_back(EventJson(e));
-    const Json j = {
-        {"format", kFormat},
-        {"version", kSnapshotVersion},
-        {"plant", PlantJson(s.plant)},
-        {"random", {{"state", Hex(s.random.state)}, {"fixed", s.random.fixed}}},
-        {"training", {{"failures", s.training.failures}}},
-        {"controlRoom", EncodeFields(kControlRoomFields, s.controlRoom)},
-        {"scenario", {{"title", s.scenario.title}, {"file", s.scenario.file}}},
-        {"pending", std::move(pending)},
-    };
+    Json j = Json::object();
+    j["format"] = kFormat;
+    j["version"] = kSnapshotVersion;
+    for (const Key<Snapshot>& part : kParts) j[std::string(part.name)] = part.write(s);
     // A text that is no UTF-8 is written with replacement characters, which no reader takes.
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

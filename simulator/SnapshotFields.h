@@ -179,8 +179,7 @@ void Decode(const Json& j, const std::string& path, const plant::FieldRange& ran
     }
 }
 
-inline void Decode(const Json& j, const std::string& path, const plant::FieldRange& range,
-                   std::array<float, 8>& out) {
+inline void Decode(const Json& j, const std::string& path, const plant::FieldRange& range, std::array<float, 8>& out) {
     if (!j.is_array() || j.size() != out.size() - 1) Refuse(path, "not a list of 7 numbers");
     std::array<float, 8> components{};
     for (size_t k = 1; k < out.size(); ++k)
@@ -209,6 +208,18 @@ bool GroupInVersion(const Group& group, int version) {
     return held;
 }
 
+// Refuses a key of the object that is not among `known`: one that came after the file's
+// `version` (among `later`) as such, any other as no field at all.
+inline void KeysOfVersion(const Json& object, const std::vector<std::string_view>& known,
+                          const std::vector<std::string_view>& later, int version, const std::string& path) {
+    for (const auto& item : object.items()) {
+        if (std::find(later.begin(), later.end(), item.key()) != later.end()) {
+            Refuse(FieldPath(path, item.key()), "not a field of a snapshot of version " + std::to_string(version));
+        }
+    }
+    OnlyKnownKeys(object, known, path);
+}
+
 // Reads the group's fields from the object `j` at `path`, as a file of `version` holds
 // them, into `r`. A key that is no field of that version is refused, except the names in
 // `alsoKnown` (retired fields, which the caller reads).
@@ -217,15 +228,9 @@ void DecodeFields(const Json& j, const Group& group, int version, const std::str
                   std::vector<std::string_view> alsoKnown = {}) {
     ObjectAt(j, path);
     std::vector<std::string_view> later;
-    plant::ForEachField(group, [&](const auto& field) {
-        (field.since <= version ? alsoKnown : later).push_back(field.name);
-    });
-    for (const auto& item : j.items()) {
-        if (std::find(later.begin(), later.end(), item.key()) != later.end()) {
-            Refuse(FieldPath(path, item.key()), "not a field of a snapshot of version " + std::to_string(version));
-        }
-    }
-    OnlyKnownKeys(j, alsoKnown, path);
+    plant::ForEachField(group,
+                        [&](const auto& field) { (field.since <= version ? alsoKnown : later).push_back(field.name); });
+    KeysOfVersion(j, alsoKnown, later, version, path);
     plant::ForEachField(group, [&](const auto& field) {
         if (field.since <= version) {
             Decode(Member(j, field.name, path), FieldPath(path, field.name), field.range, field.Of(r));
@@ -233,6 +238,50 @@ void DecodeFields(const Json& j, const Group& group, int version, const std::str
             field.Of(r) = field.Absent();
         }
     });
+}
+
+// ---- the other parts ----
+
+// One key of a part of the snapshot that is not a list of fields of the plant's kind (the
+// document's parts, the generator, the training options, the scenario), each in a form of
+// its own: its name, the version of the snapshot it came in, how it is written, and how it
+// is read from its value at `path` of a file of `version`. A file of an earlier version has
+// no such key: the record read keeps the value it was made with.
+template <typename Record>
+struct Key {
+    std::string_view name;
+    int since = plant::kFirstVersion;
+    Json (*write)(const Record&);
+    void (*read)(const Json& j, const std::string& path, int version, Record& r);
+};
+
+// The keys as one object, in list order.
+template <typename Record, size_t N>
+Json EncodeKeys(const Key<Record> (&keys)[N], const Record& r) {
+    Json object = Json::object();
+    for (const Key<Record>& key : keys) object[std::string(key.name)] = key.write(r);
+    return object;
+}
+
+// Reads the keys of a file of `version` from the object `j` at `path` into `r`, a record
+// made afresh. A key that is none of that version is refused, except the names in
+// `alsoKnown`, which the caller reads.
+template <typename Record, size_t N>
+void DecodeKeys(const Json& j, const Key<Record> (&keys)[N], int version, const std::string& path, Record& r,
+                std::vector<std::string_view> alsoKnown = {}) {
+    ObjectAt(j, path);
+    std::vector<std::string_view> later;
+    for (const Key<Record>& key : keys) (key.since <= version ? alsoKnown : later).push_back(key.name);
+    KeysOfVersion(j, alsoKnown, later, version, path);
+    for (const Key<Record>& key : keys) {
+        if (key.since <= version) key.read(Member(j, key.name, path), FieldPath(path, key.name), version, r);
+    }
+}
+
+// true or false.
+inline bool TrueOrFalse(const Json& j, const std::string& path) {
+    if (!j.is_boolean()) Refuse(path, "not true or false");
+    return j.get<bool>();
 }
 
 }  // namespace simulator::snapshot

@@ -48,7 +48,7 @@ TEST(SnapshotVersions, AStoredSnapshotOfEveryVersionReads) {
     // The first one, field by field where the control room's part is not at its default.
     Snapshot first;
     ASSERT_EQ(simulator::ReadSnapshot(StoredSnapshot(plant::kFirstVersion), first), "");
-    const simulator::ControlRoomSnapshot room{screen::View::PerformanceRecords, false, true, true, 1234.5f, 1,
+    const simulator::ControlRoomSnapshot room{screen::View::PerformanceRecords,  false, true, true, 1234.5f, 1,
                                               {"SNAPSHOT X", op::EntryEnd::Text}};
     EXPECT_EQ(first.controlRoom, room);
     EXPECT_EQ(first.plant.day, 5);
@@ -86,8 +86,7 @@ TEST(SnapshotVersions, ALaterOrUnknownVersionIsRefusedWithOneLineNamingTheFile) 
         out.plant.day = 77;
         EXPECT_EQ(simulator::ReadSnapshot("later.snap", out),
                   "later.snap: field version: version " + std::to_string(version) +
-                      " is not known (this program reads version " + std::to_string(simulator::kSnapshotVersion) +
-                      ")");
+                      " is not known (this program reads version " + std::to_string(simulator::kSnapshotVersion) + ")");
         EXPECT_EQ(out.plant.day, 77);
     }
 }
@@ -99,10 +98,9 @@ struct Gauge {
     bool alarm = true;      // before version 3: on
     bool operator==(const Gauge&) const = default;
 };
-constexpr auto kGaugeFields =
-    plant::Group("gauge", plant::Field<&Gauge::reading>{"reading", plant::Between(0, 100), 1},
-                 plant::Field<&Gauge::setPoint>{"setPoint", plant::kAnyValue, 2},
-                 plant::Field<&Gauge::alarm>{"alarm", plant::kFlag, 3});
+constexpr auto kGaugeFields = plant::Group("gauge", plant::Field<&Gauge::reading>{"reading", plant::Between(0, 100), 1},
+                                           plant::Field<&Gauge::setPoint>{"setPoint", plant::kAnyValue, 2},
+                                           plant::Field<&Gauge::alarm>{"alarm", plant::kFlag, 3});
 
 struct VersionCase {
     const char* name;
@@ -118,9 +116,15 @@ TEST(SnapshotVersions, AFieldNewerThanItsFileGetsItsDefaultAndAnOlderOneMustBeTh
         {"second version", 2, R"({"reading": 7, "setPoint": 9.0})", {7, 9.0f, true}, ""},
         {"third version", 3, R"({"reading": 7, "setPoint": 9.0, "alarm": 0})", {7, 9.0f, false}, ""},
         {"a field of the file's version missing", 2, R"({"reading": 7})", {}, "field gauge.setPoint: missing"},
-        {"a field the file's version had not", 1, R"({"reading": 7, "setPoint": 9.0})", {},
+        {"a field the file's version had not",
+         1,
+         R"({"reading": 7, "setPoint": 9.0})",
+         {},
          "field gauge.setPoint: not a field of a snapshot of version 1"},
-        {"a field of no version", 3, R"({"reading": 7, "setPoint": 9.0, "alarm": 0, "trim": 1})", {},
+        {"a field of no version",
+         3,
+         R"({"reading": 7, "setPoint": 9.0, "alarm": 0, "trim": 1})",
+         {},
          "field gauge.trim: not a field of a snapshot"},
         {"a field out of its range", 1, R"({"reading": 101})", {}, "field gauge.reading: out of range 0..100"},
     };
@@ -146,6 +150,39 @@ TEST(SnapshotVersions, AFieldNewerThanItsFileGetsItsDefaultAndAnOlderOneMustBeTh
     Gauge back;
     simulator::snapshot::DecodeFields(written, kGaugeFields, 3, "gauge", back);
     EXPECT_EQ(back, g);
+}
+
+// The parts in forms of their own (the generator, the scenario) go by version the same way.
+struct Label {
+    std::string text = "none";
+    std::string note = "before version 2";
+};
+constexpr simulator::snapshot::Key<Label> kLabelKeys[] = {
+    {"text", 1, [](const Label& l) -> Json { return l.text; },
+     [](const Json& j, const std::string& path, int, Label& l) { l.text = simulator::snapshot::Text(j, path, 10); }},
+    {"note", 2, [](const Label& l) -> Json { return l.note; },
+     [](const Json& j, const std::string& path, int, Label& l) { l.note = simulator::snapshot::Text(j, path, 10); }},
+};
+
+TEST(SnapshotVersions, AKeyOfAPartInItsOwnFormGoesByVersionToo) {
+    const auto read = [](const char* json, int version, Label& l) {
+        try {
+            simulator::snapshot::DecodeKeys(Json::parse(json), kLabelKeys, version, "label", l);
+        } catch (const simulator::snapshot::Refused& refused) {
+            return refused.what;
+        }
+        return std::string();
+    };
+    Label l;
+    EXPECT_EQ(read(R"({"text": "pump"})", 1, l), "");
+    EXPECT_EQ(l.text, "pump");
+    EXPECT_EQ(l.note, "before version 2");
+    EXPECT_EQ(read(R"({"text": "pump", "note": "x"})", 1, l),
+              "field label.note: not a field of a snapshot of version 1");
+    EXPECT_EQ(read(R"({"text": "pump"})", 2, l), "field label.note: missing");
+    EXPECT_EQ(read(R"({"text": "pump", "note": "x"})", 2, l), "");
+    EXPECT_EQ(l.note, "x");
+    EXPECT_EQ(simulator::snapshot::EncodeKeys(kLabelKeys, l).dump(), R"({"text":"pump","note":"x"})");
 }
 
 }  // namespace
