@@ -21,8 +21,8 @@ struct Refused {
     throw Refused{at.source().begin.line, std::move(what)};
 }
 
-constexpr std::array<std::string_view, 8> kKeys = {"title", "seed", "start", "failures",
-                                                   "days",  "demo", "delay", "event"};
+constexpr std::array<std::string_view, 9> kKeys = {"format", "title", "seed",  "start", "failures",
+                                                   "days",   "demo",  "delay", "event"};
 constexpr std::array<std::string_view, 4> kEventKeys = {"day", "hour", "kind", "value"};
 
 template <size_t N>
@@ -108,6 +108,14 @@ std::string BesideScenario(const std::string& scenarioFile, const std::string& n
 }
 
 Scenario ReadDocument(const toml::table& root, const std::string& file) {
+    // The format first: a later one may have keys this program does not know.
+    if (const toml::node* format = root.get("format")) {
+        const int64_t f = Whole(*format, "format", INT64_MIN, INT64_MAX);
+        if (f < kFirstScenarioFormat || f > kScenarioFormat) {
+            Refuse(*format, "format " + std::to_string(f) + " is not known (this program reads format " +
+                                std::to_string(kScenarioFormat) + ")");
+        }
+    }
     OnlyKnownKeys(root, kKeys, "");
     Scenario s;
     const toml::node* title = root.get("title");

@@ -3,6 +3,7 @@
 // from a snapshot), its seed, training failures, length and demonstration mode, and the
 // events scheduled for it:
 //
+//     format = 1                 # the file's format; a file without it is of format 1
 //     title = "Loss of offsite power on day 3"
 //     seed = 7
 //     start = "cold"             # or a snapshot, relative to this file's folder
@@ -22,10 +23,11 @@
 //     kind = "message"
 //     value = "Offsite power lost: start emergency power"
 //
-// Only title is required. With a snapshot start, days must lie after the snapshot's day
-// and every event at or after its clock. A scenario file is outside input: only a regular file of at
-// most kScenarioMaxBytes is read, every key is checked, and a bad file is refused with one
-// line naming the file, the line and what is wrong.
+// Only title is required; a format this program does not know is refused. With a snapshot
+// start, days must lie after the snapshot's day and every event at or after its clock. A
+// scenario file is outside input: only a regular file of at most kScenarioMaxBytes is read,
+// every key is checked, and a bad file is refused with one line naming the file, the line
+// and what is wrong.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +41,9 @@
 namespace simulator {
 
 inline constexpr size_t kScenarioMaxBytes = 256 * 1024;
+// The formats of a scenario file this program reads: from the first to its own.
+inline constexpr int64_t kFirstScenarioFormat = 1;
+inline constexpr int64_t kScenarioFormat = 1;
 
 struct Scenario {
     std::string title;

@@ -2,7 +2,8 @@
 // A snapshot of a run: everything the simulator needs to go on with it later, the plant,
 // the random generator, the training options, the control room's own state, the scenario
 // it came from and the events still to come. Stored as a JSON document
-// ("format": "talvern-snapshot", "version": 1) whose names are those of the fields.
+// ("format": "talvern-snapshot", "version": kSnapshotVersion) whose names are those of the
+// fields.
 //
 // A snapshot file is outside input: it is read only when it is a regular file of at most
 // kSnapshotMaxBytes, and every field is checked for its type and range before anything of
@@ -15,14 +16,19 @@
 #include <vector>
 
 #include "common/Random.h"
+#include "plant/PlantFields.h"
 #include "plant/PlantState.h"
 #include "plant/Scenario.h"
 #include "plant/TrainingOptions.h"
+#include "screen/CycleState.h"
 #include "screen/DeskState.h"
 #include "screen/DisplayState.h"
 
 namespace simulator {
 
+// The version this program writes, and the latest it reads: a file of an earlier version
+// reads with the fields that came after it at their defaults (the plant's in
+// plant/PlantFields.h, the control room's below, each with the version it came in).
 inline constexpr int kSnapshotVersion = 1;
 inline constexpr size_t kSnapshotMaxBytes = 1 << 20;
 // The scenario's title is shown to the trainee; it fits a screen row.
@@ -30,18 +36,38 @@ inline constexpr size_t kScenarioTitleMaxLength = 60;
 inline constexpr size_t kScenarioFileMaxLength = 4096;
 
 // The control room's part: the view and its cycling, the key arming, the demonstration,
-// the run's elapsed time, the menu page and the entry that F1 to F3 bring back. The screen
-// is rebuilt on resuming, so nothing else of it is kept.
+// the run's elapsed time, the menu page and the entry that F1 to F3 bring back (a text of
+// at most 18 printable characters, Empty or Esc). The screen is rebuilt on resuming, so
+// nothing else of it is kept.
+//
+// Each field once, in the order a snapshot stores them: X(name, the state struct of the
+// context that keeps it, that struct's member in screen::Simulator, its range, the
+// version of the snapshot it came in). The snapshot holds it in the struct's own type
+// and starts from the struct's own default; the same list reads and writes it, takes it
+// from the control room and puts it back.
+// clang-format off
+#define TALVERN_CONTROL_ROOM_FIELDS(X)                                                     \
+    X(viewSelect,     screen::DisplayState, display, plant::Between(1, 5), plant::kFirstVersion) \
+    X(autoView,       screen::DisplayState, display, plant::kFlag,         plant::kFirstVersion) \
+    X(keysArmed,      screen::CycleState,   cycle,   plant::kFlag,         plant::kFirstVersion) \
+    X(demoMode,       op::DeskState,        desk,    plant::kFlag,         plant::kFirstVersion) \
+    X(elapsedSeconds, screen::DisplayState, display, plant::kAnyValue,     plant::kFirstVersion) \
+    X(menuPage,       op::DeskState,        desk,    plant::kFlag,         plant::kFirstVersion) \
+    X(lastEntry,      op::DeskState,        desk,    plant::kAnyValue,     plant::kFirstVersion)
+// clang-format on
+
 struct ControlRoomSnapshot {
-    screen::View viewSelect = screen::View::Gauges;
-    bool autoView = false;
-    bool keysArmed = false;
-    int16_t demoMode = 0;
-    float elapsedSeconds = 0;
-    int16_t menuPage = 0;
-    op::LineEntry lastEntry;  // a text of at most 18 printable characters, Empty or Esc
+#define TALVERN_CONTROL_ROOM_MEMBER(name, State, state, range, since) decltype(State::name) name = State{}.name;
+    TALVERN_CONTROL_ROOM_FIELDS(TALVERN_CONTROL_ROOM_MEMBER)
+#undef TALVERN_CONTROL_ROOM_MEMBER
     bool operator==(const ControlRoomSnapshot&) const = default;
 };
+
+#define TALVERN_CONTROL_ROOM_FIELD(name, State, state, range, since) \
+    , plant::Field<&ControlRoomSnapshot::name> { #name, range, since }
+inline constexpr auto kControlRoomFields =
+    plant::Group("controlRoom" TALVERN_CONTROL_ROOM_FIELDS(TALVERN_CONTROL_ROOM_FIELD));
+#undef TALVERN_CONTROL_ROOM_FIELD
 
 // The scenario the run was started from; both empty for a run without one.
 struct ScenarioInfo {
@@ -51,6 +77,7 @@ struct ScenarioInfo {
 };
 
 struct Snapshot {
+    // The version of the file it was read from; a snapshot is written in kSnapshotVersion.
     int version = kSnapshotVersion;
     // The fields of plant/PlantFields.h. The control room's bookkeeping that PlantState still
     // holds is not stored: a snapshot read back has it at its default, and its view, view

@@ -4,6 +4,8 @@
 // be beyond its type: any value (a real must still be finite), a flag (a bool, stored as 0
 // or 1) or a range the plant rules keep it in (a code, an enum, is stored as its number). Ranges are given only where
 // every rule and command that writes the field keeps it there, so that a plant the program made always reads back.
+// Each field also names the version of the stored format it came in, so that a file
+// written before it still reads.
 //
 // The control room's own bookkeeping (the cycle section, the redraw and return marks, the
 // idle clock, the view and its cycling, the key arming, the profit-days text and the run's
@@ -29,16 +31,35 @@ inline constexpr FieldRange kAnyValue{};
 inline constexpr FieldRange kFlag{0, 1};
 constexpr FieldRange Between(double lowest, double highest) { return {lowest, highest}; }
 
-// One field: its name in a stored plant and its range. Member is &PlantState::name.
+// The record a member belongs to and the member's type.
+template <typename MemberPointer>
+struct MemberOf;
+template <typename Owner, typename Member>
+struct MemberOf<Member Owner::*> {
+    using Record = Owner;
+    using Type = Member;
+};
+
+// The version of a stored format that every field of its first version came in.
+inline constexpr int kFirstVersion = 1;
+
+// One field of a stored record: its name, its range and the version of the stored format
+// it came in. Member is &Record::name (&PlantState::coreTemp). A file of an earlier version
+// has no such field: reading it, the field is given the value a record made afresh holds
+// (the member's initializer, which says so where the field is declared).
 template <auto Member>
 struct Field {
-    using Type = std::remove_cvref_t<decltype(std::declval<PlantState&>().*Member)>;
+    using Record = typename MemberOf<decltype(Member)>::Record;
+    using Type = std::remove_cvref_t<typename MemberOf<decltype(Member)>::Type>;
     static constexpr auto member = Member;
     std::string_view name;
     FieldRange range;
+    int since = kFirstVersion;
 
-    static Type& Of(PlantState& p) { return p.*Member; }
-    static const Type& Of(const PlantState& p) { return p.*Member; }
+    static Type& Of(Record& r) { return r.*Member; }
+    static const Type& Of(const Record& r) { return r.*Member; }
+    // The field's value before the version it came in.
+    static Type Absent() { return Record{}.*Member; }
 };
 
 // A named group of fields, stored together.
@@ -58,9 +79,12 @@ constexpr void ForEachField(const Group& group, F&& f) {
     std::apply([&](const auto&... field) { (f(field), ...); }, group.fields);
 }
 
-// The name of a field is the member's own name, so the two cannot differ.
+// The name of a field is the member's own name, so the two cannot differ. Every field
+// below came with the first version of a stored plant; a field added later is listed with
+// TALVERN_FIELD_SINCE and the version of the snapshot that first stores it.
 // clang-format off
-#define TALVERN_FIELD(member, range) Field<&PlantState::member>{#member, range}
+#define TALVERN_FIELD(member, range) Field<&PlantState::member>{#member, range, kFirstVersion}
+#define TALVERN_FIELD_SINCE(member, range, version) Field<&PlantState::member>{#member, range, version}
 
 inline constexpr auto kSettingsFields = Group(
     "settings",
@@ -237,6 +261,7 @@ inline constexpr auto kLatchFields = Group(
 // clang-format on
 
 #undef TALVERN_FIELD
+#undef TALVERN_FIELD_SINCE
 
 // Every group, in the order a stored plant lists them.
 inline constexpr auto kPlantFieldGroups = std::tuple{kSettingsFields, kThermalFields, kDamageFields, kModesFields,

@@ -111,7 +111,7 @@ plant::UnattendedRun UnattendedExercise(const Exercise& e, uint64_t seed, int16_
         run.pending = start->pending;
         if (e.scenario) ApplyGeneratorAndFailures(*e.scenario, run.rng, run.training);
         // Nobody is at the desk: the demonstration takes the plant unless it already has it.
-        if (!run.plant.autoControl || start->controlRoom.demoMode == 0) plant::StartDemonstration(run.plant, true);
+        if (!run.plant.autoControl || !start->controlRoom.demoMode) plant::StartDemonstration(run.plant, true);
     }
     if (e.scenario) {
         ApplySettings(run.plant, *e.scenario);
@@ -128,7 +128,7 @@ Snapshot UnattendedSnapshot(const plant::UnattendedRun& run, const ScenarioInfo&
     s.controlRoom.viewSelect = screen::View::Gauges;
     s.controlRoom.autoView = true;
     s.controlRoom.keysArmed = true;
-    s.controlRoom.demoMode = 1;
+    s.controlRoom.demoMode = true;
     s.controlRoom.elapsedSeconds = 0;
     s.scenario = info;
     s.pending = run.pending;

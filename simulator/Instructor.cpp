@@ -1,5 +1,6 @@
 #include "simulator/Instructor.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "common/TimeOfDay.h"
@@ -12,6 +13,12 @@ namespace {
 
 constexpr int16_t kMessageEventSeconds = 5;
 
+// Each field of the control room's part is kept in the context where the list says.
+#define TALVERN_FIELD_IN_CONTEXT(name, State, state, range, since) \
+    static_assert(std::is_same_v<decltype(screen::Simulator::state), State>);
+TALVERN_CONTROL_ROOM_FIELDS(TALVERN_FIELD_IN_CONTEXT)
+#undef TALVERN_FIELD_IN_CONTEXT
+
 }  // namespace
 
 Snapshot TakeSnapshot(screen::Simulator& sim, const ScenarioInfo& scenario) {
@@ -20,13 +27,9 @@ Snapshot TakeSnapshot(screen::Simulator& sim, const ScenarioInfo& scenario) {
     s.plant = sim.plant;
     s.random = sim.rng.State();
     s.training = sim.training;
-    s.controlRoom.viewSelect = sim.display.viewSelect;
-    s.controlRoom.autoView = sim.display.autoView;
-    s.controlRoom.keysArmed = sim.cycle.keysArmed;
-    s.controlRoom.demoMode = sim.desk.demoMode;
-    s.controlRoom.elapsedSeconds = sim.display.elapsedSeconds;
-    s.controlRoom.menuPage = sim.desk.menuPage;
-    s.controlRoom.lastEntry = sim.desk.lastEntry;
+#define TALVERN_TAKE_FIELD(name, State, state, range, since) s.controlRoom.name = sim.state.name;
+    TALVERN_CONTROL_ROOM_FIELDS(TALVERN_TAKE_FIELD)
+#undef TALVERN_TAKE_FIELD
     s.scenario = scenario;
     s.pending = sim.pendingEvents;
     return s;
@@ -42,21 +45,21 @@ void RestoreSnapshot(screen::Simulator& sim, const Snapshot& s, bool elapsedToo)
     sim.rng.Restore(s.random);
     sim.training = s.training;
     sim.pendingEvents = s.pending;
-    sim.display.viewSelect = s.controlRoom.viewSelect;
+    // The run's elapsed clock goes back only with `elapsedToo`; without, it runs on.
+    const float elapsedBefore = sim.display.elapsedSeconds;
+#define TALVERN_RESTORE_FIELD(name, State, state, range, since) sim.state.name = s.controlRoom.name;
+    TALVERN_CONTROL_ROOM_FIELDS(TALVERN_RESTORE_FIELD)
+#undef TALVERN_RESTORE_FIELD
     sim.display.viewChanged = false;
-    sim.display.autoView = s.controlRoom.autoView;
-    sim.cycle.keysArmed = s.controlRoom.keysArmed;
     sim.cycle.returnAfterView = false;
-    sim.desk.demoMode = s.controlRoom.demoMode;
-    sim.desk.menuPage = s.controlRoom.menuPage;
-    sim.desk.lastEntry = s.controlRoom.lastEntry;
     const float now = sim.io.TimeOfDay();
     sim.display.lastKeyTime = now;
     if (elapsedToo) {
         float start = now - s.controlRoom.elapsedSeconds;
         while (start < 0) start += common::kSecondsPerDay;
         sim.display.runStartClock = start;
-        sim.display.elapsedSeconds = s.controlRoom.elapsedSeconds;
+    } else {
+        sim.display.elapsedSeconds = elapsedBefore;
     }
 }
 

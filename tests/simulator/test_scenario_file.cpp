@@ -91,6 +91,21 @@ TEST(ScenarioFile, ATitleAloneIsAColdRunAsThePlainOne) {
     EXPECT_TRUE(s.events.empty());
 }
 
+// A file names its format, or is of the first one: the two read alike.
+TEST(ScenarioFile, AFileOfFormatOneReadsAsOneThatNamesNoFormat) {
+    testing_files::ScratchDirectory dir;
+    const std::string body = "title = \"Drill\"\ndays = 30\n[[event]]\nday = 3\nhour = 10\nkind = \"accident\"\n";
+    Write("plain.toml", body);
+    Write("named.toml", "format = 1\n" + body);
+    Scenario plain;
+    Scenario named;
+    ASSERT_EQ(simulator::ReadScenario("plain.toml", plain), "");
+    ASSERT_EQ(simulator::ReadScenario("named.toml", named), "");
+    EXPECT_EQ(named.title, plain.title);
+    EXPECT_EQ(named.days, plain.days);
+    EXPECT_EQ(named.events, plain.events);
+}
+
 TEST(ScenarioFile, EveryKindOfEventIsReadByItsName) {
     testing_files::ScratchDirectory dir;
     std::string text = "title = \"All of them\"\n";
@@ -120,6 +135,10 @@ TEST(ScenarioFile, EveryBadScenarioIsRefusedWithOneLineNamingTheFileAndLine) {
         {"syntax error", head + "seed = = 7\n", "drill.toml: line 2: *"},
         {"binary", binary, "drill.toml: line *"},
         {"unknown key", head + "speed = 5\n", "drill.toml: line 2: unknown key \"speed\""},
+        {"a later format", "format = 2\n" + head + "speed = 5\n",
+         "drill.toml: line 1: format 2 is not known (this program reads format 1)"},
+        {"format zero", head + "format = 0\n", "drill.toml: line 2: format 0 is not known (this program reads format 1)"},
+        {"format a text", head + "format = \"1\"\n", "drill.toml: line 2: format is not a whole number"},
         {"title not a text", "title = 5\n", "drill.toml: line 1: title is not a text"},
         {"title with an escape", "title = \"\\u001b[2J\"\n",
          "drill.toml: line 1: title has a character that is not printable ASCII"},
