@@ -129,6 +129,9 @@ std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
     if (sim.display.messageText != sim.display.shownMessage || !screen::MessageShown(sim)) screen::ShowMessage(sim);
     if (p.evacuating && p.soundOn) TripleBeep(sim);
     screen::ArmKeys(sim);
+    // The keys kept after a view or menu key are waiting with the keys armed; from here on
+    // they are taken like any other.
+    sim.desk.keepKeysAfter = 0;
     if (p.delay > 0) screen::WaitSeconds(sim, p.delay);
 
     if (plant::CheckRunEnding(p) != plant::RunEnding::None) throw screen::CycleJump{screen::CycleEntry::EndRun};

@@ -66,6 +66,7 @@ void BeginKeyAction(screen::Simulator& sim) {
     sim.desk.savedCursorRow = static_cast<int16_t>(s.row);
     sim.desk.savedCursorColumn = static_cast<int16_t>(s.column);
     DiscardTypeAhead(sim);
+    sim.desk.keepKeysAfter = 0;
     screen::SuspendKeys(sim);
 }
 
@@ -112,11 +113,16 @@ namespace {
 // A changed view: the cycle goes on with the view pass, which draws the new view.
 void ResumeAtView(screen::Simulator& sim) { sim.cycle.cyclePhase = screen::ViewPhase(sim.display.viewSelect); }
 
+// The view and menu keys ask nothing: what was typed after the key is kept for the next
+// action (the idle view cycling is started by no key and keeps nothing).
+void KeepKeysTypedAfter(screen::Simulator& sim) { sim.desk.keepKeysAfter = sim.desk.actionKey; }
+
 }  // namespace
 
 void ToggleMenuPage(screen::Simulator& sim) {
     BeginKeyAction(sim);
     sim.desk.menuPage = static_cast<int16_t>(1 - sim.desk.menuPage);
+    KeepKeysTypedAfter(sim);
     ResumeCycle(sim);
 }
 
@@ -125,6 +131,7 @@ void ReturnToGaugesAction(screen::Simulator& sim) {
     sim.display.lastKeyTime = sim.io.TimeOfDay();
     BeginKeyAction(sim);
     if (screen::ReturnToGauges(sim)) ResumeAtView(sim);
+    KeepKeysTypedAfter(sim);
     ResumeCycle(sim);
 }
 
@@ -132,12 +139,14 @@ void NextViewAction(screen::Simulator& sim) {
     sim.Grid().SetColour(Colour::White, Colour::Black);
     BeginKeyAction(sim);
     if (screen::NextView(sim)) ResumeAtView(sim);
+    KeepKeysTypedAfter(sim);
     ResumeCycle(sim);
 }
 
 void PreviousViewAction(screen::Simulator& sim) {
     BeginKeyAction(sim);
     if (screen::PreviousView(sim)) ResumeAtView(sim);
+    KeepKeysTypedAfter(sim);
     ResumeCycle(sim);
 }
 

@@ -30,6 +30,11 @@ struct DeskState {
     // The keyboard's number of the key that started the running action (0: the action was
     // not started by a key); the keys typed after it belong to the action.
     uint64_t actionKey = 0;
+    // The keyboard's number of the view or menu key (F6, F9, F10, a cursor key) whose action
+    // ended since the last message stage armed the keys (0: none). Those actions ask
+    // nothing, so the keys typed after one are the operator's next action: arming the keys
+    // keeps them, and the message stage clears the number once it has armed them.
+    uint64_t keepKeysAfter = 0;
 
     // The previous line entry, recalled by F1 to F3; a fresh desk recalls an empty field.
     LineEntry lastEntry;

@@ -12,8 +12,16 @@ namespace screen {
 
 // A key pressed while the keys were suspended was typing for the action that ran then, or
 // for nobody: it never starts an action later, so arming discards what is still waiting.
+// Only the keys typed after a view or menu key of this displayed hour are kept: that action
+// had no question for them, so they are the operator's next action.
 inline void ArmKeys(Simulator& sim) {
-    if (!sim.keysEnabled) sim.io.FlushKeyboard();
+    if (!sim.keysEnabled) {
+        if (sim.desk.keepKeysAfter != 0) {
+            sim.io.FlushKeyboardThrough(sim.desk.keepKeysAfter);
+        } else {
+            sim.io.FlushKeyboard();
+        }
+    }
     sim.keysEnabled = true;
 }
 inline void SuspendKeys(Simulator& sim) { sim.keysEnabled = false; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The installed program: cmake --install into a fresh prefix puts the two programs, the viewer
-# and the launcher in bin/ and the texts in share/talvern/; the launcher makes the player's
+# The installed program: cmake --install into a fresh prefix puts the launcher alone in bin/,
+# the two programs and the viewer in lib/talvern/, the texts and the ready exercises in
+# share/talvern/ and the manual pages in share/man/man1/; the launcher makes the player's
 # working directory under XDG_DATA_HOME (by default ~/.local/share/talvern) with mode 700,
 # puts the viewer and the texts there (replacing a planted link, never writing through it),
 # and starts the simulator there with its arguments; F1 shows the help from there, and QUIT
@@ -8,11 +9,19 @@
 # Usage: test_install.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 
 prefix="$E2E_TMP/prefix"
 cmake --install "$E2E_BUILD" --prefix "$prefix" >/dev/null || e2e_fail "cmake --install failed"
-for f in bin/TALVERN.001 bin/TALVERN.002 bin/PAGEVIEW.EXE bin/talvern; do
+for f in lib/talvern/TALVERN.001 lib/talvern/TALVERN.002 lib/talvern/PAGEVIEW.EXE bin/talvern; do
     [[ -x "$prefix/$f" ]] || e2e_fail "$f is not installed as a program"
+done
+[[ "$(ls "$prefix/bin")" == talvern ]] || e2e_fail "bin/ holds more than the launcher: $(ls "$prefix/bin")"
+for page in talvern TALVERN.001 TALVERN.002 PAGEVIEW.EXE; do
+    man -l "$prefix/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^NAME" || e2e_fail "no manual page for $page"
+done
+for f in "$source_dir"/scenarios/*.toml "$source_dir"/scenarios/*.snap; do
+    cmp -s "$f" "$prefix/share/talvern/scenarios/$(basename "$f")" || e2e_fail "$(basename "$f") is not installed"
 done
 for f in share/talvern/TALVERN.HLP share/talvern/TALVERN.DOC; do
     cmp -s "$prefix/$f" "$E2E_BUILD/$(basename "$f")" || e2e_fail "$f is not the built text"
@@ -28,7 +37,7 @@ work="$home/.local/share/talvern"
 for f in PAGEVIEW.EXE TALVERN.HLP TALVERN.DOC TALVERN.DAT; do
     [[ -f "$work/$f" && ! -L "$work/$f" ]] || e2e_fail "$work/$f is missing"
 done
-[[ "$(tr '\0' ' ' < "/proc/$(e2e_pane '#{pane_pid}')/cmdline")" == "$prefix/bin/TALVERN.001 --seed 3 " ]] ||
+[[ "$(tr '\0' ' ' < "/proc/$(e2e_pane '#{pane_pid}')/cmdline")" == "$prefix/lib/talvern/TALVERN.001 --seed 3 " ]] ||
     e2e_fail "the launcher did not become the simulator with its arguments"
 e2e_send F1
 e2e_wait_row 2 '^TALVERN CONTROL ROOM - HELP'
@@ -59,5 +68,11 @@ e2e_kill
 out="$(XDG_DATA_HOME="$E2E_TMP/linked-data" HOME="$home" sh -c 'mkdir -p "$XDG_DATA_HOME"; ln -s /tmp "$XDG_DATA_HOME/talvern"; "$0"' "$prefix/bin/talvern" 2>&1 </dev/null)" &&
     e2e_fail "a linked working directory was used"
 [[ "$out" == "talvern: $E2E_TMP/linked-data/talvern is not a folder" ]] || e2e_fail "the refusal reads '$out'"
+
+# Installed under ~/.local, as the README says, the texts' folder is the working directory.
+own="$E2E_TMP/own"
+cmake --install "$E2E_BUILD" --prefix "$own/.local" >/dev/null || e2e_fail "cmake --install into ~/.local failed"
+out="$(cd "$E2E_TMP" && env -u XDG_DATA_HOME HOME="$own" "$own/.local/bin/talvern" --headless --days 1 --seed 3 2>&1 </dev/null)" ||
+    e2e_fail "the launcher installed under ~/.local did not run: $out"
 
 echo "PASS: install"

@@ -13,6 +13,8 @@ set(e2e_scripts
   test_install.sh
   test_instructor_station.sh
   test_outage_and_demo.sh
+  test_package.sh
+  test_paths.sh
   test_record_replay.sh
   test_run_report.sh
   test_terminal_input_end.sh

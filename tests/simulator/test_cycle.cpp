@@ -110,15 +110,18 @@ TEST_F(CycleFixture, AKeyInTheWaitAfterADisplayedHourStartsItsActionAtOnce) {
     EXPECT_EQ(sim.cycle.cyclePhase, 4);
 }
 
-TEST_F(CycleFixture, AKeyPressedDuringTheOpeningWindowOfAViewChangeIsLost) {
+// A view key asks nothing, so what the operator types while its opening window runs (the
+// keys suspended) is the next action, taken once the message stage has armed the keys.
+TEST_F(CycleFixture, AKeyPressedDuringTheOpeningWindowOfAViewChangeActsNext) {
     Start();
     sim.plant.soundOn = false;
     io.PushKey(FunctionKey(9), 0.05);
-    io.PushKey(FunctionKey(10), 0.1);  // the keys are suspended until the next message stage
-    io.PushKey(FunctionKey(10), 0.3);  // armed again by then
+    io.PushKey(FunctionKey(10), 0.1);   // during the opening window
+    io.PushKey(FunctionKey(10), 0.35);  // after it, the keys armed again
     Run(CycleEntry::DisplayPass, [&](CycleEntry) { return io.Now() > 0.5; });
     EXPECT_EQ(sim.display.viewSelect, screen::View::DamageAssessment);
-    EXPECT_EQ(sim.desk.menuPage, 1);  // only the second F10 started its action
+    EXPECT_EQ(sim.desk.menuPage, 0);  // both F10 started their action
+    EXPECT_EQ(io.PendingKeys(), 0u);
 }
 
 // At DELAY 1 an hour is held for a second, and a key action starts only when that pause is

@@ -10,6 +10,7 @@ set(test_sources
   test_hostile_files.cpp
   test_instructor.cpp
   test_journal.cpp
+  test_keys_after_view.cpp
   test_manual_startup.cpp
   test_run_report.cpp
   test_scenario_file.cpp
