@@ -63,8 +63,8 @@ platform::Key WaitForKey(screen::Simulator& sim) {
 
 void BeginKeyAction(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Grid();
-    sim.desk.savedCursorRow = static_cast<int16_t>(s.row);
-    sim.desk.savedCursorColumn = static_cast<int16_t>(s.column);
+    sim.desk.savedCursorRow = s.row;
+    sim.desk.savedCursorColumn = s.column;
     DiscardTypeAhead(sim);
     screen::SuspendKeys(sim);
 }
@@ -116,7 +116,7 @@ void ResumeAtView(screen::Simulator& sim) { sim.cycle.cyclePhase = screen::ViewP
 
 void ToggleMenuPage(screen::Simulator& sim) {
     BeginKeyAction(sim);
-    sim.desk.menuPage = static_cast<int16_t>(1 - sim.desk.menuPage);
+    sim.desk.menuPage = 1 - sim.desk.menuPage;
     ResumeCycle(sim);
 }
 

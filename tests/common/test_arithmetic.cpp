@@ -26,8 +26,8 @@ TEST(Store, RoundsHalfToEvenAndSaturatesAtTheFieldRange) {
     EXPECT_EQ(common::Store<int32_t>(2147483646.5), 2147483646);
     EXPECT_EQ(common::Store<int32_t>(3.0e9), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(common::Store<int32_t>(-3.0e9), std::numeric_limits<int32_t>::min());
-    EXPECT_EQ(common::StoreSum<int16_t>(32760, 100.0), 32767);
-    EXPECT_EQ(common::StoreSum<int16_t>(-32760, -100.0), -32768);
+    EXPECT_EQ(common::AddSaturating<int16_t>(32760, 100), 32767);
+    EXPECT_EQ(common::AddSaturating<int16_t>(-32760, -100), -32768);
 }
 
 TEST(Arithmetic, IntFixAndWholeDivision) {
