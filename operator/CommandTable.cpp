@@ -98,14 +98,14 @@ void Output(Simulator& s, Word) {
 }
 bool ColdStart(const Simulator& s) { return s.plant.coreTemp == common::kColdCore; }
 void Pretest(Simulator& s, Word) { RunPretest(s); }
-void Quit(Simulator&, Word) { throw screen::CycleJump{screen::CycleEntry::EndRun}; }
+[[noreturn]] void Quit(Simulator&, Word) { throw screen::CycleJump{screen::CycleEntry::EndRun}; }
 void Rate(Simulator& s, Word) {
     s.display.messageText = "Fuel Consumption Rate =" + common::NumberText(s.plant.fuelRate) + "% per Day";
 }
 bool CoreCooled(const Simulator& s) { return s.plant.coreTemp <= common::kColdCore; }
-void Refuel(Simulator& s, Word) {
+[[noreturn]] void Refuel(Simulator& s, Word) {
     s.plant.shutdownWork = plant::ShutdownWork::Refuelling;
-    RunOutage(s);
+    throw screen::CycleJump{RunOutage(s)};
 }
 void Restart(Simulator& s, Word) { RestartProgram(s); }
 void RunUntil(Simulator& s, Word word) { SetRunUntil(s, word); }

@@ -87,18 +87,9 @@ void ResumeCycle(screen::Simulator& sim) {
         sim.display.viewChanged = false;
     }
     sim.cycle.keysArmed = false;
-    using screen::CycleEntry;
-    switch (sim.cycle.cyclePhase) {
-        case 1: throw screen::CycleJump{CycleEntry::SimulateHour};
-        case 2: throw screen::CycleJump{CycleEntry::DisplayPass};
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7: throw screen::CycleJump{CycleEntry::ViewPass};
-        case 9: throw screen::CycleJump{CycleEntry::MessageStage};
-        default: return;
-    }
+    if (const auto entry = screen::ResumeEntry(sim.cycle.cyclePhase)) throw screen::CycleJump{*entry};
+    // No section has started: the action was not started by the cycle, and it returns to
+    // its caller.
 }
 
 void ContinueWithRebuild(screen::Simulator& sim) {
@@ -110,7 +101,7 @@ void ContinueWithRebuild(screen::Simulator& sim) {
 namespace {
 
 // A changed view: the cycle goes on with the view pass, which draws the new view.
-void ResumeAtView(screen::Simulator& sim) { sim.cycle.cyclePhase = screen::ViewPhase(sim.display.viewSelect); }
+void ResumeAtView(screen::Simulator& sim) { sim.cycle.cyclePhase = screen::ViewSection(sim.display.viewSelect); }
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace simulator {
 namespace {
 
 std::function<JournalPoint()> PointOf(screen::Simulator& sim) {
-    return [&sim] { return JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase}; };
+    return [&sim] { return JournalPoint{sim.plant.day, sim.plant.hour, screen::SectionNumber(sim.cycle.cyclePhase)}; };
 }
 
 // A journal that began from a snapshot or a scenario needs that start to replay.
