@@ -25,7 +25,7 @@ void DrawTile(screen::Simulator& sim, TileKind kind, float value, float t1, floa
 
 // The annunciator part of a display pass, called by the hourly cycle (and by actions that
 // redraw panel and view) right before the selected view: computes tempsUnchanged, sets
-// cyclePhase 2 and draws the tiles. The three temperature tiles are skipped while
+// the Annunciator section and draws the tiles. The three temperature tiles are skipped while
 // tempsUnchanged holds, the five coolant tiles while both loops are full during a normal
 // armed pass; a full redraw draws every tile. The caller goes on with the status line (on a
 // full redraw) and the view or the message stage.

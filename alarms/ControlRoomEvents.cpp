@@ -1,7 +1,6 @@
 #include "alarms/ControlRoomEvents.h"
 
 #include "alarms/AlarmSounds.h"
-#include "screen/CycleJump.h"
 #include "screen/KeyTrap.h"
 #include "screen/StatusLine.h"
 
@@ -10,7 +9,6 @@ namespace alarms {
 void ControlRoomEvents::Siren() { alarms::Siren(sim); }
 void ControlRoomEvents::SuspendKeys() { screen::SuspendKeys(sim); }
 void ControlRoomEvents::ArmKeys() { screen::ArmKeys(sim); }
-void ControlRoomEvents::EndRun() { throw screen::CycleJump{screen::CycleEntry::EndRun, true}; }
 void ControlRoomEvents::StatusLineChanged() { screen::DrawStatusLine(sim); }
 float ControlRoomEvents::TimeOfDay() { return sim.io.TimeOfDay(); }
 

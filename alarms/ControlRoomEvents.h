@@ -20,8 +20,8 @@ struct ControlRoomEvents : plant::PlantEvents {
     void RunPretest() override {}
     // Only the hourly cycle can run an outage; the final shutdown never asks for one.
     void StartOutage() override {}
-    // Throws CycleJump{EndRun}.
-    void EndRun() override;
+    // The hour reports RunEnded, and the cycle goes on with the end of the run.
+    void EndRun() override {}
     void StatusLineChanged() override;
     float TimeOfDay() override;
 

@@ -11,7 +11,7 @@
 namespace alarms {
 
 screen::CycleEntry DisplayPassStart(screen::Simulator& sim) {
-    sim.cycle.cyclePhase = 2;
+    sim.cycle.cyclePhase = screen::CycleSection::Annunciator;
     RefreshAnnunciator(sim);
     screen::StepBoundary(sim);
     if (sim.cycle.fullRedraw) {
@@ -23,7 +23,7 @@ screen::CycleEntry DisplayPassStart(screen::Simulator& sim) {
 }
 
 void DrawSelectedView(screen::Simulator& sim) {
-    sim.cycle.cyclePhase = screen::ViewPhase(sim.display.viewSelect);
+    sim.cycle.cyclePhase = screen::ViewSection(sim.display.viewSelect);
     switch (sim.display.viewSelect) {
         case screen::View::Gauges: screen::DrawGaugeValues(sim); break;
         case screen::View::DamageAssessment:

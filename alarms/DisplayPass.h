@@ -11,19 +11,20 @@
 
 namespace alarms {
 
-// The display pass's start: tempsUnchanged, cyclePhase 2, the annunciator; after a rebuild
+// The display pass's start: tempsUnchanged, the Annunciator section, the annunciator; after a rebuild
 // the status line. Returns the section that follows: ViewPass, or MessageStage when a report is
 // selected right after a rebuild (it is not drawn in that pass). Armed keys are polled
 // between these parts.
 screen::CycleEntry DisplayPassStart(screen::Simulator& sim);
 
-// The display pass's view part: the selected view, with cyclePhase at the view's resume point (3 for the gauges,
-// viewSelect + 2 for the others); armed keys are polled after it.
+// The display pass's view part: the selected view, with cyclePhase at the view's section
+// (screen::ViewSection); armed keys are polled after it.
 void DrawSelectedView(screen::Simulator& sim);
 
 // The display pass from its start with returnAfterView set, up to the message stage, which
 // clears the flag and comes straight back: nothing of the stage runs. Called by command
-// mode's answer step (cyclePhase 3) and by every pretest hour, with the keys suspended.
+// mode's answer step (in the GaugeView section) and by every pretest hour, with the keys
+// suspended.
 void RedrawForAction(screen::Simulator& sim);
 
 }  // namespace alarms

@@ -82,7 +82,7 @@ MessageChoice ChooseStatusMessage(screen::Simulator& sim) {
     return row == plant::StatusRow::Meltdown ? MessageChoice::Meltdown : MessageChoice::Chosen;
 }
 
-void MeltdownSequence(screen::Simulator& sim) {
+screen::CycleEntry MeltdownSequence(screen::Simulator& sim) {
     plant::PlantState& p = sim.plant;
     sim.display.messagePause = 0;
     screen::ShowMessage(sim);
@@ -92,7 +92,7 @@ void MeltdownSequence(screen::Simulator& sim) {
     } else {
         sim.io.WaitKey(3.0);
     }
-    throw screen::CycleJump{screen::CycleEntry::EndRun};
+    return screen::CycleEntry::EndRun;
 }
 
 void SoundAlarms(screen::Simulator& sim) {
@@ -113,7 +113,7 @@ std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
         return std::nullopt;
     }
 
-    sim.cycle.cyclePhase = 9;
+    sim.cycle.cyclePhase = screen::CycleSection::MessageStage;
     screen::UpdateSchematic(sim);
     if (!sim.cycle.keysArmed) {
         sim.cycle.keysArmed = true;
@@ -122,7 +122,7 @@ std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
     if (sim.cycle.fullRedraw) return screen::CycleEntry::BeginHour;
 
     screen::SuspendKeys(sim);
-    if (ChooseStatusMessage(sim) == MessageChoice::Meltdown) MeltdownSequence(sim);
+    if (ChooseStatusMessage(sim) == MessageChoice::Meltdown) return MeltdownSequence(sim);
     sim.Grid().SetColour(Colour::White, Colour::Black);
     sim.display.messagePause = 0;
     // An unchanged message is not printed again unless something else has written over it.
@@ -134,7 +134,7 @@ std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
     sim.desk.keepKeysAfter = 0;
     if (p.delay > 0) screen::WaitSeconds(sim, p.delay);
 
-    if (plant::CheckRunEnding(p) != plant::RunEnding::None) throw screen::CycleJump{screen::CycleEntry::EndRun};
+    if (plant::CheckRunEnding(p) != plant::RunEnding::None) return screen::CycleEntry::EndRun;
     {
         ControlRoomEvents events(sim);
         plant::StartFinalShutdownWhenDue(p, events);

@@ -16,8 +16,8 @@ namespace alarms {
 // Called by the hourly cycle after the annunciator and the selected view. Returns
 // std::nullopt when returnAfterView asked only for a redraw (the operator action that set it
 // carries on), CycleEntry::BeginHour after a screen rebuild (no message is chosen), else
-// CycleEntry::CheckIdle. A meltdown, a lethal dose and the end of an evacuation throw
-// CycleJump{EndRun} instead. Reaching the last day of the run starts the final shutdown.
+// CycleEntry::CheckIdle; CycleEntry::EndRun after a meltdown, a lethal dose and the end of
+// an evacuation. Reaching the last day of the run starts the final shutdown.
 std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim);
 
 enum class MessageChoice { Chosen, Meltdown };
@@ -33,8 +33,9 @@ MessageChoice ChooseStatusMessage(screen::Simulator& sim);
 
 // The core meltdown: shows the message at once, records meltdownCode (2 when an accident is
 // on record, else 1), sounds the siren ten times (or waits 3 s, ended early by a key, with
-// the sound off), counts an NRC emergency and throws CycleJump{EndRun}. Keys stay suspended.
-[[noreturn]] void MeltdownSequence(screen::Simulator& sim);
+// the sound off) and counts an NRC emergency; the run ends next (CycleEntry::EndRun). Keys
+// stay suspended.
+screen::CycleEntry MeltdownSequence(screen::Simulator& sim);
 
 // The audible alarms of a stage with the sound on: a click when a temperature moved, then at
 // most one rising and one falling alarm, each the first whose condition holds and whose

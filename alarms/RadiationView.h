@@ -9,7 +9,7 @@
 
 namespace alarms {
 
-// Called by the display pass while viewSelect is 5 (the pass has set cyclePhase 7), into a
+// Called by the display pass while viewSelect is 5 (the pass has set the RadiationView section), into a
 // view panel already cleared. The caller goes on with the message stage.
 void DrawRadiationView(screen::Simulator& sim);
 

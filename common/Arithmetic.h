@@ -1,7 +1,8 @@
 #pragma once
 // The arithmetic words of the plant formulas, in one place: INT (floor), FIX (truncate),
-// and the rounding that happens when a real is stored into an integer field.
+// and the rules by which a figure is stored into an integer field.
 
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -44,10 +45,33 @@ T Store(double x) {
     return static_cast<T>(r);
 }
 
-// Integer field arithmetic that saturates, for counters and rates written as `field += n`.
+// The three ways a figure goes into an integer field of type T, one each:
+//   Store: a real rounded half to even (above);
+//   StoreWhole: a number that is whole already (a result of Int or Fix, or whole-number
+//     arithmetic on integer fields); a figure that is truncated says so with Fix;
+//   AddSaturating: a count or day number moved on by a whole step (`field += n`).
+// All three hold the result at the field's range instead of wrapping.
+
+// StoreWhole skips Store's rounding step, which would change nothing (it is a library call
+// and the plant's hour has many of these). Debug builds check that the value is whole.
 template <typename T>
-T StoreSum(T field, double add) {
-    return Store<T>(static_cast<double>(field) + add);
+T StoreWhole(double whole) {
+    static_assert(std::is_integral_v<T>);
+    assert(!(std::fabs(whole) < 4503599627370496.0) || static_cast<double>(static_cast<int64_t>(whole)) == whole);
+    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+    if (whole >= hi) return std::numeric_limits<T>::max();
+    if (whole > lo) return static_cast<T>(whole);
+    return whole <= lo ? std::numeric_limits<T>::min() : 0;  // NaN stores as 0
+}
+
+template <typename T>
+T AddSaturating(T field, int64_t step) {
+    static_assert(std::is_integral_v<T> && sizeof(T) <= sizeof(int32_t));
+    const int64_t sum = static_cast<int64_t>(field) + step;
+    if (sum >= std::numeric_limits<T>::max()) return std::numeric_limits<T>::max();
+    if (sum <= std::numeric_limits<T>::min()) return std::numeric_limits<T>::min();
+    return static_cast<T>(sum);
 }
 
 // a \ b: whole-number division truncating toward zero (b != 0 is the caller's business;

@@ -63,7 +63,7 @@ std::vector<Piece> WithCount(std::vector<Piece> ratio, int16_t count) {
 void DrawSummary(platform::TextScreen& screen, const Evaluation& ev) {
     const common::RunRecord& r = ev.run;
     const platform::Colour colour = ev.textColour;
-    const int16_t daysAtTarget = common::Store<int16_t>(common::Int(r.daysAtTarget));
+    const int16_t daysAtTarget = common::StoreWhole<int16_t>(common::Int(r.daysAtTarget));
 
     FieldRow(screen, 9, " Time Elapsed Since Starting: ", {Literal(ev.elapsedText)}, colour);
     FieldRow(screen, 10, "              Days Simulated:",

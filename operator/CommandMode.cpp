@@ -34,7 +34,7 @@ void AnswerStep(screen::Simulator& sim) {
     screen::ShowMessage(sim);
     screen::DrawStatusLine(sim);
     screen::UpdateSchematicControls(sim);
-    if (sim.cycle.cyclePhase == 3) alarms::RedrawForAction(sim);
+    if (sim.cycle.cyclePhase == screen::CycleSection::GaugeView) alarms::RedrawForAction(sim);
 }
 
 void RunCommandMode(screen::Simulator& sim) {

@@ -16,12 +16,12 @@ namespace op {
 Then ExecuteCommand(screen::Simulator& sim);
 
 // The answer after a command that keeps the prompt: the message with its pause, the status
-// line, the schematic's controls and, while the gauges were being drawn (cyclePhase 3), the
+// line, the schematic's controls and, while the gauges were being drawn (GaugeView), the
 // display pass again so that tiles and gauges show the command's effect at once.
 void AnswerStep(screen::Simulator& sim);
 
-// F7. Ends with ResumeCycle (which returns only for a cyclePhase that names no section), a
-// rebuild, or a sequence of its own (outage, end of run, program end or restart).
+// F7. Ends with ResumeCycle (which returns only outside the cycle), a rebuild, or a sequence
+// of its own (outage, end of run, program end or restart).
 void RunCommandMode(screen::Simulator& sim);
 
 }  // namespace op

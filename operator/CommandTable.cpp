@@ -70,7 +70,7 @@ bool NotEvacuating(const Simulator& s) { return !s.plant.evacuating; }
 void Evacuate(Simulator& s, Word) {
     s.plant.reactorOff = true;
     s.plant.evacuating = true;
-    s.plant.criticalWarning = common::StoreSum(s.plant.criticalWarning, 1);
+    s.plant.criticalWarning = common::AddSaturating(s.plant.criticalWarning, 1);
     s.display.messageText = "Initiate Plant Evacuation";
 }
 void Exit(Simulator& s, Word) { ExitProgram(s); }
@@ -98,14 +98,14 @@ void Output(Simulator& s, Word) {
 }
 bool ColdStart(const Simulator& s) { return s.plant.coreTemp == common::kColdCore; }
 void Pretest(Simulator& s, Word) { RunPretest(s); }
-void Quit(Simulator&, Word) { throw screen::CycleJump{screen::CycleEntry::EndRun}; }
+[[noreturn]] void Quit(Simulator&, Word) { throw screen::CycleJump{screen::CycleEntry::EndRun}; }
 void Rate(Simulator& s, Word) {
     s.display.messageText = "Fuel Consumption Rate =" + common::NumberText(s.plant.fuelRate) + "% per Day";
 }
 bool CoreCooled(const Simulator& s) { return s.plant.coreTemp <= common::kColdCore; }
-void Refuel(Simulator& s, Word) {
+[[noreturn]] void Refuel(Simulator& s, Word) {
     s.plant.shutdownWork = plant::ShutdownWork::Refuelling;
-    RunOutage(s);
+    throw screen::CycleJump{RunOutage(s)};
 }
 void Restart(Simulator& s, Word) { RestartProgram(s); }
 void RunUntil(Simulator& s, Word word) { SetRunUntil(s, word); }
@@ -140,55 +140,58 @@ void Snapshot(Simulator& s, Word word) { SnapshotCommand(s, word); }
 
 // clang-format off
 const std::array<CommandRow, 47> CommandTable = {{
-    {"ACCIDENT",        nullptr, M::Exact,    nullptr,       &Accident,       1, T::Resume},
-    {"ALARM TEST",      nullptr, M::Exact,    nullptr,       &AlarmTest,      1, T::Prompt},
-    {"AUTO",            "A",     M::Exact,    nullptr,       &Auto,           1, T::Prompt},
-    {"AUTO SHUTDOWN",   nullptr, M::Exact,    nullptr,       &AutoShutdown,   1, T::Resume},
-    {"AUTO OFF",        nullptr, M::Exact,    nullptr,       &AutoOff,        1, T::Resume},
-    {"COLOR",           nullptr, M::Exact,    nullptr,       &Colour,         1, T::Rebuild},
-    {"DAMAGE",          nullptr, M::Exact,    nullptr,       &Damage,         5, T::Prompt},
-    {"DAMAGE CONTROL",  nullptr, M::Prefix,   nullptr,       &DamageControl,  1, T::Prompt},
-    {"DELAY",           nullptr, M::Prefix,   nullptr,       &Delay,          1, T::Prompt},
-    {"DEMAND",          nullptr, M::Prefix,   nullptr,       &Demand,         1, T::Prompt},
-    {"DEMO",            "D",     M::Exact,    nullptr,       &Demo,           1, T::Resume},
-    {"DOCUMENTATION",   "DOCS",  M::Exact,    nullptr,       &Documentation,  1, T::Rebuild},
-    {"EVACUATE",        nullptr, M::Exact,    &NotEvacuating, &Evacuate,      1, T::Prompt},
-    {"EXIT",            nullptr, M::Exact,    nullptr,       &Exit,           1, T::Gone},
-    {"FUEL",            nullptr, M::Prefix,   nullptr,       &Fuel,           3, T::Prompt},
-    {"HELP",            nullptr, M::Contains, nullptr,       &Help,           1, T::Rebuild},
-    {"INSPECTION",      "I",     M::Exact,    nullptr,       &Inspection,     5, T::Prompt},
-    {"MANUAL",          nullptr, M::Exact,    nullptr,       &Manual,         1, T::Prompt},
-    {"EMERGENCY POWER", nullptr, M::Exact,    &PowerFailed,  &EmergencyPower, 1, T::Prompt},
-    {"MONO",            nullptr, M::Exact,    nullptr,       &Mono,           1, T::Rebuild},
-    {"PPRV",            nullptr, M::Prefix,   nullptr,       &Pprv,           1, T::Prompt},
-    {"PRCP",            nullptr, M::Prefix,   nullptr,       &Prcp,           1, T::Prompt},
-    {"OUTPUT",          nullptr, M::Exact,    nullptr,       &Output,         5, T::Prompt},
-    {"PRETEST",         nullptr, M::Exact,    &ColdStart,    &Pretest,        1, T::Prompt},
-    {"QUIT",            nullptr, M::Exact,    nullptr,       &Quit,           1, T::Gone},
-    {"RATE",            nullptr, M::Exact,    nullptr,       &Rate,           5, T::Prompt},
-    {"REFUEL",          nullptr, M::Exact,    &CoreCooled,   &Refuel,         1, T::Gone},
-    {"REPAIRS",         nullptr, M::Exact,    &CoreCooled,   &Refuel,         1, T::Gone},
-    {"RESTART",         nullptr, M::Exact,    nullptr,       &Restart,        1, T::Gone},
-    {"RUN UNTIL",       nullptr, M::Prefix,   nullptr,       &RunUntil,       5, T::Prompt},
-    {"SCRAM",           nullptr, M::Exact,    nullptr,       &Scram,          1, T::Resume},
-    {"SHELL",           nullptr, M::Prefix,   nullptr,       &Shell,          1, T::Rebuild},
-    {"SHIELD",          nullptr, M::Prefix,   nullptr,       &Shield,         1, T::PromptOrRebuild},
-    {"SOUND",           nullptr, M::Prefix,   nullptr,       &Sound,          1, T::Prompt},
-    {"SPEED",           nullptr, M::Prefix,   nullptr,       &Speed,          1, T::Prompt},
-    {"SPRV",            nullptr, M::Prefix,   nullptr,       &Sprv,           1, T::Prompt},
-    {"SRCP",            nullptr, M::Prefix,   nullptr,       &Srcp,           1, T::Prompt},
-    {"TARGET",          nullptr, M::Prefix,   nullptr,       &Target,         1, T::Prompt},
-    {"TOWER PUMP",      nullptr, M::Prefix,   nullptr,       &TowerPump,      1, T::Prompt},
-    {"TURBINE TRIP",    nullptr, M::Exact,    nullptr,       &TurbineTrip,    1, T::Prompt},
-    {"VALUE",           "V",     M::Exact,    nullptr,       &Value,          5, T::Prompt},
-    {"VALVE 1",         nullptr, M::Prefix,   nullptr,       &Valve1,         1, T::Prompt},
-    {"VALVE 2",         nullptr, M::Prefix,   nullptr,       &Valve2,         1, T::Prompt},
-    {"VIEW",            nullptr, M::Prefix,   nullptr,       &View,           1, T::Prompt},
+    {.word = "ACCIDENT", .match = M::Exact, .run = &Accident, .pause = 1, .then = T::Resume},
+    {.word = "ALARM TEST", .match = M::Exact, .run = &AlarmTest, .pause = 1, .then = T::Prompt},
+    {.word = "AUTO", .otherWord = "A", .match = M::Exact, .run = &Auto, .pause = 1, .then = T::Prompt},
+    {.word = "AUTO SHUTDOWN", .match = M::Exact, .run = &AutoShutdown, .pause = 1, .then = T::Resume},
+    {.word = "AUTO OFF", .match = M::Exact, .run = &AutoOff, .pause = 1, .then = T::Resume},
+    {.word = "COLOR", .match = M::Exact, .run = &Colour, .pause = 1, .then = T::Rebuild},
+    {.word = "DAMAGE", .match = M::Exact, .run = &Damage, .pause = 5, .then = T::Prompt},
+    {.word = "DAMAGE CONTROL", .match = M::Prefix, .run = &DamageControl, .pause = 1, .then = T::Prompt},
+    {.word = "DELAY", .match = M::Prefix, .run = &Delay, .pause = 1, .then = T::Prompt},
+    {.word = "DEMAND", .match = M::Prefix, .run = &Demand, .pause = 1, .then = T::Prompt},
+    {.word = "DEMO", .otherWord = "D", .match = M::Exact, .run = &Demo, .pause = 1, .then = T::Resume},
+    {.word = "DOCUMENTATION", .otherWord = "DOCS", .match = M::Exact,
+      .run = &Documentation, .pause = 1, .then = T::Rebuild},
+    {.word = "EVACUATE", .match = M::Exact, .condition = &NotEvacuating,
+      .run = &Evacuate, .pause = 1, .then = T::Prompt},
+    {.word = "EXIT", .match = M::Exact, .run = &Exit, .pause = 1, .then = T::Gone},
+    {.word = "FUEL", .match = M::Prefix, .run = &Fuel, .pause = 3, .then = T::Prompt},
+    {.word = "HELP", .match = M::Contains, .run = &Help, .pause = 1, .then = T::Rebuild},
+    {.word = "INSPECTION", .otherWord = "I", .match = M::Exact, .run = &Inspection, .pause = 5, .then = T::Prompt},
+    {.word = "MANUAL", .match = M::Exact, .run = &Manual, .pause = 1, .then = T::Prompt},
+    {.word = "EMERGENCY POWER", .match = M::Exact, .condition = &PowerFailed,
+      .run = &EmergencyPower, .pause = 1, .then = T::Prompt},
+    {.word = "MONO", .match = M::Exact, .run = &Mono, .pause = 1, .then = T::Rebuild},
+    {.word = "PPRV", .match = M::Prefix, .run = &Pprv, .pause = 1, .then = T::Prompt},
+    {.word = "PRCP", .match = M::Prefix, .run = &Prcp, .pause = 1, .then = T::Prompt},
+    {.word = "OUTPUT", .match = M::Exact, .run = &Output, .pause = 5, .then = T::Prompt},
+    {.word = "PRETEST", .match = M::Exact, .condition = &ColdStart, .run = &Pretest, .pause = 1, .then = T::Prompt},
+    {.word = "QUIT", .match = M::Exact, .run = &Quit, .pause = 1, .then = T::Gone},
+    {.word = "RATE", .match = M::Exact, .run = &Rate, .pause = 5, .then = T::Prompt},
+    {.word = "REFUEL", .match = M::Exact, .condition = &CoreCooled, .run = &Refuel, .pause = 1, .then = T::Gone},
+    {.word = "REPAIRS", .match = M::Exact, .condition = &CoreCooled, .run = &Refuel, .pause = 1, .then = T::Gone},
+    {.word = "RESTART", .match = M::Exact, .run = &Restart, .pause = 1, .then = T::Gone},
+    {.word = "RUN UNTIL", .match = M::Prefix, .run = &RunUntil, .pause = 5, .then = T::Prompt},
+    {.word = "SCRAM", .match = M::Exact, .run = &Scram, .pause = 1, .then = T::Resume},
+    {.word = "SHELL", .match = M::Prefix, .run = &Shell, .pause = 1, .then = T::Rebuild},
+    {.word = "SHIELD", .match = M::Prefix, .run = &Shield, .pause = 1, .then = T::PromptOrRebuild},
+    {.word = "SOUND", .match = M::Prefix, .run = &Sound, .pause = 1, .then = T::Prompt},
+    {.word = "SPEED", .match = M::Prefix, .run = &Speed, .pause = 1, .then = T::Prompt},
+    {.word = "SPRV", .match = M::Prefix, .run = &Sprv, .pause = 1, .then = T::Prompt},
+    {.word = "SRCP", .match = M::Prefix, .run = &Srcp, .pause = 1, .then = T::Prompt},
+    {.word = "TARGET", .match = M::Prefix, .run = &Target, .pause = 1, .then = T::Prompt},
+    {.word = "TOWER PUMP", .match = M::Prefix, .run = &TowerPump, .pause = 1, .then = T::Prompt},
+    {.word = "TURBINE TRIP", .match = M::Exact, .run = &TurbineTrip, .pause = 1, .then = T::Prompt},
+    {.word = "VALUE", .otherWord = "V", .match = M::Exact, .run = &Value, .pause = 5, .then = T::Prompt},
+    {.word = "VALVE 1", .match = M::Prefix, .run = &Valve1, .pause = 1, .then = T::Prompt},
+    {.word = "VALVE 2", .match = M::Prefix, .run = &Valve2, .pause = 1, .then = T::Prompt},
+    {.word = "VIEW", .match = M::Prefix, .run = &View, .pause = 1, .then = T::Prompt},
     // The instructor's commands, after every row above: a line any of those matches is still
     // theirs, and these take only lines that were invalid commands before.
-    {"BACKTRACK",       nullptr, M::Prefix,   nullptr,       &Backtrack,      3, T::Prompt},
-    {"FREEZE",          nullptr, M::Exact,    nullptr,       &Freeze,         0, T::Resume},
-    {"SNAPSHOT",        nullptr, M::Prefix,   nullptr,       &Snapshot,       3, T::Prompt},
+    {.word = "BACKTRACK", .match = M::Prefix, .run = &Backtrack, .pause = 3, .then = T::Prompt},
+    {.word = "FREEZE", .match = M::Exact, .run = &Freeze, .pause = 0, .then = T::Resume},
+    {.word = "SNAPSHOT", .match = M::Prefix, .run = &Snapshot, .pause = 3, .then = T::Prompt},
 }};
 // clang-format on
 

@@ -31,9 +31,9 @@ enum class Then {
 
 struct CommandRow {
     const char* word;
-    const char* otherWord;  // the second spelling of an exact row, or nullptr
+    const char* otherWord = nullptr;  // the second spelling of an exact row
     Match match;
-    bool (*condition)(const screen::Simulator&);             // nullptr: always taken
+    bool (*condition)(const screen::Simulator&) = nullptr;  // nullptr: always taken
     void (*run)(screen::Simulator&, std::string_view word);  // given the row's word
     int16_t pause;  // messagePause the command starts with (it may change it itself)
     Then then;

@@ -67,8 +67,8 @@ void DrawDamageList(screen::Simulator& sim, const std::string& totalText, const 
     plant::PlantState& p = sim.plant;
     const Colour text = sim.display.textColour;
     s.SetColour(text, Colour::Black);
-    sim.desk.savedCursorRow = static_cast<int16_t>(s.row);
-    sim.desk.savedCursorColumn = static_cast<int16_t>(s.column);
+    sim.desk.savedCursorRow = s.row;
+    sim.desk.savedCursorColumn = s.column;
     DiscardTypeAhead(sim);
     const CellsBeyondEdge now = under ? CellsBeyondEdge{} : TakeCellsBeyondEdge(s);
     const CellsBeyondEdge& beyond = under ? *under : now;

@@ -63,8 +63,8 @@ platform::Key WaitForKey(screen::Simulator& sim) {
 
 void BeginKeyAction(screen::Simulator& sim) {
     platform::TextScreen& s = sim.Grid();
-    sim.desk.savedCursorRow = static_cast<int16_t>(s.row);
-    sim.desk.savedCursorColumn = static_cast<int16_t>(s.column);
+    sim.desk.savedCursorRow = s.row;
+    sim.desk.savedCursorColumn = s.column;
     DiscardTypeAhead(sim);
     sim.desk.keepKeysAfter = 0;
     screen::SuspendKeys(sim);
@@ -88,18 +88,9 @@ void ResumeCycle(screen::Simulator& sim) {
         sim.display.viewChanged = false;
     }
     sim.cycle.keysArmed = false;
-    using screen::CycleEntry;
-    switch (sim.cycle.cyclePhase) {
-        case 1: throw screen::CycleJump{CycleEntry::SimulateHour};
-        case 2: throw screen::CycleJump{CycleEntry::DisplayPass};
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7: throw screen::CycleJump{CycleEntry::ViewPass};
-        case 9: throw screen::CycleJump{CycleEntry::MessageStage};
-        default: return;
-    }
+    if (const auto entry = screen::ResumeEntry(sim.cycle.cyclePhase)) throw screen::CycleJump{*entry};
+    // No section has started: the action was not started by the cycle, and it returns to
+    // its caller.
 }
 
 void ContinueWithRebuild(screen::Simulator& sim) {
@@ -111,7 +102,7 @@ void ContinueWithRebuild(screen::Simulator& sim) {
 namespace {
 
 // A changed view: the cycle goes on with the view pass, which draws the new view.
-void ResumeAtView(screen::Simulator& sim) { sim.cycle.cyclePhase = screen::ViewPhase(sim.display.viewSelect); }
+void ResumeAtView(screen::Simulator& sim) { sim.cycle.cyclePhase = screen::ViewSection(sim.display.viewSelect); }
 
 // The view and menu keys ask nothing: what was typed after the key is kept for the next
 // action (the idle view cycling is started by no key and keeps nothing).
@@ -121,7 +112,7 @@ void KeepKeysTypedAfter(screen::Simulator& sim) { sim.desk.keepKeysAfter = sim.d
 
 void ToggleMenuPage(screen::Simulator& sim) {
     BeginKeyAction(sim);
-    sim.desk.menuPage = static_cast<int16_t>(1 - sim.desk.menuPage);
+    sim.desk.menuPage = 1 - sim.desk.menuPage;
     KeepKeysTypedAfter(sim);
     ResumeCycle(sim);
 }

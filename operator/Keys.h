@@ -3,7 +3,7 @@
 // that interrupt the hourly cycle. The cycle polls the keyboard at its step boundaries while
 // the keys are armed (screen/KeyTrap.h) through PollKeys; an action starts with
 // BeginKeyAction and, unless it leaves the cycle, ends with ResumeCycle, which continues the
-// cycle at the start of the interrupted section by a CycleJump.
+// cycle at the start of the interrupted section.
 
 #include <array>
 #include <cstdint>
@@ -45,14 +45,13 @@ void BeginKeyAction(screen::Simulator& sim);
 void DiscardTypeAhead(screen::Simulator& sim);
 
 // The end of every key action that stays in the cycle: menu bar, cursor back, lastKeyTime,
-// the opening-window effect after a change to a report view, keysArmed := 0; then a
-// CycleJump to the start of the section cyclePhase names (1 the plant computation, 2 the
-// display pass, 3 to 7 the selected view, 9 the message stage). For any other cyclePhase it
-// returns into the interrupted code.
+// the opening-window effect after a change to a report view, keysArmed := 0; then the
+// cycle goes on at the start of the section cyclePhase names (screen::ResumeEntry). With
+// CycleSection::None (outside the cycle) it returns to the action's caller.
 void ResumeCycle(screen::Simulator& sim);
 
-// The end of a key action that needs the whole screen back: RebuildScreen, then a CycleJump
-// to the display pass (which redraws the status line and, with the gauges selected, the
+// The end of a key action that needs the whole screen back: RebuildScreen, then the cycle
+// goes on at the display pass (which redraws the status line and, with the gauges selected, the
 // gauges; the next hour starts at BeginHour with the menu bar).
 [[noreturn]] void ContinueWithRebuild(screen::Simulator& sim);
 

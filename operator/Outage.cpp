@@ -76,7 +76,7 @@ void RepairPhase(screen::Simulator& sim) {
 
 void RefuelPhase(screen::Simulator& sim) { ShowRefuelling(sim, plant::Refuel(sim.plant)); }
 
-void RunOutage(screen::Simulator& sim) {
+screen::CycleEntry RunOutage(screen::Simulator& sim) {
     PlantState& p = sim.plant;
     screen::SuspendKeys(sim);
     const plant::OutageReport report = plant::CarryOutOutage(p);
@@ -91,7 +91,7 @@ void RunOutage(screen::Simulator& sim) {
     sim.display.lastKeyTime = sim.io.TimeOfDay();
     plant::StartNewPeriod(p, sim.rng, sim.display.lastKeyTime);
     screen::RebuildScreen(sim);
-    throw screen::CycleJump{screen::CycleEntry::DisplayPass};
+    return screen::CycleEntry::DisplayPass;
 }
 
 }  // namespace op

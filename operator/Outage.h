@@ -5,6 +5,7 @@
 // shutdown has cooled the plant or a cold core stays cold with the rods out (through the
 // cycle's PlantEvents), and by the REFUEL and REPAIRS commands.
 
+#include "screen/CycleJump.h"
 #include "screen/Simulator.h"
 
 namespace op {
@@ -20,11 +21,11 @@ void RepairPhase(screen::Simulator& sim);
 void RefuelPhase(screen::Simulator& sim);
 
 // The whole outage for shutdownWork (0 nothing asked, 1 repairs, 2 refuelling, 3 both),
-// ending with InitialiseRun, RebuildScreen and a CycleJump to the display pass: it never
-// returns, and nothing interrupts it. Every outage but a repairs-only one (1) shows the
+// ending with InitialiseRun and RebuildScreen; it returns where the cycle goes on (a new
+// display pass), and nothing interrupts it. Every outage but a repairs-only one (1) shows the
 // refuelling notice. A refuelling outage (2) repairs first as well: the REPAIRS command
 // asks for its repairs with shutdownWork 2, and a cold plant refuelled by the REFUEL
 // command must not start its fresh period with the damage and leaks of the old one.
-[[noreturn]] void RunOutage(screen::Simulator& sim);
+screen::CycleEntry RunOutage(screen::Simulator& sim);
 
 }  // namespace op

@@ -12,7 +12,7 @@ void StartDemo(screen::Simulator& sim) {
     const bool demo = sim.desk.demoMode;
     if (demo) sim.display.autoView = true;
     // The automatic start-up begins with the next display pass.
-    if (plant::StartDemonstration(sim.plant, demo)) sim.cycle.cyclePhase = 2;
+    if (plant::StartDemonstration(sim.plant, demo)) sim.cycle.cyclePhase = screen::CycleSection::Annunciator;
     screen::DrawStatusLine(sim);
 }
 

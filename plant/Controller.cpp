@@ -24,7 +24,7 @@ void ActivateAuxPump(PlantState& p) {
     p.auxPumpAuto = true;
     p.auxPumpAutoStarted = true;
     p.acpRate = 10;
-    if (p.rodPosition > 0) p.rodPosition = W16(p.rodPosition - 1.0);
+    if (p.rodPosition > 0) p.rodPosition = common::AddSaturating(p.rodPosition, -1);
 }
 
 namespace {
@@ -53,16 +53,16 @@ void StepRods(PlantState& p) {
             if (used > 20) rods = I16(used * tgt * 0.81 / 100 - Int(used / 7));
         } else if (core > prev) {
             if (out >= tgt || (core > 696 && tgt < 101) || (core > prev + 2 && rods > 0)) {
-                rods = W16(rods - 1.0);
+                rods = common::AddSaturating(rods, -1);
             }
         } else if (core < prev) {
             if (rods < 100 && ((out <= tgt && core < 696) || (out < tgt && core < 698))) {
-                rods = W16(rods + 1.0);
+                rods = common::AddSaturating(rods, 1);
             }
         } else {
-            if (out > tgt || (core > 697 && tgt < 101 && rods > 0)) rods = W16(rods - 1.0);
+            if (out > tgt || (core > 697 && tgt < 101 && rods > 0)) rods = common::AddSaturating(rods, -1);
             if ((out < tgt && core < 698) || (core < 696 && tgt == 100 && rods < 100)) {
-                rods = W16(rods + 1.0);
+                rods = common::AddSaturating(rods, 1);
             }
         }
         return;

@@ -210,7 +210,7 @@ void AssignCrews(PlantState& p) {
             damage > 6 || (damage >= 5 && (p.fuelLevel < 12 || p.totalDamage >= 20 || p.crewAssigned[k] > 0));
         if (picked) {
             p.crewAssigned[k] = 1;
-            p.crewTargets = W16(p.crewTargets + 1.0);
+            p.crewTargets = common::AddSaturating(p.crewTargets, 1);
         } else {
             p.crewAssigned[k] = 0;
         }

@@ -87,10 +87,10 @@ void ComputeScore(PlantState& p) {
 void CountNrcEvent(PlantState& p) {
     if (p.coreTemp < 100) return;
     if (p.outputPct > 100 || p.pcsLevel < 185 || p.coreTemp > 700 || p.pprvOpen) {
-        p.nrcEvents = W16(p.nrcEvents + 1.0);  // held at 32767 in a very long run
+        p.nrcEvents = common::AddSaturating(p.nrcEvents, 1);  // held at 32767 in a very long run
     }
 }
 
-void CountNrcEmergency(PlantState& p) { p.nrcEmergencies = W16(p.nrcEmergencies + 1.0); }
+void CountNrcEmergency(PlantState& p) { p.nrcEmergencies = common::AddSaturating(p.nrcEmergencies, 1); }
 
 }  // namespace plant

@@ -31,7 +31,7 @@ StatusRow AuxPumpReport(PlantState& p) {
 StatusRow ChooseStatus(PlantState& p) {
     using R = StatusRow;
     if (p.evacuating) {
-        p.evacuationHours = common::StoreSum(p.evacuationHours, 1);
+        p.evacuationHours = common::AddSaturating(p.evacuationHours, 1);
         return R::EvacuationUnderway;
     }
     if (p.coreTemp > 1500) return R::Meltdown;

@@ -4,7 +4,7 @@
 // takes the width of the field it goes into: a 32-bit real is rounded to single precision
 // and held at the largest finite value (NaN never occurs in the formulas; it would store as
 // 0); an integer field is rounded half to even and held at its range (I16, I32; W16, W32
-// for values that are whole already).
+// for values that are whole already, common::AddSaturating for counts).
 
 #include <cfloat>
 #include <cmath>
@@ -23,19 +23,10 @@ inline float F32(double x) {
 inline int16_t I16(double x) { return common::Store<int16_t>(x); }
 inline int32_t I32(double x) { return common::Store<int32_t>(x); }
 
-// A whole number (a result of INT or FIX, or whole-number arithmetic on integer fields)
-// into an integer field: held at the field's range as Store does, without its rounding
-// step, which would change nothing (it is a library call and the hour has many of these).
-template <typename T>
-T StoreWhole(double whole) {
-    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
-    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
-    if (whole >= hi) return std::numeric_limits<T>::max();
-    if (whole > lo) return static_cast<T>(whole);
-    return whole <= lo ? std::numeric_limits<T>::min() : 0;  // NaN stores as 0
-}
-inline int16_t W16(double whole) { return StoreWhole<int16_t>(whole); }
-inline int32_t W32(double whole) { return StoreWhole<int32_t>(whole); }
+// A whole number into an integer field (common::StoreWhole): a truncated figure is written
+// W16(Fix(...)), a count moved on by a step common::AddSaturating.
+inline int16_t W16(double whole) { return common::StoreWhole<int16_t>(whole); }
+inline int32_t W32(double whole) { return common::StoreWhole<int32_t>(whole); }
 
 // The constant 1/24 of the day counters, as the 32-bit real nearest to it.
 inline constexpr float kHourOfDay = 1.0f / 24.0f;

@@ -3,6 +3,7 @@
 #include "common/Arithmetic.h"
 #include "common/PlantLimits.h"
 #include "plant/Damage.h"
+#include "plant/FieldStore.h"
 
 namespace plant {
 
@@ -64,9 +65,9 @@ void InitialiseRun(PlantState& p, common::Random& rng, float timeOfDay) {
 
     rng.SeedFromTime(timeOfDay);
 
-    p.nextDemandChangeDay = common::Store<int16_t>(15 + Int(10 * rng.Next()));
+    p.nextDemandChangeDay = W16(15 + Int(10 * rng.Next()));
     double r = rng.Next();
-    p.accidentDay = common::Store<int16_t>(Fix(r * (p.runLength + 3200.0) + p.day + 30));
+    p.accidentDay = W16(Fix(r * (p.runLength + 3200.0) + p.day + 30));
 
     p.primaryQuality = DrawConditionClass(rng);
     p.secondaryQuality = DrawConditionClass(rng);

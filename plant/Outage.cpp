@@ -19,9 +19,9 @@ constexpr std::array<int, 7> kRepairOrder = {0, 1, 2, 3, 4, 6, 5};
 // maintenance.
 void CountOutage(PlantState& p) {
     if (Refuels(p.shutdownWork)) {
-        p.refuelCount = common::StoreSum(p.refuelCount, 1);
+        p.refuelCount = common::AddSaturating(p.refuelCount, 1);
     } else {
-        p.maintenanceCount = common::StoreSum(p.maintenanceCount, 1);
+        p.maintenanceCount = common::AddSaturating(p.maintenanceCount, 1);
     }
 }
 
@@ -44,8 +44,8 @@ RepairWork RepairAll(PlantState& p) {
         work.progress.push_back(static_cast<int>(common::Int(static_cast<double>(i) / n * 100 + 0.499)));
     }
 
-    p.day = common::StoreSum(p.day, p.daysToRepair);
-    p.daysDownMaintenance = common::StoreSum(p.daysDownMaintenance, p.daysToRepair);
+    p.day = common::AddSaturating(p.day, p.daysToRepair);
+    p.daysDownMaintenance = common::AddSaturating(p.daysDownMaintenance, p.daysToRepair);
     p.daysToRepair = 0;
     p.pcsLeak = 0;
     p.scsLeak = 0;
@@ -63,8 +63,8 @@ std::vector<int> Refuel(PlantState& p) {
 
     p.fuelLevel = static_cast<float>(common::Int(p.fuelLevel));
     while (p.fuelLevel <= 100) {
-        p.day = common::StoreSum(p.day, 1);
-        p.daysDownRefuel = common::StoreSum(p.daysDownRefuel, 1);
+        p.day = common::AddSaturating(p.day, 1);
+        p.daysDownRefuel = common::AddSaturating(p.daysDownRefuel, 1);
         if (p.fuelLevel >= 100) p.fuelLevel = 100;
         progress.push_back(static_cast<int>(common::Int(p.fuelLevel)));
         p.fuelLevel += 3.1f;

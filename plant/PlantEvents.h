@@ -3,12 +3,11 @@
 // request is due (a siren only with soundOn set, an outage only on a cold plant, ...);
 // the control-room cycle implements the requests and tests use a recording double.
 //
-// Leaving the hour: StartOutage and EndRun never come back into the hour in the real
-// simulator (the cycle runs the outage or the hand-over and continues elsewhere). The model
-// calls them as the last thing it does to the plant in that hour, so an implementation may
-// throw out of them; if one returns instead, the model returns from the hour at once
-// (SimulatePlantHour reports it) and touches nothing more. RunPretest returns to its caller,
-// and the controller goes on with the hour after it.
+// Leaving the hour: StartOutage and EndRun are the last thing the model does to the plant
+// in that hour; when they return, the model returns from the hour at once
+// (SimulatePlantHour reports which) and touches nothing more, and the cycle goes on with a
+// new display pass or the end of the run. RunPretest returns to its caller, and the
+// controller goes on with the hour after it.
 
 namespace plant {
 
@@ -33,8 +32,8 @@ struct PlantEvents {
     // Seconds since midnight, for the reseeds of the random generator by the pump wear.
     virtual float TimeOfDay() = 0;
     // Called between two steps of the hour's plant computation; the cycle polls the
-    // operator keys here and may throw out of it to resume elsewhere. Every step is
-    // complete when it is called.
+    // operator keys here, and a key action throws out of it (see SimulatePlantHour). Every
+    // step is complete when it is called.
     virtual void StepBoundary() {}
 };
 

@@ -11,13 +11,13 @@ using common::Int;
 
 void AdvanceClock(PlantState& p) {
     if (!p.scram && p.fuelLevel < 100) {
-        p.hour = W16(p.hour + 1.0);
+        p.hour = common::AddSaturating(p.hour, 1);
         p.clockRunning = true;
     }
     if (p.hour > 23) {
         p.hour = 0;
-        p.day = W16(p.day + 1.0);
-        p.daysSinceMaintenance = W16(p.daysSinceMaintenance + 1.0);
+        p.day = common::AddSaturating(p.day, 1);
+        p.daysSinceMaintenance = common::AddSaturating(p.daysSinceMaintenance, 1);
     }
 }
 
@@ -42,7 +42,7 @@ bool HourIsShown(PlantState& p) {
 
 HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& events, const HourInput& input) {
     if (p.refreshCounter < p.speed) {
-        p.refreshCounter = W16(p.refreshCounter + 1.0);
+        p.refreshCounter = common::AddSaturating(p.refreshCounter, 1);
     } else {
         p.refreshCounter = 1;
     }

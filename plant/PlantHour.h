@@ -14,8 +14,10 @@ namespace plant {
 // .., speed, 1, ...); CheckAccident; UpdateLeaks; SimulatePlant; UpdateEconomy;
 // UpdateScore; RunController; AccrueDamage; AdvanceClock; with autoDamageControl
 // AssignCrews and RunProtectiveActions; RepairByCrews while crewPool < 100; UpdateDemand.
-// events.StepBoundary() is called between two of these steps, so a key action may
-// interrupt the hour there (by throwing) and the cycle then runs the whole hour again.
+// events.StepBoundary() is called between two of these steps. A key action started there
+// throws out of the hour, leaving it half computed, and the cycle then runs the whole hour
+// again from its beginning: a key at any step boundary of the hour repeats the hour (the
+// steps already done to the plant stay done).
 // When the controller has asked for the outage or the end of the run and the request
 // returned, the hour stops there and the result says which; the display decision (NRC
 // event, speed) is left to the cycle.

@@ -12,12 +12,12 @@ void BeginPretest(PlantState& p) {
 }
 
 void PretestHour(PlantState& p) {
-    p.hour = common::StoreSum(p.hour, 1);
+    p.hour = common::AddSaturating(p.hour, 1);
     p.radiationExposure = F32(static_cast<double>(p.radiationExposure) + 0.01);
     if (p.hour >= 24) {
         p.hour = 0;
-        p.day = common::StoreSum(p.day, 1);
-        p.daysSinceMaintenance = common::StoreSum(p.daysSinceMaintenance, 1);
+        p.day = common::AddSaturating(p.day, 1);
+        p.daysSinceMaintenance = common::AddSaturating(p.daysSinceMaintenance, 1);
     }
     BookHourlyCosts(p);
 }

@@ -51,7 +51,7 @@ float ClampLoopLevel(float level) {
 // make the heat the loops carry negative.
 void FailedPumps(PlantState& p) {
     if (p.failureKind == FailureKind::PumpPowerLoss && p.emergencyPowerOn && p.emergencyPowerHours > 0) {
-        p.emergencyPowerHours = W16(p.emergencyPowerHours - 1.0);
+        p.emergencyPowerHours = common::AddSaturating(p.emergencyPowerHours, -1);
         return;
     }
     const bool powerLost = p.failureKind == FailureKind::PumpPowerLoss;
@@ -67,20 +67,20 @@ void LevelsAndPumps(PlantState& p) {
     if (p.scpRate < 0 || p.scsLevel < 1) p.scpRate = 0;
     if (p.failureKind != FailureKind::None) FailedPumps(p);
     // INT(level * 100 / 200 + 0.4): with the level clamped to 0..200 the value lies in
-    // 0.4..100.4, where W16's truncation is the floor; level * 100 / 200 is exactly level / 2.
-    p.pcsLevelPct = W16(p.pcsLevel * 0.5 + 0.4);
-    p.scsLevelPct = W16(p.scsLevel * 0.5 + 0.4);
+    // 0.4..100.4, where truncation is the floor; level * 100 / 200 is exactly level / 2.
+    p.pcsLevelPct = W16(Fix(p.pcsLevel * 0.5 + 0.4));
+    p.scsLevelPct = W16(Fix(p.scsLevel * 0.5 + 0.4));
     if (p.acpRate > 0) p.rcsLevel = F32(p.rcsLevel - p.acpRate / 1.89);
     p.rcsLevel = F32(p.rcsLevel + 0.0572);  // slow make-up; no lower clamp
     if (p.rcsLevel > 300) p.rcsLevel = 300;
     // Above 0 the reserve level is at most 300 here, so the value lies in 0.4..100.4; the
     // quotient level * 100 / 300 is the correctly rounded level / 3.
-    p.rcsLevelPct = p.rcsLevel > 0 ? static_cast<int16_t>(p.rcsLevel / 3.0 + 0.4) : 0;
+    p.rcsLevelPct = p.rcsLevel > 0 ? W16(Fix(p.rcsLevel / 3.0 + 0.4)) : int16_t{0};
 }
 
 void ScramOrFuel(PlantState& p, PlantEvents& events) {
     if (p.rodPosition > 0 && p.scram) {
-        p.rodPosition = W16(p.rodPosition - 5.0);
+        p.rodPosition = common::AddSaturating(p.rodPosition, -5);
         if (p.rodPosition <= 0) {
             p.rodPosition = 0;
             p.scram = false;

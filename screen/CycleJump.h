@@ -1,9 +1,18 @@
 #pragma once
-// The one mechanism by which control-room code leaves what it is doing for another point
-// of the hourly cycle (an outage that ends in a new display pass, the end of a run, a key
-// action that resumes the cycle at the start of the interrupted section): a CycleJump is
-// thrown with the entry point to continue at, and only the cycle loop (simulator::RunCycle)
-// catches it.
+// How control-room code goes on at another point of the hourly cycle.
+//
+// The rule: a section of the cycle, and everything it calls at a known point, says where
+// the cycle goes next by returning that entry (the message stage's end of the run, the
+// plant's outage and final shutdown, a rebuild). The one exception is a key action: it
+// starts at a step boundary (screen::StepBoundary, in the pace wait, or between the steps
+// of the plant's hour) in the middle of a section, which must be abandoned half done, so
+// the action ends by throwing a CycleJump with the entry to continue at (ResumeCycle, a
+// rebuild, QUIT, the outage or a snapshot from command mode). Only the cycle loop
+// (simulator::RunCycle) catches it, and a function that always throws it is [[noreturn]].
+
+#include <optional>
+
+#include "screen/CycleState.h"
 
 namespace screen {
 
@@ -12,17 +21,30 @@ enum class CycleEntry {
     CheckIdle,     // after a normal message stage
     SimulateHour,  // the plant computation of the next hour
     DisplayPass,   // the display pass from its start (after start-up and every outage)
-    ViewPass,      // the selected view of the display pass (resume at cyclePhase 3..7)
+    ViewPass,      // the selected view of the display pass
     MessageStage,  // the message stage
     EndRun,        // the end of the run and the hand-over to the evaluation
 };
 
+// Where a key action resumes the cycle: at the start of the section it interrupted. None
+// has no entry (the action did not interrupt the cycle).
+inline std::optional<CycleEntry> ResumeEntry(CycleSection section) {
+    switch (section) {
+        case CycleSection::None: return std::nullopt;
+        case CycleSection::PlantHour: return CycleEntry::SimulateHour;
+        case CycleSection::Annunciator: return CycleEntry::DisplayPass;
+        case CycleSection::GaugeView:
+        case CycleSection::DamageView:
+        case CycleSection::PerformanceView:
+        case CycleSection::FinancialView:
+        case CycleSection::RadiationView: return CycleEntry::ViewPass;
+        case CycleSection::MessageStage: return CycleEntry::MessageStage;
+    }
+    return std::nullopt;
+}
+
 struct CycleJump {
     CycleEntry to;
-    // Thrown by the plant's own end of the run (the final shutdown of a cold plant), after
-    // the hour's computation is complete: that hour has its line in the run log. A key
-    // action that ends the run from inside an hour (QUIT) leaves the hour unfinished.
-    bool hourComplete = false;
 };
 
 }  // namespace screen

@@ -9,11 +9,26 @@
 
 namespace screen {
 
+// The section of the pass now running, recorded by the cycle's sections as they start; a
+// key action resumes the cycle at the start of that section. The numbers are written beside
+// every key in a journal and must not change.
+enum class CycleSection : int16_t {
+    None = 0,  // no section has started: the cycle is not running
+    PlantHour = 1,
+    Annunciator = 2,
+    GaugeView = 3,
+    DamageView = 4,
+    PerformanceView = 5,
+    FinancialView = 6,
+    RadiationView = 7,
+    MessageStage = 9,
+};
+
+// The section's number as a journal writes it.
+inline int SectionNumber(CycleSection section) { return static_cast<int>(section); }
+
 struct CycleState {
-    // The section of the pass now running, recorded by the cycle's sections as they start:
-    // 1 the plant computation, 2 the annunciator, 3 the gauge view, 4 to 7 the other views,
-    // 9 the message stage. A key action resumes the cycle at the start of that section.
-    int16_t cyclePhase = 0;
+    CycleSection cyclePhase = CycleSection::None;
     // The screen was rebuilt: the next display pass redraws everything.
     bool fullRedraw = false;
     // An action redrew the display pass from inside itself: the message stage returns at
@@ -28,9 +43,10 @@ struct CycleState {
     double paceStart = 0;
 };
 
-// The section of a view: 3 for the gauge panel, else the view's number + 2.
-inline int16_t ViewPhase(View viewSelect) {
-    return static_cast<int16_t>(viewSelect == View::Gauges ? 3 : static_cast<int16_t>(viewSelect) + 2);
+// The section of a view: the gauge panel's, else the report's or the detectors'.
+inline CycleSection ViewSection(View viewSelect) {
+    return viewSelect == View::Gauges ? CycleSection::GaugeView
+                                      : static_cast<CycleSection>(static_cast<int16_t>(viewSelect) + 2);
 }
 
 }  // namespace screen

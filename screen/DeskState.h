@@ -24,9 +24,9 @@ struct LineEntry {
 };
 
 struct DeskState {
-    int16_t menuPage = 0;  // 0: F1 to F5 and F10; 1: F6 to F10
-    int16_t savedCursorRow = 1;
-    int16_t savedCursorColumn = 1;
+    int menuPage = 0;  // 0: F1 to F5 and F10; 1: F6 to F10
+    int savedCursorRow = 1;
+    int savedCursorColumn = 1;
     // The keyboard's number of the key that started the running action (0: the action was
     // not started by a key); the keys typed after it belong to the action.
     uint64_t actionKey = 0;

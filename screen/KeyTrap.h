@@ -26,8 +26,9 @@ inline void ArmKeys(Simulator& sim) {
 }
 inline void SuspendKeys(Simulator& sim) { sim.keysEnabled = false; }
 
-// Called between two steps of the cycle. May not return: a key action ends by resuming the
-// cycle at the start of the interrupted section (a CycleJump).
+// Called between two steps of the cycle, every step before it complete. A key action
+// started here does not return: it throws a CycleJump out of the section it interrupted,
+// which is abandoned half done (screen/CycleJump.h).
 inline void StepBoundary(Simulator& sim) {
     if (sim.keysEnabled && sim.checkKeys) sim.checkKeys(sim);
 }

@@ -59,7 +59,7 @@ void LeakLine(Simulator& sim, int row, std::string_view label, float leak) {
     common::PrintFieldValue(sim.Grid(), field, sim.display.textColour, kLineEnd);
 }
 
-int16_t IntDays(float days) { return common::Store<int16_t>(common::Int(days)); }
+int16_t IntDays(float days) { return common::StoreWhole<int16_t>(common::Int(days)); }
 
 std::string ScoreText(const Simulator& sim) {
     return common::FormatThousands(common::Store<int32_t>(static_cast<double>(sim.plant.score)));

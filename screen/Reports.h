@@ -6,7 +6,8 @@
 //
 // Called by the display pass for the selected view (DrawSelectedReport), and by the view
 // changes through the resume of the cycle at the report's phase. The pass records the
-// report's resume point (4, 5, 6) in cyclePhase before it draws; the reports never write it.
+// report's section (DamageView, PerformanceView, FinancialView) in cyclePhase before it
+// draws; the reports never write it.
 
 #include "screen/Simulator.h"
 

@@ -62,8 +62,8 @@ struct Cycle {
         return CycleEntry::SimulateHour;
     }
 
-    // The rest of the last displayed hour's pace, waited on the keyboard. Runs with
-    // cyclePhase 1, so an action started here resumes at an hour that has not begun yet.
+    // The rest of the last displayed hour's pace, waited on the keyboard. Runs in the
+    // PlantHour section, so an action started here resumes at an hour that has not begun yet.
     void PaceWait() {
         if (!pacePending) return;
         pacePending = false;
@@ -84,21 +84,16 @@ struct Cycle {
     // of a midnight and the trainer's events due at the hour's start.
     CycleEntry SimulateHour() {
         plant::PlantState& p = sim.plant;
-        sim.cycle.cyclePhase = 1;
+        sim.cycle.cyclePhase = screen::CycleSection::PlantHour;
         PaceWait();
         StartOfHour(sim);
-        plant::HourEnd end = plant::HourEnd::Continue;
-        try {
-            end = plant::SimulatePlantHour(p, sim.rng, events, plant::HourInput{sim.cycle.keysArmed, sim.training});
-        } catch (const screen::CycleJump& jump) {
-            // The hour that completes the final shutdown ends the run; it has its line. An
-            // hour left unfinished by QUIT has none: its gauges were never shown.
-            if (jump.to == CycleEntry::EndRun && jump.hourComplete) hourToLog = true;
-            throw;
-        }
+        const plant::HourEnd end =
+            plant::SimulatePlantHour(p, sim.rng, events, plant::HourInput{sim.cycle.keysArmed, sim.training});
         switch (end) {
             case plant::HourEnd::Continue: break;
-            case plant::HourEnd::OutageStarted: return CycleEntry::DisplayPass;
+            case plant::HourEnd::OutageStarted: return events.afterOutage;
+            // The hour that completes the final shutdown ends the run; it has its line. An
+            // hour left unfinished by QUIT has none: its gauges were never shown.
             case plant::HourEnd::RunEnded: hourToLog = true; return CycleEntry::EndRun;
         }
         hourToLog = true;

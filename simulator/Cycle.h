@@ -4,11 +4,10 @@
 // displayed hours DisplayPass (annunciator, status line after a rebuild), ViewPass (the
 // selected view) and MessageStage.
 //
-// Continuations: every jump to another point of the cycle (a key action that resumes at the
-// start of the interrupted section, an outage that ends in a new display pass, the end of
-// the run) is a screen::CycleJump thrown with the entry to continue at; RunCycle is the only
-// place that catches it. Operator keys are polled at the step boundaries between sections
-// and inside the hour's plant computation while they are armed, and in the pacing wait.
+// Each section returns the entry the cycle goes on with; a key action leaves a section by
+// the one exception to that (screen/CycleJump.h), which RunCycle catches. Operator keys are
+// polled at the step boundaries between sections and inside the hour's plant computation
+// while they are armed, and in the pacing wait.
 //
 // Pace: a displayed hour lasts at least kDisplayedHourSeconds of real time, counted from the
 // start of its display pass; the rest is spent waiting on the keyboard at the start of the

@@ -7,11 +7,11 @@
 namespace simulator {
 
 void CycleEvents::RunPretest() {
-    const int16_t phase = sim.cycle.cyclePhase;
+    const screen::CycleSection phase = sim.cycle.cyclePhase;
     op::RunPretest(sim);
     sim.cycle.cyclePhase = phase;
 }
-void CycleEvents::StartOutage() { op::RunOutage(sim); }
+void CycleEvents::StartOutage() { afterOutage = op::RunOutage(sim); }
 void CycleEvents::StepBoundary() { screen::StepBoundary(sim); }
 
 }  // namespace simulator

@@ -4,6 +4,7 @@
 // the outage and the key polling at the step boundaries of the hour's computation.
 
 #include "alarms/ControlRoomEvents.h"
+#include "screen/CycleJump.h"
 
 namespace simulator {
 
@@ -14,11 +15,12 @@ struct CycleEvents final : alarms::ControlRoomEvents {
     // being computed afterwards, so cyclePhase is put back to what it was (the pretest's
     // display passes leave it at the view).
     void RunPretest() override;
-    // Runs the repair and refuelling outage; it ends in a new display pass (a CycleJump).
+    // Runs the repair and refuelling outage; the cycle goes on where it says (afterOutage).
     void StartOutage() override;
-    // An armed operator key starts its action here; the action resumes the cycle by a
-    // CycleJump, so the hour's computation starts again from its beginning.
+    // An armed operator key starts its action here.
     void StepBoundary() override;
+
+    screen::CycleEntry afterOutage = screen::CycleEntry::DisplayPass;
 };
 
 }  // namespace simulator

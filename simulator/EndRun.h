@@ -1,7 +1,7 @@
 #pragma once
 // The end of a run: the final score, the closing message, the elapsed wall-clock time, the
 // run file TALVERNS.COR and the hand-over to the evaluation program TALVERN.002. Reached only
-// through the hourly cycle's EndRun entry (CycleJump{EndRun}): from the meltdown, the lethal
+// through the hourly cycle's EndRun entry: from the meltdown, the lethal
 // dose and the end of an evacuation in the message stage, from the cold plant under
 // reactorOff in the controller, and from the QUIT command.
 

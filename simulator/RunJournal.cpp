@@ -12,7 +12,7 @@
 namespace simulator {
 
 std::function<JournalPoint()> PointOf(screen::Simulator& sim) {
-    return [&sim] { return JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase}; };
+    return [&sim] { return JournalPoint{sim.plant.day, sim.plant.hour, screen::SectionNumber(sim.cycle.cyclePhase)}; };
 }
 
 namespace {

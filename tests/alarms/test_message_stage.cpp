@@ -31,11 +31,11 @@ struct StageFixture : AlarmsFixture {
 
 TEST_F(StageFixture, ReturnAfterViewGoesBackToTheActionAndDoesNothingElse) {
     sim.cycle.returnAfterView = true;
-    sim.cycle.cyclePhase = 3;
+    sim.cycle.cyclePhase = screen::CycleSection::GaugeView;
     p.coreTemp = 1600;
     EXPECT_EQ(Stage(), std::nullopt);
     EXPECT_FALSE(sim.cycle.returnAfterView);
-    EXPECT_EQ(sim.cycle.cyclePhase, 3);
+    EXPECT_EQ(sim.cycle.cyclePhase, screen::CycleSection::GaugeView);
     EXPECT_EQ(p.meltdownCode, plant::MeltdownCode::None);
     EXPECT_EQ(io.screen.Text(23, 1, 80), std::string(80, ' '));
 }
@@ -48,7 +48,7 @@ TEST_F(StageFixture, AfterARebuildTheKeysAreArmedAndNoMessageIsChosen) {
     EXPECT_EQ(Stage(), CycleEntry::BeginHour);
     EXPECT_TRUE(sim.cycle.keysArmed);
     EXPECT_TRUE(sim.keysEnabled);
-    EXPECT_EQ(sim.cycle.cyclePhase, 9);
+    EXPECT_EQ(sim.cycle.cyclePhase, screen::CycleSection::MessageStage);
     EXPECT_TRUE(sim.display.shownMessage.empty());
     EXPECT_EQ(io.screen.Text(23, 1, 50), std::string(50, ' '));
 }
@@ -60,7 +60,7 @@ TEST_F(StageFixture, ANormalStageShowsTheMessageAndReArmsTheKeys) {
     EXPECT_EQ(io.screen.Text(23, 10, 36), ">>>>>>>>>> REACTOR SCRAM! <<<<<<<<<<");
     EXPECT_EQ(io.screen.AttrAt(23, 10), platform::MakeAttr(14, 0));
     EXPECT_TRUE(sim.keysEnabled);
-    EXPECT_EQ(sim.cycle.cyclePhase, 9);
+    EXPECT_EQ(sim.cycle.cyclePhase, screen::CycleSection::MessageStage);
 }
 
 TEST_F(StageFixture, TheSameMessageIsNotRedrawn) {
@@ -434,9 +434,9 @@ namespace {
 // The display pass's sections record where the cycle stands, so that a key action resumes
 // at the start of the section it interrupted; drawing a view records nothing by itself.
 TEST_F(StageFixture, TheDisplayPassSectionsRecordTheirPhase) {
-    sim.cycle.cyclePhase = 1;
+    sim.cycle.cyclePhase = screen::CycleSection::PlantHour;
     alarms::DisplayPassStart(sim);
-    EXPECT_EQ(sim.cycle.cyclePhase, 2);
+    EXPECT_EQ(sim.cycle.cyclePhase, screen::CycleSection::Annunciator);
     const struct {
         int16_t view;
         int16_t phase;
@@ -444,12 +444,12 @@ TEST_F(StageFixture, TheDisplayPassSectionsRecordTheirPhase) {
     for (const auto& v : views) {
         SCOPED_TRACE(v.view);
         sim.display.viewSelect = static_cast<screen::View>(v.view);
-        sim.cycle.cyclePhase = 1;
+        sim.cycle.cyclePhase = screen::CycleSection::PlantHour;
         alarms::DrawSelectedView(sim);
-        EXPECT_EQ(sim.cycle.cyclePhase, v.phase);
-        sim.cycle.cyclePhase = 1;
+        EXPECT_EQ(screen::SectionNumber(sim.cycle.cyclePhase), v.phase);
+        sim.cycle.cyclePhase = screen::CycleSection::PlantHour;
         screen::DrawSelectedReport(sim);
-        EXPECT_EQ(sim.cycle.cyclePhase, 1);
+        EXPECT_EQ(sim.cycle.cyclePhase, screen::CycleSection::PlantHour);
     }
 }
 

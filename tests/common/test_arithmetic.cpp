@@ -26,8 +26,24 @@ TEST(Store, RoundsHalfToEvenAndSaturatesAtTheFieldRange) {
     EXPECT_EQ(common::Store<int32_t>(2147483646.5), 2147483646);
     EXPECT_EQ(common::Store<int32_t>(3.0e9), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(common::Store<int32_t>(-3.0e9), std::numeric_limits<int32_t>::min());
-    EXPECT_EQ(common::StoreSum<int16_t>(32760, 100.0), 32767);
-    EXPECT_EQ(common::StoreSum<int16_t>(-32760, -100.0), -32768);
+    EXPECT_EQ(common::AddSaturating<int16_t>(32760, 100), 32767);
+    EXPECT_EQ(common::AddSaturating<int16_t>(-32760, -100), -32768);
+}
+
+TEST(Store, AWholeNumberStoresAsTheRoundingStoreWouldAndAFractionIsCaught) {
+    const double wholes[] = {0.0, -0.0, 7.0, -7.0, 32767.0, 32768.0, -32768.0, -32769.0, 1e12, -1e12,
+                             HUGE_VAL, -HUGE_VAL, std::nan("")};
+    for (double w : wholes) {
+        EXPECT_EQ(common::StoreWhole<int16_t>(w), common::Store<int16_t>(w)) << w;
+        EXPECT_EQ(common::StoreWhole<int32_t>(w), common::Store<int32_t>(w)) << w;
+    }
+    // A figure that is truncated says so with Fix; a bare fraction is a mistake that debug
+    // builds stop at.
+    EXPECT_EQ(common::StoreWhole<int16_t>(common::Fix(99.9)), 99);
+    EXPECT_EQ(common::StoreWhole<int16_t>(common::Fix(-99.9)), -99);
+#ifndef NDEBUG
+    EXPECT_DEATH(common::StoreWhole<int16_t>(2.5), "");
+#endif
 }
 
 TEST(Arithmetic, IntFixAndWholeDivision) {

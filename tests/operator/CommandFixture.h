@@ -24,7 +24,7 @@ inline void StartControlRoom(screen::Simulator& sim, platform::TestPlatform& io)
     screen::RebuildScreen(sim);
     sim.cycle.fullRedraw = false;
     sim.cycle.keysArmed = true;
-    sim.cycle.cyclePhase = 9;
+    sim.cycle.cyclePhase = screen::CycleSection::MessageStage;
 }
 
 // Keys typed on `io` a moment from now, after the flush that starts a key action.

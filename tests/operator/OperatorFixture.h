@@ -20,7 +20,7 @@ struct OperatorFixture : ::testing::Test {
         screen::ChooseColourScheme(sim, true);
         sim.display.viewSelect = screen::View::Gauges;
         sim.plant.soundOn = true;
-        sim.cycle.cyclePhase = 9;
+        sim.cycle.cyclePhase = screen::CycleSection::MessageStage;
         sim.cycle.keysArmed = true;
         sim.keysEnabled = true;
     }

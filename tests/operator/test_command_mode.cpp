@@ -62,7 +62,7 @@ TEST_F(CommandModeTest, ThePromptIsRedOnRowTwentyThreeWithTheFieldFromColumnThir
 TEST_F(CommandModeTest, EscAnEmptyLineOrBlanksEndCommandModeWithoutAPause) {
     for (const char* typed : {"\x1B", "\r", "    \r"}) {
         SCOPED_TRACE(typed);
-        csim.cycle.cyclePhase = 1;
+        csim.cycle.cyclePhase = screen::CycleSection::PlantHour;
         Typed(typed);
         EXPECT_EQ(F7(), CycleEntry::SimulateHour);
         EXPECT_EQ(csim.display.messagePause, 0);
@@ -114,7 +114,7 @@ TEST_F(CommandModeTest, AnInvalidLineIsAnsweredForFiveSeconds) {
 TEST_F(CommandModeTest, TheGaugesShowACommandsEffectAtOnceOnlyWhileTheyWereBeingDrawn) {
     for (int16_t phase : {9, 3}) {
         SCOPED_TRACE(phase);
-        csim.cycle.cyclePhase = phase;
+        csim.cycle.cyclePhase = static_cast<screen::CycleSection>(phase);
         csim.plant.coreTemp = static_cast<float>(300 + phase);
         Typed("SOUND\r");
         F7();
@@ -125,7 +125,7 @@ TEST_F(CommandModeTest, TheGaugesShowACommandsEffectAtOnceOnlyWhileTheyWereBeing
 }
 
 TEST_F(CommandModeTest, AResumeRowEndsTheActionAndTheNextMessagePausesASecond) {
-    csim.cycle.cyclePhase = 9;
+    csim.cycle.cyclePhase = screen::CycleSection::MessageStage;
     Typed("SCRAM\r");
     EXPECT_EQ(F7(), CycleEntry::MessageStage);
     EXPECT_TRUE(csim.plant.scram);

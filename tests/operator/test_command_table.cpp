@@ -126,7 +126,7 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
              EXPECT_TRUE(p.autoDamageControl);
              EXPECT_TRUE(s.display.autoView);
              EXPECT_TRUE(p.autoStartPending);  // cold: the controller's start-up follows
-             EXPECT_EQ(s.cycle.cyclePhase, 2);
+             EXPECT_EQ(s.cycle.cyclePhase, screen::CycleSection::Annunciator);
              EXPECT_EQ(p.coreTemp, 66);
              EXPECT_TRUE(p.clockRunning);
          }},
@@ -134,7 +134,7 @@ TEST_F(CommandTableTest, EveryRowItsAnswerPauseWayOnAndEffect) {
          [](auto& s) {
              EXPECT_TRUE(s.display.autoView);
              EXPECT_FALSE(s.plant.autoStartPending);  // hot: no pretest
-             EXPECT_EQ(s.cycle.cyclePhase, 9);
+             EXPECT_EQ(s.cycle.cyclePhase, screen::CycleSection::MessageStage);
              EXPECT_EQ(s.plant.coreTemp, 301);
          }},
         {"EVACUATE", nullptr, "Initiate Plant Evacuation", 1, Left::Prompt,

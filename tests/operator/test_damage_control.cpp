@@ -33,7 +33,7 @@ struct DamageControlTest : ::testing::Test {
         screen::ChooseColourScheme(sim, true);
         plant::PlantState& p = sim.plant;
         sim.display.viewSelect = screen::View::Gauges;
-        sim.cycle.cyclePhase = 1;
+        sim.cycle.cyclePhase = screen::CycleSection::PlantHour;
         sim.cycle.keysArmed = true;
         p.crewPool = 100;
         p.crewPoolShown = 100;
@@ -251,7 +251,7 @@ TEST_F(DamageControlTest, TheLongestMarkerGivesTheSchematicItsCellsBack) {
 
 TEST_F(DamageControlTest, EnterAtTheChoiceGivesTheViewBackToTheCycle) {
     plant::PlantState& p = sim.plant;
-    sim.cycle.cyclePhase = 3;
+    sim.cycle.cyclePhase = screen::CycleSection::GaugeView;
     Damage(1, 6);
     p.crewAssigned[1] = 100;
     p.crewPool = 0;

@@ -25,7 +25,7 @@ TEST_P(ViewKeys, ChangeTheViewOrBuzzAndResumeAtTheView) {
     const ViewCase& c = GetParam();
     sim.display.viewSelect = static_cast<screen::View>(c.from);
     sim.plant.shieldOn = c.shield;
-    sim.cycle.cyclePhase = 1;
+    sim.cycle.cyclePhase = screen::CycleSection::PlantHour;
     screen::ResetViewPanel(sim);
 
     std::optional<CycleEntry> next = Press(c.key);
@@ -33,10 +33,10 @@ TEST_P(ViewKeys, ChangeTheViewOrBuzzAndResumeAtTheView) {
     EXPECT_EQ(sim.display.viewSelect, static_cast<screen::View>(c.to));
     EXPECT_EQ(!io.tones.empty(), c.buzz);
     if (c.buzz) {
-        EXPECT_EQ(sim.cycle.cyclePhase, 1);  // nothing changed: the hour's computation runs again
+        EXPECT_EQ(sim.cycle.cyclePhase, screen::CycleSection::PlantHour);  // nothing changed: the hour's computation runs again
         EXPECT_EQ(next, CycleEntry::SimulateHour);
     } else {
-        EXPECT_EQ(sim.cycle.cyclePhase, c.to == 1 ? 3 : c.to + 2);
+        EXPECT_EQ(screen::SectionNumber(sim.cycle.cyclePhase), c.to == 1 ? 3 : c.to + 2);
         EXPECT_EQ(next, CycleEntry::ViewPass);
     }
     EXPECT_FALSE(sim.cycle.keysArmed);
@@ -84,7 +84,7 @@ TEST_F(OperatorFixture, ResumeContinuesAtTheStartOfTheInterruptedSection) {
     };
     for (const auto& [phase, entry] : table) {
         SCOPED_TRACE(phase);
-        sim.cycle.cyclePhase = phase;
+        sim.cycle.cyclePhase = static_cast<screen::CycleSection>(phase);
         std::optional<CycleEntry> got;
         try {
             op::ResumeCycle(sim);

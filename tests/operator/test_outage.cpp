@@ -46,14 +46,7 @@ struct OutageTest : ::testing::Test {
     }
 
     // Runs the outage to its end; false if it did not end in a new display pass.
-    bool Outage() {
-        try {
-            op::RunOutage(sim);
-        } catch (const screen::CycleJump& j) {
-            return j.to == screen::CycleEntry::DisplayPass;
-        }
-        return false;
-    }
+    bool Outage() { return op::RunOutage(sim) == screen::CycleEntry::DisplayPass; }
     std::vector<std::string> Percentages() const {
         std::vector<std::string> out;
         for (const std::string& p : io.progress) {

@@ -67,11 +67,11 @@ TEST_F(ViewFixture, PreviousViewShowsNoSummary) {
 TEST_F(ViewFixture, ShieldRefusesNextViewWithTheBuzz) {
     sim.plant.shieldOn = true;
     sim.display.viewSelect = screen::View::PerformanceRecords;
-    sim.cycle.cyclePhase = 9;
+    sim.cycle.cyclePhase = screen::CycleSection::MessageStage;
     io.screen.Put(10, 10, 'k', 0x0B);
     EXPECT_FALSE(screen::NextView(sim));
     EXPECT_EQ(sim.display.viewSelect, screen::View::PerformanceRecords);
-    EXPECT_EQ(sim.cycle.cyclePhase, 9);
+    EXPECT_EQ(sim.cycle.cyclePhase, screen::CycleSection::MessageStage);
     EXPECT_FALSE(sim.display.viewChanged);
     EXPECT_EQ(io.screen.At(10, 10).ch, 'k');
     ASSERT_EQ(io.tones.size(), 15u);
@@ -98,10 +98,10 @@ TEST_F(ViewFixture, RefusalsAreSilentWithTheSoundOff) {
 }
 
 TEST_F(ViewFixture, ReturnToGaugesOnTheGaugesBuzzes) {
-    sim.cycle.cyclePhase = 9;
+    sim.cycle.cyclePhase = screen::CycleSection::MessageStage;
     EXPECT_FALSE(screen::ReturnToGauges(sim));
     EXPECT_EQ(sim.display.viewSelect, screen::View::Gauges);
-    EXPECT_EQ(sim.cycle.cyclePhase, 9);
+    EXPECT_EQ(sim.cycle.cyclePhase, screen::CycleSection::MessageStage);
     EXPECT_EQ(io.tones.size(), 15u);
 }
 

@@ -107,7 +107,7 @@ TEST_F(CycleFixture, AKeyInTheWaitAfterADisplayedHourStartsItsActionAtOnce) {
     EXPECT_NEAR(visits[6].at, 0.05 + 8 * 0.015, 1e-3);
     EXPECT_EQ(sim.display.viewSelect, screen::View::DamageAssessment);
     EXPECT_EQ(sim.plant.hour, 0);  // no hour was computed before the action
-    EXPECT_EQ(sim.cycle.cyclePhase, 4);
+    EXPECT_EQ(sim.cycle.cyclePhase, screen::CycleSection::DamageView);
 }
 
 // A view key asks nothing, so what the operator types while its opening window runs (the

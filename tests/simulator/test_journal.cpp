@@ -134,7 +134,7 @@ Outcome Record(const Script& script, const simulator::Options& options, float st
         header);
     RunProgram(recording, options, out, [&](screen::Simulator& sim) {
         recording.where = [&sim] {
-            return simulator::JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase};
+            return simulator::JournalPoint{sim.plant.day, sim.plant.hour, screen::SectionNumber(sim.cycle.cyclePhase)};
         };
     });
     return out;
@@ -162,7 +162,7 @@ Outcome Replay(const std::string& text, platform::TestPlatform* room, double spe
     Outcome out;
     RunProgram(replaying, JournalOptions(journal), out, [&](screen::Simulator& sim) {
         replaying.where = [&sim] {
-            return simulator::JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase};
+            return simulator::JournalPoint{sim.plant.day, sim.plant.hour, screen::SectionNumber(sim.cycle.cyclePhase)};
         };
         replaying.onTakeOver = [&sim, tookOver, onTakeOver](const std::string&) {
             if (tookOver) *tookOver = true;
@@ -349,7 +349,7 @@ TEST(Journal, AKeyDuringAReplayHandsThePlantOver) {
     std::string messageRow;
     RunProgram(replaying, JournalOptions(journal), out, [&](screen::Simulator& sim) {
         replaying.where = [&sim] {
-            return simulator::JournalPoint{sim.plant.day, sim.plant.hour, sim.cycle.cyclePhase};
+            return simulator::JournalPoint{sim.plant.day, sim.plant.hour, screen::SectionNumber(sim.cycle.cyclePhase)};
         };
         replaying.onTakeOver = [&](const std::string& why) {
             tookOver = true;
