@@ -81,10 +81,10 @@ int RunJournal::Prepare(const Options& options, std::string& line) {
         replay_ = std::move(journal);
         speed_ = options.speed.value_or(1);
     }
-    if (!options.recordFile.empty()) {
+    if (!options.journalFile.empty()) {
         std::string name;
         bool followsEarlier = false;
-        const std::string failure = OpenJournalFile(options.recordFile, ProgramFiles(), sink_, name, followsEarlier);
+        const std::string failure = OpenJournalFile(options.journalFile, ProgramFiles(), sink_, name, followsEarlier);
         // As with the log: a later run of the session goes on without a journal and says
         // why; a first run that cannot have the journal asked for does not start.
         if (!failure.empty() && followsEarlier) {
