@@ -59,7 +59,7 @@ class Platform {
     TextScreen& screen;
 
 
-    // True when the console shows colours; decides the colour or monochrome scheme.
+    // True when the display shows colours; decides the colour or monochrome scheme.
     virtual bool ColourDisplay() const = 0;
     // Brings the terminal up to date with the grid. Waits call it themselves.
     virtual void Present() = 0;
@@ -83,7 +83,7 @@ class Platform {
     virtual void WaitTicks(double ticks) = 0;
 
     // Sound. Tone plays a square wave and returns when it has sounded for its length (it
-    // waits that long even where no audio device exists). Bell is the console bell.
+    // waits that long even where no audio device exists). Bell is the terminal's bell.
     virtual void Tone(double hz, double ticks) = 0;
     virtual void Bell() = 0;
 

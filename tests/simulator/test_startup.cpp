@@ -104,7 +104,7 @@ TEST_F(StartUpFixture, ShortHighScoreFileLeavesTheRestAtZero) {
     EXPECT_EQ(sim.display.bestScoreText, "10,000");
 }
 
-TEST_F(StartUpFixture, MonochromeConsoleGetsTheMonochromeScheme) {
+TEST_F(StartUpFixture, MonochromeDisplayGetsTheMonochromeScheme) {
     platform::TestPlatform io(false);
     screen::Simulator sim(io);
     simulator::StartSimulator(sim);
