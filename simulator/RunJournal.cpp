@@ -21,8 +21,9 @@ namespace {
 std::string StartRefusal(const std::string& file, const JournalStart& start) {
     if (start.from == JournalStart::From::New) return {};
     const char* what = start.from == JournalStart::From::Snapshot ? "snapshot" : "scenario";
-    return "TALVERN.001: " + Refusal(file, std::string("line 5: the run began from the ") + what + " '" + start.name +
-                                               "', and this program starts no replay from a " + what);
+    return "TALVERN.001: " +
+           platform::Refusal(file, std::string("line 5: the run began from the ") + what + " '" + start.name +
+                                       "', and this program starts no replay from a " + what);
 }
 
 }  // namespace
