@@ -1,0 +1,5 @@
+# The tests of exercise/.
+set(test_sources
+  test_scenario_file.cpp
+  test_snapshot.cpp
+)
