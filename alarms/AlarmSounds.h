@@ -15,7 +15,7 @@ void RisingAlarm(screen::Simulator& sim);
 void FallingAlarm(screen::Simulator& sim);
 // A sweep down from 800 to 320 Hz and up from 800 to 1484 Hz: shutdown and meltdown.
 void Siren(screen::Simulator& sim);
-// Three console bells: each hour of an evacuation.
+// Three terminal bells: each hour of an evacuation.
 void TripleBeep(screen::Simulator& sim);
 // The short silence between alarm sounds, about 30 ms; a blocking wait, keys stay queued.
 void AlarmPause(screen::Simulator& sim);

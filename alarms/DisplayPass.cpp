@@ -27,8 +27,8 @@ void DrawSelectedView(screen::Simulator& sim) {
     switch (sim.display.viewSelect) {
         case screen::View::Gauges: screen::DrawGaugeValues(sim); break;
         case screen::View::DamageAssessment:
-        case screen::View::PerformanceRecords:
-        case screen::View::FinancialRecords: screen::DrawSelectedReport(sim); break;
+        case screen::View::PerformanceReport:
+        case screen::View::FinancialReport: screen::DrawSelectedReport(sim); break;
         case screen::View::RadiationDetectors: DrawRadiationView(sim); break;
     }
     screen::StepBoundary(sim);

@@ -8,7 +8,7 @@
 #include "common/NumberText.h"
 #include "common/TimeOfDay.h"
 #include "evaluator/ErrorScreen.h"
-#include "evaluator/Records.h"
+#include "evaluator/AllTimeBests.h"
 #include "evaluator/ReportCommand.h"
 #include "evaluator/Summary.h"
 #include "evaluator/Verdict.h"
@@ -33,7 +33,7 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
     screen.Clear();
     screen.SetColour(ev.boxColour, Colour::Black);
     ev.highScoreText = common::FormatThousands(ev.best.bestScore);
-    CheckRecords(io, ev);
+    CheckAllTimeBests(io, ev);
 
     screen.Clear();
     screen.SetColour(Colour::White, Colour::Black);
@@ -78,7 +78,7 @@ void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
     // Every record the run breaks is saved before the run file goes, and the run file goes
     // before the first record screen: ended at any moment, the program leaves either the run
     // file to be judged again or all its records saved.
-    SaveRecords(io, ev);
+    SaveAllTimeBests(io, ev);
     CheckFile(common::DeleteRunFile(), kAtDeleteRunFile);
     io.FileStep();
     ev.profitDaysText = common::NumberText(ev.run.profitDaysInt);

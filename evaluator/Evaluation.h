@@ -17,9 +17,9 @@ namespace evaluator {
 inline constexpr int32_t kAtReadRunFile = 31;
 inline constexpr int32_t kAtReadHighScores = 32;
 inline constexpr int32_t kAtDeleteRunFile = 33;
-inline constexpr int32_t kAtWriteScoreRecord = 81;
-inline constexpr int32_t kAtWriteOutputRecord = 82;
-inline constexpr int32_t kAtWriteProfitRecord = 83;
+inline constexpr int32_t kAtWriteScoreBest = 81;
+inline constexpr int32_t kAtWriteOutputBest = 82;
+inline constexpr int32_t kAtWriteProfitBest = 83;
 
 // Everything the program knows: the run, the all-time bests and the texts and colours made
 // from them. Nothing of it outlives the program except what the high-score file keeps.
@@ -32,9 +32,9 @@ struct Evaluation {
     platform::Colour textColour = platform::Colour::LightCyan;
     platform::Colour boxColour = platform::Colour::LightRed;
     // Whether each record's screen was shown: the run broke that all-time record.
-    bool scoreRecordShown = false;
-    bool outputRecordShown = false;
-    bool profitRecordShown = false;
+    bool scoreBestShown = false;
+    bool outputBestShown = false;
+    bool profitBestShown = false;
 };
 
 // "hh:mm:ss": each part at least two digits; hours of three or more digits in full.

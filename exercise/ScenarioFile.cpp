@@ -167,7 +167,8 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
 }
 
 std::string LineRefusal(const std::string& file, uint32_t line, std::string_view what) {
-    return Refusal(file, line > 0 ? "line " + std::to_string(line) + ": " + std::string(what) : std::string(what));
+    return platform::Refusal(file,
+                             line > 0 ? "line " + std::to_string(line) + ": " + std::string(what) : std::string(what));
 }
 
 }  // namespace
@@ -180,7 +181,7 @@ void InTimeOrder(std::vector<plant::ScheduledEvent>& events) {
 
 std::string ReadScenario(const std::string& file, Scenario& out) {
     std::vector<uint8_t> bytes;
-    if (std::string refusal = ReadOutsideFile(file, kScenarioMaxBytes, "a scenario may be (256 KiB)", bytes);
+    if (std::string refusal = platform::ReadOutsideFile(file, kScenarioMaxBytes, "a scenario may be (256 KiB)", bytes);
         !refusal.empty()) {
         return refusal;
     }

@@ -250,20 +250,20 @@ std::string DecodeSnapshot(std::string_view text, Snapshot& out) {
 std::string WriteSnapshot(const std::string& name, const Snapshot& snapshot) {
     const std::string text = EncodeSnapshot(snapshot);
     Snapshot check;
-    if (std::string problem = DecodeSnapshot(text, check); !problem.empty()) return Refusal(name, problem);
+    if (std::string problem = DecodeSnapshot(text, check); !problem.empty()) return platform::Refusal(name, problem);
     const platform::FileError e = platform::WriteWholeFile(name, std::vector<uint8_t>(text.begin(), text.end()));
-    if (e != platform::FileError::None) return Refusal(name, platform::FileErrorText(e));
+    if (e != platform::FileError::None) return platform::Refusal(name, platform::FileErrorText(e));
     return {};
 }
 
 std::string ReadSnapshot(const std::string& name, Snapshot& out) {
     std::vector<uint8_t> bytes;
-    if (std::string refusal = ReadOutsideFile(name, kSnapshotMaxBytes, "a snapshot may be (1 MiB)", bytes);
+    if (std::string refusal = platform::ReadOutsideFile(name, kSnapshotMaxBytes, "a snapshot may be (1 MiB)", bytes);
         !refusal.empty()) {
         return refusal;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (std::string problem = DecodeSnapshot(text, out); !problem.empty()) return Refusal(name, problem);
+    if (std::string problem = DecodeSnapshot(text, out); !problem.empty()) return platform::Refusal(name, problem);
     return {};
 }
 

@@ -99,7 +99,7 @@ inline std::string FieldPath(const std::string& parent, std::string_view name) {
 }
 
 [[noreturn]] inline void Refuse(const std::string& path, std::string_view what) {
-    throw Refused{"field " + platform::PrintableText(path, kOutsideLine) + ": " + std::string(what)};
+    throw Refused{"field " + platform::PrintableText(path, platform::kOutsideLine) + ": " + std::string(what)};
 }
 
 inline std::string RangeText(double lowest, double highest) {

@@ -236,11 +236,11 @@ std::string ParseJournal(const std::string& text, Journal& journal) {
 
 std::string ReadJournal(const std::string& file, Journal& journal, bool& fileError) {
     std::vector<uint8_t> bytes;
-    const std::string refused = ReadOutsideFile(file, kMostJournalBytes, "512 MiB", bytes);
+    const std::string refused = platform::ReadOutsideFile(file, kMostJournalBytes, "512 MiB", bytes);
     fileError = !refused.empty();
     if (fileError) return "TALVERN.001: " + refused;
     const std::string wrong = ParseJournal(std::string(bytes.begin(), bytes.end()), journal);
-    if (!wrong.empty()) return "TALVERN.001: " + Refusal(file, wrong);
+    if (!wrong.empty()) return "TALVERN.001: " + platform::Refusal(file, wrong);
     return {};
 }
 

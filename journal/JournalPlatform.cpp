@@ -21,8 +21,7 @@ double Forward(double from, double to) {
 // ---- recording ----
 
 RecordingPlatform::RecordingPlatform(platform::Platform& inner, JournalSink sink, const JournalHeader& header)
-    : inner_(inner), sink_(std::move(sink)) {
-    screen = inner_.screen;
+    : Platform(inner.screen), inner_(inner), sink_(std::move(sink)) {
     if (sink_ && !sink_(JournalHeaderText(header)).empty()) sink_ = {};
 }
 
@@ -55,7 +54,6 @@ void RecordingPlatform::End(const std::string& how) {
 }
 
 void RecordingPlatform::Present() {
-    Sync();
     inner_.Present();
 }
 
@@ -68,7 +66,6 @@ std::optional<platform::Key> RecordingPlatform::ReadKey() {
 
 std::optional<platform::Key> RecordingPlatform::WaitKey(double seconds) {
     ++calls_;
-    Sync();
     const std::optional<platform::Key> key = inner_.WaitKey(seconds);
     Key(key, true);
     return key;
@@ -83,38 +80,32 @@ float RecordingPlatform::TimeOfDay() {
 }
 
 void RecordingPlatform::WaitTicks(double ticks) {
-    Sync();
     inner_.WaitTicks(ticks);
 }
 
 void RecordingPlatform::Tone(double hz, double ticks) {
-    Sync();
     inner_.Tone(hz, ticks);
 }
 
 void RecordingPlatform::ReplaceWith(const std::string& program, const std::vector<std::string>& arguments) {
     End("evaluation");
-    Sync();
     inner_.ReplaceWith(program, arguments);
     std::abort();  // the real platform does not come back
 }
 
 void RecordingPlatform::Restart(const std::vector<std::string>& arguments) {
     End("restart");
-    Sync();
     inner_.Restart(arguments);
     std::abort();  // the real platform does not come back
 }
 
 void RecordingPlatform::Exit(int status) {
     End("exit " + std::to_string(status));
-    Sync();
     inner_.Exit(status);
     std::abort();  // the real platform does not come back
 }
 
 int RecordingPlatform::RunChild(const std::vector<std::string>& argv) {
-    Sync();
     JournalEvent e;
     e.kind = JournalEvent::Kind::Child;
     e.status = inner_.RunChild(argv);
@@ -126,12 +117,11 @@ int RecordingPlatform::RunChild(const std::vector<std::string>& argv) {
 // ---- replaying ----
 
 ReplayingPlatform::ReplayingPlatform(platform::Platform* inner, Journal journal, double speed)
-    : inner_(inner),
+    : Platform(inner ? inner->screen : OwnedScreen::grid),
+      inner_(inner),
       events_(std::move(journal.events)),
       colour_(journal.header.colour),
-      speed_(speed > 0 ? speed : 1.0) {
-    if (inner_) screen = inner_->screen;
-}
+      speed_(speed > 0 ? speed : 1.0) {}
 
 void ReplayingPlatform::Consume(const JournalEvent& e) {
     line_ = e.line;
@@ -168,7 +158,6 @@ bool ReplayingPlatform::WaitUntil(double realElapsed) {
     for (;;) {
         const double remaining = realElapsed - RealElapsed();
         if (remaining <= 0) return true;
-        Sync();
         if (inner_->WaitKey(remaining)) {
             TakeOver("the operator took over", false);
             return false;
@@ -213,7 +202,6 @@ std::optional<platform::Key> ReplayingPlatform::Keyboard(bool wait, double secon
         }
     }
     if (!wait) return inner_->ReadKey();
-    Sync();
     return inner_->WaitKey(seconds);
 }
 
@@ -242,7 +230,6 @@ float ReplayingPlatform::TimeOfDay() {
 
 void ReplayingPlatform::Present() {
     if (!inner_) return;
-    Sync();
     inner_->Present();
 }
 
@@ -258,7 +245,6 @@ void ReplayingPlatform::FlushKeyboardThrough(uint64_t n) {
 
 void ReplayingPlatform::WaitTicks(double ticks) {
     if (!inner_) return;
-    Sync();
     if (live_) {
         inner_->WaitTicks(ticks);
         return;
@@ -268,7 +254,6 @@ void ReplayingPlatform::WaitTicks(double ticks) {
 
 void ReplayingPlatform::Tone(double hz, double ticks) {
     if (!inner_) return;
-    Sync();
     inner_->Tone(hz, live_ ? ticks : ticks / speed_);
 }
 
@@ -290,7 +275,6 @@ void ReplayingPlatform::End(const std::string& how) {
 void ReplayingPlatform::ReplaceWith(const std::string& program, const std::vector<std::string>& arguments) {
     End("evaluation");
     if (!inner_) throw ReplayFinished{"evaluation"};
-    Sync();
     inner_->ReplaceWith(program, arguments);
     std::abort();  // the real platform does not come back
 }
@@ -298,7 +282,6 @@ void ReplayingPlatform::ReplaceWith(const std::string& program, const std::vecto
 void ReplayingPlatform::Restart(const std::vector<std::string>& arguments) {
     End("restart");
     if (!inner_) throw ReplayFinished{"restart"};
-    Sync();
     inner_->Restart(arguments);
     std::abort();  // the real platform does not come back
 }
@@ -306,7 +289,6 @@ void ReplayingPlatform::Restart(const std::vector<std::string>& arguments) {
 void ReplayingPlatform::Exit(int status) {
     End("exit " + std::to_string(status));
     if (!inner_) throw ReplayFinished{"exit"};
-    Sync();
     inner_->Exit(status);
     std::abort();  // the real platform does not come back
 }
@@ -324,7 +306,6 @@ int ReplayingPlatform::RunChild(const std::vector<std::string>& argv) {
             return e->status;
         }
     }
-    Sync();
     return inner_->RunChild(argv);
 }
 

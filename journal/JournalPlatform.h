@@ -48,7 +48,6 @@ class RecordingPlatform : public platform::Platform {
     void Write(const JournalEvent& event);
     void Key(const std::optional<platform::Key>& key, bool wait);
     void End(const std::string& how);
-    void Sync() { inner_.screen = screen; }
 
     platform::Platform& inner_;
     JournalSink sink_;
@@ -68,7 +67,7 @@ struct ReplayStopped {
     bool left = false;
 };
 
-class ReplayingPlatform : public platform::Platform {
+class ReplayingPlatform : private platform::OwnedScreen, public platform::Platform {
   public:
     // `inner` is the real platform of a replay in the control room, paced at `speed` times
     // the recorded pace; without one (nullptr) the replay runs headless, with no waits.
@@ -116,9 +115,6 @@ class ReplayingPlatform : public platform::Platform {
     void TakeOver(const std::string& why, bool left);
     void End(const std::string& how);
     double RealElapsed();
-    void Sync() {
-        if (inner_) inner_->screen = screen;
-    }
 
     platform::Platform* inner_;
     std::vector<JournalEvent> events_;

@@ -2,7 +2,7 @@
 
 #include "platform/Files.h"
 
-namespace simulator {
+namespace platform {
 
 std::string Refusal(std::string_view file, std::string_view what) {
     return platform::PrintableText(file, kOutsideLine) + ": " + platform::PrintableText(what, platform::AsciiLine(400));
@@ -16,4 +16,4 @@ std::string ReadOutsideFile(const std::string& file, size_t maxBytes, std::strin
     return {};
 }
 
-}  // namespace simulator
+}  // namespace platform

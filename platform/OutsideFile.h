@@ -11,7 +11,7 @@
 
 #include "platform/PrintableText.h"
 
-namespace simulator {
+namespace platform {
 
 // A name or a text from a trainer's file in a line: every byte that is not printable ASCII
 // becomes '?', and at most 200 characters are kept (the cut is marked with "...").
@@ -25,4 +25,4 @@ std::string Refusal(std::string_view file, std::string_view what);
 std::string ReadOutsideFile(const std::string& file, size_t maxBytes, std::string_view limitText,
                             std::vector<uint8_t>& bytes);
 
-}  // namespace simulator
+}  // namespace platform

@@ -40,15 +40,26 @@ inline Key CharKey(uint8_t c) { return Key{c, 0}; }
 inline Key ExtendedKey(uint8_t s) { return Key{0, s}; }
 inline Key FunctionKey(int n) { return Key{0, static_cast<uint8_t>(scan::F1 + n - 1)}; }
 
+// The grid a backend owns and lends to its Platform: a base class of the backend's, listed
+// before Platform, so that the grid exists before the Platform that refers to it.
+struct OwnedScreen {
+    TextScreen grid;
+};
+
 class Platform {
   public:
     virtual ~Platform() = default;
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
 
     // Everything draws into this grid. The terminal backend shows it before every wait
-    // (Present), writing only the cells that changed.
-    TextScreen screen;
+    // (Present), writing only the cells that changed. It is the backend's, lent here: a
+    // platform that wraps another (the journal's) lends on the one it wraps, so every call
+    // passed on sees the cells already drawn and nothing is copied.
+    TextScreen& screen;
 
-    // True when the console shows colours; decides the colour or monochrome scheme.
+
+    // True when the display shows colours; decides the colour or monochrome scheme.
     virtual bool ColourDisplay() const = 0;
     // Brings the terminal up to date with the grid. Waits call it themselves.
     virtual void Present() = 0;
@@ -72,7 +83,7 @@ class Platform {
     virtual void WaitTicks(double ticks) = 0;
 
     // Sound. Tone plays a square wave and returns when it has sounded for its length (it
-    // waits that long even where no audio device exists). Bell is the console bell.
+    // waits that long even where no audio device exists). Bell is the terminal's bell.
     virtual void Tone(double hz, double ticks) = 0;
     virtual void Bell() = 0;
 
@@ -99,6 +110,9 @@ class Platform {
     // written or deleted, and between the steps of a replacement). Nothing happens there on
     // a terminal; the test backend can end the program at any one of them, as a signal could.
     virtual void FileStep() {}
+
+  protected:
+    explicit Platform(TextScreen& grid) : screen(grid) {}
 };
 
 }  // namespace platform

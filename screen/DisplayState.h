@@ -13,8 +13,8 @@ namespace screen {
 enum class View : int16_t {
     Gauges = 1,
     DamageAssessment = 2,
-    PerformanceRecords = 3,
-    FinancialRecords = 4,
+    PerformanceReport = 3,
+    FinancialReport = 4,
     RadiationDetectors = 5,
 };
 

@@ -224,8 +224,8 @@ void DrawFinancialReport(Simulator& sim) {
 void DrawSelectedReport(Simulator& sim) {
     switch (sim.display.viewSelect) {
         case View::DamageAssessment: DrawDamageReport(sim); break;
-        case View::PerformanceRecords: DrawPerformanceReport(sim); break;
-        case View::FinancialRecords: DrawFinancialReport(sim); break;
+        case View::PerformanceReport: DrawPerformanceReport(sim); break;
+        case View::FinancialReport: DrawFinancialReport(sim); break;
         default: break;
     }
 }

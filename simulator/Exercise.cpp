@@ -88,8 +88,9 @@ void StartExercise(screen::Simulator& sim, const Exercise& e) {
     // The first screen drawn whole, with the exercise named on the message line for its
     // pause, as a snapshot's answer stands in the run that took it.
     op::DrawWholeScreen(sim);
-    const std::string name =
-        e.scenario ? e.scenario->title : "Snapshot Resumed: " + platform::PrintableText(resumeFile, kOutsideLine);
+    const std::string name = e.scenario
+                                 ? e.scenario->title
+                                 : "Snapshot Resumed: " + platform::PrintableText(resumeFile, platform::kOutsideLine);
     sim.display.messageText = name.substr(0, kMessageLineLength);
     sim.display.messagePause = kTitleSeconds;
     screen::ShowMessage(sim);

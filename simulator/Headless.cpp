@@ -144,7 +144,7 @@ int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t
         return 1;
     }
     std::printf("%s; saved at day %d hour %d to %s\n", SummaryLine(s).c_str(), run.plant.day, run.plant.hour,
-                platform::PrintableText(options.saveSnapshotFile, kOutsideLine).c_str());
+                platform::PrintableText(options.saveSnapshotFile, platform::kOutsideLine).c_str());
     std::fflush(stdout);
     return status;
 }
@@ -226,7 +226,7 @@ int HeadlessReplayMain(const Options& options) {
     screen::Simulator sim(io);
     ApplyOptions(sim, runOptions);
     io.where = PointOf(sim);
-    const std::string file = platform::PrintableText(options.replayFile, kOutsideLine);
+    const std::string file = platform::PrintableText(options.replayFile, platform::kOutsideLine);
     const plant::PlantState& p = sim.plant;
     try {
         const std::string failure = RunSimulator(sim, log.Active() ? &log : nullptr, {});

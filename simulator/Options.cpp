@@ -68,7 +68,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             (name == "--log"        ? o.logFile
              : name == "--resume"   ? o.resumeFile
              : name == "--scenario" ? o.scenarioFile
-             : name == "--record"   ? o.recordFile
+             : name == "--record"   ? o.journalFile
              : name == "--replay"   ? o.replayFile
                                     : o.saveSnapshotFile) = *value;
         } else if (name == "--days") {
@@ -94,13 +94,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         // The journal holds the run's options; the replay takes none that would change it.
         if (o.failures || o.seed)
             return refuse("--replay takes the run's options from its journal, not --failures or --seed");
-        if (!o.recordFile.empty()) return refuse("--replay and --record are not given together");
+        if (!o.journalFile.empty()) return refuse("--replay and --record are not given together");
         if (o.days || o.seeds) return refuse("--replay replays one whole run, without --days or --seeds");
         if (o.speed && o.headless) return refuse("--speed is for a replay in the control room");
     } else if (o.speed) {
         return refuse("--speed is for a run with --replay");
     }
-    if (o.headless && !o.recordFile.empty()) return refuse("--record is for a run in the control room");
+    if (o.headless && !o.journalFile.empty()) return refuse("--record is for a run in the control room");
     if (!o.headless) {
         if (o.days) return refuse("--days is for a run with --headless");
         if (o.seeds) return refuse("--seeds is for a run with --headless");
@@ -121,7 +121,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         }
     }
     // A journal starts from the cold start: its header names no snapshot or scenario yet.
-    if ((resume || scenario) && (!o.recordFile.empty() || !o.replayFile.empty())) {
+    if ((resume || scenario) && (!o.journalFile.empty() || !o.replayFile.empty())) {
         return refuse("--record and --replay are for a run from the cold start, not with --resume or --scenario");
     }
     if (!o.saveSnapshotFile.empty()) {
@@ -147,7 +147,7 @@ std::vector<std::string> OptionArguments(const Options& options) {
     // evaluation.
     if (!options.resumeFile.empty()) arguments.push_back("--resume=" + options.resumeFile);
     if (!options.scenarioFile.empty()) arguments.push_back("--scenario=" + options.scenarioFile);
-    if (!options.recordFile.empty()) arguments.push_back("--record=" + options.recordFile);
+    if (!options.journalFile.empty()) arguments.push_back("--record=" + options.journalFile);
     // A replay is of one run; the next run (RESTART, the evaluation's R) is the operator's.
     // A headless run never starts another program, so its own options are not carried.
     return arguments;

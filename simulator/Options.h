@@ -44,7 +44,7 @@ struct Options {
     std::string resumeFile;          // empty: a new run
     std::string scenarioFile;        // empty: no scenario
     std::string saveSnapshotFile;    // headless with days only
-    std::string recordFile;          // empty: no journal
+    std::string journalFile;         // empty: no journal
     std::string replayFile;          // empty: no replay
     std::optional<int> speed;        // replay only
 };

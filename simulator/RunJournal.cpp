@@ -21,8 +21,9 @@ namespace {
 std::string StartRefusal(const std::string& file, const JournalStart& start) {
     if (start.from == JournalStart::From::New) return {};
     const char* what = start.from == JournalStart::From::Snapshot ? "snapshot" : "scenario";
-    return "TALVERN.001: " + Refusal(file, std::string("line 5: the run began from the ") + what + " '" + start.name +
-                                               "', and this program starts no replay from a " + what);
+    return "TALVERN.001: " +
+           platform::Refusal(file, std::string("line 5: the run began from the ") + what + " '" + start.name +
+                                       "', and this program starts no replay from a " + what);
 }
 
 }  // namespace
@@ -81,10 +82,10 @@ int RunJournal::Prepare(const Options& options, std::string& line) {
         replay_ = std::move(journal);
         speed_ = options.speed.value_or(1);
     }
-    if (!options.recordFile.empty()) {
+    if (!options.journalFile.empty()) {
         std::string name;
         bool followsEarlier = false;
-        const std::string failure = OpenJournalFile(options.recordFile, ProgramFiles(), sink_, name, followsEarlier);
+        const std::string failure = OpenJournalFile(options.journalFile, ProgramFiles(), sink_, name, followsEarlier);
         // As with the log: a later run of the session goes on without a journal and says
         // why; a first run that cannot have the journal asked for does not start.
         if (!failure.empty() && followsEarlier) {

@@ -17,7 +17,7 @@ struct Sequence {
 };
 
 constexpr Sequence kAlternatives[] = {
-    // xterm and VT100 style F1..F4, old xterm and rxvt F1..F5, linux console F1..F5.
+    // xterm and VT100 style F1..F4, old xterm and rxvt F1..F5, the Linux virtual terminal F1..F5.
     {"\033OP", KEY_F(1)},
     {"\033OQ", KEY_F(2)},
     {"\033OR", KEY_F(3)},
@@ -46,7 +46,7 @@ constexpr Sequence kAlternatives[] = {
     {"\033OB", KEY_DOWN},
     {"\033OC", KEY_RIGHT},
     {"\033OD", KEY_LEFT},
-    // Home and End as xterm, VT220, rxvt and the linux console send them.
+    // Home and End as xterm, VT220, rxvt and the Linux virtual terminal send them.
     {"\033[H", KEY_HOME},
     {"\033OH", KEY_HOME},
     {"\033[1~", KEY_HOME},

@@ -10,9 +10,9 @@
 namespace platform::terminal {
 
 // Teaches curses the sequences that some terminals send for F1..F10, Home, End and the
-// cursor keys although their terminal description names others (a linux console, an old
-// xterm, a terminal that ignores the keypad mode). Sequences the description already binds
-// are left as they are.
+// cursor keys although their terminal description names others (the Linux virtual
+// terminal, an old xterm, a terminal that ignores the keypad mode). Sequences the
+// description already binds are left as they are.
 void DefineAlternativeKeySequences();
 
 // The key for one result of curses' wide-character read: `functionKey` when curses decoded

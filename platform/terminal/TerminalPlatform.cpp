@@ -79,7 +79,7 @@ Clock::time_point After(double seconds) {
 class TerminalPlatform;
 TerminalPlatform* g_active = nullptr;
 
-class TerminalPlatform final : public Platform {
+class TerminalPlatform final : private OwnedScreen, public Platform {
   public:
     TerminalPlatform();
     ~TerminalPlatform() override;
@@ -162,7 +162,7 @@ void CheckTerminal() {
     if (!addressable) RefuseTerminal("this terminal cannot place the cursor (" + named + ")");
 }
 
-TerminalPlatform::TerminalPlatform() {
+TerminalPlatform::TerminalPlatform() : Platform(OwnedScreen::grid) {
     // The program's own handlers come first: a signal from here on ends it with the signal's
     // status, and curses, finding them, installs none of its own.
     terminal::InstallExitHandlers(HandBackAtExit);

@@ -41,7 +41,7 @@ struct ToneRecord {
     double at;  // virtual seconds when it started
 };
 
-class TestPlatform : public Platform {
+class TestPlatform : private OwnedScreen, public Platform {
   public:
     struct ScheduledKey {
         Key key;
@@ -50,7 +50,7 @@ class TestPlatform : public Platform {
     };
 
     explicit TestPlatform(bool colour = true, float startTimeOfDay = 36000.0f)
-        : colour_(colour), start_(startTimeOfDay) {}
+        : Platform(OwnedScreen::grid), colour_(colour), start_(startTimeOfDay) {}
 
     // Scripting.
     void PushKey(Key k, double atSeconds = -1.0);  // -1: readable at once

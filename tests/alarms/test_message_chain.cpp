@@ -92,7 +92,7 @@ const ChainCase kChainCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, MessageChain, ::testing::ValuesIn(kChainCases), alarms_test::ByName());
 
 TEST_F(AlarmsFixture, QuietReportViewShowsThePlantSummary) {
-    sim.display.viewSelect = screen::View::PerformanceRecords;
+    sim.display.viewSelect = screen::View::PerformanceReport;
     p.outputPct = 57;
     alarms::ChooseStatusMessage(sim);
     const std::string chosen = sim.display.messageText;

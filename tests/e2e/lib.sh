@@ -93,7 +93,7 @@ e2e_capture_all() { e2e_tmux capture-pane -p -S - -t "$E2E_SESSION"; }
 e2e_row() { e2e_capture | sed -n "${1}p"; }
 
 # Types one command: F7 until the prompt shows (an F7 pressed before the message stage arms
-# the keys again is discarded, as on the real console), then the line and Enter.
+# the keys again is discarded, as at the real keyboard), then the line and Enter.
 e2e_command() {
     local end=$((SECONDS + E2E_TIMEOUT))
     e2e_send F7

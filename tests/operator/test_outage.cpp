@@ -42,7 +42,7 @@ struct OutageTest : ::testing::Test {
         sim.plant.day = 100;
         sim.plant.runLength = 1000;
         sim.plant.fuelLevel = 50;
-        sim.display.viewSelect = screen::View::PerformanceRecords;
+        sim.display.viewSelect = screen::View::PerformanceReport;
     }
 
     // Runs the outage to its end; false if it did not end in a new display pass.

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyRow{5, &plant::PlantState::acpRate, 34, "Enter The New Auxillary Pump Rate: "}));
 
 TEST_F(SetPointTest, WithAReportShownNoGaugeCellIsWritten) {
-    sim.display.viewSelect = screen::View::PerformanceRecords;
+    sim.display.viewSelect = screen::View::PerformanceReport;
     screen::ResetViewPanel(sim);
     Type("60\r");
     Press(FunctionKey(2));

@@ -66,11 +66,11 @@ TEST_F(ViewFixture, PreviousViewShowsNoSummary) {
 
 TEST_F(ViewFixture, ShieldRefusesNextViewWithTheBuzz) {
     sim.plant.shieldOn = true;
-    sim.display.viewSelect = screen::View::PerformanceRecords;
+    sim.display.viewSelect = screen::View::PerformanceReport;
     sim.cycle.cyclePhase = screen::CycleSection::MessageStage;
     io.screen.Put(10, 10, 'k', 0x0B);
     EXPECT_FALSE(screen::NextView(sim));
-    EXPECT_EQ(sim.display.viewSelect, screen::View::PerformanceRecords);
+    EXPECT_EQ(sim.display.viewSelect, screen::View::PerformanceReport);
     EXPECT_EQ(sim.cycle.cyclePhase, screen::CycleSection::MessageStage);
     EXPECT_FALSE(sim.display.viewChanged);
     EXPECT_EQ(io.screen.At(10, 10).ch, 'k');
@@ -106,7 +106,7 @@ TEST_F(ViewFixture, ReturnToGaugesOnTheGaugesBuzzes) {
 }
 
 TEST_F(ViewFixture, ReturnToGaugesFromAReport) {
-    sim.display.viewSelect = screen::View::FinancialRecords;
+    sim.display.viewSelect = screen::View::FinancialReport;
     sim.display.viewChanged = true;
     sim.display.messageText = "Sound Off";
     screen::ShowMessage(sim);
@@ -134,7 +134,7 @@ TEST_F(ViewFixture, RebuildScreenDrawsTheFixedPartsAndSetsFullRedraw) {
     EXPECT_EQ(io.screen.At(6, 51).ch, 201);
     EXPECT_TRUE(GaugeLabelsShown());
     // A report view keeps its panel empty: the display pass fills it.
-    sim.display.viewSelect = screen::View::PerformanceRecords;
+    sim.display.viewSelect = screen::View::PerformanceReport;
     screen::RebuildScreen(sim);
     EXPECT_FALSE(GaugeLabelsShown());
 }

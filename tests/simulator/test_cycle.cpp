@@ -232,7 +232,7 @@ TEST_F(CycleFixture, TheOutageOfACooledShutdownStartsAFreshPeriodAtTheDisplayPas
     p.daysToRepair = 12;
     p.fuelLevel = 60;
     p.day = 40;
-    sim.display.viewSelect = screen::View::PerformanceRecords;
+    sim.display.viewSelect = screen::View::PerformanceReport;
     io.PushKey(FunctionKey(9), 1);           // during the repair progress: starts nothing
     io.PushKey(platform::CharKey(' '), 20);  // the repair notice waits for a key under manual control
     Run(CycleEntry::SimulateHour, [&](CycleEntry) { return visits.size() == 2; });

@@ -142,7 +142,7 @@ TEST_P(FieldsInPlace, TheRowHoldsOnlyTheNewValueUpToItsBorder) {
     Simulator sim{io};
     screen::ChooseColourScheme(sim, true);
     QuietPlant(sim);
-    sim.display.viewSelect = screen::View::FinancialRecords;
+    sim.display.viewSelect = screen::View::FinancialReport;
     sim.cycle.keysArmed = true;
     screen::ClearViewPanel(sim);
     for (int column = 55; column <= 80; ++column) io.screen.Put(23, column, kSchematic, 0x07);

@@ -328,6 +328,35 @@ TEST(Journal, AJournalCutAtAnyLineReplaysUpToIt) {
 
 // A key of the operator's during a replay: the plant is his at that point, with the notice,
 // and what he types from then on runs the plant.
+// The journal's platforms draw into the grid of the platform they wrap, so the real one
+// shows every cell at once (a take-over shows the screen the replay drew), and what the
+// real one draws is what the run sees; a headless replay, wrapping nothing, has a grid of
+// its own.
+TEST(Journal, TheJournalsPlatformsDrawIntoTheGridTheyWrap) {
+    platform::TestPlatform room;
+    simulator::RecordingPlatform recording(room, {}, simulator::JournalHeader{});
+    simulator::ReplayingPlatform replaying(&room, simulator::Journal{});
+    const struct {
+        const char* name;
+        platform::Platform& wrapper;
+    } cases[] = {{"recording", recording}, {"replaying", replaying}};
+    for (const auto& c : cases) {
+        room.screen.Clear();
+        c.wrapper.screen.Locate(3, 5);
+        c.wrapper.screen.Print("DRAWN");
+        EXPECT_EQ(room.screen.Text(3, 5, 5), "DRAWN") << c.name;
+        room.screen.Locate(4, 1);
+        room.screen.Print("BELOW");
+        EXPECT_EQ(c.wrapper.screen.Text(4, 1, 5), "BELOW") << c.name;
+    }
+    simulator::ReplayingPlatform headless(nullptr, simulator::Journal{});
+    room.screen.Clear();
+    headless.screen.Locate(3, 5);
+    headless.screen.Print("ALONE");
+    EXPECT_EQ(headless.screen.Text(3, 5, 5), "ALONE");
+    EXPECT_EQ(room.screen.Text(3, 5, 5), "     ");
+}
+
 TEST(Journal, AKeyDuringAReplayHandsThePlantOver) {
     testing_files::ScratchDirectory dir;
     const Outcome recorded = Record(kScripts[0], SeededOptions(11, false));

@@ -87,7 +87,7 @@ const Case kCases[] = {
      }},
     {"two presses of Cursor Right move two views",
      {{ExtendedKey(scan::Right), 0}, {ExtendedKey(scan::Right), 0.4}},
-     [](const screen::Simulator& s) { EXPECT_EQ(s.display.viewSelect, View::PerformanceRecords); }},
+     [](const screen::Simulator& s) { EXPECT_EQ(s.display.viewSelect, View::PerformanceReport); }},
     {"a cursor key after F6 acts too",
      {{FunctionKey(9), 0}, {FunctionKey(6), 1.5}, {ExtendedKey(scan::Up), 0.2}},
      [](const screen::Simulator& s) { EXPECT_EQ(s.display.viewSelect, View::RadiationDetectors); }},

@@ -104,7 +104,7 @@ TEST_F(StartUpFixture, ShortHighScoreFileLeavesTheRestAtZero) {
     EXPECT_EQ(sim.display.bestScoreText, "10,000");
 }
 
-TEST_F(StartUpFixture, MonochromeConsoleGetsTheMonochromeScheme) {
+TEST_F(StartUpFixture, MonochromeDisplayGetsTheMonochromeScheme) {
     platform::TestPlatform io(false);
     screen::Simulator sim(io);
     simulator::StartSimulator(sim);
@@ -131,7 +131,7 @@ TEST_F(StartUpFixture, RunSettingsAreDrawnFromTheClock) {
 TEST_F(StartUpFixture, SettingsOfAPreviousRunDoNotSurviveAStart) {
     platform::TestPlatform io;
     screen::Simulator sim(io);
-    sim.display.viewSelect = screen::View::FinancialRecords;
+    sim.display.viewSelect = screen::View::FinancialReport;
     sim.plant.speed = 5;
     sim.plant.soundOn = false;
     sim.display.shownMessage = "stale";

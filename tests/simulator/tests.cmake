@@ -13,9 +13,6 @@ set(test_sources
   test_keys_after_view.cpp
   test_manual_startup.cpp
   test_run_report.cpp
-  test_scenario_file.cpp
-  test_snapshot.cpp
-  test_snapshot_versions.cpp
   test_startup.cpp
   test_training.cpp
   test_whole_run.cpp

@@ -1,4 +1,4 @@
-#include "evaluator/Records.h"
+#include "evaluator/AllTimeBests.h"
 
 #include "common/Arithmetic.h"
 #include "common/Box.h"
@@ -11,7 +11,7 @@ using platform::Colour;
 
 namespace {
 
-struct RecordTexts {
+struct BestTexts {
     const char* lines[3];  // rows 10 to 12
     int oldColumn;         // row 14; the new value stands at column 42
     const char* oldLabel;
@@ -19,22 +19,22 @@ struct RecordTexts {
     const char* unit;
 };
 
-const RecordTexts& TextsOf(Record record) {
-    static const RecordTexts kScore{
+const BestTexts& TextsOf(AllTimeBest record) {
+    static const BestTexts kScore{
         {"Your SCORE is the new all time HIGH SCORE for this simulation.",
          "The simulator will save this SCORE and compare all future", "simulator runs to this it."},
         11,
         "Old HIGH SCORE = ",
         "New HIGH SCORE = ",
         ""};
-    static const RecordTexts kOutput{
+    static const BestTexts kOutput{
         {"Your OUTPUT is the new all time HIGH OUTPUT for this simulation.",
          "The simulator will save this OUTPUT and compare all future", "simulator runs to it."},
         8,
         "Old HIGH OUTPUT = ",
         "New HIGH OUTPUT = ",
         " MW"};
-    static const RecordTexts kProfit{
+    static const BestTexts kProfit{
         {"Your PROFIT is the new all time HIGH PROFIT for this simulation.",
          "The simulator will save this PROFIT and compare all future", "simulator runs to it."},
         8,
@@ -42,9 +42,9 @@ const RecordTexts& TextsOf(Record record) {
         "New HIGH PROFIT = $ ",
         ""};
     switch (record) {
-        case Record::Score: return kScore;
-        case Record::Output: return kOutput;
-        case Record::Profit: break;
+        case AllTimeBest::Score: return kScore;
+        case AllTimeBest::Output: return kOutput;
+        case AllTimeBest::Profit: break;
     }
     return kProfit;
 }
@@ -61,11 +61,11 @@ void LabelledValue(platform::TextScreen& screen, int column, const char* label, 
 }
 
 // Shows the screen, keeps the new best and waits for a key. The new bests are already on
-// disk (SaveRecords), so an interruption while the screen waits loses nothing.
-void Celebrate(platform::Platform& io, Evaluation& ev, Record record, const std::string& oldValue,
+// disk (SaveAllTimeBests), so an interruption while the screen waits loses nothing.
+void Celebrate(platform::Platform& io, Evaluation& ev, AllTimeBest record, const std::string& oldValue,
                const std::string& newValue, bool& shown) {
     io.screen.SetColour(ev.boxColour, Colour::Black);
-    DrawRecordScreen(io.screen, ev, record, oldValue, newValue);
+    DrawAllTimeBestScreen(io.screen, ev, record, oldValue, newValue);
     shown = true;
     io.screen.Locate(18, 22);
     io.screen.SetForeground(ev.textColour);
@@ -76,9 +76,9 @@ void Celebrate(platform::Platform& io, Evaluation& ev, Record record, const std:
 
 }  // namespace
 
-void DrawRecordScreen(platform::TextScreen& screen, const Evaluation& ev, Record record, const std::string& oldValue,
+void DrawAllTimeBestScreen(platform::TextScreen& screen, const Evaluation& ev, AllTimeBest record, const std::string& oldValue,
                       const std::string& newValue) {
-    const RecordTexts& texts = TextsOf(record);
+    const BestTexts& texts = TextsOf(record);
     common::PrintBox(screen, {4, 5, 21, 74}, common::Frame::Single);
     common::PrintBox(screen, {6, 30, 8, 48}, common::Frame::Double);
     screen.Locate(7, 32);
@@ -93,8 +93,8 @@ void DrawRecordScreen(platform::TextScreen& screen, const Evaluation& ev, Record
     LabelledValue(screen, 42, texts.newLabel, newValue, texts.unit, ev.textColour);
 }
 
-BrokenRecords FindBrokenRecords(const common::RunRecord& r, const common::HighScores& best) {
-    BrokenRecords broken;
+BeatenBests FindBeatenBests(const common::RunRecord& r, const common::HighScores& best) {
+    BeatenBests broken;
     broken.score = static_cast<double>(r.score) > static_cast<double>(best.bestScore);
     broken.output = r.totalPower > best.bestOutput;
     broken.profit = r.netProfit > best.bestProfit;
@@ -105,32 +105,32 @@ BrokenRecords FindBrokenRecords(const common::RunRecord& r, const common::HighSc
     return broken;
 }
 
-void SaveRecords(platform::Platform& io, const Evaluation& ev) {
-    const BrokenRecords broken = FindBrokenRecords(ev.run, ev.best);
+void SaveAllTimeBests(platform::Platform& io, const Evaluation& ev) {
+    const BeatenBests broken = FindBeatenBests(ev.run, ev.best);
     if (!broken.score && !broken.output && !broken.profit) return;
-    const int32_t location = broken.score    ? kAtWriteScoreRecord
-                             : broken.output ? kAtWriteOutputRecord
-                                             : kAtWriteProfitRecord;
+    const int32_t location = broken.score    ? kAtWriteScoreBest
+                             : broken.output ? kAtWriteOutputBest
+                                             : kAtWriteProfitBest;
     CheckFile(common::WriteHighScores(broken.after, [&io] { io.FileStep(); }), location);
 }
 
-void CheckRecords(platform::Platform& io, Evaluation& ev) {
+void CheckAllTimeBests(platform::Platform& io, Evaluation& ev) {
     const common::RunRecord& r = ev.run;
-    const BrokenRecords broken = FindBrokenRecords(r, ev.best);
+    const BeatenBests broken = FindBeatenBests(r, ev.best);
     if (broken.score) {
         const std::string old = common::FormatThousands(ev.best.bestScore);
         ev.best.bestScore = broken.after.bestScore;
-        Celebrate(io, ev, Record::Score, old, common::FormatThousandsReal(r.score), ev.scoreRecordShown);
+        Celebrate(io, ev, AllTimeBest::Score, old, common::FormatThousandsReal(r.score), ev.scoreBestShown);
     }
     if (broken.output) {
         const std::string old = common::FormatThousands(ev.best.bestOutput);
         ev.best.bestOutput = broken.after.bestOutput;
-        Celebrate(io, ev, Record::Output, old, common::FormatThousands(r.totalPower), ev.outputRecordShown);
+        Celebrate(io, ev, AllTimeBest::Output, old, common::FormatThousands(r.totalPower), ev.outputBestShown);
     }
     if (broken.profit) {
         const std::string old = common::FormatThousands(ev.best.bestProfit);
         ev.best.bestProfit = broken.after.bestProfit;
-        Celebrate(io, ev, Record::Profit, old, common::FormatThousands(r.netProfit), ev.profitRecordShown);
+        Celebrate(io, ev, AllTimeBest::Profit, old, common::FormatThousands(r.netProfit), ev.profitBestShown);
     }
 }
 

@@ -88,7 +88,7 @@ Snapshot RunSnapshot() {
     for (int i = 0; i < 5; ++i) rng.Next();
     s.random = rng.State();
     s.training.failures = true;
-    s.controlRoom = {screen::View::PerformanceRecords, true, true, 0, 1234.5f, 1, "SNAPSHOT X"};
+    s.controlRoom = {screen::View::PerformanceReport, true, true, 0, 1234.5f, 1, "SNAPSHOT X"};
     s.scenario = {"Loss of offsite power", "drills/offsite.toml"};
     s.pending = {{12, 6, plant::EventKind::PumpPowerLoss, 0, ""},
                  {12, 7, plant::EventKind::Message, 0, "Start emergency power"},

@@ -9,7 +9,7 @@
 
 #include "EvaluatorRun.h"
 #include "common/HighScores.h"
-#include "evaluator/Records.h"
+#include "evaluator/AllTimeBests.h"
 
 namespace {
 
@@ -84,11 +84,11 @@ TEST(Records, OnlyStrictlyBetterResultsAreRecords) {
         ev.run.totalPower = c.totalPower;
         ev.run.netProfit = c.netProfit;
         run.AnyKeys(3);
-        evaluator::SaveRecords(run.io, ev);
-        evaluator::CheckRecords(run.io, ev);
-        EXPECT_EQ(ev.scoreRecordShown, c.scoreShown) << c.name;
-        EXPECT_EQ(ev.outputRecordShown, c.outputShown) << c.name;
-        EXPECT_EQ(ev.profitRecordShown, c.profitShown) << c.name;
+        evaluator::SaveAllTimeBests(run.io, ev);
+        evaluator::CheckAllTimeBests(run.io, ev);
+        EXPECT_EQ(ev.scoreBestShown, c.scoreShown) << c.name;
+        EXPECT_EQ(ev.outputBestShown, c.outputShown) << c.name;
+        EXPECT_EQ(ev.profitBestShown, c.profitShown) << c.name;
         EXPECT_EQ(ev.best, c.after) << c.name;
         const int screens = c.scoreShown + c.outputShown + c.profitShown;
         EXPECT_EQ(run.io.PendingKeys(), static_cast<size_t>(3 - screens)) << c.name;  // one key per screen
@@ -104,7 +104,7 @@ TEST(Records, OutputScreenLayout) {
     platform::TextScreen screen;
     evaluator::Evaluation ev;
     screen.SetColour(12, 0);
-    evaluator::DrawRecordScreen(screen, ev, evaluator::Record::Output, "1,000", "2,500,000");
+    evaluator::DrawAllTimeBestScreen(screen, ev, evaluator::AllTimeBest::Output, "1,000", "2,500,000");
     EXPECT_EQ(screen.Text(4, 5, 70), "\xDA" + std::string(68, '\xC4') + "\xBF");
     for (int row = 5; row <= 20; ++row) {
         if (row >= 6 && row <= 8) continue;    // the inner box
@@ -131,12 +131,12 @@ TEST(Records, OutputScreenLayout) {
 TEST(Records, ScoreAndProfitScreenTexts) {
     platform::TextScreen screen;
     evaluator::Evaluation ev;
-    evaluator::DrawRecordScreen(screen, ev, evaluator::Record::Score, "1,234", "5,678");
+    evaluator::DrawAllTimeBestScreen(screen, ev, evaluator::AllTimeBest::Score, "1,234", "5,678");
     EXPECT_EQ(screen.Text(12, 9, 26), "simulator runs to this it.");
     EXPECT_EQ(screen.Text(14, 11, 14), "Old HIGH SCORE");
     EXPECT_EQ(screen.Text(14, 6, 64),
               "     Old HIGH SCORE = 1,234" + std::string(9, ' ') + "New HIGH SCORE = 5,678" + std::string(6, ' '));
-    evaluator::DrawRecordScreen(screen, ev, evaluator::Record::Profit, "0", "-5");
+    evaluator::DrawAllTimeBestScreen(screen, ev, evaluator::AllTimeBest::Profit, "0", "-5");
     EXPECT_EQ(screen.Text(10, 9, 64), "Your PROFIT is the new all time HIGH PROFIT for this simulation.");
     EXPECT_EQ(screen.Text(14, 6, 64),
               "  Old HIGH PROFIT = $ 0" + std::string(13, ' ') + "New HIGH PROFIT = $ -5" + std::string(6, ' '));

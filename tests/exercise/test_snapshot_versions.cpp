@@ -48,7 +48,7 @@ TEST(SnapshotVersions, AStoredSnapshotOfEveryVersionReads) {
     // The first one, field by field where the control room's part is not at its default.
     Snapshot first;
     ASSERT_EQ(simulator::ReadSnapshot(StoredSnapshot(plant::kFirstVersion), first), "");
-    const simulator::ControlRoomSnapshot room{screen::View::PerformanceRecords,  false, true, true, 1234.5f, 1,
+    const simulator::ControlRoomSnapshot room{screen::View::PerformanceReport,  false, true, true, 1234.5f, 1,
                                               {"SNAPSHOT X", op::EntryEnd::Text}};
     EXPECT_EQ(first.controlRoom, room);
     EXPECT_EQ(first.plant.day, 5);

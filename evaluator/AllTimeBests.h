@@ -11,27 +11,27 @@
 
 namespace evaluator {
 
-enum class Record { Score, Output, Profit };
+enum class AllTimeBest { Score, Output, Profit };
 
 // The congratulation boxes with the record's three lines and its old and new values
 // (already formatted; the screen adds the unit), drawn over whatever is on the screen.
-void DrawRecordScreen(platform::TextScreen& screen, const Evaluation& ev, Record record, const std::string& oldValue,
+void DrawAllTimeBestScreen(platform::TextScreen& screen, const Evaluation& ev, AllTimeBest record, const std::string& oldValue,
                       const std::string& newValue);
 
 // Which records the run breaks (strictly greater; the score compared as a real), and the
 // bests once they are all taken.
-struct BrokenRecords {
+struct BeatenBests {
     bool score = false, output = false, profit = false;
     common::HighScores after;
 };
-BrokenRecords FindBrokenRecords(const common::RunRecord& run, const common::HighScores& best);
+BeatenBests FindBeatenBests(const common::RunRecord& run, const common::HighScores& best);
 
 // Writes the bests with every record the run breaks (nothing when it breaks none). A failed
 // write throws EvaluationError at the location of the first broken record.
-void SaveRecords(platform::Platform& io, const Evaluation& ev);
+void SaveAllTimeBests(platform::Platform& io, const Evaluation& ev);
 
 // The three checks in order, each broken record shown on its screen; ev.best takes the new
 // values one by one.
-void CheckRecords(platform::Platform& io, Evaluation& ev);
+void CheckAllTimeBests(platform::Platform& io, Evaluation& ev);
 
 }  // namespace evaluator
