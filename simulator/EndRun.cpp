@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "screen/MessageLine.h"
 #include "screen/StatusLine.h"
+#include "simulator/JournalPlatform.h"
 
 namespace simulator {
 
@@ -47,6 +48,10 @@ std::string EndRun(screen::Simulator& sim) {
     sim.io.Present();
 
     screen::UpdateElapsedClock(sim);
+    // A replay without a screen ends here, and its own program writes the run file where it
+    // is asked to (ReplaceWith ends the replay).
+    if (const auto* replay = dynamic_cast<const ReplayingPlatform*>(&sim.io); replay && replay->Headless())
+        sim.io.ReplaceWith("TALVERN.002", sim.programOptions);
     // Never over a run still waiting for its evaluation (start-up hands such a run over first).
     const platform::FileError e = common::WriteNewRunFile(plant::MakeRunRecord(p, sim.display.elapsedSeconds));
     if (e == platform::FileError::None) sim.io.ReplaceWith("TALVERN.002", sim.programOptions);

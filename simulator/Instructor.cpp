@@ -4,6 +4,7 @@
 
 #include "common/TimeOfDay.h"
 #include "plant/Scenario.h"
+#include "platform/Files.h"
 #include "screen/MessageLine.h"
 #include "screen/StatusLine.h"
 
@@ -71,7 +72,12 @@ void StartOfHour(screen::Simulator& sim) {
     }
 }
 
-std::string InstructorStation::SaveSnapshot(screen::Simulator& sim, const std::string& file) {
+std::string InstructorStation::SaveSnapshot(screen::Simulator& sim, const std::string& file, bool& replaced) {
+    if (replaying && replaying()) {
+        replaced = false;
+        return {};
+    }
+    replaced = platform::FileExists(file);
     const std::string failure = WriteSnapshot(file, TakeSnapshot(sim, scenario_));
     // The line names the file first; the answer on the message line needs only the reason.
     const std::string prefix = file + ": ";

@@ -81,6 +81,8 @@ class ReplayingPlatform : public platform::Platform {
     // has ended, or the run has left it; from then on the real platform answers.
     std::function<void(const std::string& why)> onTakeOver;
     bool TakenOver() const { return live_; }
+    // Without a real platform below it: a replay without a screen.
+    bool Headless() const { return inner_ == nullptr; }
     // The journal's line the replay has come to (the last one served).
     size_t LineReached() const { return line_; }
 

@@ -32,9 +32,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         std::optional<std::string> value;
         if (equals != std::string::npos && argument.starts_with("--")) value = argument.substr(equals + 1);
 
-        const bool flag = name == "--failures" || name == "--headless";
+        const bool flag = name == "--failures" || name == "--headless" || name == "--replace";
         const bool named = name == "--log" || name == "--resume" || name == "--scenario" || name == "--save-snapshot" ||
-                           name == "--record" || name == "--replay";
+                           name == "--record" || name == "--replay" || name == "--run-file";
         const bool valued = named || name == "--seed" || name == "--days" || name == "--seeds" || name == "--speed";
         if (!flag && !valued) return refuse("unknown option '" + platform::PrintableText(argument) + "'");
         for (const std::string& before : seen) {
@@ -43,7 +43,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         seen.push_back(name);
         if (flag) {
             if (value) return refuse(name + " takes no value");
-            (name == "--failures" ? o.failures : o.headless) = true;
+            (name == "--failures" ? o.failures : name == "--headless" ? o.headless : o.replace) = true;
             continue;
         }
         if (!value) {
@@ -70,6 +70,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
              : name == "--scenario" ? o.scenarioFile
              : name == "--record"   ? o.recordFile
              : name == "--replay"   ? o.replayFile
+             : name == "--run-file" ? o.runFile
                                     : o.saveSnapshotFile) = *value;
         } else if (name == "--days") {
             const std::optional<uint64_t> days = common::DecimalWhole(*value);
@@ -105,6 +106,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         if (o.days) return refuse("--days is for a run with --headless");
         if (o.seeds) return refuse("--seeds is for a run with --headless");
         if (!o.saveSnapshotFile.empty()) return refuse("--save-snapshot is for a run with --headless --days N");
+        if (!o.runFile.empty()) return refuse("--run-file is for a run with --headless");
     } else if (o.seeds && (o.seed || !o.logFile.empty())) {
         return refuse("--seeds runs in memory and takes neither --seed nor --log");
     }
@@ -124,11 +126,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     if ((resume || scenario) && (!o.recordFile.empty() || !o.replayFile.empty())) {
         return refuse("--record and --replay are for a run from the cold start, not with --resume or --scenario");
     }
+    if (o.replace && o.saveSnapshotFile.empty()) return refuse("--replace is for a run with --save-snapshot");
     if (!o.saveSnapshotFile.empty()) {
         if (!o.days)
             return refuse("--save-snapshot needs --days N: the snapshot is the plant at the start of day N + 1");
         if (o.seeds) return refuse("--save-snapshot saves one run and takes no --seeds");
+        if (!o.runFile.empty()) return refuse("--save-snapshot writes no run file and takes no --run-file");
     }
+    if (o.seeds && !o.runFile.empty()) return refuse("--seeds runs in memory and takes no --run-file");
     return parsed;
 }
 

@@ -10,6 +10,9 @@
 //   --resume FILE    the run goes on from a snapshot
 //   --scenario FILE  a trainer's prepared exercise (a TOML scenario file)
 //   --save-snapshot FILE  with --headless --days N: the plant at the start of day N + 1
+//   --replace     with --save-snapshot: an existing FILE is replaced (else refused)
+//   --run-file FILE  with --headless: the run file goes to FILE (TALVERNS.COR: to the
+//                 evaluation); without it a headless run leaves no run file
 //   --record FILE a journal of the run goes to FILE (FILE-2, ... for later runs)
 //   --replay FILE plays a journal back (in the control room, or with --headless)
 //   --speed N     with --replay: N times the recorded pace
@@ -44,6 +47,8 @@ struct Options {
     std::string resumeFile;          // empty: a new run
     std::string scenarioFile;        // empty: no scenario
     std::string saveSnapshotFile;    // headless with days only
+    bool replace = false;            // --save-snapshot may replace its file
+    std::string runFile;             // headless: where the run file goes (empty: nowhere)
     std::string recordFile;          // empty: no journal
     std::string replayFile;          // empty: no replay
     std::optional<int> speed;        // replay only

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 
+#include "plant/RunRecord.h"
+#include "platform/LogFile.h"
 #include "screen/MessageLine.h"
+#include "simulator/Headless.h"
 #include "simulator/Launch.h"
 #include "simulator/OutsideFile.h"
 #include "simulator/RunLog.h"
@@ -130,6 +133,10 @@ void RunJournal::Attach(screen::Simulator& sim) {
     }
 }
 
+common::RunRecord EndOfReplayRecord(const screen::Simulator& sim) {
+    return plant::MakeRunRecord(sim.plant, sim.display.elapsedSeconds);
+}
+
 int HeadlessReplayMain(const Options& options) {
     Journal journal;
     std::string line;
@@ -138,6 +145,11 @@ int HeadlessReplayMain(const Options& options) {
         return status;
     }
     const Options runOptions = ReplayOptions(options, journal.header);
+    RunFileTarget runFile;
+    if (std::string refusal = PrepareRunFile(options.runFile, runFile); !refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        return platform::NamesOneOf(options.runFile, {common::kRunFile}) ? 1 : 2;
+    }
     RunLog log;
     if (!OpenHeadlessLog(log, runOptions.logFile)) return 1;
     ReplayingPlatform io(nullptr, std::move(journal));
@@ -151,6 +163,14 @@ int HeadlessReplayMain(const Options& options) {
         std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
     } catch (const ReplayFinished& finished) {
+        // The run file of a run that reached its end, as the control room wrote it.
+        if (finished.how == "evaluation") {
+            if (std::string failure = WriteRunFileTo(runFile, EndOfReplayRecord(sim));
+                !failure.empty()) {
+                std::fprintf(stderr, "%s\n", failure.c_str());
+                return 1;
+            }
+        }
         std::printf("replay of %s: day %d, score %.2f, total power %d MWh, net profit $%d, meltdown %d, ended by %s\n",
                     file.c_str(), p.day, static_cast<double>(p.score), static_cast<int>(p.totalPower),
                     static_cast<int>(p.netProfit), static_cast<int>(p.meltdownCode), finished.how.c_str());

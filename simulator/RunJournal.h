@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "common/RunFile.h"
 #include "screen/Simulator.h"
 #include "simulator/Journal.h"
 #include "simulator/JournalPlatform.h"
@@ -53,5 +54,9 @@ inline constexpr int16_t kTakeOverSeconds = 3;
 // Status 0 at the run's end, 1 when the journal ends before it (nothing more written) or a
 // file fails, 2 for a bad journal or one the run leaves.
 int HeadlessReplayMain(const Options& options);
+
+// The run file's record of a replay without a screen that reached the run's end (its
+// EndRun hands over before writing anything): what the recorded run wrote.
+common::RunRecord EndOfReplayRecord(const screen::Simulator& sim);
 
 }  // namespace simulator

@@ -38,6 +38,8 @@ std::string Fixed(double value, int decimals) {
     return std::string(buffer, result.ptr);
 }
 
+}  // namespace
+
 // What a log must never be: the game's files in the working directory, and the programs
 // beside the running one.
 std::vector<std::string> ProgramFiles() {
@@ -52,8 +54,6 @@ std::vector<std::string> ProgramFiles() {
     }
     return files;
 }
-
-}  // namespace
 
 std::string CsvField(const std::string& text) {
     const bool plain = text.find_first_of(",\"\r\n") == std::string::npos &&

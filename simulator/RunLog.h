@@ -35,6 +35,10 @@ std::string CsvField(const std::string& text);
 std::string CreateNumberedFile(platform::LogFile& file, const std::string& path, const std::string& what,
                                const std::string& firstLine, std::string& name, bool& followsEarlier);
 
+// The program's own files (the high scores, the run file, the help and the manual, the
+// programs), which no file named by the operator may be.
+std::vector<std::string> ProgramFiles();
+
 class RunLog;
 
 // The log of a run without a screen, when `path` is not empty: true when there is none to

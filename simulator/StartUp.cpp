@@ -11,6 +11,7 @@
 #include "screen/Rebuild.h"
 #include "simulator/Cycle.h"
 #include "simulator/Instructor.h"
+#include "simulator/JournalPlatform.h"
 
 namespace simulator {
 
@@ -77,6 +78,8 @@ std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string&
     PrepareStartUp(sim, exercise);
     StartSimulator(sim);
     InstructorStation station(exercise.info);
+    if (const auto* replay = dynamic_cast<const ReplayingPlatform*>(&sim.io))
+        station.replaying = [replay] { return !replay->TakenOver(); };
     sim.instructor = &station;
     struct Uninstall {
         screen::Simulator& sim;

@@ -153,14 +153,18 @@ TEST_F(Exercises, ASavedStartOfDayGoesOnAsTheRunThatWentOn) {
     EXPECT_EQ(s.plant.runLength, simulator::kDefaultRunDays);
     EXPECT_FALSE(s.plant.reactorOff);
 
-    const Ran resumed = Main({"--headless", "--resume", "day41.snap"});
+    const Ran resumed = Main({"--headless", "--resume", "day41.snap", "--run-file", common::kRunFile});
     ASSERT_EQ(resumed.status, 0) << resumed.err;
     const std::string resumedRun = Bytes(common::kRunFile);
     platform::DeleteFile(common::kRunFile);  // judged, as the evaluation would
-    const Ran straight = Main({"--headless", "--seed", "7"});
+    const Ran straight = Main({"--headless", "--seed", "7", "--run-file", common::kRunFile});
     ASSERT_EQ(straight.status, 0);
     EXPECT_EQ(Bytes(common::kRunFile), resumedRun);
-    EXPECT_EQ(resumed.out.substr(resumed.out.find(':')), straight.out.substr(straight.out.find(':')));
+    // The same ending; the resumed run names its generator's source, the snapshot, and
+    // prints each outage as it comes before its summary.
+    const std::string summary = resumed.out.substr(resumed.out.rfind("seed from day41.snap: "));
+    EXPECT_EQ(summary.substr(summary.find(':')), straight.out.substr(straight.out.find(':')));
+    EXPECT_NE(resumed.out.find(" outage until day "), std::string::npos) << resumed.out;
 
     // A day the run does not reach before its last day is refused.
     const Ran late = Main({"--headless", "--days", "1000", "--seed", "7", "--save-snapshot", "late.snap"});

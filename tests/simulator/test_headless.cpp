@@ -172,6 +172,7 @@ TEST(Headless, TheProgramWritesTheRunFileAndTheLogAndNothingWhenTheLogCannotBeOp
     o.seed = 5;
     o.days = 60;
     o.logFile = "run.csv";
+    o.runFile = common::kRunFile;
     EXPECT_EQ(simulator::HeadlessMain(o), 0);
     EXPECT_TRUE(platform::FileExists(common::kRunFile));
     EXPECT_TRUE(platform::FileExists("run.csv"));

@@ -99,6 +99,13 @@ void RunProgram(platform::Platform& io, const simulator::Options& options, Outco
         out.ending = e.program.empty() ? "restart" : e.program;
     } catch (const simulator::ReplayFinished& f) {
         out.ending = f.how == "evaluation" ? "TALVERN.002" : f.how;
+        // A replay without a screen leaves the run file to its program, which writes this.
+        if (f.how == "evaluation") {
+            out.plant = sim.plant;
+            out.runFile = common::EncodeRunRecord(simulator::EndOfReplayRecord(sim));
+            EXPECT_FALSE(platform::FileExists(common::kRunFile));
+            return;
+        }
     } catch (const simulator::ReplayStopped& s) {
         out.ending = "stopped: " + s.why;
     } catch (const platform::OutOfKeys&) {
