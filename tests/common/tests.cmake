@@ -5,5 +5,6 @@ set(test_sources
   test_files.cpp
   test_number_text.cpp
   test_random.cpp
+  test_sha256.cpp
   test_time_of_day.cpp
 )
