@@ -60,6 +60,7 @@ void RecordingPlatform::Present() {
 }
 
 std::optional<platform::Key> RecordingPlatform::ReadKey() {
+    if (paused) return inner_.ReadKey();
     ++calls_;
     const std::optional<platform::Key> key = inner_.ReadKey();
     Key(key, false);
@@ -67,14 +68,16 @@ std::optional<platform::Key> RecordingPlatform::ReadKey() {
 }
 
 std::optional<platform::Key> RecordingPlatform::WaitKey(double seconds) {
-    ++calls_;
     Sync();
+    if (paused) return inner_.WaitKey(seconds);
+    ++calls_;
     const std::optional<platform::Key> key = inner_.WaitKey(seconds);
     Key(key, true);
     return key;
 }
 
 float RecordingPlatform::TimeOfDay() {
+    if (paused) return inner_.TimeOfDay();
     JournalEvent e;
     e.kind = JournalEvent::Kind::Clock;
     e.time = inner_.TimeOfDay();

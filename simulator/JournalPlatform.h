@@ -25,6 +25,9 @@ class RecordingPlatform : public platform::Platform {
     // Called once when a write fails (a full disk): the journal has stopped, the run goes on.
     std::function<void(const std::string& reason)> onStopped;
     bool Active() const { return static_cast<bool>(sink_); }
+    // While set, calls pass through unrecorded and uncounted (a notice of the program's own
+    // that a replay of this journal would not show).
+    bool paused = false;
 
     bool ColourDisplay() const override { return inner_.ColourDisplay(); }
     void Present() override;

@@ -95,7 +95,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         // The journal holds the run's options; the replay takes none that would change it.
         if (o.failures || o.seed)
             return refuse("--replay takes the run's options from its journal, not --failures or --seed");
-        if (!o.recordFile.empty()) return refuse("--replay and --record are not given together");
+        if (!o.resumeFile.empty() || !o.scenarioFile.empty())
+            return refuse("--replay starts from the file its journal names, not from --resume or --scenario");
         if (o.days || o.seeds) return refuse("--replay replays one whole run, without --days or --seeds");
         if (o.speed && o.headless) return refuse("--speed is for a replay in the control room");
     } else if (o.speed) {
@@ -121,10 +122,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         if (o.days && o.saveSnapshotFile.empty()) {
             return refuse("--days with " + which + " is only for --save-snapshot (the run length is the file's)");
         }
-    }
-    // A journal starts from the cold start: its header names no snapshot or scenario yet.
-    if ((resume || scenario) && (!o.recordFile.empty() || !o.replayFile.empty())) {
-        return refuse("--record and --replay are for a run from the cold start, not with --resume or --scenario");
     }
     if (o.replace && o.saveSnapshotFile.empty()) return refuse("--replace is for a run with --save-snapshot");
     if (!o.saveSnapshotFile.empty()) {

@@ -468,7 +468,7 @@ TEST(Journal, TheProgramRefusesABadJournalBeforeWritingAnything) {
     put("bad.jnl", header + "clock 1\nclock x\n");
     put("snap.jnl", [&] {
         simulator::JournalHeader h;
-        h.start = {simulator::JournalStart::From::Snapshot, "day40.json"};
+        h.start = {simulator::JournalStart::From::Snapshot, "day40.json", std::string(64, 'a')};
         return simulator::JournalHeaderText(h);
     }());
     const struct {
@@ -503,7 +503,8 @@ TEST(Journal, TheOptionsOfARecordingAndAReplay) {
         {{"--replay", "run.jnl", "--speed", "100", "--log", "r.csv"}, Outcome::Run, ""},
         {{"--headless", "--replay", "run.jnl"}, Outcome::Run, ""},
         {{"--replay", "run.jnl", "--seed", "3"}, Outcome::Refused, "takes the run's options from its journal"},
-        {{"--replay", "run.jnl", "--record", "b.jnl"}, Outcome::Refused, "not given together"},
+        {{"--replay", "run.jnl", "--record", "b.jnl"}, Outcome::Run, ""},
+        {{"--headless", "--replay", "run.jnl", "--record", "b.jnl"}, Outcome::Refused, "--record is for a run in the control room"},
         {{"--headless", "--replay", "run.jnl", "--days", "3"}, Outcome::Refused, "without --days or --seeds"},
         {{"--headless", "--replay", "run.jnl", "--speed", "2"},
          Outcome::Refused,
@@ -514,8 +515,9 @@ TEST(Journal, TheOptionsOfARecordingAndAReplay) {
         {{"--headless", "--record", "a.jnl"}, Outcome::Refused, "--record is for a run in the control room"},
         {{"--record"}, Outcome::Refused, "--record needs a file name"},
         {{"--replay="}, Outcome::Refused, "--replay needs a file name"},
-        {{"--resume", "a.snap", "--record", "a.jnl"}, Outcome::Refused, "for a run from the cold start"},
-        {{"--scenario", "a.toml", "--replay", "a.jnl"}, Outcome::Refused, "for a run from the cold start"},
+        {{"--resume", "a.snap", "--record", "a.jnl"}, Outcome::Run, ""},
+        {{"--scenario", "a.toml", "--record", "a.jnl", "--log", "r.csv"}, Outcome::Run, ""},
+        {{"--scenario", "a.toml", "--replay", "a.jnl"}, Outcome::Refused, "not from --resume or --scenario"},
         {{"--replay", "a\x1b]0;x\x07"}, Outcome::Run, ""},
         {{"--speed", "\x1b[31m"}, Outcome::Refused, "not '\\x1b[31m'"},
     });
