@@ -73,12 +73,14 @@ void StartOfHour(screen::Simulator& sim) {
 }
 
 std::string InstructorStation::SaveSnapshot(screen::Simulator& sim, const std::string& file, bool& replaced) {
+    // Taken in a replay too: it reads the clock as the recorded run did.
+    const Snapshot snapshot = TakeSnapshot(sim, scenario_);
     if (replaying && replaying()) {
         replaced = false;
         return {};
     }
     replaced = platform::FileExists(file);
-    const std::string failure = WriteSnapshot(file, TakeSnapshot(sim, scenario_));
+    const std::string failure = WriteSnapshot(file, snapshot);
     // The line names the file first; the answer on the message line needs only the reason.
     const std::string prefix = file + ": ";
     return failure.starts_with(prefix) ? failure.substr(prefix.size()) : failure;
