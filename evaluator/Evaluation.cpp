@@ -33,7 +33,7 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
     screen.Clear();
     screen.SetColour(ev.boxColour, Colour::Black);
     ev.highScoreText = common::FormatThousands(ev.best.bestScore);
-    CheckRecords(io, ev);
+    if (!ev.exercise) CheckRecords(io, ev);
 
     screen.Clear();
     screen.SetColour(Colour::White, Colour::Black);
@@ -68,6 +68,14 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
 
 std::string ElapsedText(float e) { return common::ClockTextInFloat(e); }
 
+bool IsExercise(const std::vector<std::string>& simulatorOptions) {
+    for (const std::string& a : simulatorOptions) {
+        if (a == "--resume" || a.starts_with("--resume=") || a == "--scenario" || a.starts_with("--scenario="))
+            return true;
+    }
+    return false;
+}
+
 void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
     io.screen.cursorVisible = false;
     CheckFile(common::ReadRunFile(ev.run), kAtReadRunFile);
@@ -77,8 +85,8 @@ void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
     io.FileStep();
     // Every record the run breaks is saved before the run file goes, and the run file goes
     // before the first record screen: ended at any moment, the program leaves either the run
-    // file to be judged again or all its records saved.
-    SaveRecords(io, ev);
+    // file to be judged again or all its records saved. An exercise's are none.
+    if (!ev.exercise) SaveRecords(io, ev);
     CheckFile(common::DeleteRunFile(), kAtDeleteRunFile);
     io.FileStep();
     ev.profitDaysText = common::NumberText(ev.run.profitDaysInt);
@@ -88,6 +96,7 @@ void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
 
 void RunEvaluation(platform::Platform& io, const std::vector<std::string>& simulatorOptions) {
     Evaluation ev;
+    ev.exercise = IsExercise(simulatorOptions);
     try {
         Evaluate(io, ev, simulatorOptions);
     } catch (const EvaluationError& e) {

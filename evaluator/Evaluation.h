@@ -35,7 +35,13 @@ struct Evaluation {
     bool scoreRecordShown = false;
     bool outputRecordShown = false;
     bool profitRecordShown = false;
+    // The run was an exercise (the simulator handed over with --resume or --scenario): its
+    // plant began with another run's history, so it never enters the all-time records.
+    bool exercise = false;
 };
+
+// Whether the simulator's options name an exercise's start file.
+bool IsExercise(const std::vector<std::string>& simulatorOptions);
 
 // "hh:mm:ss": each part at least two digits; hours of three or more digits in full.
 std::string ElapsedText(float elapsedSeconds);
