@@ -32,10 +32,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         std::optional<std::string> value;
         if (equals != std::string::npos && argument.starts_with("--")) value = argument.substr(equals + 1);
 
-        const bool flag = name == "--failures" || name == "--headless" || name == "--replace";
-        const bool named = name == "--log" || name == "--resume" || name == "--scenario" || name == "--save-snapshot" ||
-                           name == "--record" || name == "--replay" || name == "--run-file";
-        const bool valued = named || name == "--seed" || name == "--days" || name == "--seeds" || name == "--speed";
+        const OptionForm* form = nullptr;
+        for (const OptionForm& f : kOptionTable) {
+            if (name == f.name) form = &f;
+        }
+        const bool flag = form && form->takes == OptionForm::Takes::Nothing;
+        const bool named = form && form->takes == OptionForm::Takes::File;
+        const bool valued = form && form->takes != OptionForm::Takes::Nothing;
         if (!flag && !valued) return refuse("unknown option '" + platform::PrintableText(argument) + "'");
         for (const std::string& before : seen) {
             if (before == name) return refuse(name + " is given twice");
@@ -43,7 +46,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         seen.push_back(name);
         if (flag) {
             if (value) return refuse(name + " takes no value");
-            (name == "--failures" ? o.failures : name == "--headless" ? o.headless : o.replace) = true;
+            if (name == "--failures") o.failures = true;
+            if (name == "--headless") o.headless = true;
+            if (name == "--replace") o.replace = true;
             continue;
         }
         if (!value) {
@@ -156,15 +161,16 @@ std::vector<std::string> OptionArguments(const Options& options) {
 }
 
 std::string HelpText() {
-    return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE]\n"
-           "       TALVERN.001 [--resume SNAPSHOT | --scenario FILE] [--log FILE]\n"
-           "       TALVERN.001 [--failures] [--seed N] [--log FILE] --record FILE\n"
-           "       TALVERN.001 --replay FILE [--speed N] [--log FILE]\n"
-           "       TALVERN.001 --headless --replay FILE [--log FILE]\n"
+    return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE] [--record FILE]\n"
+           "       TALVERN.001 --resume SNAPSHOT|--scenario FILE [--log FILE]\n"
+           "           [--record FILE]\n"
+           "       TALVERN.001 --replay FILE [--speed N] [--log FILE] [--record FILE]\n"
            "       TALVERN.001 --headless [--days N] [--failures] [--seed N] [--log FILE]\n"
-           "       TALVERN.001 --headless [--resume SNAPSHOT | --scenario FILE] [--log FILE]\n"
-           "       TALVERN.001 --headless --days N --save-snapshot FILE [--scenario FILE]\n"
+           "           [--resume SNAPSHOT|--scenario FILE|--replay FILE] [--run-file FILE]\n"
+           "       TALVERN.001 --headless --days N --save-snapshot FILE [--replace]\n"
+           "           [--scenario FILE]\n"
            "       TALVERN.001 --headless --seeds A-B [--days N] [--failures]\n"
+           "       TALVERN.001 --help\n"
            "The control-room simulator. Options, for training:\n"
            "  --failures   the random accident may also be a total loss of pump power, the\n"
            "               failure of one coolant pump or a loss-of-coolant accident\n"
@@ -179,8 +185,12 @@ std::string HelpText() {
            "               a later run writes FILE-2, FILE-3, ... beside it; never one of\n"
            "               the game's own files)\n"
            "  --headless   run the plant without a screen under the automatic controller, as\n"
-           "               DEMO starts it, to the end of the run; write the run file for\n"
-           "               TALVERN.002 and print one summary line\n"
+           "               DEMO starts it, to the end of the run, and print one summary\n"
+           "               line (an exercise also prints each event and outage as it\n"
+           "               comes); no file is left that the control room or the\n"
+           "               evaluation would pick up\n"
+           "  --run-file FILE  with --headless: write the run file to FILE (created new;\n"
+           "               TALVERNS.COR hands it to TALVERN.002 to be judged)\n"
            "  --days N     with --headless: the run's length in days (1 to 32767, else 1000)\n"
            "  --seeds A-B  with --headless: one run per seed from A to B on every core, in\n"
            "               memory; prints one CSV line per seed\n"
@@ -190,8 +200,11 @@ std::string HelpText() {
            "               failures, days, demo, delay and [[event]] tables)\n"
            "  --save-snapshot FILE  with --headless --days N: save the plant as it stands at\n"
            "               the start of day N + 1 to FILE instead of running to the end\n"
+           "  --replace    with --save-snapshot: replace FILE if it is there (else refused)\n"
            "  --record FILE  write a journal of the run to FILE (created new; a later run\n"
-           "               writes FILE-2, ...): its start and every key and clock reading\n"
+           "               writes FILE-2, ...): its start (a snapshot's or scenario's file\n"
+           "               with its SHA-256) and every key and clock reading; with\n"
+           "               --replay: the replayed run and what you do after taking over\n"
            "  --replay FILE  play a journal back in the control room at its recorded pace;\n"
            "               any key of your own takes the plant over at that point. With\n"
            "               --headless: replay it without a screen to the end of the run\n"

@@ -32,6 +32,22 @@ inline constexpr uint64_t kMostSeeds = 1000000;
 // The fastest pace of a replay, as a multiple of the recorded one.
 inline constexpr uint64_t kFastestReplay = 100;
 
+// Every option the simulator takes, and what follows it.
+struct OptionForm {
+    const char* name;
+    enum class Takes { Nothing, File, Number } takes;
+};
+inline constexpr OptionForm kOptionTable[] = {
+    {"--failures", OptionForm::Takes::Nothing},    {"--seed", OptionForm::Takes::Number},
+    {"--log", OptionForm::Takes::File},            {"--headless", OptionForm::Takes::Nothing},
+    {"--days", OptionForm::Takes::Number},         {"--seeds", OptionForm::Takes::Number},
+    {"--resume", OptionForm::Takes::File},         {"--scenario", OptionForm::Takes::File},
+    {"--save-snapshot", OptionForm::Takes::File},  {"--replace", OptionForm::Takes::Nothing},
+    {"--run-file", OptionForm::Takes::File},       {"--record", OptionForm::Takes::File},
+    {"--replay", OptionForm::Takes::File},         {"--speed", OptionForm::Takes::Number},
+    {"--help", OptionForm::Takes::Nothing},
+};
+
 struct SeedRange {
     uint64_t first = 0;
     uint64_t last = 0;
