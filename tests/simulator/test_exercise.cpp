@@ -377,9 +377,15 @@ TEST_F(Exercises, TheManualsProcedureForAnExerciseWorksAsWritten) {
     for (; j < lines.size() && lines[j].starts_with("      "); ++j) toml += lines[j].substr(6) + "\n";
     Write(file, toml);
 
-    // 3. Tried without a screen.
+    // 3. Tried without a screen: the event's line as the manual quotes it, and nothing
+    // left behind.
     ASSERT_TRUE(lines[j].starts_with(" 3. ")) << lines[j];
-    EXPECT_EQ(Main(CommandOn(lines[j])).status, 0);
+    const Ran tried = Main(CommandOn(lines[j]));
+    EXPECT_EQ(tried.status, 0) << tried.err;
+    const std::string quoted = lines[j + 1].substr(lines[j + 1].find('"') + 1);
+    EXPECT_NE(tried.out.find(quoted.substr(0, quoted.find('"')) + "\n"), std::string::npos) << tried.out;
+    EXPECT_FALSE(platform::FileExists(common::kRunFile));
+    while (j + 1 < lines.size() && !lines[j + 1].starts_with(" 4. ")) ++j;
 
     // 4. The trainee's run: the failure's message at its hour.
     ASSERT_TRUE(lines[j + 1].starts_with(" 4. ")) << lines[j + 1];
