@@ -70,15 +70,25 @@ std::string ElapsedText(float e) { return common::ClockTextInFloat(e); }
 
 bool IsExercise(const std::vector<std::string>& simulatorOptions) {
     for (const std::string& a : simulatorOptions) {
-        if (a == "--resume" || a.starts_with("--resume=") || a == "--scenario" || a.starts_with("--scenario="))
+        if (a == "--resume" || a.starts_with("--resume=") || a == "--scenario" || a.starts_with("--scenario=") ||
+            a.starts_with(common::kExerciseStartOption))
             return true;
     }
     return false;
 }
 
+std::vector<std::string> OptionsForTheSimulator(const std::vector<std::string>& handedOver) {
+    std::vector<std::string> options;
+    for (const std::string& a : handedOver) {
+        if (!a.starts_with(common::kExerciseStartOption)) options.push_back(a);
+    }
+    return options;
+}
+
 void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
     io.screen.cursorVisible = false;
     CheckFile(common::ReadRunFile(ev.run), kAtReadRunFile);
+    if (ev.exerciseStart) ev.run = common::ExercisePart(ev.run, *ev.exerciseStart);
     io.FileStep();
     ev.best = common::HighScores{};
     CheckFile(common::ReadHighScores(ev.best), kAtReadHighScores);
@@ -97,8 +107,11 @@ void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
 void RunEvaluation(platform::Platform& io, const std::vector<std::string>& simulatorOptions) {
     Evaluation ev;
     ev.exercise = IsExercise(simulatorOptions);
+    for (const std::string& a : simulatorOptions) {
+        if (std::optional<common::RunRecord> start = common::ReadExerciseStart(a)) ev.exerciseStart = start;
+    }
     try {
-        Evaluate(io, ev, simulatorOptions);
+        Evaluate(io, ev, OptionsForTheSimulator(simulatorOptions));
     } catch (const EvaluationError& e) {
         ShowErrorScreen(io, e.code, e.location);
     } catch (const std::bad_alloc&) {

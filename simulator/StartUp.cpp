@@ -4,7 +4,9 @@
 
 #include "common/HighScores.h"
 #include "common/NumberText.h"
+#include "common/RunFile.h"
 #include "plant/InitialiseRun.h"
+#include "plant/RunRecord.h"
 #include "screen/ColourScheme.h"
 #include "screen/KeyTrap.h"
 #include "screen/MessageLine.h"
@@ -86,6 +88,12 @@ std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string&
         ~Uninstall() { sim.instructor = nullptr; }
     } uninstall{sim};
     StartExercise(sim, exercise);
+    // The evaluation judges an exercise from here.
+    sim.evaluationOptions.clear();
+    if (exercise.resume || exercise.scenario) {
+        sim.evaluationOptions.push_back(
+            common::ExerciseStartArgument(plant::MakeRunRecord(sim.plant, sim.display.elapsedSeconds)));
+    }
     if (!notice.empty()) {
         sim.display.messageText = notice.substr(0, screen::kMessageWidth);
         sim.display.messagePause = 3;

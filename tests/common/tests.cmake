@@ -2,6 +2,7 @@
 set(test_sources
   test_arithmetic.cpp
   test_box.cpp
+  test_exercise_start.cpp
   test_files.cpp
   test_number_text.cpp
   test_random.cpp

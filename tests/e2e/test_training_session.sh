@@ -2,7 +2,7 @@
 # A trainer's session in a real terminal, from preparation to debrief: the initial condition
 # made without a screen, the exercise tried without a screen (its event printed, nothing
 # left behind), then delivered with --record and --log: SNAPSHOT, SNAPSHOT over it, QUIT; the
-# evaluation judges the exercise without touching the all-time records, and --headless
+# evaluation judges the exercise's own hours without touching the all-time records, and --headless
 # --replay of the journal gives the same log without writing the snapshot again.
 # Usage: test_training_session.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
@@ -66,6 +66,8 @@ sleep 3.5
 command_line "QUIT"
 # Straight to the verdict: no record screen stops the way.
 e2e_wait_text "Press <ESC> to Return to DOS" 60
+# Judged on the exercise's own hours: a few hours of day 31 are its first day.
+e2e_assert_contains "$(e2e_capture)" "Days Simulated:1 ("
 [[ "$(high_scores)" == "1 1 1" ]] || e2e_fail "the exercise changed TALVERN.DAT to '$(high_scores)'"
 e2e_send Escape
 e2e_wait_text "status=0"

@@ -20,6 +20,9 @@
 #include "simulator/Headless.h"
 #include "simulator/Launch.h"
 #include "simulator/Options.h"
+#include "simulator/StartUp.h"
+#include "plant/RunRecord.h"
+#include "platform/testing/TestPlatform.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
@@ -228,6 +231,50 @@ TEST_F(Exercises, AHeadlessTryLeavesNothingBehindAndPrintsEachEventAsItActs) {
     // Handed to the evaluation on request, as before.
     ASSERT_EQ(Main({"--headless", "--scenario", "drill.toml", "--run-file", common::kRunFile}).status, 0);
     EXPECT_EQ(Bytes(common::kRunFile).size(), static_cast<size_t>(common::kRunFileSize));
+}
+
+// An exercise hands the evaluation its start point, the plant as the exercise began, after
+// the options the program was started with; a run from the cold start hands none. RESTART
+// carries no start point.
+TEST_F(Exercises, AnExerciseHandsTheEvaluationItsStartPoint) {
+    ASSERT_EQ(Main({"--headless", "--seed", "7", "--days", "3", "--save-snapshot", "s.snap"}).status, 0);
+    simulator::Snapshot snapshot;
+    ASSERT_EQ(simulator::ReadSnapshot("s.snap", snapshot), "");
+    for (const bool exercise : {true, false}) {
+        SCOPED_TRACE(exercise);
+        simulator::Options o;
+        if (exercise) o.resumeFile = "s.snap";
+        o.seed = exercise ? std::nullopt : std::optional<uint64_t>(7);
+        simulator::Exercise e;
+        ASSERT_EQ(simulator::ReadExercise(o, e), "");
+        platform::TestPlatform io;
+        io.PushKey(platform::FunctionKey(7), 4.0);
+        instructortest::TypeLine(io, "QUIT\r", 4.1);
+        screen::Simulator sim(io);
+        simulator::ApplyOptions(sim, o);
+        std::vector<std::string> handedOver;
+        try {
+            simulator::RunSimulator(sim, nullptr, {}, e);
+            ADD_FAILURE() << "QUIT hands over";
+        } catch (const platform::ProgramEnded& end) {
+            EXPECT_EQ(end.program, "TALVERN.002");
+            handedOver = end.arguments;
+        }
+        platform::DeleteFile(common::kRunFile);
+        const std::vector<std::string> options = simulator::OptionArguments(o);
+        ASSERT_GE(handedOver.size(), options.size());
+        EXPECT_EQ(std::vector<std::string>(handedOver.begin(), handedOver.begin() + options.size()), options);
+        EXPECT_EQ(sim.programOptions, options);
+        if (!exercise) {
+            EXPECT_EQ(handedOver.size(), options.size());
+            continue;
+        }
+        ASSERT_EQ(handedOver.size(), options.size() + 1);
+        const std::optional<common::RunRecord> start = common::ReadExerciseStart(handedOver.back());
+        ASSERT_TRUE(start.has_value()) << handedOver.back();
+        EXPECT_EQ(common::EncodeRunRecord(*start),
+                  common::EncodeRunRecord(plant::MakeRunRecord(snapshot.plant, snapshot.controlRoom.elapsedSeconds)));
+    }
 }
 
 // --run-file is refused like --log onto anything but a new file or TALVERNS.COR: the

@@ -688,7 +688,7 @@ TEST(Journal, TheOptionsOfARecordingAndAReplay) {
         {{"--replay", "a\x1b]0;x\x07"}, Outcome::Run, ""},
         {{"--speed", "\x1b[31m"}, Outcome::Refused, "not '\\x1b[31m'"},
     });
-    for (const char* option : {"--record FILE", "--replay FILE", "--speed N", "--headless --replay FILE"}) {
+    for (const char* option : {"--record FILE", "--replay FILE", "--speed N", "--replay FILE] [--run-file FILE]"}) {
         EXPECT_NE(simulator::HelpText().find(option), std::string::npos) << option;
     }
     // A recording goes on into the next run (FILE-2); a replay does not.
