@@ -4,6 +4,9 @@
 // evaluation program.
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Files.h"
@@ -67,6 +70,18 @@ platform::FileError WriteNewRunFile(const RunRecord& run);
 // Reads the fields from offset 0 (the file is created empty if absent); at most 82 bytes
 // are read, and only from a regular file.
 platform::FileError ReadRunFile(RunRecord& run);
+
+// An exercise (a run from a snapshot or a scenario) is judged on what happened since its
+// start: the simulator hands the evaluation the record of the start point as one argument,
+// kExerciseStartOption followed by the record's 82 bytes in 164 hexadecimal digits.
+inline constexpr const char* kExerciseStartOption = "--exercise-start=";
+std::string ExerciseStartArgument(const RunRecord& start);
+// The start record from such an argument; nothing for any other text.
+std::optional<RunRecord> ReadExerciseStart(std::string_view argument);
+// The exercise's own part of a run: the counts, sums and days since `start` (the days of
+// the exercise from its first day, its length to the run's last day), with the plant's
+// state (the ending, output, core temperature, repairs, average output) as the run ended.
+RunRecord ExercisePart(const RunRecord& run, const RunRecord& start);
 platform::FileError DeleteRunFile();
 
 }  // namespace common

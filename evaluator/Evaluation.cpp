@@ -33,7 +33,7 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
     screen.Clear();
     screen.SetColour(ev.boxColour, Colour::Black);
     ev.highScoreText = common::FormatThousands(ev.best.bestScore);
-    CheckAllTimeBests(io, ev);
+    if (!ev.exercise) CheckAllTimeBests(io, ev);
 
     screen.Clear();
     screen.SetColour(Colour::White, Colour::Black);
@@ -68,17 +68,35 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
 
 std::string ElapsedText(float e) { return common::ClockTextInFloat(e); }
 
+bool IsExercise(const std::vector<std::string>& simulatorOptions) {
+    for (const std::string& a : simulatorOptions) {
+        if (a == "--resume" || a.starts_with("--resume=") || a == "--scenario" || a.starts_with("--scenario=") ||
+            a.starts_with(common::kExerciseStartOption))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> OptionsForTheSimulator(const std::vector<std::string>& handedOver) {
+    std::vector<std::string> options;
+    for (const std::string& a : handedOver) {
+        if (!a.starts_with(common::kExerciseStartOption)) options.push_back(a);
+    }
+    return options;
+}
+
 void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
     io.screen.cursorVisible = false;
     CheckFile(common::ReadRunFile(ev.run), kAtReadRunFile);
+    if (ev.exerciseStart) ev.run = common::ExercisePart(ev.run, *ev.exerciseStart);
     io.FileStep();
     ev.best = common::HighScores{};
     CheckFile(common::ReadHighScores(ev.best), kAtReadHighScores);
     io.FileStep();
     // Every record the run breaks is saved before the run file goes, and the run file goes
     // before the first record screen: ended at any moment, the program leaves either the run
-    // file to be judged again or all its records saved.
-    SaveAllTimeBests(io, ev);
+    // file to be judged again or all its records saved. An exercise's are none.
+    if (!ev.exercise) SaveAllTimeBests(io, ev);
     CheckFile(common::DeleteRunFile(), kAtDeleteRunFile);
     io.FileStep();
     ev.profitDaysText = common::NumberText(ev.run.profitDaysInt);
@@ -88,8 +106,12 @@ void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
 
 void RunEvaluation(platform::Platform& io, const std::vector<std::string>& simulatorOptions) {
     Evaluation ev;
+    ev.exercise = IsExercise(simulatorOptions);
+    for (const std::string& a : simulatorOptions) {
+        if (std::optional<common::RunRecord> start = common::ReadExerciseStart(a)) ev.exerciseStart = start;
+    }
     try {
-        Evaluate(io, ev, simulatorOptions);
+        Evaluate(io, ev, OptionsForTheSimulator(simulatorOptions));
     } catch (const EvaluationError& e) {
         ShowErrorScreen(io, e.code, e.location);
     } catch (const std::bad_alloc&) {

@@ -4,6 +4,7 @@
 // then either returns to the shell (Esc) or starts the simulator afresh (R).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,19 @@ struct Evaluation {
     bool scoreBestShown = false;
     bool outputBestShown = false;
     bool profitBestShown = false;
+    // The run was an exercise (the simulator handed over with --resume or --scenario): its
+    // plant began with another run's history, so it never enters the all-time records.
+    bool exercise = false;
+    // Its start point, when the simulator handed it over (common::ExerciseStartArgument):
+    // the run is then judged on what happened since (common::ExercisePart).
+    std::optional<common::RunRecord> exerciseStart;
 };
+
+// The simulator's options as R hands them back: without the evaluation's own arguments.
+std::vector<std::string> OptionsForTheSimulator(const std::vector<std::string>& handedOver);
+
+// Whether the simulator's options name an exercise's start file.
+bool IsExercise(const std::vector<std::string>& simulatorOptions);
 
 // "hh:mm:ss": each part at least two digits; hours of three or more digits in full.
 std::string ElapsedText(float elapsedSeconds);

@@ -247,11 +247,14 @@ std::string DecodeSnapshot(std::string_view text, Snapshot& out) {
     return {};
 }
 
-std::string WriteSnapshot(const std::string& name, const Snapshot& snapshot) {
+std::string WriteSnapshot(const std::string& name, const Snapshot& snapshot, bool replace) {
     const std::string text = EncodeSnapshot(snapshot);
     Snapshot check;
     if (std::string problem = DecodeSnapshot(text, check); !problem.empty()) return platform::Refusal(name, problem);
-    const platform::FileError e = platform::WriteWholeFile(name, std::vector<uint8_t>(text.begin(), text.end()));
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    const platform::FileError e = replace ? platform::WriteWholeFile(name, bytes) : platform::CreateFileBytes(name, bytes);
+    if (e == platform::FileError::AlreadyExists)
+        return platform::Refusal(name, "the file is there already (give --replace to replace it)");
     if (e != platform::FileError::None) return platform::Refusal(name, platform::FileErrorText(e));
     return {};
 }

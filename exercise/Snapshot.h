@@ -101,8 +101,9 @@ std::string DecodeSnapshot(std::string_view text, Snapshot& out);
 
 // Writes the snapshot to the file through an exclusive temporary file and a rename, after
 // checking that it reads back (a plant with a value no snapshot may hold is not written).
-// Returns an empty string or one line: "<name>: <what is wrong>".
-std::string WriteSnapshot(const std::string& name, const Snapshot& snapshot);
+// With `replace` an existing file is replaced; without it a name that is taken is refused
+// and left as it was. Returns an empty string or one line: "<name>: <what is wrong>".
+std::string WriteSnapshot(const std::string& name, const Snapshot& snapshot, bool replace = true);
 
 // Reads the snapshot file into `out`; `out` changes only on success. Returns an empty
 // string or one line: "<name>: <what is wrong>".

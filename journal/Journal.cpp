@@ -148,20 +148,25 @@ std::string ParseHeaderLine(size_t index, const std::vector<std::string_view>& w
                 h.start = {};
                 return {};
             }
-            if (w.size() == 3 && w[0] == "start" && (w[1] == "snapshot" || w[1] == "scenario") && !w[2].empty()) {
+            if (w.size() >= 4 && w[0] == "start" && (w[1] == "snapshot" || w[1] == "scenario") &&
+                w[2].size() == 64 && w[2].find_first_not_of("0123456789abcdef") == std::string_view::npos) {
+                const std::string_view name = line.substr(w[0].size() + w[1].size() + w[2].size() + 3);
+                if (name.empty() || name.size() > kLongestStartName) break;
                 h.start.from = w[1] == "snapshot" ? JournalStart::From::Snapshot : JournalStart::From::Scenario;
-                h.start.name = std::string(w[2]);
+                h.start.digest = std::string(w[2]);
+                h.start.name = std::string(name);
                 return {};
             }
-            return "the fifth line is 'start new', 'start snapshot NAME' or 'start scenario NAME'";
+            break;
         case 5:
             if (w.size() != 2 || w[0] != "display" || (w[1] != "colour" && w[1] != "mono")) {
                 return "the sixth line is 'display colour|mono'";
             }
             h.colour = w[1] == "colour";
             return {};
+        default: return {};
     }
-    return {};
+    return "the fifth line is 'start new', 'start snapshot DIGEST NAME' or 'start scenario DIGEST NAME'";
 }
 
 constexpr size_t kHeaderLines = 6;
@@ -174,7 +179,7 @@ std::string JournalHeaderText(const JournalHeader& h) {
     text += std::string("failures ") + (h.failures ? "1" : "0") + "\n";
     text += "seed " + (h.seed ? std::to_string(*h.seed) : std::string("clock")) + "\n";
     text += std::string("start ") + StartWord(h.start.from) +
-            (h.start.from == JournalStart::From::New ? "" : " " + h.start.name) + "\n";
+            (h.start.from == JournalStart::From::New ? "" : " " + h.start.digest + " " + h.start.name) + "\n";
     text += std::string("display ") + (h.colour ? "colour" : "mono") + "\n";
     return text;
 }

@@ -20,7 +20,11 @@
 //
 // "seed clock" means no --seed (the generator is seeded from the first clock reading).
 // "start" names what the run began from: "new" (start-up), or, for the trainer's files,
-// "snapshot NAME" or "scenario NAME" (read but not yet started from by this program).
+// "snapshot DIGEST NAME" (--resume NAME) or "scenario DIGEST NAME" (--scenario NAME), where
+// DIGEST is the SHA-256 of the file's bytes (for a scenario that starts from a snapshot, of
+// the scenario's bytes followed by the snapshot's) in 64 lower-case hexadecimal digits and
+// NAME, the rest of the line, the file as it was given. A replay starts from the same file
+// and refuses one whose digest differs.
 
 #include <cstdint>
 #include <functional>
@@ -40,8 +44,12 @@ inline constexpr size_t kMostJournalBytes = 512u * 1024u * 1024u;
 
 struct JournalStart {
     enum class From { New, Snapshot, Scenario } from = From::New;
-    std::string name;  // of the snapshot or scenario
+    std::string name;    // of the snapshot or scenario file
+    std::string digest;  // its SHA-256 (Sha256Hex)
 };
+
+// The longest start file name a journal holds (printable ASCII).
+inline constexpr size_t kLongestStartName = 200;
 
 struct JournalHeader {
     int format = kJournalFormat;

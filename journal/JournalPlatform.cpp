@@ -58,6 +58,7 @@ void RecordingPlatform::Present() {
 }
 
 std::optional<platform::Key> RecordingPlatform::ReadKey() {
+    if (paused) return inner_.ReadKey();
     ++calls_;
     const std::optional<platform::Key> key = inner_.ReadKey();
     Key(key, false);
@@ -65,6 +66,7 @@ std::optional<platform::Key> RecordingPlatform::ReadKey() {
 }
 
 std::optional<platform::Key> RecordingPlatform::WaitKey(double seconds) {
+    if (paused) return inner_.WaitKey(seconds);
     ++calls_;
     const std::optional<platform::Key> key = inner_.WaitKey(seconds);
     Key(key, true);
@@ -72,6 +74,7 @@ std::optional<platform::Key> RecordingPlatform::WaitKey(double seconds) {
 }
 
 float RecordingPlatform::TimeOfDay() {
+    if (paused) return inner_.TimeOfDay();
     JournalEvent e;
     e.kind = JournalEvent::Kind::Clock;
     e.time = inner_.TimeOfDay();

@@ -25,6 +25,9 @@ class RecordingPlatform : public platform::Platform {
     // Called once when a write fails (a full disk): the journal has stopped, the run goes on.
     std::function<void(const std::string& reason)> onStopped;
     bool Active() const { return static_cast<bool>(sink_); }
+    // While set, calls pass through unrecorded and uncounted (a notice of the program's own
+    // that a replay of this journal would not show).
+    bool paused = false;
 
     bool ColourDisplay() const override { return inner_.ColourDisplay(); }
     void Present() override;
@@ -80,6 +83,8 @@ class ReplayingPlatform : private platform::OwnedScreen, public platform::Platfo
     // has ended, or the run has left it; from then on the real platform answers.
     std::function<void(const std::string& why)> onTakeOver;
     bool TakenOver() const { return live_; }
+    // Without a real platform below it: a replay without a screen.
+    bool Headless() const { return inner_ == nullptr; }
     // The journal's line the replay has come to (the last one served).
     size_t LineReached() const { return line_; }
 

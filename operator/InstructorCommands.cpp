@@ -78,13 +78,14 @@ void SnapshotCommand(screen::Simulator& sim, std::string_view word) {
         return;
     }
     const std::string file = name + kSnapshotExtension;
-    if (const std::string failure = sim.instructor->SaveSnapshot(sim, file); !failure.empty()) {
+    bool replaced = false;
+    if (const std::string failure = sim.instructor->SaveSnapshot(sim, file, replaced); !failure.empty()) {
         Answer(sim, "Snapshot Not Saved: " + failure);
         return;
     }
     // The hour whose gauges stand gets its log line now, as the plant is saved.
     if (sim.finishHour) sim.finishHour();
-    Answer(sim, "Snapshot Saved: " + file);
+    Answer(sim, (replaced ? "Snapshot Replaced: " : "Snapshot Saved: ") + file);
     RebuildWithAnswer(sim);
 }
 

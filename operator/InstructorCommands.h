@@ -28,7 +28,7 @@ void DrawWholeScreen(screen::Simulator& sim);
 
 // SNAPSHOT [name] (the name follows `word` in desk.commandText): without a name
 // DAY<day>H<hour>. Saved: the screen is rebuilt and drawn, "Snapshot Saved: NAME.snap"
-// stands on the message line, and the cycle goes on at the display pass (does not return).
+// (or "Snapshot Replaced: NAME.snap" over an earlier file) stands on the message line, and the cycle goes on at the display pass (does not return).
 // Refused or not written: the reason on the message line and back to the prompt; the run
 // goes on.
 void SnapshotCommand(screen::Simulator& sim, std::string_view word);

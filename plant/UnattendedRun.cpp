@@ -32,8 +32,10 @@ struct UnattendedEvents final : PlantEvents {
     }
     void StartOutage() override {
         ++run.outages;
+        const int16_t day = run.plant.day, hour = run.plant.hour;
         CarryOutOutage(run.plant);
         StartNewPeriod(run.plant, run.rng, kClock);
+        if (run.outageDone) run.outageDone(run.plant, day, hour);
     }
     void EndRun() override { ended = true; }
     void StatusLineChanged() override {}
@@ -86,7 +88,13 @@ RunOutcome RunUnattended(UnattendedRun& run, const PassObserver& onPass, int64_t
     for (;;) {
         if ((passLimit > 0 && run.passes >= passLimit) || (stopBefore && stopBefore(run))) return RunOutcome::PassLimit;
         ++run.passes;
-        if (!run.pending.empty()) ApplyDueEvents(p, run.rng, run.pending, run.training);
+        if (!run.pending.empty()) {
+            if (run.eventActs) {
+                for (const ScheduledEvent& e : run.pending)
+                    if (EventDue(p, e)) run.eventActs(p, e);
+            }
+            ApplyDueEvents(p, run.rng, run.pending, run.training);
+        }
         const HourEnd end = SimulatePlantHour(p, run.rng, events, input);
         if (end == HourEnd::RunEnded || events.ended) {
             if (onPass) onPass(run, false);

@@ -41,6 +41,10 @@ struct UnattendedRun {
     int pretests = 0;
     // The status row of the last message stage.
     StatusRow lastStatus = StatusRow::NothingToReport;
+    // Told of each trainer's event just before it acts (the plant's clock is its hour) and
+    // of each outage once it is over (`from` the day and hour it began); either may be empty.
+    std::function<void(const PlantState& p, const ScheduledEvent& event)> eventActs;
+    std::function<void(const PlantState& p, int16_t fromDay, int16_t fromHour)> outageDone;
 };
 
 // The run as the simulator's start-up and the RUN UNTIL and DEMO commands leave it: the run

@@ -26,6 +26,8 @@ std::string Reason(int e) {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+}  // namespace
+
 // `name` names one of `untouchable` by its folder and last part, whether that file is there
 // yet or not (the run file exists only at the end of a run).
 bool NamesOneOf(const std::string& name, const std::vector<std::string>& untouchable) {
@@ -41,6 +43,8 @@ bool NamesOneOf(const std::string& name, const std::vector<std::string>& untouch
     }
     return false;
 }
+
+namespace {
 
 bool IsOneOf(const struct stat& file, const std::vector<std::string>& untouchable) {
     for (const std::string& path : untouchable) {
@@ -104,6 +108,17 @@ std::string LogFile::Open(const std::string& name, const std::vector<std::string
         return refusal.empty() ? kFileExists : refusal;
     }
     return Reason(ENOENT);
+}
+
+std::string NewFileRefusal(const std::string& name, const std::vector<std::string>& untouchable) {
+    if (name.empty()) return std::strerror(ENOENT);
+    if (NamesOneOf(name, untouchable)) return kOneOfOurs;
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT ? "" : Reason(errno);
+    if (S_ISLNK(st.st_mode)) return Reason(ELOOP);
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (IsOneOf(st, untouchable)) return kOneOfOurs;
+    return kFileExists;
 }
 
 std::string LogFile::Write(const std::string& text) {

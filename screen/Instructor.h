@@ -12,8 +12,9 @@ struct Simulator;
 struct Instructor {
     virtual ~Instructor() = default;
     // Writes the run as it stands to `file` in the working directory; "" or why not, in a
-    // few printable words.
-    virtual std::string SaveSnapshot(Simulator& sim, const std::string& file) = 0;
+    // few printable words. `replaced` tells that a file of that name was there before. A
+    // replay writes nothing and answers as the recorded run's save did.
+    virtual std::string SaveSnapshot(Simulator& sim, const std::string& file, bool& replaced) = 0;
     // Puts the run back to the n-th latest backtrack point (1: the start of the current
     // day); false when there is no such point, and nothing changes.
     virtual bool Backtrack(Simulator& sim, int n) = 0;

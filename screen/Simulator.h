@@ -36,6 +36,9 @@ struct Simulator {
     // the evaluation at the hand-over and to the program itself on RESTART, so that the next
     // run is set up the same way.
     std::vector<std::string> programOptions;
+    // Passed on to the evaluation only, after programOptions: an exercise's start point
+    // (common::ExerciseStartArgument), so that it is judged on its own hours.
+    std::vector<std::string> evaluationOptions;
     // The trainer's scheduled events still to come, in the order of their day and hour; each
     // acts at the start of its hour (plant::ApplyDueEvents) and is then gone.
     std::vector<plant::ScheduledEvent> pendingEvents;

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "screen/MessageLine.h"
 #include "screen/StatusLine.h"
+#include "journal/JournalPlatform.h"
 
 namespace simulator {
 
@@ -47,9 +48,15 @@ std::string EndRun(screen::Simulator& sim) {
     sim.io.Present();
 
     screen::UpdateElapsedClock(sim);
+    // A replay without a screen ends here, and its own program writes the run file where it
+    // is asked to (ReplaceWith ends the replay).
+    std::vector<std::string> handedOver = sim.programOptions;
+    handedOver.insert(handedOver.end(), sim.evaluationOptions.begin(), sim.evaluationOptions.end());
+    if (const auto* replay = dynamic_cast<const ReplayingPlatform*>(&sim.io); replay && replay->Headless())
+        sim.io.ReplaceWith("TALVERN.002", handedOver);
     // Never over a run still waiting for its evaluation (start-up hands such a run over first).
     const platform::FileError e = common::WriteNewRunFile(plant::MakeRunRecord(p, sim.display.elapsedSeconds));
-    if (e == platform::FileError::None) sim.io.ReplaceWith("TALVERN.002", sim.programOptions);
+    if (e == platform::FileError::None) sim.io.ReplaceWith("TALVERN.002", handedOver);
     return RunFileFailure(e);
 }
 

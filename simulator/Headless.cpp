@@ -10,6 +10,8 @@
 #include "common/NumberText.h"
 #include "common/RunFile.h"
 #include "plant/RunRecord.h"
+#include "platform/Files.h"
+#include "platform/LogFile.h"
 #include "simulator/EndRun.h"
 #include "platform/OutsideFile.h"
 #include "simulator/RunJournal.h"
@@ -74,7 +76,8 @@ HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog*
 }
 
 std::string SummaryLine(const HeadlessSummary& s) {
-    return "seed " + std::to_string(s.seed) + ": day " + std::to_string(s.days) + ", score " +
+    const std::string source = s.seedSource.empty() ? std::to_string(s.seed) : "from " + s.seedSource;
+    return "seed " + source + ": day " + std::to_string(s.days) + ", score " +
            common::ShortestText(s.score) + ", total power " + std::to_string(s.totalPower) + " MWh, net profit $" +
            std::to_string(s.netProfit) + ", meltdown " + std::to_string(s.meltdownCode) + ", outages " +
            std::to_string(s.outages) + ", ended by " + OutcomeName(s.outcome);
@@ -106,9 +109,66 @@ std::vector<HeadlessSummary> RunSeedRange(SeedRange range, int16_t days, bool fa
 
 namespace {
 
+std::string DayAndHour(int day, int hour) {
+    char text[32];
+    std::snprintf(text, sizeof text, "day %d %02d:00", day, hour);
+    return text;
+}
+
+}  // namespace
+
+std::string EventActsLine(const plant::PlantState& p, const plant::ScheduledEvent& e) {
+    std::string line = DayAndHour(p.day, p.hour) + " " + std::string(plant::EventKindName(e.kind));
+    switch (plant::ValueOfKind(e.kind)) {
+        case plant::EventValue::Number: line += " " + common::ShortestText(e.value); break;
+        case plant::EventValue::Text: line += " \"" + platform::PrintableText(e.text, kOutsideLine) + "\""; break;
+        case plant::EventValue::None: break;
+    }
+    return line;
+}
+
+std::string OutageLine(const plant::PlantState& after, int16_t fromDay, int16_t fromHour) {
+    return DayAndHour(fromDay, fromHour) + " outage until " + DayAndHour(after.day, after.hour);
+}
+
+std::string PrepareRunFile(const std::string& path, RunFileTarget& target) {
+    target = {};
+    if (path.empty()) return {};
+    const std::string shown = platform::PrintableText(path, kOutsideLine);
+    if (platform::NamesOneOf(path, {common::kRunFile})) {
+        // A run the evaluation could not finish stays for the control room to hand over.
+        if (common::RunFileWaiting()) {
+            return std::string("TALVERN.001: an unjudged run is waiting in ") + common::kRunFile +
+                   "; start TALVERN.001 without --headless to have it judged first";
+        }
+        target = {path, true};
+        return {};
+    }
+    const std::string refusal = platform::NewFileRefusal(path, ProgramFiles());
+    if (refusal == platform::kFileExists)
+        return "TALVERN.001: cannot write the run file '" + shown + "': the file is there already";
+    if (!refusal.empty()) return "TALVERN.001: cannot write the run file '" + shown + "': " + refusal;
+    target = {path, false};
+    return {};
+}
+
+std::string WriteRunFileTo(const RunFileTarget& target, const common::RunRecord& record) {
+    if (target.path.empty()) return {};
+    if (target.evaluation) {
+        const platform::FileError e = common::WriteNewRunFile(record);
+        return e == platform::FileError::None ? "" : RunFileFailure(e);
+    }
+    const platform::FileError e = platform::CreateFileBytes(target.path, common::EncodeRunRecord(record));
+    if (e == platform::FileError::None) return {};
+    return "TALVERN.001: cannot write the run file '" + platform::PrintableText(target.path, kOutsideLine) +
+           "': " + platform::FileErrorText(e);
+}
+
+namespace {
+
 // --save-snapshot: the run up to the start of day N + 1, saved there.
-int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t seed, RunLog& log,
-                     const ScenarioInfo& info) {
+int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t seed, const std::string& seedSource,
+                     RunLog& log, const ScenarioInfo& info) {
     const int16_t saveDay = static_cast<int16_t>(std::min<int>(32767, *options.days + 1));
     if (saveDay <= run.plant.day) {
         std::fprintf(stderr, "TALVERN.001: --days %d: the run already stands at day %d\n", *options.days,
@@ -121,8 +181,9 @@ int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t
         return 2;
     }
     std::string logFailure;
-    const HeadlessSummary s = FinishHeadless(
-        run, seed, &log, &logFailure, [saveDay](const plant::UnattendedRun& r) { return r.plant.day >= saveDay; });
+    HeadlessSummary s = FinishHeadless(run, seed, &log, &logFailure,
+                                       [saveDay](const plant::UnattendedRun& r) { return r.plant.day >= saveDay; });
+    s.seedSource = seedSource;
     int status = 0;
     if (!logFailure.empty()) {
         std::fprintf(stderr, "TALVERN.001: the log file stopped: %s\n", logFailure.c_str());
@@ -138,10 +199,10 @@ int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t
                      saveDay, run.plant.day);
         return 1;
     }
-    if (std::string failure = WriteSnapshot(options.saveSnapshotFile, UnattendedSnapshot(run, info));
+    if (std::string failure = WriteSnapshot(options.saveSnapshotFile, UnattendedSnapshot(run, info), options.replace);
         !failure.empty()) {
         std::fprintf(stderr, "TALVERN.001: %s\n", failure.c_str());
-        return 1;
+        return options.replace || !platform::FileExists(options.saveSnapshotFile) ? 1 : 2;
     }
     std::printf("%s; saved at day %d hour %d to %s\n", SummaryLine(s).c_str(), run.plant.day, run.plant.hour,
                 platform::PrintableText(options.saveSnapshotFile, platform::kOutsideLine).c_str());
@@ -152,6 +213,12 @@ int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t
 }  // namespace
 
 int HeadlessMain(const Options& options, const Exercise& exercise) {
+    // A snapshot file is never replaced unasked: refused before the run, not after it.
+    if (!options.saveSnapshotFile.empty() && !options.replace && platform::FileExists(options.saveSnapshotFile)) {
+        std::fprintf(stderr, "TALVERN.001: %s: the file is there already (give --replace to replace it)\n",
+                     platform::PrintableText(options.saveSnapshotFile, kOutsideLine).c_str());
+        return 2;
+    }
     const bool fromExercise = exercise.resume || exercise.scenario;
     const int16_t days =
         fromExercise || !options.saveSnapshotFile.empty() ? kDefaultRunDays : options.days.value_or(kDefaultRunDays);
@@ -163,25 +230,26 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
-    // A run the evaluation could not finish stays for the control room to hand over: this run's
-    // run file would have nowhere to go (a run saved as a snapshot writes none).
-    if (options.saveSnapshotFile.empty() && common::RunFileWaiting()) {
-        std::fprintf(stderr,
-                     "TALVERN.001: an unjudged run is waiting in %s; start TALVERN.001 without --headless to "
-                     "have it judged first\n",
-                     common::kRunFile);
-        return 1;
+    RunFileTarget runFile;
+    if (std::string refusal = PrepareRunFile(options.runFile, runFile); !refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        // An unjudged run waiting is no fault of the options.
+        return platform::NamesOneOf(options.runFile, {common::kRunFile}) ? 1 : 2;
     }
     RunLog log;
     if (!OpenHeadlessLog(log, options.logFile)) return 1;
     // Without --seed the run still has one, drawn here and printed, so it can be repeated.
-    // A run from a snapshot goes on with the snapshot's generator; its summary names seed 0
-    // unless the scenario gives one.
+    // A run from a snapshot goes on with the snapshot's generator, and its summary names the
+    // snapshot, unless the scenario gives a seed.
     uint64_t seed = options.seed ? *options.seed : std::random_device{}();
-    if (exercise.scenario && exercise.scenario->seed)
+    std::string seedSource;
+    if (exercise.scenario && exercise.scenario->seed) {
         seed = *exercise.scenario->seed;
-    else if (StartSnapshot(exercise) != nullptr)
+    } else if (StartSnapshot(exercise) != nullptr) {
         seed = 0;
+        seedSource = platform::PrintableText(exercise.resume ? exercise.resumeFile : exercise.scenario->startFile,
+                                             kOutsideLine);
+    }
     plant::UnattendedRun run;
     if (fromExercise) {
         run = UnattendedExercise(exercise, seed, days);
@@ -190,14 +258,24 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
         training.failures = options.failures;
         run = plant::StartUnattendedRun(seed, days, training);
     }
-    if (!options.saveSnapshotFile.empty()) return SaveSnapshotMain(options, run, seed, log, exercise.info);
+    if (fromExercise) {
+        // What the trainee will meet, as it comes.
+        run.eventActs = [](const plant::PlantState& p, const plant::ScheduledEvent& e) {
+            std::printf("%s\n", EventActsLine(p, e).c_str());
+        };
+        run.outageDone = [](const plant::PlantState& p, int16_t day, int16_t hour) {
+            std::printf("%s\n", OutageLine(p, day, hour).c_str());
+        };
+    }
+    if (!options.saveSnapshotFile.empty()) return SaveSnapshotMain(options, run, seed, seedSource, log, exercise.info);
 
     std::string logFailure;
-    const HeadlessSummary s = FinishHeadless(run, seed, &log, &logFailure);
+    HeadlessSummary s = FinishHeadless(run, seed, &log, &logFailure);
+    s.seedSource = seedSource;
     const plant::PlantState& p = run.plant;
     // The run file as the end of a run writes it; the elapsed wall-clock time of a run
     // without a screen is 0.
-    const platform::FileError e = common::WriteNewRunFile(plant::MakeRunRecord(p, 0));
+    const std::string runFileFailure = WriteRunFileTo(runFile, plant::MakeRunRecord(p, 0));
     std::printf("%s\n", SummaryLine(s).c_str());
     std::fflush(stdout);
     int status = 0;
@@ -205,8 +283,8 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
         std::fprintf(stderr, "TALVERN.001: the log file stopped: %s\n", logFailure.c_str());
         status = 1;
     }
-    if (e != platform::FileError::None) {
-        std::fprintf(stderr, "%s\n", RunFileFailure(e).c_str());
+    if (!runFileFailure.empty()) {
+        std::fprintf(stderr, "%s\n", runFileFailure.c_str());
         status = 1;
     }
     return status;
@@ -214,12 +292,18 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
 
 int HeadlessReplayMain(const Options& options) {
     Journal journal;
+    Exercise exercise;
     std::string line;
-    if (const int status = ReadReplay(options.replayFile, journal, line); status != 0) {
+    if (const int status = ReadReplay(options.replayFile, journal, exercise, line); status != 0) {
         std::fprintf(stderr, "%s\n", line.c_str());
         return status;
     }
     const Options runOptions = ReplayOptions(options, journal.header);
+    RunFileTarget runFile;
+    if (std::string refusal = PrepareRunFile(options.runFile, runFile); !refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        return platform::NamesOneOf(options.runFile, {common::kRunFile}) ? 1 : 2;
+    }
     RunLog log;
     if (!OpenHeadlessLog(log, runOptions.logFile)) return 1;
     ReplayingPlatform io(nullptr, std::move(journal));
@@ -229,10 +313,17 @@ int HeadlessReplayMain(const Options& options) {
     const std::string file = platform::PrintableText(options.replayFile, platform::kOutsideLine);
     const plant::PlantState& p = sim.plant;
     try {
-        const std::string failure = RunSimulator(sim, log.Active() ? &log : nullptr, {});
+        const std::string failure = RunSimulator(sim, log.Active() ? &log : nullptr, {}, exercise);
         std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
     } catch (const ReplayFinished& finished) {
+        // The run file of a run that reached its end, as the control room wrote it.
+        if (finished.how == "evaluation") {
+            if (std::string failure = WriteRunFileTo(runFile, EndOfReplayRecord(sim)); !failure.empty()) {
+                std::fprintf(stderr, "%s\n", failure.c_str());
+                return 1;
+            }
+        }
         std::printf("replay of %s: day %d, score %.2f, total power %d MWh, net profit $%d, meltdown %d, ended by %s\n",
                     file.c_str(), p.day, static_cast<double>(p.score), static_cast<int>(p.totalPower),
                     static_cast<int>(p.netProfit), static_cast<int>(p.meltdownCode), finished.how.c_str());

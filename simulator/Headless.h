@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/RunFile.h"
 #include "plant/UnattendedRun.h"
 #include "simulator/Exercise.h"
 #include "simulator/Options.h"
@@ -17,6 +18,8 @@ namespace simulator {
 // What a run without a screen reports of itself.
 struct HeadlessSummary {
     uint64_t seed = 0;
+    // Where the generator came from when not from `seed`: the snapshot the run went on from.
+    std::string seedSource;
     int16_t days = 0;  // the day the run ended on
     float score = 0;
     int32_t totalPower = 0;
@@ -55,10 +58,31 @@ HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog*
 // the summaries in the order of the seeds.
 std::vector<HeadlessSummary> RunSeedRange(SeedRange range, int16_t days, bool failures, unsigned threads = 0);
 
+// Where a headless run's run file goes (--run-file): nowhere (an empty path), to the
+// evaluation (TALVERNS.COR, written as the end of a run in the control room writes it), or
+// to a new file of the trainer's, which is never put over anything.
+struct RunFileTarget {
+    std::string path;
+    bool evaluation = false;
+};
+// Checks --run-file before the run: "" with `target` set, or the one line that refuses it
+// (one of the program's other files, a link, a device, an existing file, or an unjudged run
+// waiting in TALVERNS.COR).
+std::string PrepareRunFile(const std::string& path, RunFileTarget& target);
+// Writes the run's record where `target` says; "" or the line that says why not.
+std::string WriteRunFileTo(const RunFileTarget& target, const common::RunRecord& record);
+
+// A scheduled event as a headless exercise prints it when it acts ("day 31 04:00
+// loss-of-coolant"), and an outage ("day 212 13:00 outage until day 303 16:00").
+std::string EventActsLine(const plant::PlantState& p, const plant::ScheduledEvent& event);
+std::string OutageLine(const plant::PlantState& after, int16_t fromDay, int16_t fromHour);
+
 // The whole headless program: its output on stdout, refusals on stderr; the exit status.
 // With an exercise (--resume, --scenario) the run starts from it. With --save-snapshot the
 // run stops at the start of day --days + 1 and the plant is saved there instead of being
-// run to its end (no run file is written); a run that ends before that day saves nothing.
+// run to its end (no run file is written); a run that ends before that day saves nothing. A
+// run file is written only where --run-file says. An exercise prints a line for each
+// scheduled event and each outage as it comes, before its summary line.
 int HeadlessMain(const Options& options, const Exercise& exercise = {});
 
 // `--headless --replay FILE [--log FILE]`: the journal's run in the control room's code

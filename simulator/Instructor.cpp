@@ -5,6 +5,7 @@
 
 #include "common/TimeOfDay.h"
 #include "plant/Scenario.h"
+#include "platform/Files.h"
 #include "screen/MessageLine.h"
 #include "screen/StatusLine.h"
 
@@ -74,8 +75,15 @@ void StartOfHour(screen::Simulator& sim) {
     }
 }
 
-std::string InstructorStation::SaveSnapshot(screen::Simulator& sim, const std::string& file) {
-    const std::string failure = WriteSnapshot(file, TakeSnapshot(sim, scenario_));
+std::string InstructorStation::SaveSnapshot(screen::Simulator& sim, const std::string& file, bool& replaced) {
+    // Taken in a replay too: it reads the clock as the recorded run did.
+    const Snapshot snapshot = TakeSnapshot(sim, scenario_);
+    if (replaying && replaying()) {
+        replaced = false;
+        return {};
+    }
+    replaced = platform::FileExists(file);
+    const std::string failure = WriteSnapshot(file, snapshot);
     // The line names the file first; the answer on the message line needs only the reason.
     const std::string prefix = file + ": ";
     return failure.starts_with(prefix) ? failure.substr(prefix.size()) : failure;

@@ -12,6 +12,7 @@
 // reads hour 0 of a new day, before that hour's events and plant computation.
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "screen/Instructor.h"
@@ -42,7 +43,10 @@ class InstructorStation final : public screen::Instructor {
   public:
     explicit InstructorStation(ScenarioInfo scenario = {}) : scenario_(std::move(scenario)) {}
 
-    std::string SaveSnapshot(screen::Simulator& sim, const std::string& file) override;
+    std::string SaveSnapshot(screen::Simulator& sim, const std::string& file, bool& replaced) override;
+    // Answers true while the run is played back from a journal: SNAPSHOT then writes no
+    // file (the recorded run wrote it), and answers as a first save.
+    std::function<bool()> replaying;
     // The points after the one gone back to are dropped; that one stays, so BACKTRACK 1
     // goes back to it again.
     bool Backtrack(screen::Simulator& sim, int n) override;

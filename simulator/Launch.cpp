@@ -32,13 +32,15 @@ int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<pla
         HandOverWaitingRun(*createPlatform(), OptionArguments(parsed.options));
         return 1;
     }
-    // The journal next: a replay's bad journal writes nothing, not even a log.
+    // The journal next: a replay's bad journal or start file writes nothing, not even a log.
     RunJournal journal;
     std::string journalLine;
-    if (const int status = journal.Prepare(parsed.options, journalLine); status != 0) {
+    Exercise replayed;
+    if (const int status = journal.Prepare(parsed.options, exercise, replayed, journalLine); status != 0) {
         std::fprintf(stderr, "%s\n", journalLine.c_str());
         return status;
     }
+    if (!parsed.options.replayFile.empty()) exercise = std::move(replayed);
     const Options options = journal.RunOptions(parsed.options);
     RunLog log;
     std::string logNotice;

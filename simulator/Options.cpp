@@ -32,10 +32,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         std::optional<std::string> value;
         if (equals != std::string::npos && argument.starts_with("--")) value = argument.substr(equals + 1);
 
-        const bool flag = name == "--failures" || name == "--headless";
-        const bool named = name == "--log" || name == "--resume" || name == "--scenario" || name == "--save-snapshot" ||
-                           name == "--record" || name == "--replay";
-        const bool valued = named || name == "--seed" || name == "--days" || name == "--seeds" || name == "--speed";
+        const OptionForm* form = nullptr;
+        for (const OptionForm& f : kOptionTable) {
+            if (name == f.name) form = &f;
+        }
+        const bool flag = form && form->takes == OptionForm::Takes::Nothing;
+        const bool named = form && form->takes == OptionForm::Takes::File;
+        const bool valued = form && form->takes != OptionForm::Takes::Nothing;
         if (!flag && !valued) return refuse("unknown option '" + platform::PrintableText(argument) + "'");
         for (const std::string& before : seen) {
             if (before == name) return refuse(name + " is given twice");
@@ -43,7 +46,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         seen.push_back(name);
         if (flag) {
             if (value) return refuse(name + " takes no value");
-            (name == "--failures" ? o.failures : o.headless) = true;
+            if (name == "--failures") o.failures = true;
+            if (name == "--headless") o.headless = true;
+            if (name == "--replace") o.replace = true;
             continue;
         }
         if (!value) {
@@ -70,6 +75,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
              : name == "--scenario" ? o.scenarioFile
              : name == "--record"   ? o.journalFile
              : name == "--replay"   ? o.replayFile
+             : name == "--run-file" ? o.runFile
                                     : o.saveSnapshotFile) = *value;
         } else if (name == "--days") {
             const std::optional<uint64_t> days = common::DecimalWhole(*value);
@@ -94,7 +100,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         // The journal holds the run's options; the replay takes none that would change it.
         if (o.failures || o.seed)
             return refuse("--replay takes the run's options from its journal, not --failures or --seed");
-        if (!o.journalFile.empty()) return refuse("--replay and --record are not given together");
+        if (!o.resumeFile.empty() || !o.scenarioFile.empty())
+            return refuse("--replay starts from the file its journal names, not from --resume or --scenario");
         if (o.days || o.seeds) return refuse("--replay replays one whole run, without --days or --seeds");
         if (o.speed && o.headless) return refuse("--speed is for a replay in the control room");
     } else if (o.speed) {
@@ -105,6 +112,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         if (o.days) return refuse("--days is for a run with --headless");
         if (o.seeds) return refuse("--seeds is for a run with --headless");
         if (!o.saveSnapshotFile.empty()) return refuse("--save-snapshot is for a run with --headless --days N");
+        if (!o.runFile.empty()) return refuse("--run-file is for a run with --headless");
     } else if (o.seeds && (o.seed || !o.logFile.empty())) {
         return refuse("--seeds runs in memory and takes neither --seed nor --log");
     }
@@ -120,15 +128,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             return refuse("--days with " + which + " is only for --save-snapshot (the run length is the file's)");
         }
     }
-    // A journal starts from the cold start: its header names no snapshot or scenario yet.
-    if ((resume || scenario) && (!o.journalFile.empty() || !o.replayFile.empty())) {
-        return refuse("--record and --replay are for a run from the cold start, not with --resume or --scenario");
-    }
+    if (o.replace && o.saveSnapshotFile.empty()) return refuse("--replace is for a run with --save-snapshot");
     if (!o.saveSnapshotFile.empty()) {
         if (!o.days)
             return refuse("--save-snapshot needs --days N: the snapshot is the plant at the start of day N + 1");
         if (o.seeds) return refuse("--save-snapshot saves one run and takes no --seeds");
+        if (!o.runFile.empty()) return refuse("--save-snapshot writes no run file and takes no --run-file");
     }
+    if (o.seeds && !o.runFile.empty()) return refuse("--seeds runs in memory and takes no --run-file");
     return parsed;
 }
 
@@ -154,15 +161,16 @@ std::vector<std::string> OptionArguments(const Options& options) {
 }
 
 std::string HelpText() {
-    return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE]\n"
-           "       TALVERN.001 [--resume SNAPSHOT | --scenario FILE] [--log FILE]\n"
-           "       TALVERN.001 [--failures] [--seed N] [--log FILE] --record FILE\n"
-           "       TALVERN.001 --replay FILE [--speed N] [--log FILE]\n"
-           "       TALVERN.001 --headless --replay FILE [--log FILE]\n"
+    return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE] [--record FILE]\n"
+           "       TALVERN.001 --resume SNAPSHOT|--scenario FILE [--log FILE]\n"
+           "           [--record FILE]\n"
+           "       TALVERN.001 --replay FILE [--speed N] [--log FILE] [--record FILE]\n"
            "       TALVERN.001 --headless [--days N] [--failures] [--seed N] [--log FILE]\n"
-           "       TALVERN.001 --headless [--resume SNAPSHOT | --scenario FILE] [--log FILE]\n"
-           "       TALVERN.001 --headless --days N --save-snapshot FILE [--scenario FILE]\n"
+           "           [--resume SNAPSHOT|--scenario FILE|--replay FILE] [--run-file FILE]\n"
+           "       TALVERN.001 --headless --days N --save-snapshot FILE [--replace]\n"
+           "           [--scenario FILE]\n"
            "       TALVERN.001 --headless --seeds A-B [--days N] [--failures]\n"
+           "       TALVERN.001 --help\n"
            "The control-room simulator. Options, for training:\n"
            "  --failures   the random accident may also be a total loss of pump power, the\n"
            "               failure of one coolant pump or a loss-of-coolant accident\n"
@@ -177,8 +185,12 @@ std::string HelpText() {
            "               a later run writes FILE-2, FILE-3, ... beside it; never one of\n"
            "               the game's own files)\n"
            "  --headless   run the plant without a screen under the automatic controller, as\n"
-           "               DEMO starts it, to the end of the run; write the run file for\n"
-           "               TALVERN.002 and print one summary line\n"
+           "               DEMO starts it, to the end of the run, and print one summary\n"
+           "               line (an exercise also prints each event and outage as it\n"
+           "               comes); no file is left that the control room or the\n"
+           "               evaluation would pick up\n"
+           "  --run-file FILE  with --headless: write the run file to FILE (created new;\n"
+           "               TALVERNS.COR hands it to TALVERN.002 to be judged)\n"
            "  --days N     with --headless: the run's length in days (1 to 32767, else 1000)\n"
            "  --seeds A-B  with --headless: one run per seed from A to B on every core, in\n"
            "               memory; prints one CSV line per seed\n"
@@ -188,8 +200,11 @@ std::string HelpText() {
            "               failures, days, demo, delay and [[event]] tables)\n"
            "  --save-snapshot FILE  with --headless --days N: save the plant as it stands at\n"
            "               the start of day N + 1 to FILE instead of running to the end\n"
+           "  --replace    with --save-snapshot: replace FILE if it is there (else refused)\n"
            "  --record FILE  write a journal of the run to FILE (created new; a later run\n"
-           "               writes FILE-2, ...): its start and every key and clock reading\n"
+           "               writes FILE-2, ...): its start (a snapshot's or scenario's file\n"
+           "               with its SHA-256) and every key and clock reading; with\n"
+           "               --replay: the replayed run and what you do after taking over\n"
            "  --replay FILE  play a journal back in the control room at its recorded pace;\n"
            "               any key of your own takes the plant over at that point. With\n"
            "               --headless: replay it without a screen to the end of the run\n"

@@ -10,6 +10,9 @@
 //   --resume FILE    the run goes on from a snapshot
 //   --scenario FILE  a trainer's prepared exercise (a TOML scenario file)
 //   --save-snapshot FILE  with --headless --days N: the plant at the start of day N + 1
+//   --replace     with --save-snapshot: an existing FILE is replaced (else refused)
+//   --run-file FILE  with --headless: the run file goes to FILE (TALVERNS.COR: to the
+//                 evaluation); without it a headless run leaves no run file
 //   --record FILE a journal of the run goes to FILE (FILE-2, ... for later runs)
 //   --replay FILE plays a journal back (in the control room, or with --headless)
 //   --speed N     with --replay: N times the recorded pace
@@ -29,6 +32,22 @@ inline constexpr uint64_t kMostSeeds = 1000000;
 // The fastest pace of a replay, as a multiple of the recorded one.
 inline constexpr uint64_t kFastestReplay = 100;
 
+// Every option the simulator takes, and what follows it.
+struct OptionForm {
+    const char* name;
+    enum class Takes { Nothing, File, Number } takes;
+};
+inline constexpr OptionForm kOptionTable[] = {
+    {"--failures", OptionForm::Takes::Nothing},    {"--seed", OptionForm::Takes::Number},
+    {"--log", OptionForm::Takes::File},            {"--headless", OptionForm::Takes::Nothing},
+    {"--days", OptionForm::Takes::Number},         {"--seeds", OptionForm::Takes::Number},
+    {"--resume", OptionForm::Takes::File},         {"--scenario", OptionForm::Takes::File},
+    {"--save-snapshot", OptionForm::Takes::File},  {"--replace", OptionForm::Takes::Nothing},
+    {"--run-file", OptionForm::Takes::File},       {"--record", OptionForm::Takes::File},
+    {"--replay", OptionForm::Takes::File},         {"--speed", OptionForm::Takes::Number},
+    {"--help", OptionForm::Takes::Nothing},
+};
+
 struct SeedRange {
     uint64_t first = 0;
     uint64_t last = 0;
@@ -44,6 +63,8 @@ struct Options {
     std::string resumeFile;          // empty: a new run
     std::string scenarioFile;        // empty: no scenario
     std::string saveSnapshotFile;    // headless with days only
+    bool replace = false;            // --save-snapshot may replace its file
+    std::string runFile;             // headless: where the run file goes (empty: nowhere)
     std::string journalFile;         // empty: no journal
     std::string replayFile;          // empty: no replay
     std::optional<int> speed;        // replay only

@@ -1,9 +1,13 @@
 #include "simulator/RunJournal.h"
 
+#include <algorithm>
 #include <array>
 
 #include <cstdio>
 
+#include "common/Sha256.h"
+#include "plant/RunRecord.h"
+#include "platform/LogFile.h"
 #include "screen/MessageLine.h"
 #include "platform/OutsideFile.h"
 #include "simulator/RunLog.h"
@@ -17,29 +21,48 @@ std::function<JournalPoint()> PointOf(screen::Simulator& sim) {
 
 namespace {
 
-// A journal that began from a snapshot or a scenario needs that start to replay.
-std::string StartRefusal(const std::string& file, const JournalStart& start) {
-    if (start.from == JournalStart::From::New) return {};
-    const char* what = start.from == JournalStart::From::Snapshot ? "snapshot" : "scenario";
-    return "TALVERN.001: " +
-           platform::Refusal(file, std::string("line 5: the run began from the ") + what + " '" + start.name +
-                                       "', and this program starts no replay from a " + what);
+// The options that name a journal's start file.
+Options StartOptions(const JournalStart& start) {
+    Options o;
+    if (start.from == JournalStart::From::Snapshot) o.resumeFile = start.name;
+    if (start.from == JournalStart::From::Scenario) o.scenarioFile = start.name;
+    return o;
 }
 
 }  // namespace
 
-int ReadReplay(const std::string& file, Journal& journal, std::string& line) {
+// Reads the journal of a replay and the file its run began from, which must be the one
+// recorded, byte for byte: 0, or the status with its line.
+int ReadReplay(const std::string& file, Journal& journal, Exercise& exercise, std::string& line) {
     bool fileError = false;
     line = ReadJournal(file, journal, fileError);
     if (!line.empty()) return fileError ? 1 : 2;
-    line = StartRefusal(file, journal.header.start);
-    return line.empty() ? 0 : 2;
+    const JournalStart& start = journal.header.start;
+    if (start.from == JournalStart::From::New) return 0;
+    const Options o = StartOptions(start);
+    const std::string what = std::string("the run began from the ") +
+                             (start.from == JournalStart::From::Snapshot ? "snapshot '" : "scenario '") +
+                             platform::PrintableText(start.name, kOutsideLine) + "'";
+    std::string digest;
+    std::string refusal = ReadExercise(o, exercise);
+    if (refusal.empty()) refusal = StartFileDigest(o, exercise, digest);
+    if (refusal.empty() && digest != start.digest) refusal = "its bytes have changed since (another SHA-256)";
+    if (refusal.empty()) return 0;
+    // The start file's own line begins with its name; the journal's line names it already.
+    const std::string prefix = platform::PrintableText(start.name, kOutsideLine) + ": ";
+    if (refusal.starts_with(prefix)) refusal = refusal.substr(prefix.size());
+    line = "TALVERN.001: " + Refusal(file, what + ": " + refusal);
+    exercise = {};
+    return 2;
 }
 
 Options ReplayOptions(const Options& options, const JournalHeader& header) {
     Options o = options;
     o.failures = header.failures;
     o.seed = header.seed;
+    const Options start = StartOptions(header.start);
+    o.resumeFile = start.resumeFile;
+    o.scenarioFile = start.scenarioFile;
     o.replayFile.clear();
     o.speed.reset();
     o.headless = false;
@@ -75,12 +98,50 @@ void ShowNotice(screen::Simulator& sim, const std::string& text, int16_t pause) 
     s.attr = attr;
 }
 
-int RunJournal::Prepare(const Options& options, std::string& line) {
+std::string StartFileDigest(const Options& options, const Exercise& exercise, std::string& digest) {
+    digest.clear();
+    std::vector<std::string> files;
+    if (!options.resumeFile.empty()) files.push_back(options.resumeFile);
+    if (!options.scenarioFile.empty()) files.push_back(options.scenarioFile);
+    if (exercise.scenario && exercise.scenario->start) files.push_back(exercise.scenario->startFile);
+    if (files.empty()) return {};
+    std::string bytes;
+    for (const std::string& file : files) {
+        std::vector<uint8_t> read;
+        if (std::string refusal = ReadOutsideFile(file, kSnapshotMaxBytes, "a snapshot may be (1 MiB)", read);
+            !refusal.empty()) {
+            return refusal;
+        }
+        bytes.append(read.begin(), read.end());
+    }
+    digest = common::Sha256Hex(bytes);
+    return {};
+}
+
+int RunJournal::Prepare(const Options& options, const Exercise& exercise, Exercise& replayed, std::string& line) {
+    JournalStart start;
     if (!options.replayFile.empty()) {
         Journal journal;
-        if (const int status = ReadReplay(options.replayFile, journal, line); status != 0) return status;
+        if (const int status = ReadReplay(options.replayFile, journal, replayed, line); status != 0) return status;
+        start = journal.header.start;
         replay_ = std::move(journal);
         speed_ = options.speed.value_or(1);
+    } else if (!options.journalFile.empty() && (!options.resumeFile.empty() || !options.scenarioFile.empty())) {
+        // The journal names the start file by its name and its bytes.
+        start.from = options.resumeFile.empty() ? JournalStart::From::Scenario : JournalStart::From::Snapshot;
+        start.name = options.resumeFile.empty() ? options.scenarioFile : options.resumeFile;
+        const bool writable = start.name.size() <= kLongestStartName &&
+                              std::all_of(start.name.begin(), start.name.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+        if (!writable) {
+            line = "TALVERN.001: --record: the start file's name '" + platform::PrintableText(start.name, kOutsideLine) +
+                   "' cannot be kept in a journal (printable ASCII, at most " + std::to_string(kLongestStartName) +
+                   " characters)";
+            return 2;
+        }
+        if (std::string refusal = StartFileDigest(options, exercise, start.digest); !refusal.empty()) {
+            line = "TALVERN.001: " + refusal;
+            return 2;
+        }
     }
     if (!options.journalFile.empty()) {
         std::string name;
@@ -94,8 +155,11 @@ int RunJournal::Prepare(const Options& options, std::string& line) {
             line = failure;
             return 1;
         }
-        header_.failures = options.failures;
-        header_.seed = options.seed;
+        // A replay recorded on keeps the replayed run's start and options.
+        const Options run = RunOptions(options);
+        header_.failures = run.failures;
+        header_.seed = run.seed;
+        header_.start = start;
     }
     return 0;
 }
@@ -105,18 +169,20 @@ Options RunJournal::RunOptions(const Options& options) const {
 }
 
 platform::Platform& RunJournal::Platform(platform::Platform& io) {
+    platform::Platform* below = &io;
     if (replay_) {
         replaying_ = std::make_unique<ReplayingPlatform>(&io, std::move(*replay_), speed_);
         replay_.reset();
-        return *replaying_;
+        below = replaying_.get();
     }
     if (sink_) {
-        header_.colour = io.ColourDisplay();
-        recording_ = std::make_unique<RecordingPlatform>(io, std::move(sink_), header_);
+        // Over a replay, the recording takes what the replay answers, then the operator's.
+        header_.colour = below->ColourDisplay();
+        recording_ = std::make_unique<RecordingPlatform>(*below, std::move(sink_), header_);
         if (!recording_->Active()) notice_ = "No Journal: it could not be written";
         return *recording_;
     }
-    return io;
+    return *below;
 }
 
 void RunJournal::Attach(screen::Simulator& sim) {
@@ -126,8 +192,19 @@ void RunJournal::Attach(screen::Simulator& sim) {
     }
     if (replaying_) {
         replaying_->where = PointOf(sim);
-        replaying_->onTakeOver = [&sim](const std::string&) { ShowNotice(sim, kTakeOverMessage, kTakeOverSeconds); };
+        // The notice's pause belongs to the take-over, not to the run: a journal recorded on
+        // over the replay leaves it out, so that it replays without a take-over.
+        RecordingPlatform* recording = recording_.get();
+        replaying_->onTakeOver = [&sim, recording](const std::string&) {
+            if (recording) recording->paused = true;
+            ShowNotice(sim, kTakeOverMessage, kTakeOverSeconds);
+            if (recording) recording->paused = false;
+        };
     }
+}
+
+common::RunRecord EndOfReplayRecord(const screen::Simulator& sim) {
+    return plant::MakeRunRecord(sim.plant, sim.display.elapsedSeconds);
 }
 
 }  // namespace simulator

@@ -37,6 +37,8 @@ std::string Fixed(double value, int decimals) {
 
 }  // namespace
 
+// What a log must never be: the game's files in the working directory, and the programs
+// beside the running one.
 std::vector<std::string> ProgramFiles() {
     std::vector<std::string> files = {common::kHighScoreFile, common::kRunFile, op::kViewerProgram, op::kHelpFile,
                                       op::kManualFile};

@@ -29,6 +29,10 @@ std::string CsvField(const std::string& text);
 // working directory, and the programs beside the running one.
 std::vector<std::string> ProgramFiles();
 
+// The program's own files (the high scores, the run file, the help and the manual, the
+// programs), which no file named by the operator may be.
+std::vector<std::string> ProgramFiles();
+
 class RunLog;
 
 // The log of a run without a screen, when `path` is not empty: true when there is none to

@@ -4,13 +4,16 @@
 
 #include "common/HighScores.h"
 #include "common/NumberText.h"
+#include "common/RunFile.h"
 #include "plant/InitialiseRun.h"
+#include "plant/RunRecord.h"
 #include "screen/ColourScheme.h"
 #include "screen/KeyTrap.h"
 #include "screen/MessageLine.h"
 #include "screen/Rebuild.h"
 #include "simulator/Cycle.h"
 #include "simulator/Instructor.h"
+#include "journal/JournalPlatform.h"
 
 namespace simulator {
 
@@ -84,12 +87,20 @@ std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string&
     PrepareStartUp(sim, exercise);
     StartSimulator(sim);
     InstructorStation station(exercise.info);
+    if (const auto* replay = dynamic_cast<const ReplayingPlatform*>(&sim.io))
+        station.replaying = [replay] { return !replay->TakenOver(); };
     sim.instructor = &station;
     struct Uninstall {
         screen::Simulator& sim;
         ~Uninstall() { sim.instructor = nullptr; }
     } uninstall{sim};
     StartExercise(sim, exercise);
+    // The evaluation judges an exercise from here.
+    sim.evaluationOptions.clear();
+    if (exercise.resume || exercise.scenario) {
+        sim.evaluationOptions.push_back(
+            common::ExerciseStartArgument(plant::MakeRunRecord(sim.plant, sim.display.elapsedSeconds)));
+    }
     if (!notice.empty()) {
         sim.display.messageText = notice.substr(0, screen::kMessageWidth);
         sim.display.messagePause = 3;

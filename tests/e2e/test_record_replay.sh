@@ -36,14 +36,14 @@ tail -1 "$work/run.jnl" | grep -q "^end evaluation at=" || e2e_fail "the journal
 grep -q "^key .* scan=61 " "$work/run.jnl" || e2e_fail "the journal lacks the F3 key"
 mv "$work/TALVERNS.COR" "$work/recorded.cor"
 
-# The replay without a screen.
-e2e_type_line "clear; '$program' --headless --replay run.jnl --log replay.csv; echo status=\$?"
+# The replay without a screen: its run file goes only where --run-file says.
+e2e_type_line "clear; '$program' --headless --replay run.jnl --log replay.csv --run-file replay.cor; echo status=\$?"
 e2e_wait_text "status=" 60
 e2e_assert_contains "$(e2e_capture)" "replay of run.jnl: day "
 e2e_assert_contains "$(e2e_capture)" "status=0"
-cmp "$work/recorded.cor" "$work/TALVERNS.COR" || e2e_fail "the replay's run file differs from the recorded one"
+[[ ! -e "$work/TALVERNS.COR" ]] || e2e_fail "the headless replay left a run file for the evaluation"
+cmp "$work/recorded.cor" "$work/replay.cor" || e2e_fail "the replay's run file differs from the recorded one"
 cmp "$work/run.csv" "$work/replay.csv" || e2e_fail "the replay's log differs from the recorded one"
-rm "$work/TALVERNS.COR"
 
 # A journal that is not one: one line, status 2, nothing written.
 printf 'TALVERN.001 journal 1\nprogram 0.0.1\n' > "$work/old.jnl"

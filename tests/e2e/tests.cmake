@@ -24,5 +24,6 @@ set(e2e_scripts
   test_terminal_screen.sh
   test_terminal_tone.sh
   test_training_options.sh
+  test_training_session.sh
   test_viewer.sh
 )

@@ -57,6 +57,26 @@ TEST(Records, FreshFileBrokenThreeTimesAllSavedBeforeTheFirstScreen) {
     }
 }
 
+// An exercise (handed over with --resume or --scenario) began from another run's plant: it
+// breaks no all-time record, shows no record screen and leaves TALVERN.DAT as it was.
+TEST(Records, AnExerciseNeverEntersTheRecords) {
+    for (const char* option : {"--scenario=drill.toml", "--resume=hot.snap"}) {
+        SCOPED_TRACE(option);
+        EvaluatorRun run;
+        common::WriteHighScores({100, 200, 300});
+        const auto before = std::filesystem::last_write_time("TALVERN.DAT");
+        run.simulatorOptions = {"--log=run.csv", option};
+        run.WriteRun(GoodRun());
+        EXPECT_TRUE(run.Run().outOfKeys);
+        EXPECT_EQ(FileScores(), (common::HighScores{100, 200, 300}));
+        EXPECT_EQ(std::filesystem::last_write_time("TALVERN.DAT"), before);
+        EXPECT_FALSE(std::filesystem::exists(common::kRunFile));
+        // Straight to the verdict's prompt, no record screen on the way.
+        EXPECT_EQ(run.Row(10, 9, 30).find("new all time"), std::string::npos);
+    }
+    EXPECT_FALSE(evaluator::IsExercise({"--seed", "7", "--log=scenario.csv"}));
+}
+
 struct CheckCase {
     const char* name;
     common::HighScores stored;

@@ -121,6 +121,36 @@ TEST(EvaluationFlow, RStartsTheSimulatorWithTheOptionsItHandedOverWith) {
     }
 }
 
+// An exercise handed over with its start point is judged on its own hours, and R starts the
+// simulator with the options it was started with, without the start point.
+TEST(EvaluationFlow, AnExerciseIsJudgedFromItsStartAndRHandsBackTheSimulatorsOptions) {
+    EvaluatorRun run;
+    common::RunRecord start;
+    start.day = 31;
+    start.runLength = 1000;
+    start.totalPower = 1787434;
+    start.netProfit = 500000;
+    common::RunRecord end = start;
+    end.day = 31;
+    end.totalPower = 1800000;
+    end.netProfit = 510000;
+    end.mwOutput = 3000.0f;
+    run.WriteRun(end);
+    const std::vector<std::string> options = {"--scenario=drill.toml", "--log=lesson.csv"};
+    run.simulatorOptions = options;
+    run.simulatorOptions.push_back(common::ExerciseStartArgument(start));
+    EXPECT_TRUE(run.Run().outOfKeys);  // at the prompt
+    EXPECT_NE(run.Row(10).find("Days Simulated:1 (0%)"), std::string::npos) << run.Row(10);
+    EXPECT_NE(run.Row(16).find("Total Power Generated: 12,566 MW"), std::string::npos) << run.Row(16);
+    EXPECT_NE(run.Row(21).find("Net Profit: $ 10,000"), std::string::npos) << run.Row(21);
+
+    run.WriteRun(end);
+    run.Keys({CharKey('R')});
+    Outcome outcome = run.Run();
+    ASSERT_TRUE(outcome.ended.has_value());
+    EXPECT_EQ(outcome.ended->arguments, options);
+}
+
 TEST(EvaluationFlow, KeysTypedBeforeThePromptAreDiscarded) {
     EvaluatorRun run;
     run.io.PushKey(CharKey('R'));  // already in the buffer when the program starts

@@ -20,6 +20,9 @@
 #include "simulator/Headless.h"
 #include "simulator/Launch.h"
 #include "simulator/Options.h"
+#include "simulator/StartUp.h"
+#include "plant/RunRecord.h"
+#include "platform/testing/TestPlatform.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
@@ -153,14 +156,18 @@ TEST_F(Exercises, ASavedStartOfDayGoesOnAsTheRunThatWentOn) {
     EXPECT_EQ(s.plant.runLength, simulator::kDefaultRunDays);
     EXPECT_FALSE(s.plant.reactorOff);
 
-    const Ran resumed = Main({"--headless", "--resume", "day41.snap"});
+    const Ran resumed = Main({"--headless", "--resume", "day41.snap", "--run-file", common::kRunFile});
     ASSERT_EQ(resumed.status, 0) << resumed.err;
     const std::string resumedRun = Bytes(common::kRunFile);
     platform::DeleteFile(common::kRunFile);  // judged, as the evaluation would
-    const Ran straight = Main({"--headless", "--seed", "7"});
+    const Ran straight = Main({"--headless", "--seed", "7", "--run-file", common::kRunFile});
     ASSERT_EQ(straight.status, 0);
     EXPECT_EQ(Bytes(common::kRunFile), resumedRun);
-    EXPECT_EQ(resumed.out.substr(resumed.out.find(':')), straight.out.substr(straight.out.find(':')));
+    // The same ending; the resumed run names its generator's source, the snapshot, and
+    // prints each outage as it comes before its summary.
+    const std::string summary = resumed.out.substr(resumed.out.rfind("seed from day41.snap: "));
+    EXPECT_EQ(summary.substr(summary.find(':')), straight.out.substr(straight.out.find(':')));
+    EXPECT_NE(resumed.out.find(" outage until day "), std::string::npos) << resumed.out;
 
     // A day the run does not reach before its last day is refused.
     const Ran late = Main({"--headless", "--days", "1000", "--seed", "7", "--save-snapshot", "late.snap"});
@@ -178,12 +185,12 @@ TEST_F(Exercises, AHeadlessScenarioIsReproducibleAndItsEventsActAtTheirHours) {
           "[[event]]\nday = 20\nhour = 9\nkind = \"primary-pump-failure\"\n"
           "[[event]]\nday = 20\nhour = 9\nkind = \"message\"\nvalue = \"Pump 1 lost\"\n"
           "[[event]]\nday = 25\nhour = 0\nkind = \"demand\"\nvalue = 80\n");
-    ASSERT_EQ(Main({"--headless", "--scenario", "drill.toml", "--log", "a.csv"}).status, 0);
-    const std::string first = Bytes(common::kRunFile);
-    platform::DeleteFile(common::kRunFile);  // judged, as the evaluation would
-    ASSERT_EQ(Main({"--headless", "--scenario", "drill.toml", "--log", "b.csv"}).status, 0);
-    EXPECT_EQ(Bytes(common::kRunFile), first);
+    ASSERT_EQ(Main({"--headless", "--scenario", "drill.toml", "--log", "a.csv", "--run-file", "a.cor"}).status, 0);
+    ASSERT_EQ(Main({"--headless", "--scenario", "drill.toml", "--log", "b.csv", "--run-file", "b.cor"}).status, 0);
+    EXPECT_EQ(Bytes("a.cor").size(), static_cast<size_t>(common::kRunFileSize));
+    EXPECT_EQ(Bytes("a.cor"), Bytes("b.cor"));
     EXPECT_EQ(Bytes("a.csv"), Bytes("b.csv"));
+    EXPECT_FALSE(platform::FileExists(common::kRunFile));
 
     std::istringstream log(Bytes("a.csv"));
     std::string line, before, at;
@@ -193,6 +200,133 @@ TEST_F(Exercises, AHeadlessScenarioIsReproducibleAndItsEventsActAtTheirHours) {
     }
     EXPECT_EQ(before.find("Primary Coolant Pump Failure"), std::string::npos) << before;
     EXPECT_NE(at.find("Primary Coolant Pump Failure"), std::string::npos) << at;
+}
+
+// A trainer's try leaves nothing the control room or the evaluation would pick up, however
+// often it is made, and prints what the trainee will meet as it acts, before its summary.
+TEST_F(Exercises, AHeadlessTryLeavesNothingBehindAndPrintsEachEventAsItActs) {
+    Write("drill.toml",
+          "title = \"Pump failure\"\nseed = 12\ndays = 60\n"
+          "[[event]]\nday = 20\nhour = 9\nkind = \"primary-pump-failure\"\n"
+          "[[event]]\nday = 20\nhour = 9\nkind = \"message\"\nvalue = \"Pump 1 lost\"\n"
+          "[[event]]\nday = 25\nhour = 4\nkind = \"demand\"\nvalue = 80\n");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const Ran tried = Main({"--headless", "--scenario", "drill.toml"});
+        ASSERT_EQ(tried.status, 0) << tried.err;
+        std::vector<std::string> lines;
+        std::istringstream out(tried.out);
+        for (std::string line; std::getline(out, line);) lines.push_back(line);
+        ASSERT_GE(lines.size(), 4u) << tried.out;
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+                  (std::vector<std::string>{"day 20 09:00 primary-pump-failure", "day 20 09:00 message \"Pump 1 lost\"",
+                                            "day 25 04:00 demand 80"}));
+        EXPECT_TRUE(lines.back().starts_with("seed 12: day ")) << lines.back();
+        // Only the scenario is in the working directory.
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"drill.toml"});
+    }
+    // Handed to the evaluation on request, as before.
+    ASSERT_EQ(Main({"--headless", "--scenario", "drill.toml", "--run-file", common::kRunFile}).status, 0);
+    EXPECT_EQ(Bytes(common::kRunFile).size(), static_cast<size_t>(common::kRunFileSize));
+}
+
+// An exercise hands the evaluation its start point, the plant as the exercise began, after
+// the options the program was started with; a run from the cold start hands none. RESTART
+// carries no start point.
+TEST_F(Exercises, AnExerciseHandsTheEvaluationItsStartPoint) {
+    ASSERT_EQ(Main({"--headless", "--seed", "7", "--days", "3", "--save-snapshot", "s.snap"}).status, 0);
+    simulator::Snapshot snapshot;
+    ASSERT_EQ(simulator::ReadSnapshot("s.snap", snapshot), "");
+    for (const bool exercise : {true, false}) {
+        SCOPED_TRACE(exercise);
+        simulator::Options o;
+        if (exercise) o.resumeFile = "s.snap";
+        o.seed = exercise ? std::nullopt : std::optional<uint64_t>(7);
+        simulator::Exercise e;
+        ASSERT_EQ(simulator::ReadExercise(o, e), "");
+        platform::TestPlatform io;
+        io.PushKey(platform::FunctionKey(7), 4.0);
+        instructortest::TypeLine(io, "QUIT\r", 4.1);
+        screen::Simulator sim(io);
+        simulator::ApplyOptions(sim, o);
+        std::vector<std::string> handedOver;
+        try {
+            simulator::RunSimulator(sim, nullptr, {}, e);
+            ADD_FAILURE() << "QUIT hands over";
+        } catch (const platform::ProgramEnded& end) {
+            EXPECT_EQ(end.program, "TALVERN.002");
+            handedOver = end.arguments;
+        }
+        platform::DeleteFile(common::kRunFile);
+        const std::vector<std::string> options = simulator::OptionArguments(o);
+        ASSERT_GE(handedOver.size(), options.size());
+        EXPECT_EQ(std::vector<std::string>(handedOver.begin(), handedOver.begin() + options.size()), options);
+        EXPECT_EQ(sim.programOptions, options);
+        if (!exercise) {
+            EXPECT_EQ(handedOver.size(), options.size());
+            continue;
+        }
+        ASSERT_EQ(handedOver.size(), options.size() + 1);
+        const std::optional<common::RunRecord> start = common::ReadExerciseStart(handedOver.back());
+        ASSERT_TRUE(start.has_value()) << handedOver.back();
+        EXPECT_EQ(common::EncodeRunRecord(*start),
+                  common::EncodeRunRecord(plant::MakeRunRecord(snapshot.plant, snapshot.controlRoom.elapsedSeconds)));
+    }
+}
+
+// --run-file is refused like --log onto anything but a new file or TALVERNS.COR: the
+// program's other files, a link, a device, a folder, an existing file. One line, status 2,
+// nothing written (not even the log).
+TEST_F(Exercises, ARunFileOntoAnythingButANewFileIsRefused) {
+    Write("taken.cor", "x");
+    std::filesystem::create_symlink("elsewhere.cor", "link.cor");
+    std::filesystem::create_directory("folder");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"TALVERN.DAT", "it is one of the program's own files"},
+        {"TALVERN.HLP", "it is one of the program's own files"},
+        {"./TALVERN.DOC", "it is one of the program's own files"},
+        {"taken.cor", "the file is there already"},
+        {"link.cor", "it is a symbolic link"},
+        {"/dev/null", "it is not a regular file"},
+        {"folder", "it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ran r = Main({"--headless", "--seed", "3", "--days", "5", "--log", "run.csv", "--run-file", c.name});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, std::string("TALVERN.001: cannot write the run file '") + c.name + "': " + c.reason + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(platform::FileExists("run.csv"));
+        EXPECT_FALSE(platform::FileExists(common::kRunFile));
+        EXPECT_FALSE(platform::FileExists("TALVERN.DAT"));
+        EXPECT_FALSE(platform::FileExists("elsewhere.cor"));
+    }
+    EXPECT_EQ(Bytes("taken.cor"), "x");
+}
+
+// --save-snapshot never replaces a file unasked: refused before the run with one line and
+// status 2, the file as it was; with --replace it is replaced.
+TEST_F(Exercises, ASavedSnapshotReplacesAFileOnlyWithReplace) {
+    Write("hot.snap", "an earlier plant");
+    const Ran refused = Main({"--headless", "--seed", "7", "--days", "3", "--save-snapshot", "hot.snap"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "TALVERN.001: hot.snap: the file is there already (give --replace to replace it)\n");
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(Bytes("hot.snap"), "an earlier plant");
+
+    const Ran replaced =
+        Main({"--headless", "--seed", "7", "--days", "3", "--save-snapshot", "hot.snap", "--replace"});
+    ASSERT_EQ(replaced.status, 0) << replaced.err;
+    simulator::Snapshot s;
+    ASSERT_EQ(simulator::ReadSnapshot("hot.snap", s), "");
+    EXPECT_EQ(s.plant.day, 4);
+    EXPECT_EQ(Main({"--headless", "--replace"}).status, 2);
 }
 
 }  // namespace
@@ -290,9 +424,15 @@ TEST_F(Exercises, TheManualsProcedureForAnExerciseWorksAsWritten) {
     for (; j < lines.size() && lines[j].starts_with("      "); ++j) toml += lines[j].substr(6) + "\n";
     Write(file, toml);
 
-    // 3. Tried without a screen.
+    // 3. Tried without a screen: the event's line as the manual quotes it, and nothing
+    // left behind.
     ASSERT_TRUE(lines[j].starts_with(" 3. ")) << lines[j];
-    EXPECT_EQ(Main(CommandOn(lines[j])).status, 0);
+    const Ran tried = Main(CommandOn(lines[j]));
+    EXPECT_EQ(tried.status, 0) << tried.err;
+    const std::string quoted = lines[j + 1].substr(lines[j + 1].find('"') + 1);
+    EXPECT_NE(tried.out.find(quoted.substr(0, quoted.find('"')) + "\n"), std::string::npos) << tried.out;
+    EXPECT_FALSE(platform::FileExists(common::kRunFile));
+    while (j + 1 < lines.size() && !lines[j + 1].starts_with(" 4. ")) ++j;
 
     // 4. The trainee's run: the failure's message at its hour.
     ASSERT_TRUE(lines[j + 1].starts_with(" 4. ")) << lines[j + 1];

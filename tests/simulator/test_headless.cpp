@@ -165,6 +165,45 @@ TEST(Headless, OptionsAreCheckedBeforeAnythingRuns) {
     });
 }
 
+// One run's figures are the same wherever they are read: the summary line, the --seeds CSV
+// and the run file the evaluation judges (the last day, total power, net profit, meltdown,
+// and the outages as the run file's maintenance and refuelling counts), with and without
+// failures, seed 107 with failures among them (a plant that cannot come to its end).
+TEST(Headless, TheSummaryTheCsvAndTheRunFileGiveTheSameFigures) {
+    testing_files::ScratchDirectory dir;
+    for (const uint64_t seed : {1u, 11u, 107u}) {
+        for (const bool failures : {false, true}) {
+            SCOPED_TRACE(std::to_string(seed) + (failures ? " with failures" : ""));
+            simulator::Options o;
+            o.headless = true;
+            o.seed = seed;
+            o.failures = failures;
+            o.runFile = "run-" + std::to_string(seed) + (failures ? "-f" : "") + ".cor";
+            testing::internal::CaptureStdout();
+            ASSERT_EQ(simulator::HeadlessMain(o), 0);
+            const std::string printed = testing::internal::GetCapturedStdout();
+            const simulator::HeadlessSummary s =
+                simulator::RunSeedRange({seed, seed}, simulator::kDefaultRunDays, failures, 1).front();
+            EXPECT_EQ(printed, simulator::SummaryLine(s) + "\n");
+            const std::string csv = simulator::SummaryCsvLine(s);
+            EXPECT_TRUE(csv.starts_with(std::to_string(seed) + "," + std::to_string(s.days) + ",")) << csv;
+
+            std::vector<uint8_t> bytes;
+            ASSERT_EQ(platform::ReadFileBytes(o.runFile, bytes, false, 4096), platform::FileError::None);
+            const common::RunRecord r = common::DecodeRunRecord(bytes);
+            EXPECT_EQ(r.day, s.days);
+            EXPECT_EQ(r.totalPower, s.totalPower);
+            EXPECT_EQ(r.netProfit, s.netProfit);
+            EXPECT_EQ(r.meltdownCode, s.meltdownCode);
+            EXPECT_EQ(r.score, s.score);
+            EXPECT_EQ(r.maintenanceCount + r.refuelCount, s.outages);
+            EXPECT_NE(printed.find(": day " + std::to_string(r.day) + ","), std::string::npos) << printed;
+            EXPECT_NE(printed.find(", outages " + std::to_string(s.outages) + ","), std::string::npos) << printed;
+            EXPECT_NE(csv.find("," + std::to_string(s.outages) + ","), std::string::npos) << csv;
+        }
+    }
+}
+
 TEST(Headless, TheProgramWritesTheRunFileAndTheLogAndNothingWhenTheLogCannotBeOpened) {
     testing_files::ScratchDirectory dir;
     simulator::Options o;
@@ -172,6 +211,7 @@ TEST(Headless, TheProgramWritesTheRunFileAndTheLogAndNothingWhenTheLogCannotBeOp
     o.seed = 5;
     o.days = 60;
     o.logFile = "run.csv";
+    o.runFile = common::kRunFile;
     EXPECT_EQ(simulator::HeadlessMain(o), 0);
     EXPECT_TRUE(platform::FileExists(common::kRunFile));
     EXPECT_TRUE(platform::FileExists("run.csv"));

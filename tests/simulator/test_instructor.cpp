@@ -310,6 +310,38 @@ TEST(InstructorCommands, SnapshotWithoutANameIsNamedByTheDayAndHourAndResumesThe
     EXPECT_EQ(resumed.sim.Grid().Text(6, 4, 4), "AUTO");
 }
 
+// A second SNAPSHOT of the same name says that it replaced the first; while a journal is
+// played back the station answers as a first save and writes nothing.
+TEST(InstructorCommands, SnapshotSaysWhenItReplacesAFileAndAReplayWritesNone) {
+    testing_files::ScratchDirectory dir;
+    ControlRoom room(ColdExercise(3));
+    const auto snapshot = [&room](const std::string& line) {
+        room.sim.desk.commandText = line;
+        try {
+            op::ExecuteCommand(room.sim);
+            ADD_FAILURE() << "a saved snapshot goes on at the display pass";
+        } catch (const screen::CycleJump&) {
+        }
+        return room.sim.Grid().Text(23, 1, 54);
+    };
+    EXPECT_NE(snapshot("SNAPSHOT S2").find("Snapshot Saved: S2.snap"), std::string::npos);
+    room.sim.plant.hour = 5;
+    EXPECT_NE(snapshot("SNAPSHOT S2").find("Snapshot Replaced: S2.snap"), std::string::npos);
+    simulator::Snapshot s;
+    ASSERT_EQ(simulator::ReadSnapshot("S2.snap", s), "");
+    EXPECT_EQ(s.plant.hour, 5);
+
+    simulator::InstructorStation replaying;
+    replaying.replaying = [] { return true; };
+    room.sim.instructor = &replaying;
+    EXPECT_NE(snapshot("SNAPSHOT S3").find("Snapshot Saved: S3.snap"), std::string::npos);
+    room.sim.plant.hour = 9;
+    EXPECT_NE(snapshot("SNAPSHOT S2").find("Snapshot Saved: S2.snap"), std::string::npos);
+    EXPECT_FALSE(platform::FileExists("S3.snap"));
+    ASSERT_EQ(simulator::ReadSnapshot("S2.snap", s), "");
+    EXPECT_EQ(s.plant.hour, 5);
+}
+
 TEST(InstructorCommands, FreezeHoldsThePlantTheElapsedClockAndThePaceUntilAKey) {
     testing_files::ScratchDirectory dir;
     ControlRoom room(ColdExercise(3));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "journal/JournalPlatform.h"
 #include "simulator/Launch.h"
 #include "simulator/RunJournal.h"
+#include "simulator/Headless.h"
+#include "common/Sha256.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
 #include "support/ScratchDirectory.h"
@@ -83,7 +86,7 @@ std::vector<uint8_t> RunFileBytes() {
 // Runs the simulator as it starts from its program on `io` (the recording or replaying
 // platform), with a log in memory, to the hand-over.
 void RunProgram(platform::Platform& io, const simulator::Options& options, Outcome& out,
-                const std::function<void(screen::Simulator&)>& attach) {
+                const std::function<void(screen::Simulator&)>& attach, const simulator::Exercise& exercise = {}) {
     simulator::RunLog log;
     log.Open([&out](const std::string& text) {
         out.log += text;
@@ -93,12 +96,19 @@ void RunProgram(platform::Platform& io, const simulator::Options& options, Outco
     simulator::ApplyOptions(sim, options);
     attach(sim);
     try {
-        simulator::RunSimulator(sim, &log, {});
+        simulator::RunSimulator(sim, &log, {}, exercise);
         out.ending = "returned";
     } catch (const platform::ProgramEnded& e) {
         out.ending = e.program.empty() ? "restart" : e.program;
     } catch (const simulator::ReplayFinished& f) {
         out.ending = f.how == "evaluation" ? "TALVERN.002" : f.how;
+        // A replay without a screen leaves the run file to its program, which writes this.
+        if (f.how == "evaluation") {
+            out.plant = sim.plant;
+            out.runFile = common::EncodeRunRecord(simulator::EndOfReplayRecord(sim));
+            EXPECT_FALSE(platform::FileExists(common::kRunFile));
+            return;
+        }
     } catch (const simulator::ReplayStopped& s) {
         out.ending = "stopped: " + s.why;
     } catch (const platform::OutOfKeys&) {
@@ -261,6 +271,170 @@ TEST(Journal, RecordedRunsReplayToTheSameRunFileAndLog) {
     }
     EXPECT_GE(outages, 1);
     EXPECT_GE(stepKeys, 3);
+}
+
+// The program's own way to a journal: the exercise and the journal prepared from `options`
+// as the program's start does, the run on `io` to its end; the journal as written.
+Outcome RunWithJournal(platform::Platform& io, const simulator::Options& options) {
+    simulator::Exercise exercise, replayed;
+    EXPECT_EQ(simulator::ReadExercise(options, exercise), "");
+    simulator::RunJournal journal;
+    std::string line;
+    EXPECT_EQ(journal.Prepare(options, exercise, replayed, line), 0) << line;
+    if (!options.replayFile.empty()) exercise = std::move(replayed);
+    Outcome out;
+    RunProgram(journal.Platform(io), journal.RunOptions(options), out,
+               [&journal](screen::Simulator& sim) { journal.Attach(sim); }, exercise);
+    std::vector<uint8_t> bytes;
+    platform::ReadRegularFile(options.journalFile, simulator::kMostJournalBytes, bytes);
+    out.journal.assign(bytes.begin(), bytes.end());
+    return out;
+}
+
+std::string FileText(const std::string& name) {
+    std::vector<uint8_t> bytes;
+    platform::ReadRegularFile(name, 1 << 24, bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A journal from every start the program has (the cold start, a snapshot resumed, a scenario
+// from a snapshot, and a replay taken over and recorded on) replays without a screen to the
+// same run file and log, byte for byte, and its SNAPSHOT writes no file.
+TEST(Journal, AJournalFromEveryStartReplaysToTheSameFiles) {
+    testing_files::ScratchDirectory dir;
+    ASSERT_EQ(simulator::HeadlessMain(simulator::ParseOptions({"--headless", "--seed", "7", "--days", "3",
+                                                               "--save-snapshot", "start.snap"})
+                                          .options),
+              0);
+    const std::string drill =
+        "title = \"Drill\"\nstart = \"start.snap\"\ndemo = false\n"
+        "[[event]]\nday = 4\nhour = 1\nkind = \"turbine-trip\"\n";
+    platform::WriteWholeFile("drill.toml", std::vector<uint8_t>(drill.begin(), drill.end()));
+    // Rods, a snapshot and QUIT, once the start's notice has stood.
+    const Script keys{"keys", 0.002,
+                      {{4.0, "\x01" "2"}, {4.05, "30\r"}, {5.5, "\x01" "7"}, {5.55, "SNAPSHOT S2\r"},
+                       {9.5, "\x01" "7"}, {9.55, "QUIT\r"}},
+                      0};
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+    } starts[] = {
+        {"cold", {"--seed", "7", "--record", "cold.jnl"}},
+        {"snapshot", {"--resume", "start.snap", "--record", "snap.jnl"}},
+        {"scenario", {"--scenario", "drill.toml", "--record", "drill.jnl"}},
+        {"taken-over replay", {"--replay", "cold.jnl", "--record", "taken.jnl"}},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        const simulator::ParsedOptions parsed = simulator::ParseOptions(start.arguments);
+        ASSERT_EQ(parsed.outcome, simulator::ParsedOptions::Outcome::Run) << parsed.refusal;
+        RunningClockPlatform io{true, 30000.0f};
+        io.perPoll = keys.perPoll;
+        if (parsed.options.replayFile.empty()) {
+            Play(io, keys);
+        } else {
+            // A key of the operator's takes the replay over; then rods of his own and QUIT.
+            io.PushKey(CharKey('x'), 5.0);
+            io.PushKey(FunctionKey(2), 9.0);
+            for (char c : std::string("45\r")) io.PushKey(CharKey(static_cast<uint8_t>(c)), 9.1);
+            io.PushKey(FunctionKey(7), 10.0);
+            for (char c : std::string("QUIT\r")) io.PushKey(CharKey(static_cast<uint8_t>(c)), 10.1);
+        }
+        const Outcome recorded = RunWithJournal(io, parsed.options);
+        ASSERT_EQ(recorded.ending, "TALVERN.002");
+        ASSERT_EQ(recorded.runFile.size(), static_cast<size_t>(common::kRunFileSize));
+        if (parsed.options.replayFile.empty()) {
+            ASSERT_TRUE(platform::FileExists("S2.snap")) << "the recorded SNAPSHOT wrote its file";
+        } else {
+            EXPECT_EQ(recorded.plant.rodPosition, 45);
+        }
+        platform::DeleteFile("S2.snap");
+        const std::string& journalFile = parsed.options.journalFile;
+        const std::string header = recorded.journal.substr(0, recorded.journal.find("\ndisplay"));
+        if (start.name == std::string("snapshot")) {
+            EXPECT_NE(header.find("\nstart snapshot " + common::Sha256Hex(FileText("start.snap")) + " start.snap"),
+                      std::string::npos)
+                << header;
+        }
+        if (start.name == std::string("scenario")) {
+            EXPECT_NE(header.find("\nstart scenario " + common::Sha256Hex(drill + FileText("start.snap")) +
+                                  " drill.toml"),
+                      std::string::npos)
+                << header;
+        }
+
+        simulator::Options replay;
+        replay.headless = true;
+        replay.replayFile = journalFile;
+        replay.logFile = std::string(start.name) + ".csv";
+        replay.runFile = std::string(start.name) + ".cor";
+        testing::internal::CaptureStderr();
+        const int status = simulator::HeadlessReplayMain(replay);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(status, 0) << said;
+        const std::string runFile = FileText(replay.runFile);
+        EXPECT_EQ(std::vector<uint8_t>(runFile.begin(), runFile.end()), recorded.runFile);
+        EXPECT_EQ(FileText(replay.logFile), recorded.log);
+        EXPECT_FALSE(platform::FileExists("S2.snap")) << "a replay writes no snapshot";
+        EXPECT_FALSE(platform::FileExists(common::kRunFile));
+    }
+}
+
+// A replay's start file is the recorded one or none: missing, changed, a link or a device is
+// one line naming the journal and the start file, status 2, and nothing is written.
+TEST(Journal, AReplayRefusesAStartFileThatIsNotTheRecordedOne) {
+    testing_files::ScratchDirectory dir;
+    ASSERT_EQ(simulator::HeadlessMain(simulator::ParseOptions({"--headless", "--seed", "7", "--days", "2",
+                                                               "--save-snapshot", "start.snap"})
+                                          .options),
+              0);
+    const std::string snapshot = FileText("start.snap");
+    simulator::JournalHeader h;
+    h.start = {simulator::JournalStart::From::Snapshot, "start.snap", common::Sha256Hex(snapshot)};
+    const std::string journal = simulator::JournalHeaderText(h) + "clock 1\n";
+    platform::WriteWholeFile("s.jnl", std::vector<uint8_t>(journal.begin(), journal.end()));
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* reason;
+    } cases[] = {
+        {"missing", [] { platform::DeleteFile("start.snap"); }, "file not found"},
+        {"changed",
+         [&] {
+             std::string changed = snapshot;
+             changed.insert(changed.find('{') + 1, " ");
+             platform::WriteWholeFile("start.snap", std::vector<uint8_t>(changed.begin(), changed.end()));
+         },
+         "its bytes have changed since (another SHA-256)"},
+        {"link",
+         [&] {
+             platform::DeleteFile("start.snap");
+             std::filesystem::create_symlink("/dev/zero", "start.snap");
+         },
+         "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DeleteFile("start.snap");
+        platform::WriteWholeFile("start.snap", std::vector<uint8_t>(snapshot.begin(), snapshot.end()));
+        c.prepare();
+        for (const bool headless : {true, false}) {
+            std::vector<std::string> arguments = {"--replay", "s.jnl", "--log", "r.csv"};
+            if (headless) arguments.push_back("--headless");
+            testing::internal::CaptureStderr();
+            const int status = simulator::SimulatorMain(
+                arguments, +[]() -> std::unique_ptr<platform::Platform> {
+                    ADD_FAILURE() << "the platform was created";
+                    return std::make_unique<platform::TestPlatform>();
+                });
+            EXPECT_EQ(status, 2);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      std::string("TALVERN.001: s.jnl: the run began from the snapshot 'start.snap': ") + c.reason +
+                          "\n");
+            EXPECT_FALSE(platform::FileExists("r.csv"));
+            EXPECT_FALSE(platform::FileExists(common::kRunFile));
+        }
+    }
 }
 
 // Without a seed the generator is seeded from the first clock reading, which the journal
@@ -490,7 +664,7 @@ TEST(Journal, TheProgramRefusesABadJournalBeforeWritingAnything) {
     put("bad.jnl", header + "clock 1\nclock x\n");
     put("snap.jnl", [&] {
         simulator::JournalHeader h;
-        h.start = {simulator::JournalStart::From::Snapshot, "day40.json"};
+        h.start = {simulator::JournalStart::From::Snapshot, "day40.json", std::string(64, 'a')};
         return simulator::JournalHeaderText(h);
     }());
     const struct {
@@ -525,7 +699,8 @@ TEST(Journal, TheOptionsOfARecordingAndAReplay) {
         {{"--replay", "run.jnl", "--speed", "100", "--log", "r.csv"}, Outcome::Run, ""},
         {{"--headless", "--replay", "run.jnl"}, Outcome::Run, ""},
         {{"--replay", "run.jnl", "--seed", "3"}, Outcome::Refused, "takes the run's options from its journal"},
-        {{"--replay", "run.jnl", "--record", "b.jnl"}, Outcome::Refused, "not given together"},
+        {{"--replay", "run.jnl", "--record", "b.jnl"}, Outcome::Run, ""},
+        {{"--headless", "--replay", "run.jnl", "--record", "b.jnl"}, Outcome::Refused, "--record is for a run in the control room"},
         {{"--headless", "--replay", "run.jnl", "--days", "3"}, Outcome::Refused, "without --days or --seeds"},
         {{"--headless", "--replay", "run.jnl", "--speed", "2"},
          Outcome::Refused,
@@ -536,12 +711,13 @@ TEST(Journal, TheOptionsOfARecordingAndAReplay) {
         {{"--headless", "--record", "a.jnl"}, Outcome::Refused, "--record is for a run in the control room"},
         {{"--record"}, Outcome::Refused, "--record needs a file name"},
         {{"--replay="}, Outcome::Refused, "--replay needs a file name"},
-        {{"--resume", "a.snap", "--record", "a.jnl"}, Outcome::Refused, "for a run from the cold start"},
-        {{"--scenario", "a.toml", "--replay", "a.jnl"}, Outcome::Refused, "for a run from the cold start"},
+        {{"--resume", "a.snap", "--record", "a.jnl"}, Outcome::Run, ""},
+        {{"--scenario", "a.toml", "--record", "a.jnl", "--log", "r.csv"}, Outcome::Run, ""},
+        {{"--scenario", "a.toml", "--replay", "a.jnl"}, Outcome::Refused, "not from --resume or --scenario"},
         {{"--replay", "a\x1b]0;x\x07"}, Outcome::Run, ""},
         {{"--speed", "\x1b[31m"}, Outcome::Refused, "not '\\x1b[31m'"},
     });
-    for (const char* option : {"--record FILE", "--replay FILE", "--speed N", "--headless --replay FILE"}) {
+    for (const char* option : {"--record FILE", "--replay FILE", "--speed N", "--replay FILE] [--run-file FILE]"}) {
         EXPECT_NE(simulator::HelpText().find(option), std::string::npos) << option;
     }
     // A recording goes on into the next run (FILE-2); a replay does not.

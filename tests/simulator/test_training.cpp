@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,7 +130,7 @@ TEST_F(ProgramStart, RefusedOptionsAndUnopenableLogsEndBeforeTheTerminalIsTaken)
         std::string err;  // what stderr holds
         std::string out;  // the start of what stdout holds
     } cases[] = {
-        {{"--help"}, 0, "", "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE]\n"},
+        {{"--help"}, 0, "", "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE] [--record FILE]\n"},
         {{"--bogus"}, 2, "TALVERN.001: unknown option '--bogus' (see --help)\n", ""},
         {{"--seed", "x"},
          2,
@@ -206,12 +208,54 @@ TEST_F(ProgramStart, TheLogIsNeverOneOfTheProgramsFilesNorAnotherFile) {
     EXPECT_EQ(log.Open(std::string("empty.csv")), "");
 }
 
-TEST_F(ProgramStart, HelpNamesEveryOption) {
-    const std::string help = simulator::HelpText();
-    for (const char* option :
-         {"--failures", "--seed N", "--log FILE", "--resume", "--scenario", "--save-snapshot", "--help"}) {
-        EXPECT_NE(help.find(option), std::string::npos) << option;
+// The options named in a text ("--name"), each once.
+std::set<std::string> OptionsNamed(const std::string& text) {
+    std::set<std::string> names;
+    for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+        size_t end = at + 2;
+        while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+        if (end > at + 2) names.insert(text.substr(at, end - at));
+        at = end - 2;
     }
+    return names;
+}
+
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+    const size_t start = text.find(from);
+    EXPECT_NE(start, std::string::npos) << from;
+    if (start == std::string::npos) return {};
+    const size_t end = text.find(to, start + from.size());
+    EXPECT_NE(end, std::string::npos) << to;
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::string DocText(const char* name) {
+    std::ifstream in(std::string(TALVERN_DOCS_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The usage lines of --help, of the help's training options topic and of the manual's
+// training options chapter name exactly the options the program takes, and --help says what
+// each does.
+TEST_F(ProgramStart, TheUsageTextsNameEveryOptionInTheTable) {
+    std::set<std::string> table;
+    for (const simulator::OptionForm& form : simulator::kOptionTable) table.insert(form.name);
+    const std::string help = simulator::HelpText();
+    const struct {
+        const char* where;
+        std::string usage;
+    } texts[] = {
+        {"--help", Between(help, "Usage: ", "The control-room simulator.")},
+        {"help topic 17", Between(DocText("TALVERN.HLP"), "Topic 17 of 19", "\n--failures")},
+        {"manual chapter 14", Between(DocText("TALVERN.DOC"), "The simulator takes these options", "\n\n--")},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.where);
+        EXPECT_EQ(OptionsNamed(t.usage), table) << t.usage;
+    }
+    for (const std::string& name : table) EXPECT_NE(help.find("\n  " + name + " "), std::string::npos) << name;
     for (std::istringstream lines(help); !lines.eof();) {
         std::string line;
         std::getline(lines, line);

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# A trainer's session in a real terminal, from preparation to debrief: the initial condition
+# made without a screen, the exercise tried without a screen (its event printed, nothing
+# left behind), then delivered with --record and --log: SNAPSHOT, SNAPSHOT over it, QUIT; the
+# evaluation judges the exercise's own hours without touching the all-time records, and --headless
+# --replay of the journal gives the same log without writing the snapshot again.
+# Usage: test_training_session.sh BUILD_DIR
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+
+program="$E2E_BUILD/TALVERN.001"
+[[ -x "$program" ]] || e2e_fail "$program has not been built"
+work="$E2E_TMP/run"
+mkdir "$work"
+high_scores() { od -An -v -t d4 "$work/TALVERN.DAT" | tr -s ' ' | sed 's/^ //; s/ $//'; }
+listing() { (cd "$work" && ls -A | tr '\n' ' '); }
+command_line() {
+    local end=$((SECONDS + E2E_TIMEOUT))
+    until grep -qF "Enter Simulator Command: " <<<"$(e2e_row 23)"; do
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "the command prompt does not come"
+        e2e_send F7
+        sleep 0.7
+    done
+    e2e_send_text "$1"
+    e2e_send Enter
+}
+
+# Preparation: the plant at the start of day 31, and the exercise on it.
+(cd "$work" && "$program" --headless --seed 7 --days 30 --save-snapshot hot.snap > made.txt) ||
+    e2e_fail "the headless run did not save the plant"
+cat > "$work/drill.toml" <<'TOML'
+title = "Session drill"
+start = "hot.snap"
+demo = false
+delay = 1
+
+[[event]]
+day = 31
+hour = 2
+kind = "primary-pump-failure"
+TOML
+# Bests that any run would break.
+python3 -c 'import struct, sys; open(sys.argv[1], "wb").write(struct.pack("<iii", 1, 1, 1))' "$work/TALVERN.DAT"
+before="$(listing)"
+
+# The try without a screen, twice: its event printed, nothing left behind.
+for attempt in 1 2; do
+    (cd "$work" && "$program" --headless --scenario drill.toml > try.txt) || e2e_fail "try $attempt failed"
+    grep -qx "day 31 02:00 primary-pump-failure" "$work/try.txt" || e2e_fail "try $attempt printed $(cat "$work/try.txt")"
+    rm "$work/try.txt"
+    [[ "$(listing)" == "$before" ]] || e2e_fail "try $attempt left: $(listing)"
+done
+
+# The session, recorded and logged; the evaluation beside the simulator judges it.
+e2e_start_shell "$work" xterm-256color 'shell> '
+e2e_type_line "clear; '$program' --scenario drill.toml --record lesson.jnl --log lesson.csv; echo status=\$?"
+e2e_wait_text "Session drill"
+sleep 3.5
+command_line "SNAPSHOT S1"
+e2e_wait_text "Snapshot Saved: S1.snap"
+[[ -f "$work/S1.snap" ]] || e2e_fail "no S1.snap"
+sleep 3.5
+command_line "SNAPSHOT S1"
+e2e_wait_text "Snapshot Replaced: S1.snap"
+sleep 3.5
+command_line "QUIT"
+# Straight to the verdict: no record screen stops the way.
+e2e_wait_text "Press <ESC> to Return to DOS" 60
+# Judged on the exercise's own hours: a few hours of day 31 are its first day.
+e2e_assert_contains "$(e2e_capture)" "Days Simulated:1 ("
+[[ "$(high_scores)" == "1 1 1" ]] || e2e_fail "the exercise changed TALVERN.DAT to '$(high_scores)'"
+e2e_send Escape
+e2e_wait_text "status=0"
+
+digest="$(cat "$work/drill.toml" "$work/hot.snap" | sha256sum | cut -d' ' -f1)"
+sed -n 5p "$work/lesson.jnl" | grep -qx "start scenario $digest drill.toml" ||
+    e2e_fail "the journal's start is '$(sed -n 5p "$work/lesson.jnl")'"
+
+# The debrief: the journal replayed without a screen gives the same log and writes no
+# snapshot.
+rm "$work/S1.snap"
+e2e_type_line "clear; '$program' --headless --replay lesson.jnl --log replay.csv --run-file replay.cor; echo status=\$?"
+e2e_wait_text "status=" 60
+e2e_assert_contains "$(e2e_capture)" "status=0"
+cmp "$work/lesson.csv" "$work/replay.csv" || e2e_fail "the replay's log differs from the session's"
+[[ "$(stat -c %s "$work/replay.cor")" == 82 ]] || e2e_fail "the replay wrote no run file"
+[[ ! -e "$work/S1.snap" && ! -e "$work/TALVERNS.COR" ]] || e2e_fail "the replay left: $(listing)"
+echo "PASS test_training_session"
