@@ -121,7 +121,7 @@ std::string EventActsLine(const plant::PlantState& p, const plant::ScheduledEven
     std::string line = DayAndHour(p.day, p.hour) + " " + std::string(plant::EventKindName(e.kind));
     switch (plant::ValueOfKind(e.kind)) {
         case plant::EventValue::Number: line += " " + common::ShortestText(e.value); break;
-        case plant::EventValue::Text: line += " \"" + platform::PrintableText(e.text, kOutsideLine) + "\""; break;
+        case plant::EventValue::Text: line += " \"" + platform::PrintableText(e.text, platform::kOutsideLine) + "\""; break;
         case plant::EventValue::None: break;
     }
     return line;
@@ -134,7 +134,7 @@ std::string OutageLine(const plant::PlantState& after, int16_t fromDay, int16_t 
 std::string PrepareRunFile(const std::string& path, RunFileTarget& target) {
     target = {};
     if (path.empty()) return {};
-    const std::string shown = platform::PrintableText(path, kOutsideLine);
+    const std::string shown = platform::PrintableText(path, platform::kOutsideLine);
     if (platform::NamesOneOf(path, {common::kRunFile})) {
         // A run the evaluation could not finish stays for the control room to hand over.
         if (common::RunFileWaiting()) {
@@ -160,7 +160,7 @@ std::string WriteRunFileTo(const RunFileTarget& target, const common::RunRecord&
     }
     const platform::FileError e = platform::CreateFileBytes(target.path, common::EncodeRunRecord(record));
     if (e == platform::FileError::None) return {};
-    return "TALVERN.001: cannot write the run file '" + platform::PrintableText(target.path, kOutsideLine) +
+    return "TALVERN.001: cannot write the run file '" + platform::PrintableText(target.path, platform::kOutsideLine) +
            "': " + platform::FileErrorText(e);
 }
 
@@ -216,7 +216,7 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
     // A snapshot file is never replaced unasked: refused before the run, not after it.
     if (!options.saveSnapshotFile.empty() && !options.replace && platform::FileExists(options.saveSnapshotFile)) {
         std::fprintf(stderr, "TALVERN.001: %s: the file is there already (give --replace to replace it)\n",
-                     platform::PrintableText(options.saveSnapshotFile, kOutsideLine).c_str());
+                     platform::PrintableText(options.saveSnapshotFile, platform::kOutsideLine).c_str());
         return 2;
     }
     const bool fromExercise = exercise.resume || exercise.scenario;
@@ -248,7 +248,7 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
     } else if (StartSnapshot(exercise) != nullptr) {
         seed = 0;
         seedSource = platform::PrintableText(exercise.resume ? exercise.resumeFile : exercise.scenario->startFile,
-                                             kOutsideLine);
+                                             platform::kOutsideLine);
     }
     plant::UnattendedRun run;
     if (fromExercise) {

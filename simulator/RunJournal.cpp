@@ -42,16 +42,16 @@ int ReadReplay(const std::string& file, Journal& journal, Exercise& exercise, st
     const Options o = StartOptions(start);
     const std::string what = std::string("the run began from the ") +
                              (start.from == JournalStart::From::Snapshot ? "snapshot '" : "scenario '") +
-                             platform::PrintableText(start.name, kOutsideLine) + "'";
+                             platform::PrintableText(start.name, platform::kOutsideLine) + "'";
     std::string digest;
     std::string refusal = ReadExercise(o, exercise);
     if (refusal.empty()) refusal = StartFileDigest(o, exercise, digest);
     if (refusal.empty() && digest != start.digest) refusal = "its bytes have changed since (another SHA-256)";
     if (refusal.empty()) return 0;
     // The start file's own line begins with its name; the journal's line names it already.
-    const std::string prefix = platform::PrintableText(start.name, kOutsideLine) + ": ";
+    const std::string prefix = platform::PrintableText(start.name, platform::kOutsideLine) + ": ";
     if (refusal.starts_with(prefix)) refusal = refusal.substr(prefix.size());
-    line = "TALVERN.001: " + Refusal(file, what + ": " + refusal);
+    line = "TALVERN.001: " + platform::Refusal(file, what + ": " + refusal);
     exercise = {};
     return 2;
 }
@@ -108,7 +108,7 @@ std::string StartFileDigest(const Options& options, const Exercise& exercise, st
     std::string bytes;
     for (const std::string& file : files) {
         std::vector<uint8_t> read;
-        if (std::string refusal = ReadOutsideFile(file, kSnapshotMaxBytes, "a snapshot may be (1 MiB)", read);
+        if (std::string refusal = platform::ReadOutsideFile(file, kSnapshotMaxBytes, "a snapshot may be (1 MiB)", read);
             !refusal.empty()) {
             return refusal;
         }
@@ -133,7 +133,7 @@ int RunJournal::Prepare(const Options& options, const Exercise& exercise, Exerci
         const bool writable = start.name.size() <= kLongestStartName &&
                               std::all_of(start.name.begin(), start.name.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
         if (!writable) {
-            line = "TALVERN.001: --record: the start file's name '" + platform::PrintableText(start.name, kOutsideLine) +
+            line = "TALVERN.001: --record: the start file's name '" + platform::PrintableText(start.name, platform::kOutsideLine) +
                    "' cannot be kept in a journal (printable ASCII, at most " + std::to_string(kLongestStartName) +
                    " characters)";
             return 2;
