@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A file named by an option means the file where the user typed the command: play.sh and the
 # installed launcher both change into the game's working directory, and both first make every
-# relative name given to --scenario, --resume, --log, --record, --replay and --save-snapshot
-# (as `--opt FILE` or `--opt=FILE`) absolute against the folder they were started from. A
+# relative name given to --scenario, --resume, --log, --record, --replay, --save-snapshot and
+# --run-file (as `--opt FILE` or `--opt=FILE`) absolute against the folder they were started from. A
 # scenario then finds its snapshot beside itself, and the game's own files stay in the
 # working directory. play.sh runs in a copy of the scripts whose "build" copies the programs
 # of this build folder, so that the test builds nothing.
@@ -21,12 +21,12 @@ check_runs() {
     local name="$1" work="$2"
     shift 2
     local out
-    out="$(cd "$E2E_TMP/course" && "$@" --headless --scenario drills/hot-full-power.toml --log=out/$name-1.csv 2>&1 </dev/null)" ||
+    out="$(cd "$E2E_TMP/course" && "$@" --headless --scenario drills/hot-full-power.toml --log=out/$name-1.csv \
+        --run-file "out/$name.cor" 2>&1 </dev/null)" ||
         e2e_fail "$name: the scenario given relative to the user's folder was refused: $out"
     [[ -s "$E2E_TMP/course/out/$name-1.csv" ]] || e2e_fail "$name: --log=FILE did not land where it was typed"
-    # The run file stays in the working directory; a headless run waits for none to be there.
-    [[ -f "$work/TALVERNS.COR" ]] || e2e_fail "$name: the run file is not in the working directory $work"
-    rm "$work/TALVERNS.COR"
+    [[ -s "$E2E_TMP/course/out/$name.cor" ]] || e2e_fail "$name: --run-file FILE did not land where it was typed"
+    [[ ! -e "$work/TALVERNS.COR" ]] || e2e_fail "$name: a headless try left a run file in $work"
     out="$(cd "$E2E_TMP/course" && "$@" --headless --seed 4 --days 1 --save-snapshot=out/$name.snap 2>&1 </dev/null)" ||
         e2e_fail "$name: --save-snapshot=FILE failed: $out"
     [[ -s "$E2E_TMP/course/out/$name.snap" ]] || e2e_fail "$name: the snapshot did not land where it was typed"
