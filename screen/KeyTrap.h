@@ -18,10 +18,22 @@ inline void ArmKeys(Simulator& sim) {
 }
 inline void SuspendKeys(Simulator& sim) { sim.keysEnabled = false; }
 
+// Where the run could be saved (between the cycle's sections, at an armed step boundary, in
+// an action waiting for a key): a program asked from outside to end keeps its session and
+// ends there. Returns only when it was not asked.
+inline void EndIfAsked(Simulator& sim) {
+    if (!sim.io.EndAsked()) return;
+    const std::string lastLine = sim.keepSession ? sim.keepSession() : std::string();
+    sim.io.EndAsAsked(lastLine);
+}
+
 // Called between two steps of the cycle. May not return: a key action ends by resuming the
-// cycle at the start of the interrupted section (a CycleJump).
+// cycle at the start of the interrupted section (a CycleJump), and the program may end there
+// when asked to (EndIfAsked).
 inline void StepBoundary(Simulator& sim) {
-    if (sim.keysEnabled && sim.checkKeys) sim.checkKeys(sim);
+    if (!sim.keysEnabled) return;
+    EndIfAsked(sim);
+    if (sim.checkKeys) sim.checkKeys(sim);
 }
 
 // Waits about n seconds counted in clock ticks: n x 18 ticks, plus n div 5 more (1 gives 18

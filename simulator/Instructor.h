@@ -12,6 +12,7 @@
 // reads hour 0 of a new day, before that hour's events and plant computation.
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "screen/Instructor.h"
@@ -51,6 +52,9 @@ class InstructorStation final : public screen::Instructor {
     // The backtrack points kept, the oldest first.
     const std::deque<Snapshot>& Points() const { return points_; }
     const ScenarioInfo& Scenario() const { return scenario_; }
+
+    // Called with each midnight's point as it is taken (the autosave).
+    std::function<void(screen::Simulator&, const Snapshot&)> onMidnight;
 
   private:
     ScenarioInfo scenario_;

@@ -113,6 +113,13 @@ void RecordingPlatform::Exit(int status) {
     std::abort();  // the real platform does not come back
 }
 
+void RecordingPlatform::EndAsAsked(const std::string& lastLine) {
+    End("exit 1");
+    Sync();
+    inner_.EndAsAsked(lastLine);
+    std::abort();  // the real platform does not come back
+}
+
 int RecordingPlatform::RunChild(const std::vector<std::string>& argv) {
     Sync();
     JournalEvent e;

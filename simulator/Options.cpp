@@ -32,7 +32,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         std::optional<std::string> value;
         if (equals != std::string::npos && argument.starts_with("--")) value = argument.substr(equals + 1);
 
-        const bool flag = name == "--failures" || name == "--headless";
+        const bool flag = name == "--failures" || name == "--headless" || name == "--no-autosave";
         const bool named = name == "--log" || name == "--resume" || name == "--scenario" || name == "--save-snapshot" ||
                            name == "--record" || name == "--replay";
         const bool valued = named || name == "--seed" || name == "--days" || name == "--seeds" || name == "--speed";
@@ -43,7 +43,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         seen.push_back(name);
         if (flag) {
             if (value) return refuse(name + " takes no value");
-            (name == "--failures" ? o.failures : o.headless) = true;
+            (name == "--failures" ? o.failures : name == "--headless" ? o.headless : o.noAutosave) = true;
             continue;
         }
         if (!value) {
@@ -148,13 +148,14 @@ std::vector<std::string> OptionArguments(const Options& options) {
     if (!options.resumeFile.empty()) arguments.push_back("--resume=" + options.resumeFile);
     if (!options.scenarioFile.empty()) arguments.push_back("--scenario=" + options.scenarioFile);
     if (!options.recordFile.empty()) arguments.push_back("--record=" + options.recordFile);
+    if (options.noAutosave) arguments.push_back("--no-autosave");
     // A replay is of one run; the next run (RESTART, the evaluation's R) is the operator's.
     // A headless run never starts another program, so its own options are not carried.
     return arguments;
 }
 
 std::string HelpText() {
-    return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE]\n"
+    return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE] [--no-autosave]\n"
            "       TALVERN.001 [--resume SNAPSHOT | --scenario FILE] [--log FILE]\n"
            "       TALVERN.001 [--failures] [--seed N] [--log FILE] --record FILE\n"
            "       TALVERN.001 --replay FILE [--speed N] [--log FILE]\n"
@@ -194,6 +195,10 @@ std::string HelpText() {
            "               any key of your own takes the plant over at that point. With\n"
            "               --headless: replay it without a screen to the end of the run\n"
            "  --speed N    with --replay: N times the recorded pace (1 to 100)\n"
+           "  --no-autosave  in the control room: do not keep the session in AUTOSAVE.snap\n"
+           "               (else replaced at every midnight of the run and written when the\n"
+           "               terminal hangs up or the program is terminated; --resume\n"
+           "               AUTOSAVE.snap goes on with it)\n"
            "  --help       print this text and end\n"
            "The options stay in force for RESTART and for a new run from the evaluation;\n"
            "with --resume or --scenario both start the exercise again from its file.\n";

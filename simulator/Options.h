@@ -13,6 +13,7 @@
 //   --record FILE a journal of the run goes to FILE (FILE-2, ... for later runs)
 //   --replay FILE plays a journal back (in the control room, or with --headless)
 //   --speed N     with --replay: N times the recorded pace
+//   --no-autosave the session is not kept in AUTOSAVE.snap (at midnights, on a hangup)
 //   --help        prints the options and ends
 // Parsed before the terminal is touched; the program carries them along when it starts
 // itself again (RESTART, and the evaluation's R).
@@ -47,6 +48,7 @@ struct Options {
     std::string recordFile;          // empty: no journal
     std::string replayFile;          // empty: no replay
     std::optional<int> speed;        // replay only
+    bool noAutosave = false;
 };
 
 struct ParsedOptions {

@@ -94,6 +94,7 @@ int RunJournal::Prepare(const Options& options, std::string& line) {
             line = failure;
             return 1;
         }
+        if (failure.empty()) recordName_ = name;
         header_.failures = options.failures;
         header_.seed = options.seed;
     }

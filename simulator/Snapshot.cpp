@@ -284,6 +284,28 @@ ScenarioInfo DecodeScenario(const Json& j) {
             Text(Member(j, "file", path), FieldPath(path, "file"), kScenarioFileMaxLength)};
 }
 
+// The session's details, every one a printable text of bounded length.
+SessionInfo DecodeSession(const Json& j) {
+    const std::string path = "session";
+    ObjectAt(j, path);
+    OnlyKnownKeys(j, {"trainee", "journal", "log", "options"}, path);
+    SessionInfo session;
+    session.trainee = Text(Member(j, "trainee", path), FieldPath(path, "trainee"), kSessionTextMaxLength);
+    session.journal = Text(Member(j, "journal", path), FieldPath(path, "journal"), kSessionTextMaxLength);
+    session.log = Text(Member(j, "log", path), FieldPath(path, "log"), kSessionTextMaxLength);
+    const Json& options = Member(j, "options", path);
+    const std::string optionsPath = FieldPath(path, "options");
+    if (!options.is_array()) Refuse(optionsPath, "not a list");
+    if (options.size() > kSessionMostOptions) {
+        Refuse(optionsPath, "more than " + std::to_string(kSessionMostOptions) + " options");
+    }
+    for (size_t i = 0; i < options.size(); ++i) {
+        session.options.push_back(
+            Text(options[i], optionsPath + "[" + std::to_string(i) + "]", kSessionTextMaxLength));
+    }
+    return session;
+}
+
 plant::ScheduledEvent DecodeEvent(const Json& j, const std::string& path) {
     ObjectAt(j, path);
     plant::ScheduledEvent e;
@@ -327,7 +349,8 @@ Snapshot DecodeDocument(const Json& j) {
         Refuse("version", "version " + std::to_string(s.version) + " is not known (this program reads version " +
                               std::to_string(kSnapshotVersion) + ")");
     }
-    OnlyKnownKeys(j, {"format", "version", "plant", "random", "training", "controlRoom", "scenario", "pending"}, "");
+    OnlyKnownKeys(j, {"format", "version", "plant", "random", "training", "controlRoom", "scenario", "pending", "session"},
+                  "");
     DecodePlant(Member(j, "plant", ""), s.plant);
     s.random = DecodeRandom(Member(j, "random", ""));
     const Json& training = ObjectAt(Member(j, "training", ""), "training");
@@ -336,6 +359,7 @@ Snapshot DecodeDocument(const Json& j) {
     s.controlRoom = DecodeControlRoom(Member(j, "controlRoom", ""));
     s.scenario = DecodeScenario(Member(j, "scenario", ""));
     s.pending = DecodePending(Member(j, "pending", ""));
+    if (j.contains("session")) s.session = DecodeSession(j["session"]);
     return s;
 }
 
@@ -354,7 +378,7 @@ std::string PlaceOf(std::string_view text, size_t byte) {
 std::string EncodeSnapshot(const Snapshot& s) {
     Json pending = Json::array();
     for (const plant::ScheduledEvent& e : s.pending) pending.push_back(EventJson(e));
-    const Json j = {
+    Json j = {
         {"format", kFormat},
         {"version", s.version},
         {"plant", PlantJson(s.plant)},
@@ -371,6 +395,12 @@ std::string EncodeSnapshot(const Snapshot& s) {
         {"scenario", {{"title", s.scenario.title}, {"file", s.scenario.file}}},
         {"pending", std::move(pending)},
     };
+    if (s.session) {
+        j["session"] = {{"trainee", s.session->trainee},
+                        {"journal", s.session->journal},
+                        {"log", s.session->log},
+                        {"options", s.session->options}};
+    }
     // A text that is no UTF-8 is written with replacement characters, which no reader takes.
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

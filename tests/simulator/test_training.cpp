@@ -126,7 +126,7 @@ TEST_F(ProgramStart, RefusedOptionsAndUnopenableLogsEndBeforeTheTerminalIsTaken)
         std::string err;  // what stderr holds
         std::string out;  // the start of what stdout holds
     } cases[] = {
-        {{"--help"}, 0, "", "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE]\n"},
+        {{"--help"}, 0, "", "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE] [--no-autosave]\n"},
         {{"--bogus"}, 2, "TALVERN.001: unknown option '--bogus' (see --help)\n", ""},
         {{"--seed", "x"},
          2,
