@@ -113,8 +113,9 @@ void RecordingPlatform::Exit(int status) {
     std::abort();  // the real platform does not come back
 }
 
+// The run did not end: the journal stops where it was, as a killed program's does, and its
+// replay hands over there.
 void RecordingPlatform::EndAsAsked(const std::string& lastLine) {
-    End("exit 1");
     Sync();
     inner_.EndAsAsked(lastLine);
     std::abort();  // the real platform does not come back

@@ -3,7 +3,8 @@
 # and in the help viewer leave the terminal restored, AUTOSAVE.snap holding the hour shown
 # and a last line saying how to go on, and --resume of it shows the same day, hour and
 # gauges; SIGKILL after a midnight leaves that midnight's autosave; the next start without
-# an exercise names the saved session and leaves the file alone.
+# an exercise names the saved session and leaves the file alone; the terminal going away
+# keeps the session too.
 # Usage: test_autosave.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -140,4 +141,17 @@ e2e_wait_text "Snapshot Resumed: kept.snap"
 [[ "$(day_cells) $(hour_cells)" == "32 0" ]] || e2e_fail "the midnight's autosave resumed at $(day_cells) $(hour_cells)"
 kill -KILL "$(simulator_pid)"
 e2e_wait_text "ended 137"
+
+# The terminal itself goes away (the tmux server ends, as an SSH connection drops): the
+# session is kept all the same.
+lost="$E2E_TMP/lost"
+mkdir "$lost"
+cp "$work/hot.snap" "$work/slow.toml" "$lost/"
+e2e_start "$lost" xterm-256color "$program" --scenario slow.toml
+e2e_wait_text "Autosave drill"
+sleep 3.5
+e2e_kill
+[[ -f "$lost/AUTOSAVE.snap" ]] || e2e_fail "no AUTOSAVE.snap after the terminal went away"
+python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d["format"] == "talvern-snapshot" and d["session"]["options"] == ["--scenario=slow.toml"], d["session"]' \
+    "$lost/AUTOSAVE.snap" || e2e_fail "the autosave after the terminal went away is not the session"
 echo "PASS test_autosave"
