@@ -201,7 +201,9 @@ void AskBeforeEnding() {
         struct sigaction action {};
         action.sa_handler = OnAskingSignal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;  // no restart: a wait in progress returns
+        // Other calls go on after it; the poll of a wait never restarts, and the pipe wakes
+        // one that had not begun yet.
+        action.sa_flags = SA_RESTART;
         ::sigaction(sig, &action, nullptr);
     }
 }
