@@ -154,4 +154,16 @@ e2e_kill
 [[ -f "$lost/AUTOSAVE.snap" ]] || e2e_fail "no AUTOSAVE.snap after the terminal went away"
 python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d["format"] == "talvern-snapshot" and d["session"]["options"] == ["--scenario=slow.toml"], d["session"]' \
     "$lost/AUTOSAVE.snap" || e2e_fail "the autosave after the terminal went away is not the session"
+
+# --no-autosave: a hangup ends the program at once and keeps nothing.
+off="$E2E_TMP/off"
+mkdir "$off"
+cp "$work/hot.snap" "$work/slow.toml" "$off/"
+e2e_start_shell "$off" xterm-256color 'shell> '
+e2e_type_line "clear; '$program' --no-autosave --scenario slow.toml; echo \"ended \$?\""
+e2e_wait_text "Autosave drill"
+sleep 3.5
+kill -HUP "$(simulator_pid)"
+e2e_wait_text "ended 129"
+[[ ! -e "$off/AUTOSAVE.snap" ]] || e2e_fail "--no-autosave kept the session"
 echo "PASS test_autosave"

@@ -12,6 +12,7 @@
 #include "screen/Simulator.h"
 #include "simulator/Autosave.h"
 #include "simulator/Instructor.h"
+#include "simulator/Options.h"
 #include "simulator/Snapshot.h"
 #include "simulator/StartUp.h"
 #include "support/FileSizeLimit.h"
@@ -95,6 +96,15 @@ TEST(Autosave, ANewRunNamesTheSavedSessionAndKeepsItUntilItsOwnMidnight) {
     ASSERT_EQ(simulator::ReadSnapshot(simulator::kAutosaveFile, kept), "");
     EXPECT_EQ(kept.plant.day, 2);
     EXPECT_EQ(kept.plant.hour, 0);
+}
+
+TEST(Autosave, NoAutosaveIsAnOptionTheNextRunKeeps) {
+    const simulator::ParsedOptions parsed = simulator::ParseOptions({"--no-autosave", "--seed", "3"});
+    ASSERT_EQ(parsed.outcome, simulator::ParsedOptions::Outcome::Run);
+    EXPECT_TRUE(parsed.options.noAutosave);
+    const simulator::ParsedOptions again = simulator::ParseOptions(simulator::OptionArguments(parsed.options));
+    EXPECT_TRUE(again.options.noAutosave);
+    EXPECT_EQ(simulator::ParseOptions({"--no-autosave=1"}).outcome, simulator::ParsedOptions::Outcome::Refused);
 }
 
 TEST(Autosave, AFullDiskIsSaidOnceAndTheRunGoesOn) {
