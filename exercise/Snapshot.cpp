@@ -179,6 +179,29 @@ constexpr Key<Snapshot> kParts[] = {
      [](const Json& j, const std::string&, int, Snapshot& s) { s.pending = DecodePending(j); }},
 };
 
+// The session's details, every one a printable text of bounded length: only an autosave
+// has them, at any version.
+SessionInfo DecodeSession(const Json& j) {
+    const std::string path = "session";
+    ObjectAt(j, path);
+    OnlyKnownKeys(j, {"trainee", "journal", "log", "options"}, path);
+    SessionInfo session;
+    session.trainee = Text(Member(j, "trainee", path), FieldPath(path, "trainee"), kSessionTextMaxLength);
+    session.journal = Text(Member(j, "journal", path), FieldPath(path, "journal"), kSessionTextMaxLength);
+    session.log = Text(Member(j, "log", path), FieldPath(path, "log"), kSessionTextMaxLength);
+    const Json& options = Member(j, "options", path);
+    const std::string optionsPath = FieldPath(path, "options");
+    if (!options.is_array()) Refuse(optionsPath, "not a list");
+    if (options.size() > kSessionMostOptions) {
+        Refuse(optionsPath, "more than " + std::to_string(kSessionMostOptions) + " options");
+    }
+    for (size_t i = 0; i < options.size(); ++i) {
+        session.options.push_back(
+            Text(options[i], optionsPath + "[" + std::to_string(i) + "]", kSessionTextMaxLength));
+    }
+    return session;
+}
+
 Snapshot DecodeDocument(const Json& j) {
     if (!j.is_object()) throw Refused{"not a snapshot (no JSON object)"};
     const Json& format = Member(j, "format", "");
@@ -192,7 +215,8 @@ Snapshot DecodeDocument(const Json& j) {
         Refuse("version", "version " + std::to_string(s.version) + " is not known (this program reads version " +
                               std::to_string(kSnapshotVersion) + ")");
     }
-    DecodeKeys(j, kParts, s.version, "", s, {"format", "version"});
+    DecodeKeys(j, kParts, s.version, "", s, {"format", "version", "session"});
+    if (j.contains("session")) s.session = DecodeSession(j["session"]);
     return s;
 }
 
@@ -213,6 +237,12 @@ std::string EncodeSnapshot(const Snapshot& s) {
     j["format"] = kFormat;
     j["version"] = kSnapshotVersion;
     for (const Key<Snapshot>& part : kParts) j[std::string(part.name)] = part.write(s);
+    if (s.session) {
+        j["session"] = {{"trainee", s.session->trainee},
+                        {"journal", s.session->journal},
+                        {"log", s.session->log},
+                        {"options", s.session->options}};
+    }
     // A text that is no UTF-8 is written with replacement characters, which no reader takes.
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,19 @@ struct ScenarioInfo {
     bool operator==(const ScenarioInfo&) const = default;
 };
 
+// Who and what the session was, kept by the autosave so that a session resumed after its
+// terminal went away knows them again: the trainee (the login name), the journal and the
+// run log it was writing, and the options it was started with. Each may be empty.
+struct SessionInfo {
+    std::string trainee;
+    std::string journal;
+    std::string log;
+    std::vector<std::string> options;
+    bool operator==(const SessionInfo&) const = default;
+};
+inline constexpr size_t kSessionTextMaxLength = 4096;
+inline constexpr size_t kSessionMostOptions = 32;
+
 struct Snapshot {
     // The version of the file it was read from; a snapshot is written in kSnapshotVersion.
     int version = kSnapshotVersion;
@@ -88,6 +102,8 @@ struct Snapshot {
     ControlRoomSnapshot controlRoom;
     ScenarioInfo scenario;
     std::vector<plant::ScheduledEvent> pending;
+    // Only in an autosave; absent in the snapshots the instructor saves.
+    std::optional<SessionInfo> session;
 };
 
 // The JSON text of a snapshot. Every real is written as the shortest decimal that reads

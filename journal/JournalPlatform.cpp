@@ -108,6 +108,13 @@ void RecordingPlatform::Exit(int status) {
     std::abort();  // the real platform does not come back
 }
 
+// The run did not end: the journal stops where it was, as a killed program's does, and its
+// replay hands over there.
+void RecordingPlatform::EndAsAsked(const std::string& lastLine) {
+    inner_.EndAsAsked(lastLine);
+    std::abort();  // the real platform does not come back
+}
+
 int RecordingPlatform::RunChild(const std::vector<std::string>& argv) {
     JournalEvent e;
     e.kind = JournalEvent::Kind::Child;

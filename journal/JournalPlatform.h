@@ -46,6 +46,9 @@ class RecordingPlatform : public platform::Platform {
     int RunChild(const std::vector<std::string>& argv) override;
     std::string ShellProgram() const override { return inner_.ShellProgram(); }
     void FileStep() override { inner_.FileStep(); }
+    void KeepWorkOnEnd() override { inner_.KeepWorkOnEnd(); }
+    bool EndAsked() const override { return inner_.EndAsked(); }
+    [[noreturn]] void EndAsAsked(const std::string& lastLine) override;
 
   private:
     void Write(const JournalEvent& event);

@@ -57,6 +57,7 @@ void PollKeys(screen::Simulator& sim) {
 platform::Key WaitForKey(screen::Simulator& sim) {
     // A negative wait blocks until a key arrives.
     for (;;) {
+        screen::EndIfAsked(sim);
         if (auto key = sim.io.WaitKey(-1)) return *key;
     }
 }

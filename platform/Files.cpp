@@ -414,6 +414,65 @@ RegularFileRead ReadRegularFile(const std::string& name, size_t maxBytes, std::v
     return result;
 }
 
+OwnFileRead ReadOwnRegularFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& bytes) {
+    OwnFileRead result;
+    bytes.clear();
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) {
+        result.error = FromErrno(errno);
+        return result;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        result.link = true;
+        result.error = FileError::NotRegular;
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.error = FileError::NotRegular;
+        return result;
+    }
+    if (st.st_uid != ::geteuid()) {
+        result.othersFile = true;
+        result.error = FileError::AccessDenied;
+        return result;
+    }
+    Descriptor file;
+    file.fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file.fd < 0) {
+        result.link = errno == ELOOP;
+        result.error = errno == ELOOP ? FileError::NotRegular : FromErrno(errno);
+        return result;
+    }
+    struct stat opened {};
+    if (::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != st.st_dev ||
+        opened.st_ino != st.st_ino || opened.st_uid != ::geteuid()) {
+        result.error = FileError::NotRegular;
+        return result;
+    }
+    bytes.resize(maxBytes + 1);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(file.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            bytes.clear();
+            result.error = FromErrno(errno);
+            return result;
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    result.truncated = done > maxBytes;
+    if (result.truncated) bytes.resize(maxBytes);
+    return result;
+}
+
+bool NameTaken(const std::string& name) {
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0;
+}
+
 bool FileExists(const std::string& name) {
     struct stat st {};
     return ::stat(name.c_str(), &st) == 0;

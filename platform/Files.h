@@ -87,7 +87,19 @@ struct RegularFileRead {
     bool truncated = false;
 };
 RegularFileRead ReadRegularFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& bytes);
+// The same for a file the program itself left for its next start: a link is never followed
+// and another user's file is not read. `link` or `othersFile` says why it was refused
+// (error NotRegular or AccessDenied).
+struct OwnFileRead {
+    FileError error = FileError::None;
+    bool truncated = false;
+    bool link = false;
+    bool othersFile = false;
+};
+OwnFileRead ReadOwnRegularFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& name);
+// True when something (a dangling link included) has that name.
+bool NameTaken(const std::string& name);
 // True when `name` is a regular file (a link is followed); false for a directory, a device,
 // a FIFO or nothing at all. The simulator looks for the help viewer with it.
 bool IsRegularFile(const std::string& name);

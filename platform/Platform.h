@@ -6,6 +6,7 @@
 // Nothing outside platform/ includes a curses, SDL or POSIX header.
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +106,21 @@ class Platform {
     virtual int RunChild(const std::vector<std::string>& argv) = 0;
     // The operator's interactive command interpreter, for the SHELL command.
     virtual std::string ShellProgram() const = 0;
+
+    // Being asked from outside to end: a hangup, a termination (SIGHUP, SIGTERM) or the
+    // keyboard's input lost. Normally the program simply ends, with the terminal restored.
+    // After KeepWorkOnEnd it is only asked: EndAsked turns true, every wait from then on
+    // returns at once (a child with the terminal is ended first and the terminal not taken
+    // back), and the program ends with EndAsAsked at the next point where it can keep its
+    // work, printing `lastLine` on standard error after the terminal is restored. A second
+    // such signal ends it at once. SIGINT is not asked: it ends the program as before.
+    virtual void KeepWorkOnEnd() {}
+    virtual bool EndAsked() const { return false; }
+    [[noreturn]] virtual void EndAsAsked(const std::string& lastLine) {
+        (void)lastLine;
+        Exit(1);
+        std::abort();  // Exit does not come back
+    }
 
     // Marks the boundary between two steps of a program's file work (after a file is read,
     // written or deleted, and between the steps of a replacement). Nothing happens there on

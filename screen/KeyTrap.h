@@ -26,11 +26,23 @@ inline void ArmKeys(Simulator& sim) {
 }
 inline void SuspendKeys(Simulator& sim) { sim.keysEnabled = false; }
 
+// Where the run could be saved (between the cycle's sections, at an armed step boundary, in
+// an action waiting for a key): a program asked from outside to end keeps its session and
+// ends there. Returns only when it was not asked.
+inline void EndIfAsked(Simulator& sim) {
+    if (!sim.io.EndAsked()) return;
+    const std::string lastLine = sim.keepSession ? sim.keepSession() : std::string();
+    sim.io.EndAsAsked(lastLine);
+}
+
 // Called between two steps of the cycle, every step before it complete. A key action
 // started here does not return: it throws a CycleJump out of the section it interrupted,
-// which is abandoned half done (screen/CycleJump.h).
+// which is abandoned half done (screen/CycleJump.h); and the program may end here when asked
+// to (EndIfAsked).
 inline void StepBoundary(Simulator& sim) {
-    if (sim.keysEnabled && sim.checkKeys) sim.checkKeys(sim);
+    if (!sim.keysEnabled) return;
+    EndIfAsked(sim);
+    if (sim.checkKeys) sim.checkKeys(sim);
 }
 
 // Waits about n seconds counted in clock ticks: n x 18 ticks, plus n div 5 more (1 gives 18

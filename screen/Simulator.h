@@ -55,6 +55,10 @@ struct Simulator {
     // What the cycle must finish before the program ends or starts again from inside an
     // hour (EXIT, RESTART): the run log's line of the hour whose gauges are shown.
     std::function<void()> finishHour;
+    // The program has been asked to end from outside (a hangup, a termination, the keyboard
+    // lost): what keeps the session before it ends (the autosave, installed by the
+    // simulator), answering the last line for standard error. See EndIfAsked.
+    std::function<std::string()> keepSession;
 
     platform::TextScreen& Grid() { return io.screen; }
 };

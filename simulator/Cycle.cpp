@@ -72,9 +72,12 @@ struct Cycle {
             if (remaining <= 0) return;
             if (!sim.keysEnabled) {
                 sim.io.WaitTicks(remaining * platform::kTicksPerSecond);
+                screen::EndIfAsked(sim);
                 return;
             }
             const auto key = sim.io.WaitKey(remaining);
+            // Asked to end during the wait: before the hour begins.
+            screen::EndIfAsked(sim);
             if (!key) return;
             op::HandleKey(sim, *key);
         }
@@ -139,6 +142,7 @@ std::string RunCycle(screen::Simulator& sim, CycleEntry from, const CycleWatch& 
     for (;;) {
         if (watch && !watch(next)) return {};
         try {
+            if (next != CycleEntry::EndRun) screen::EndIfAsked(sim);
             switch (next) {
                 case CycleEntry::BeginHour: next = cycle.BeginHour(); break;
                 case CycleEntry::CheckIdle: next = cycle.CheckIdle(); break;

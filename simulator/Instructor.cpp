@@ -103,6 +103,7 @@ void InstructorStation::HourStarts(screen::Simulator& sim) {
     lastPointDay_ = p.day;
     points_.push_back(TakeSnapshot(sim, scenario_));
     if (points_.size() > static_cast<size_t>(kBacktrackPoints)) points_.pop_front();
+    if (onMidnight) onMidnight(sim, points_.back());
 }
 
 }  // namespace simulator

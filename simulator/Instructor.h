@@ -56,6 +56,9 @@ class InstructorStation final : public screen::Instructor {
     const std::deque<Snapshot>& Points() const { return points_; }
     const ScenarioInfo& Scenario() const { return scenario_; }
 
+    // Called with each midnight's point as it is taken (the autosave).
+    std::function<void(screen::Simulator&, const Snapshot&)> onMidnight;
+
   private:
     ScenarioInfo scenario_;
     std::deque<Snapshot> points_;

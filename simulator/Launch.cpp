@@ -62,8 +62,12 @@ int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<pla
         screen::Simulator sim(journal.Platform(*io));
         ApplyOptions(sim, options);
         journal.Attach(sim);
+        // A replay writes no files but those asked for: it keeps no session.
+        const SessionInfo session = DescribeSession(journal.RecordName(), log.Active() ? log.Name() : std::string(),
+                                                    OptionArguments(options));
+        const bool autosave = !options.noAutosave && !journal.Replaying();
         failure = RunSimulator(sim, log.Active() ? &log : nullptr, logNotice.empty() ? journal.Notice() : logNotice,
-                               exercise);
+                               exercise, autosave ? &session : nullptr);
     }
     // Only a run file that could not be written comes back here: the terminal is handed back
     // first, so that the line stays readable.

@@ -49,6 +49,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             if (name == "--failures") o.failures = true;
             if (name == "--headless") o.headless = true;
             if (name == "--replace") o.replace = true;
+            if (name == "--no-autosave") o.noAutosave = true;
             continue;
         }
         if (!value) {
@@ -155,6 +156,7 @@ std::vector<std::string> OptionArguments(const Options& options) {
     if (!options.resumeFile.empty()) arguments.push_back("--resume=" + options.resumeFile);
     if (!options.scenarioFile.empty()) arguments.push_back("--scenario=" + options.scenarioFile);
     if (!options.journalFile.empty()) arguments.push_back("--record=" + options.journalFile);
+    if (options.noAutosave) arguments.push_back("--no-autosave");
     // A replay is of one run; the next run (RESTART, the evaluation's R) is the operator's.
     // A headless run never starts another program, so its own options are not carried.
     return arguments;
@@ -162,6 +164,7 @@ std::vector<std::string> OptionArguments(const Options& options) {
 
 std::string HelpText() {
     return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE] [--record FILE]\n"
+           "           [--no-autosave]\n"
            "       TALVERN.001 --resume SNAPSHOT|--scenario FILE [--log FILE]\n"
            "           [--record FILE]\n"
            "       TALVERN.001 --replay FILE [--speed N] [--log FILE] [--record FILE]\n"
@@ -209,6 +212,10 @@ std::string HelpText() {
            "               any key of your own takes the plant over at that point. With\n"
            "               --headless: replay it without a screen to the end of the run\n"
            "  --speed N    with --replay: N times the recorded pace (1 to 100)\n"
+           "  --no-autosave  in the control room: do not keep the session in AUTOSAVE.snap\n"
+           "               (else replaced at every midnight of the run and written when the\n"
+           "               terminal hangs up or the program is terminated; --resume\n"
+           "               AUTOSAVE.snap goes on with it)\n"
            "  --help       print this text and end\n"
            "The options stay in force for RESTART and for a new run from the evaluation;\n"
            "with --resume or --scenario both start the exercise again from its file.\n";

@@ -16,6 +16,7 @@
 //   --record FILE a journal of the run goes to FILE (FILE-2, ... for later runs)
 //   --replay FILE plays a journal back (in the control room, or with --headless)
 //   --speed N     with --replay: N times the recorded pace
+//   --no-autosave the session is not kept in AUTOSAVE.snap (at midnights, on a hangup)
 //   --help        prints the options and ends
 // Parsed before the terminal is touched; the program carries them along when it starts
 // itself again (RESTART, and the evaluation's R).
@@ -45,7 +46,7 @@ inline constexpr OptionForm kOptionTable[] = {
     {"--save-snapshot", OptionForm::Takes::File},  {"--replace", OptionForm::Takes::Nothing},
     {"--run-file", OptionForm::Takes::File},       {"--record", OptionForm::Takes::File},
     {"--replay", OptionForm::Takes::File},         {"--speed", OptionForm::Takes::Number},
-    {"--help", OptionForm::Takes::Nothing},
+    {"--no-autosave", OptionForm::Takes::Nothing}, {"--help", OptionForm::Takes::Nothing},
 };
 
 struct SeedRange {
@@ -68,6 +69,7 @@ struct Options {
     std::string journalFile;         // empty: no journal
     std::string replayFile;          // empty: no replay
     std::optional<int> speed;        // replay only
+    bool noAutosave = false;
 };
 
 struct ParsedOptions {

@@ -160,6 +160,7 @@ int RunJournal::Prepare(const Options& options, const Exercise& exercise, Exerci
         header_.failures = run.failures;
         header_.seed = run.seed;
         header_.start = start;
+        if (failure.empty()) recordName_ = name;
     }
     return 0;
 }

@@ -36,6 +36,9 @@ class RunJournal {
     // Hooks the context in: where the cycle stands for each key, and the notices.
     void Attach(screen::Simulator& sim);
     const std::string& Notice() const { return notice_; }
+    // Whether this run is a replay, and the journal being written ("" without one).
+    bool Replaying() const { return replay_.has_value(); }
+    const std::string& RecordName() const { return recordName_; }
 
   private:
     std::optional<Journal> replay_;
@@ -43,6 +46,7 @@ class RunJournal {
     JournalSink sink_;
     JournalHeader header_;
     std::string notice_;
+    std::string recordName_;
     std::unique_ptr<RecordingPlatform> recording_;
     std::unique_ptr<ReplayingPlatform> replaying_;
 };

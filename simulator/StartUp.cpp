@@ -83,23 +83,46 @@ void HandOverWaitingRun(platform::Platform& io, const std::vector<std::string>& 
     io.ReplaceWith("TALVERN.002", options);
 }
 
-std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string& notice, const Exercise& exercise) {
+std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string& notice, const Exercise& exercise,
+                         const SessionInfo* autosave) {
     PrepareStartUp(sim, exercise);
     StartSimulator(sim);
     InstructorStation station(exercise.info);
     if (const auto* replay = dynamic_cast<const ReplayingPlatform*>(&sim.io))
         station.replaying = [replay] { return !replay->TakenOver(); };
     sim.instructor = &station;
+    AutosaveState kept{autosave ? *autosave : SessionInfo{}, exercise.info};
     struct Uninstall {
         screen::Simulator& sim;
-        ~Uninstall() { sim.instructor = nullptr; }
+        ~Uninstall() {
+            sim.instructor = nullptr;
+            sim.keepSession = {};
+        }
     } uninstall{sim};
+    if (autosave) {
+        station.onMidnight = [&kept](screen::Simulator& s, const Snapshot& point) { AutosaveAtMidnight(s, kept, point); };
+        sim.keepSession = [&sim, &kept] { return AutosaveOnEnd(sim, kept); };
+        sim.io.KeepWorkOnEnd();
+    }
     StartExercise(sim, exercise);
     // The evaluation judges an exercise from here.
     sim.evaluationOptions.clear();
     if (exercise.resume || exercise.scenario) {
         sim.evaluationOptions.push_back(
             common::ExerciseStartArgument(plant::MakeRunRecord(sim.plant, sim.display.elapsedSeconds)));
+    }
+    // Not in a recorded run: its replay, which keeps no session, could not wait the same.
+    if (autosave && autosave->journal.empty() && !StartSnapshot(exercise) && !exercise.scenario) {
+        if (const std::string found = SavedSessionNotice(); !found.empty()) {
+            sim.display.messageText = found;
+            sim.display.messagePause = kSavedSessionSeconds;
+            screen::ShowMessage(sim);
+            if (found.starts_with("Saved Session Found")) {
+                sim.display.messageText = kSavedSessionHow;
+                sim.display.messagePause = kSavedSessionSeconds;
+                screen::ShowMessage(sim);
+            }
+        }
     }
     if (!notice.empty()) {
         sim.display.messageText = notice.substr(0, screen::kMessageWidth);

@@ -8,6 +8,7 @@
 
 #include "screen/Simulator.h"
 #include "simulator/Exercise.h"
+#include "simulator/Autosave.h"
 #include "simulator/Options.h"
 #include "simulator/RunLog.h"
 
@@ -45,7 +46,11 @@ void ApplyOptions(screen::Simulator& sim, const Options& options);
 // notice (why a later run has no log) stands on the message line for three seconds first.
 // An exercise (a snapshot resumed, a scenario) starts after the start-up; the instructor's
 // station (snapshots, backtrack points) is installed for the whole run.
+//
+// With `autosave` the session is kept in the autosave file (simulator/Autosave) at each
+// midnight and when the program is asked from outside to end, and a new run (no exercise)
+// says on its first screen whether it found one, for kSavedSessionSeconds each line.
 std::string RunSimulator(screen::Simulator& sim, RunLog* log = nullptr, const std::string& notice = "",
-                         const Exercise& exercise = {});
+                         const Exercise& exercise = {}, const SessionInfo* autosave = nullptr);
 
 }  // namespace simulator

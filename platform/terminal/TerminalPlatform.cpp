@@ -100,6 +100,9 @@ class TerminalPlatform final : private OwnedScreen, public Platform {
     [[noreturn]] void Exit(int status) override;
     int RunChild(const std::vector<std::string>& argv) override;
     std::string ShellProgram() const override { return terminal::ShellFromEnvironment(); }
+    void KeepWorkOnEnd() override { terminal::AskBeforeEnding(); }
+    bool EndAsked() const override { return terminal::EndAskedBy() != 0; }
+    [[noreturn]] void EndAsAsked(const std::string& lastLine) override;
 
     // Gives the terminal back as the shell had it (also from the exit hook).
     void HandBack();
@@ -112,6 +115,7 @@ class TerminalPlatform final : private OwnedScreen, public Platform {
     void EnsureRoom();
     void ShowSizeNotice();
     Input ReadInput(int timeoutMs, Key& key);
+    void AwaitInput(int timeoutMs);
     void Pump(std::optional<Clock::time_point> deadline, bool untilKey);
     void Queue(Key key);
     [[noreturn]] void Replace(const std::string& path, const std::vector<std::string>& arguments);
@@ -319,6 +323,7 @@ void TerminalPlatform::EnsureRoom() {
             }
             continue;
         }
+        if (EndAsked()) return;
         ShowSizeNotice();
         ReadInput(-1, ignored);
     }
@@ -347,7 +352,7 @@ Input TerminalPlatform::ReadInput(int timeoutMs, Key& key) {
         // Once the keyboard's input has ended every read fails at once; without this the
         // waits would turn into a spinning loop. The program ends as on a hangup.
         if (InputEnded()) {
-            if (++endedReads_ >= 3) std::raise(SIGHUP);
+            if (++endedReads_ >= 3) terminal::AskToEnd(SIGHUP);
         } else {
             endedReads_ = 0;
         }
@@ -370,12 +375,30 @@ void TerminalPlatform::Queue(Key key) {
     if (keys_.size() < kKeyBufferLimit) keys_.push_back(QueuedKey{arrived_, key});
 }
 
-// The one waiting loop of the backend: blocks in curses' timed read until the deadline (none:
-// for ever), keeping every key typed meanwhile, and redraws the whole grid after a resize.
-// With `untilKey` it returns as soon as a key is queued.
+// Blocks until the keyboard's input or the wake pipe is readable, a signal arrives or the
+// time is up (-1: no limit).
+void TerminalPlatform::AwaitInput(int timeoutMs) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal::WakeDescriptor(), POLLIN, 0}};
+    ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
+}
+
+// The one waiting loop of the backend: blocks until the deadline (none: for ever), keeping
+// every key typed meanwhile, and redraws the whole grid after a resize. With `untilKey` it
+// returns as soon as a key is queued. Whatever curses has read already is taken first; then
+// the wait is a poll of the keyboard's input (a signal, a resize among them, ends it early).
+// Once the program is asked to end it returns at once.
 void TerminalPlatform::Pump(std::optional<Clock::time_point> deadline, bool untilKey) {
     for (;;) {
         if (untilKey && !keys_.empty()) return;
+        if (EndAsked()) return;
+        Key key;
+        switch (ReadInput(0, key)) {
+            case Input::KeyPress: Queue(key); continue;
+            case Input::Resize: Present(); continue;
+            case Input::Ignored: continue;
+            case Input::Timeout: break;
+        }
+        if (EndAsked()) return;
         int timeoutMs = -1;
         if (deadline) {
             auto left = *deadline - Clock::now();
@@ -387,18 +410,12 @@ void TerminalPlatform::Pump(std::optional<Clock::time_point> deadline, bool unti
             }
             timeoutMs = static_cast<int>(std::min<long long>(ms, INT_MAX / 2));
         }
-        Key key;
-        switch (ReadInput(timeoutMs, key)) {
-            case Input::KeyPress: Queue(key); break;
-            case Input::Resize: Present(); break;
-            case Input::Timeout:
-            case Input::Ignored: break;
-        }
+        AwaitInput(timeoutMs);
     }
 }
 
 std::optional<Key> TerminalPlatform::ReadKey() {
-    if (keys_.empty() && taken_) {
+    if (keys_.empty() && taken_ && !EndAsked()) {
         for (;;) {
             Key key;
             Input got = ReadInput(0, key);
@@ -491,6 +508,20 @@ void TerminalPlatform::Exit(int status) {
     std::exit(status);
 }
 
+void TerminalPlatform::EndAsAsked(const std::string& lastLine) {
+    tones_.Close();
+    if (taken_) {
+        Present();
+        HandBack();
+    } else {
+        terminal::RestoreAfterChild();
+    }
+    if (!lastLine.empty()) std::fprintf(stderr, "%s\n", PrintableText(lastLine).c_str());
+    std::fflush(nullptr);
+    const int sig = terminal::EndAskedBy();
+    terminal::EndBySignal(sig != 0 ? sig : SIGHUP);
+}
+
 // The child sees the terminal's own screen, not the control room's: it is cleared before the
 // child starts, so that nothing from before the program started shows above a shell's
 // prompt, and again after the child, so that nothing of it shows when the program ends.
@@ -508,6 +539,9 @@ int TerminalPlatform::RunChild(const std::vector<std::string>& argv) {
     HandBack();
     ClearHandedBackScreen();
     int status = terminal::RunAndWait(argv);
+    // Asked to end while the child ran: the terminal is not taken back, only put right when
+    // the program ends (EndAsAsked).
+    if (EndAsked()) return status;
     // Whatever the child left unfinished (a terminal string, odd modes) would swallow or
     // spoil the redrawn grid.
     terminal::WriteToTerminal(terminal::ComposeAfterChildSequence());

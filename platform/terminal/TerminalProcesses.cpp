@@ -201,6 +201,13 @@ int WaitForChild(pid_t pid) {
             // A Ctrl-C typed at the terminal has reached the child as well: it is the child's.
             if (sig == SIGINT && info.si_code == SI_KERNEL) continue;
             EndChild(pid, sig);
+            if (sig != SIGINT && AsksBeforeEnding() && EndAskedBy() == 0) {
+                // The program keeps its work before it ends: it is asked, and the terminal
+                // stays handed back.
+                TakeTerminalBack(pid);
+                AskToEnd(sig);
+                return 128 + sig;
+            }
             TakeTerminalBack(pid);
             EndBySignalAfterChild(sig);
         }

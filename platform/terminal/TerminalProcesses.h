@@ -25,7 +25,8 @@ int ExecProgram(const std::string& path, const std::vector<std::string>& argumen
 // kChildStopped when it kept stopping itself and was ended. Meanwhile SIGTERM, SIGHUP and
 // SIGINT sent to this program (not a Ctrl-C typed at the child) are passed on to the child;
 // once it has ended (or been killed 2 seconds later) this program ends by that signal with
-// the terminal restored. On the operator's Ctrl-Z the child stops first, then this program;
+// the terminal restored; after AskBeforeEnding a SIGTERM or SIGHUP instead asks the program
+// to end (TerminalRestore.h) and this returns 128 + the signal, the terminal left handed back. On the operator's Ctrl-Z the child stops first, then this program;
 // continued, the child has the terminal again. A child that stopped by itself is continued.
 // Curses draws nothing meanwhile.
 int RunAndWait(const std::vector<std::string>& argv);

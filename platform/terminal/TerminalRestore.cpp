@@ -30,6 +30,11 @@ struct RestoreState {
     volatile sig_atomic_t stderrQuiet = 0;
     void (*handBack)() = nullptr;
     bool installed = false;
+    // Asking first: the first SIGHUP or SIGTERM is noted here and wakes the waits through
+    // the pipe; the program ends when it has kept its work.
+    volatile sig_atomic_t askFirst = 0;
+    volatile sig_atomic_t endAsked = 0;
+    int wake[2] = {-1, -1};
 };
 RestoreState g_state;
 
@@ -62,6 +67,26 @@ void OnEndingSignal(int sig) {
     // so it takes effect the moment the handler returns (a fault re-executes and faults again).
     ::raise(sig);
     errno = savedErrno;
+}
+
+void Wake() {
+    static const char kByte = 1;
+    if (g_state.wake[1] >= 0) WriteAll(g_state.wake[1], &kByte, 1);
+}
+
+void OnAskingSignal(int sig) {
+    if (g_state.askFirst && g_state.endAsked == 0) {
+        const int savedErrno = errno;
+        g_state.endAsked = sig;
+        Wake();
+        errno = savedErrno;
+        return;
+    }
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(sig, &fallback, nullptr);
+    OnEndingSignal(sig);
 }
 
 void OnExit() {
@@ -165,6 +190,61 @@ void InstallExitHandlers(void (*handBack)()) {
     std::atexit(OnExit);
 }
 
+void AskBeforeEnding() {
+    if (g_state.askFirst) return;
+    if (::pipe2(g_state.wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_state.wake[0] = g_state.wake[1] = -1;
+        return;  // without a way to wake the waits the program ends as before
+    }
+    g_state.askFirst = 1;
+    for (int sig : {SIGHUP, SIGTERM}) {
+        struct sigaction action {};
+        action.sa_handler = OnAskingSignal;
+        sigemptyset(&action.sa_mask);
+        // Other calls go on after it; the poll of a wait never restarts, and the pipe wakes
+        // one that had not begun yet.
+        action.sa_flags = SA_RESTART;
+        ::sigaction(sig, &action, nullptr);
+    }
+}
+
+bool AsksBeforeEnding() { return g_state.askFirst != 0; }
+
+int EndAskedBy() { return g_state.endAsked; }
+
+void AskToEnd(int sig) {
+    if (!g_state.askFirst) {
+        ::raise(sig);
+        return;
+    }
+    if (g_state.endAsked == 0) {
+        g_state.endAsked = sig;
+        Wake();
+    }
+}
+
+int WakeDescriptor() { return g_state.wake[0]; }
+
+void RestoreAfterChild() {
+    static const char kStringTerminator[] = "\x1b\\";
+    if (g_state.fd >= 0) {
+        WriteAll(g_state.fd, kStringTerminator, sizeof kStringTerminator - 1);
+        WriteAll(g_state.fd, g_state.reset, g_state.resetLength);
+        if (g_state.haveModes) ::tcsetattr(g_state.fd, TCSANOW, &g_state.modes);
+    }
+    PutStderrBack();
+}
+
+void EndBySignal(int sig) {
+    std::signal(sig, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(sig);
+    std::_Exit(128 + sig);
+}
+
 void IgnoreInterrupts() { std::signal(SIGQUIT, SIG_IGN); }
 
 void CatchInterrupts() { Catch(SIGQUIT); }
@@ -183,20 +263,8 @@ void WriteToTerminal(const std::string& text) {
 }
 
 void EndBySignalAfterChild(int sig) {
-    static const char kStringTerminator[] = "\x1b\\";
-    if (g_state.fd >= 0) {
-        WriteAll(g_state.fd, kStringTerminator, sizeof kStringTerminator - 1);
-        WriteAll(g_state.fd, g_state.reset, g_state.resetLength);
-        if (g_state.haveModes) ::tcsetattr(g_state.fd, TCSANOW, &g_state.modes);
-    }
-    PutStderrBack();
-    std::signal(sig, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, sig);
-    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(sig);
-    std::_Exit(128 + sig);
+    RestoreAfterChild();
+    EndBySignal(sig);
 }
 
 }  // namespace platform::terminal

@@ -37,6 +37,22 @@ void RestoreStderr();
 // context). The handlers also remove the temporary file of a file replacement in progress.
 void InstallExitHandlers(void (*handBack)());
 
+// From the call on, the first SIGHUP or SIGTERM only asks the program to end (a second one
+// ends it at once, as before): EndAskedBy then gives the signal, and WakeDescriptor (a pipe
+// the handler writes to) is readable, so that a wait can watch it beside the keyboard.
+// AskToEnd asks the same from ordinary code (the keyboard's input lost); without asking
+// first it raises the signal.
+void AskBeforeEnding();
+bool AsksBeforeEnding();
+int EndAskedBy();
+void AskToEnd(int sig);
+int WakeDescriptor();
+// Ends the program by `sig` with its default action (the usual status).
+[[noreturn]] void EndBySignal(int sig);
+// After a child that had the terminal has ended: the end of any terminal string it left,
+// the reset sequence and the modes the program found at its start.
+void RestoreAfterChild();
+
 // Around a child process that shares the terminal: Ctrl-\ then belongs to the child, as with
 // system(); afterwards the handler is back. (The ending signals are waited for while a child
 // runs, see TerminalProcesses.)

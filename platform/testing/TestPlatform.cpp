@@ -1,5 +1,6 @@
 #include "platform/testing/TestPlatform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -12,7 +13,17 @@ void TestPlatform::PushText(const std::string& text) {
     for (char c : text) PushKey(CharKey(static_cast<uint8_t>(c)));
 }
 
+bool TestPlatform::Pass(double seconds) {
+    if (keepsWork && askEndAt >= 0 && now_ + seconds >= askEndAt) {
+        now_ = std::max(now_, askEndAt);
+        return false;
+    }
+    now_ += seconds;
+    return true;
+}
+
 std::optional<Key> TestPlatform::ReadKey() {
+    if (EndAsked()) return std::nullopt;
     if (keys_.empty() || keys_.front().at > now_) return std::nullopt;
     const ScheduledKey next = keys_.front();
     keys_.pop_front();
@@ -22,17 +33,19 @@ std::optional<Key> TestPlatform::ReadKey() {
 
 std::optional<Key> TestPlatform::WaitKey(double seconds) {
     Present();
+    if (EndAsked()) return std::nullopt;
+    const bool endComes = keepsWork && askEndAt >= 0;
     if (keys_.empty()) {
-        if (seconds < 0) throw OutOfKeys();
-        now_ += seconds;
+        if (seconds < 0 && !endComes) throw OutOfKeys();
+        Pass(seconds < 0 ? askEndAt - now_ : seconds);
         return std::nullopt;
     }
     double due = keys_.front().at;
     if (seconds >= 0 && due > now_ + seconds) {
-        now_ += seconds;
+        Pass(seconds);
         return std::nullopt;
     }
-    if (due > now_) now_ = due;
+    if (due > now_ && !Pass(due - now_)) return std::nullopt;
     return ReadKey();
 }
 
@@ -48,12 +61,12 @@ float TestPlatform::TimeOfDay() { return static_cast<float>(std::fmod(static_cas
 
 void TestPlatform::WaitTicks(double ticks) {
     Present();
-    if (ticks > 0) now_ += ticks / kTicksPerSecond;
+    if (ticks > 0) Pass(ticks / kTicksPerSecond);
 }
 
 void TestPlatform::Tone(double hz, double ticks) {
     tones.push_back(ToneRecord{hz, ticks, now_});
-    if (ticks > 0) now_ += ticks / kTicksPerSecond;
+    if (ticks > 0) Pass(ticks / kTicksPerSecond);
 }
 
 void TestPlatform::ReplaceWith(const std::string& program, const std::vector<std::string>& arguments) {
@@ -65,6 +78,11 @@ void TestPlatform::Restart(const std::vector<std::string>& arguments) {
 }
 
 void TestPlatform::Exit(int status) { throw ProgramEnded(ProgramEnded::Kind::Exited, "", status); }
+
+void TestPlatform::EndAsAsked(const std::string& lastLine) {
+    endLine = lastLine;
+    throw ProgramEnded(ProgramEnded::Kind::Exited, "", 129);
+}
 
 void TestPlatform::FileStep() {
     if (fileSteps++ == interruptAtFileStep) throw Interrupted();

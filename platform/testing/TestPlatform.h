@@ -68,6 +68,12 @@ class TestPlatform : private OwnedScreen, public Platform {
     int childStatus = 0;                             // what RunChild answers
     int fileSteps = 0;                               // file steps passed so far
     int interruptAtFileStep = -1;                    // throws Interrupted at that step (0 = first)
+    // From this virtual time on (-1: never) the program is asked to end, as by a hangup;
+    // without KeepWorkOnEnd that is ignored here. EndAsAsked records its line and throws
+    // ProgramEnded (Exited, status 129).
+    double askEndAt = -1.0;
+    bool keepsWork = false;
+    std::string endLine;
 
     // Platform.
     bool ColourDisplay() const override { return colour_; }
@@ -87,8 +93,15 @@ class TestPlatform : private OwnedScreen, public Platform {
     int RunChild(const std::vector<std::string>& argv) override;
     std::string ShellProgram() const override { return "/bin/sh"; }
     void FileStep() override;
+    void KeepWorkOnEnd() override { keepsWork = true; }
+    bool EndAsked() const override { return keepsWork && askEndAt >= 0 && now_ >= askEndAt; }
+    [[noreturn]] void EndAsAsked(const std::string& lastLine) override;
 
   private:
+    // Moves the virtual clock on by `seconds`, stopping where the program is asked to end;
+    // false when it stopped there.
+    bool Pass(double seconds);
+
     bool colour_;
     float start_;
     double now_ = 0.0;

@@ -39,8 +39,10 @@ e2e_init() {
 
 e2e_cleanup() {
     local i
+    e2e_kill
     for i in $(seq 0 "$E2E_STARTS"); do tmux -L "talvern-e2e-$$-$i" kill-server 2>/dev/null || true; done
-    rm -rf "$E2E_TMP"
+    # A program that lost its terminal may still be keeping its session in its folder.
+    rm -rf "$E2E_TMP" 2>/dev/null || { sleep 1; rm -rf "$E2E_TMP"; }
 }
 
 e2e_tmux() {
@@ -72,8 +74,17 @@ e2e_start_shell() {
     e2e_wait_row 1 "^$shown"
 }
 
+# The simulator keeps its session (AUTOSAVE.snap) when its terminal hangs up: the program in
+# the pane is waited for (5 seconds at most), so that it writes nothing after the test.
 e2e_kill() {
+    local pid i
+    pid="$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}' 2>/dev/null || true)"
     e2e_tmux kill-server 2>/dev/null || true
+    [ -n "$pid" ] || return 0
+    for i in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
 }
 
 e2e_send() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }

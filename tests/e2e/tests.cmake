@@ -1,5 +1,6 @@
 # The end-to-end tests, each a script run against the build folder.
 set(e2e_scripts
+  test_autosave.sh
   test_children.sh
   test_command_mode.sh
   test_control_room.sh

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "common/HighScores.h"
@@ -14,7 +16,9 @@
 #include "platform/testing/TestPlatform.h"
 #include "screen/ColourScheme.h"
 #include "screen/Simulator.h"
+#include "simulator/Autosave.h"
 #include "simulator/EndRun.h"
+#include "simulator/Instructor.h"
 #include "simulator/StartUp.h"
 #include "support/HostileDirectory.h"
 
@@ -157,6 +161,55 @@ namespace {
 
 // With no room on the disk the run file is not there at all afterwards, rather than empty
 // or cut short, so the next evaluation never judges a run that was not written.
+// The autosave a new run finds: one line on the message line, and a file that is not the
+// user's own snapshot (a link, whatever it leads to, included) is neither followed nor read
+// past its format; nothing changes, here or elsewhere.
+struct AutosaveCase {
+    const char* name;
+    Setup setup;
+    const char* line;
+};
+
+TEST(HostileFiles, StartUpWithTheAutosave) {
+    const AutosaveCase cases[] = {
+        {"absent", Setup::Absent, ""},
+        {"empty", Setup::Empty, "Saved Session Ignored: Damaged Or Not A Snapshot"},
+        {"not a snapshot", Setup::Regular, "Saved Session Ignored: Damaged Or Not A Snapshot"},
+        {"directory", Setup::Directory, "Saved Session Ignored: Not A File To Read"},
+        {"FIFO", Setup::Fifo, "Saved Session Ignored: Not A File To Read"},
+        {"link to a device", Setup::DeviceLink, "Saved Session Ignored: A Link"},
+        {"dangling link", Setup::DanglingLink, "Saved Session Ignored: A Link"},
+        {"link to a file elsewhere", Setup::LinkElsewhere, "Saved Session Ignored: A Link"},
+        {"another user's link", Setup::ForeignLink, "Saved Session Ignored: A Link"},
+        {"1 GiB", Setup::Huge, "Saved Session Ignored: Too Large"},
+    };
+    for (const AutosaveCase& c : cases) {
+        if (!testing_files::Possible(c.setup)) continue;
+        SCOPED_TRACE(c.name);
+        HostileDirectory dir;
+        dir.Prepare(c.setup, simulator::kAutosaveFile, 64);
+        const Snapshot before = testing_files::Take(dir.Here());
+        const Snapshot outsideBefore = testing_files::Take(dir.Outside());
+        EXPECT_EQ(simulator::SavedSessionNotice(), c.line);
+        EXPECT_EQ(testing_files::Take(dir.Here()), before) << "working directory";
+        EXPECT_EQ(testing_files::Take(dir.Outside()), outsideBefore) << "outside";
+    }
+
+    // A sound snapshot is named by its day and hour, unless it is someone else's.
+    HostileDirectory dir;
+    platform::TestPlatform io;
+    screen::Simulator sim(io);
+    simulator::StartSimulator(sim);
+    sim.plant.day = 12;
+    sim.plant.hour = 7;
+    ASSERT_EQ(simulator::WriteAutosave(simulator::TakeSnapshot(sim, {}), {}), "");
+    EXPECT_EQ(simulator::SavedSessionNotice(), "Saved Session Found: Day 12 Hour 7");
+    if (testing_files::CanActAsAnotherUser()) {
+        ASSERT_EQ(::lchown(simulator::kAutosaveFile, 65534, 65534), 0);
+        EXPECT_EQ(simulator::SavedSessionNotice(), "Saved Session Ignored: Not Your File");
+    }
+}
+
 TEST(HostileFiles, AFullDiskLeavesNoRunFile) {
     testing_files::ScratchDirectory dir;
     platform::TestPlatform io;

@@ -1,5 +1,6 @@
 # The tests of simulator/.
 set(test_sources
+  test_autosave.cpp
   test_command_cycle.cpp
   test_cycle.cpp
   test_endings.cpp
