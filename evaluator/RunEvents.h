@@ -41,7 +41,8 @@ std::vector<RunEvent> FindRunEvents(const RunLog& log);
 // True when the status message reports a failure.
 bool IsFailureMessage(const std::string& message);
 
-// A logged status message (code page 437 bytes) as UTF-8.
+// A logged status message as UTF-8: the log's own UTF-8, or the code page 437 bytes of a log
+// written before the log was UTF-8.
 std::string MessageText(const std::string& message);
 
 }  // namespace evaluator

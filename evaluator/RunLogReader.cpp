@@ -259,6 +259,12 @@ std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log) {
     return ParseRunLog(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), log);
 }
 
+size_t LoggedHours(const RunLog& log) {
+    size_t hours = 0;
+    for (size_t i = 0; i < log.hours.size(); ++i) hours += i == 0 || log.hours[i].Time() != log.hours[i - 1].Time();
+    return hours;
+}
+
 std::string LogNumber(double value) { return common::ShortestText(value); }
 
 std::string DayHourText(const LogHour& hour) {

@@ -34,8 +34,7 @@ struct LogHour {
 
 struct RunLog {
     std::vector<LogHour> hours;
-    // Each status message once, in the code page 437 bytes the message line showed, without
-    // the blanks around it.
+    // Each status message once, as the log holds it (UTF-8), without the blanks around it.
     std::vector<std::string> messages;
 };
 
@@ -57,6 +56,10 @@ struct LogRefusal {
 std::optional<LogRefusal> ParseRunLog(std::string_view text, RunLog& log);
 // Reads the file `name` and parses it.
 std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log);
+
+// The simulated hours the log has lines for: the passes in which the plant's clock stands
+// still (a cold core, a scram) share their hour.
+size_t LoggedHours(const RunLog& log);
 
 // A logged value as the log writes it: the shortest text that reads back as the value.
 std::string LogNumber(double value);

@@ -142,7 +142,8 @@ void Heading(std::string& html, const RunLog& log, const ReportHeading& heading)
     if (heading.failures) parts.push_back(*heading.failures ? "failures <b>on</b>" : "failures off");
     parts.push_back("log <b>" + HtmlText(heading.logName) + "</b>");
     parts.push_back(DayHourText(first) + " to " + DayHourText(last));
-    parts.push_back(Thousands(static_cast<double>(log.hours.size())) + " hours logged");
+    parts.push_back(Thousands(static_cast<double>(log.hours.size())) + " passes logged over " +
+                    Thousands(static_cast<double>(LoggedHours(log))) + " hours");
     for (size_t i = 0; i < parts.size(); ++i) html += (i ? " \u00B7 " : "") + parts[i];
     html += "</p></header>\n";
 }

@@ -23,6 +23,7 @@ constexpr size_t kMessageLineLength = 54;
 
 void Answer(screen::Simulator& sim, const std::string& text) {
     sim.display.messageText = text.substr(0, kMessageLineLength);
+    sim.display.logMessage = sim.display.messageText;
     sim.display.messagePause = kAnswerPause;
 }
 

@@ -93,9 +93,13 @@ RunOutcome RunUnattended(UnattendedRun& run, const PassObserver& onPass, int64_t
             FinishRun(p);
             return RunOutcome::FinalShutdown;
         }
-        // An outage ends in a rebuilt screen and a new display pass, whose message stage
-        // only arms the keys; that pass has no line.
-        if (end == HourEnd::OutageStarted) continue;
+        // The pass that starts an outage has its line, with the plant as the outage left it;
+        // it ends in a rebuilt screen and a new display pass whose message stage only arms
+        // the keys.
+        if (end == HourEnd::OutageStarted) {
+            if (onPass) onPass(run, false);
+            continue;
+        }
         const bool displayed = HourIsShown(p);
         std::optional<RunOutcome> ending;
         if (displayed) ending = PlantMessageStage(run.plant, events, run.lastStatus);

@@ -35,6 +35,9 @@ struct DisplayState {
     bool viewChanged = false;
     bool tempsUnchanged = false;
     std::string shownMessage;
+    // The hour's message as the run log records it: the status row's text chosen by the
+    // message stage, or a notice of the program's own; never what a view put on the line.
+    std::string logMessage;
     std::string messageText;
     int16_t messagePause = 0;
     std::string elapsedTimeText;

@@ -98,7 +98,12 @@ struct Cycle {
         }
         switch (end) {
             case plant::HourEnd::Continue: break;
-            case plant::HourEnd::OutageStarted: return CycleEntry::DisplayPass;
+            case plant::HourEnd::OutageStarted:
+                // The pass that starts an outage has its line, with the plant as the outage
+                // left it.
+                hourToLog = true;
+                LogHour();
+                return CycleEntry::DisplayPass;
             case plant::HourEnd::RunEnded: hourToLog = true; return CycleEntry::EndRun;
         }
         hourToLog = true;

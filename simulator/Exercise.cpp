@@ -91,6 +91,7 @@ void StartExercise(screen::Simulator& sim, const Exercise& e) {
     const std::string name =
         e.scenario ? e.scenario->title : "Snapshot Resumed: " + platform::PrintableText(resumeFile, kOutsideLine);
     sim.display.messageText = name.substr(0, kMessageLineLength);
+    sim.display.logMessage = sim.display.messageText;
     sim.display.messagePause = kTitleSeconds;
     screen::ShowMessage(sim);
     sim.display.lastKeyTime = sim.io.TimeOfDay();

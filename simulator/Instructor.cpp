@@ -66,6 +66,7 @@ void StartOfHour(screen::Simulator& sim) {
     plant::AppliedEvents applied = plant::ApplyDueEvents(sim.plant, sim.rng, sim.pendingEvents, sim.training);
     for (std::string& message : applied.messages) {
         sim.display.messageText = std::move(message);
+        sim.display.logMessage = sim.display.messageText;
         sim.display.messagePause = kMessageEventSeconds;
         screen::ShowMessage(sim);
     }

@@ -8,6 +8,7 @@
 #include "common/RunFile.h"
 #include "common/RunLogColumns.h"
 #include "operator/HelpAndManual.h"
+#include "platform/Cp437.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
 #include "platform/PrintableText.h"
@@ -116,7 +117,9 @@ std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::stri
         switch (info.form.kind) {
             case common::LogForm::Whole: line += Number(static_cast<int64_t>(ColumnValue(info.column, pass, p))); break;
             case common::LogForm::Fixed: line += Fixed(ColumnValue(info.column, pass, p), info.form.decimals); break;
-            case common::LogForm::Text: line += CsvField(common::TrimRight(common::TrimLeft(message))); break;
+            case common::LogForm::Text:
+                line += CsvField(platform::Cp437ToUtf8(common::TrimRight(common::TrimLeft(message))));
+                break;
         }
     }
     return line;
@@ -185,7 +188,7 @@ std::string RunLog::WriteLine(const plant::PlantState& p, const std::string& mes
 }
 
 void RunLog::WriteHour(screen::Simulator& sim) {
-    const std::string reason = WriteLine(sim.plant, sim.display.shownMessage);
+    const std::string reason = WriteLine(sim.plant, sim.display.logMessage);
     if (reason.empty()) return;
     sim.display.messageText = ("Run Log Stopped: " + reason).substr(0, screen::kMessageWidth);
     sim.display.messagePause = kNoticeSeconds;

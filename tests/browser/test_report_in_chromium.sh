@@ -46,7 +46,7 @@ requested_urls() {
 "$build/make_run_logs" "$tmp" || fail "the run logs could not be made"
 for run in meltdown whole failure; do
     said="$("$build/TALVERN.002" --report "$tmp/$run.csv" "$tmp/$run.html")" || fail "$run: --report failed"
-    events="$(sed -n 's/.* written: [0-9]* hours, \([0-9]*\) events$/\1/p' <<<"$said")"
+    events="$(sed -n 's/.* written: [0-9]* passes, \([0-9]*\) events$/\1/p' <<<"$said")"
     [[ -n "$events" && "$events" -gt 0 ]] || fail "$run: unexpected answer '$said'"
 
     # Nothing outside the page: no address at all, no external stylesheet, script or image.

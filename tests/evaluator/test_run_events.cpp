@@ -160,6 +160,11 @@ std::vector<Case> Cases() {
         h[1].message = "70%   591\xF8";
         cases.push_back({"the code page's degree sign", h, {{1, 1, EventKind::Message, "70%   591\u00B0"}}});
     }
+    {
+        std::vector<Hour> h = Hours(2, AtPower(1, 0));
+        h[1].message = "Core 591\u00B0";
+        cases.push_back({"the log's own UTF-8", h, {{1, 1, EventKind::Message, "Core 591\u00B0"}}});
+    }
     return cases;
 }
 

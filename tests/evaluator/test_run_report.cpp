@@ -253,7 +253,7 @@ TEST(ReportCommand, WritesThePageAndSaysWhere) {
     std::ofstream("run.csv") << LogText(EventfulRun());
     const CommandOutcome plain = RunReportCommand({"--report", "run.csv"});
     EXPECT_EQ(plain.status, 0);
-    EXPECT_EQ(plain.out, "TALVERN.002: run.html written: 30 hours, 6 events\n");
+    EXPECT_EQ(plain.out, "TALVERN.002: run.html written: 30 passes, 6 events\n");
     EXPECT_EQ(plain.err, "");
     EXPECT_TRUE(FileText("run.html").starts_with("<!DOCTYPE html>"));
 
@@ -262,7 +262,7 @@ TEST(ReportCommand, WritesThePageAndSaysWhere) {
     const CommandOutcome named =
         RunReportCommand({"--trainee=Ann Smith", "--report=run.csv", "other.html", "--seed", "7"});
     EXPECT_EQ(named.status, 0) << named.err;
-    EXPECT_EQ(named.out, "TALVERN.002: other.html written: 30 hours, 6 events\n");
+    EXPECT_EQ(named.out, "TALVERN.002: other.html written: 30 passes, 6 events\n");
     const std::string page = FileText("other.html");
     EXPECT_TRUE(page.ends_with("</html>\n"));
     EXPECT_EQ(page.find('x' + std::string(20, 'x')), std::string::npos);
