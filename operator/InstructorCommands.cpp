@@ -1,9 +1,11 @@
 #include "operator/InstructorCommands.h"
 
+#include <cmath>
 #include <string>
 
 #include "alarms/DisplayPass.h"
 #include "common/NumberText.h"
+#include "common/RunLogColumns.h"
 #include "common/TimeOfDay.h"
 #include "operator/CommandArguments.h"
 #include "operator/Keys.h"
@@ -84,6 +86,7 @@ void SnapshotCommand(screen::Simulator& sim, std::string_view word) {
         return;
     }
     // The hour whose gauges stand gets its log line now, as the plant is saved.
+    sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, "SNAPSHOT " + file));
     if (sim.finishHour) sim.finishHour();
     Answer(sim, "Snapshot Saved: " + file);
     RebuildWithAnswer(sim);
@@ -105,6 +108,8 @@ void BacktrackCommand(screen::Simulator& sim, std::string_view word) {
         Answer(sim, "Backtrack Refused: No Point " + std::to_string(n) + (n == 1 ? " Day" : " Days") + " Back");
         return;
     }
+    // The first line of the branch that follows carries the mark.
+    sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, common::BacktrackMark(sim.plant.day, sim.plant.hour)));
     Answer(sim, "Backtracked To Day " + std::to_string(sim.plant.day) + " Hour " + std::to_string(sim.plant.hour));
     RebuildWithAnswer(sim);
 }
@@ -119,6 +124,8 @@ void FreezeCommand(screen::Simulator& sim) {
     s.Print(banner);
     WaitForKey(sim);
     const double frozen = SecondsSince(sim, start);
+    sim.display.logEvents.push_back(common::LogEntry(
+        common::LogSource::Instructor, "FREEZE " + std::to_string(static_cast<long>(std::lround(frozen))) + " s"));
     sim.display.runStartClock = static_cast<float>(TimeOfDayAfter(sim.display.runStartClock, frozen));
     sim.cycle.paceStart = TimeOfDayAfter(sim.cycle.paceStart, frozen);
     screen::ClearCommandArea(sim);

@@ -82,6 +82,16 @@ bool EventDue(const PlantState& p, const ScheduledEvent& e) {
     return e.day < p.day || (e.day == p.day && e.hour <= p.hour);
 }
 
+std::string EventText(const ScheduledEvent& e) {
+    std::string text(EventKindName(e.kind));
+    switch (ValueOfKind(e.kind)) {
+        case EventValue::None: break;
+        case EventValue::Number: text += " " + std::to_string(static_cast<int>(e.value)); break;
+        case EventValue::Text: text += " " + e.text; break;
+    }
+    return text;
+}
+
 AppliedEvents ApplyDueEvents(PlantState& p, common::Random& rng, std::vector<ScheduledEvent>& pending,
                              const TrainingOptions& training) {
     AppliedEvents applied;
@@ -92,6 +102,7 @@ AppliedEvents ApplyDueEvents(PlantState& p, common::Random& rng, std::vector<Sch
             continue;
         }
         ++applied.count;
+        applied.acted.push_back(EventText(e));
         switch (e.kind) {
             case EventKind::PumpPowerLoss: ApplyFailureEvent(p, rng, FailureForm::PumpPowerLoss); break;
             case EventKind::PrimaryPumpFailure: ApplyFailureEvent(p, rng, FailureForm::PrimaryPumpFailure); break;

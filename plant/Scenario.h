@@ -61,7 +61,13 @@ bool EventDue(const PlantState& p, const ScheduledEvent& event);
 struct AppliedEvents {
     int count = 0;
     std::vector<std::string> messages;
+    // Every event applied, as the run log names it (EventText), in order.
+    std::vector<std::string> acted;
 };
+
+// An event as the run log names it: its kind, and its value when it has one
+// ("loss-of-coolant", "demand 80", "message Drill: pump 1 fails now").
+std::string EventText(const ScheduledEvent& event);
 
 // At the start of an hour: applies, in list order, every event of `pending` whose day and
 // hour have come, and removes it, so each event acts once (an event whose time passed

@@ -4,6 +4,7 @@
 #include "plant/HourInput.h"
 #include "plant/InitialiseRun.h"
 #include "plant/Outage.h"
+#include "plant/PassEvents.h"
 #include "plant/PlantEvents.h"
 #include "plant/PlantHour.h"
 #include "plant/Pretest.h"
@@ -86,8 +87,17 @@ RunOutcome RunUnattended(UnattendedRun& run, const PassObserver& onPass, int64_t
     for (;;) {
         if ((passLimit > 0 && run.passes >= passLimit) || (stopBefore && stopBefore(run))) return RunOutcome::PassLimit;
         ++run.passes;
-        if (!run.pending.empty()) ApplyDueEvents(p, run.rng, run.pending, run.training);
+        run.passEvents.clear();
+        if (!run.pending.empty())
+            run.passEvents = ScenarioEntries(ApplyDueEvents(p, run.rng, run.pending, run.training).acted);
+        const PlantState before = p;
+        const int outagesBefore = run.outages;
         const HourEnd end = SimulatePlantHour(p, run.rng, events, input);
+        if (run.outages != outagesBefore) {
+            run.passEvents.push_back(OutageStartedEntry());
+        } else {
+            for (std::string& move : ControllerMoves(before, p)) run.passEvents.push_back(std::move(move));
+        }
         if (end == HourEnd::RunEnded || events.ended) {
             if (onPass) onPass(run, false);
             FinishRun(p);

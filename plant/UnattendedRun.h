@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/Random.h"
@@ -39,6 +40,8 @@ struct UnattendedRun {
     int64_t passes = 0;
     int outages = 0;
     int pretests = 0;
+    // What acted in the last pass, for the run log's events column (common::LogEntry each).
+    std::vector<std::string> passEvents;
     // The status row of the last message stage.
     StatusRow lastStatus = StatusRow::NothingToReport;
 };

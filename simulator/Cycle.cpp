@@ -5,6 +5,7 @@
 #include "common/TimeOfDay.h"
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
+#include "plant/PassEvents.h"
 #include "plant/PlantHour.h"
 #include "screen/KeyTrap.h"
 #include "screen/ViewPanel.h"
@@ -34,7 +35,11 @@ struct Cycle {
     void LogHour() {
         if (!hourToLog) return;
         hourToLog = false;
-        if (log) log->WriteHour(sim);
+        if (log) {
+            log->WriteHour(sim);
+        } else {
+            sim.display.logEvents.clear();
+        }
     }
 
     // The start of an hour after a screen rebuild: the view's window and the menu bar.
@@ -88,19 +93,30 @@ struct Cycle {
         PaceWait();
         StartOfHour(sim);
         plant::HourEnd end = plant::HourEnd::Continue;
+        const plant::PlantState before = p;
+        // What the controller did in a pass that went through (not one that started an
+        // outage, which sets the plant afresh).
+        const auto noteMoves = [&] {
+            for (std::string& m : plant::ControllerMoves(before, p)) sim.display.logEvents.push_back(std::move(m));
+        };
         try {
             end = plant::SimulatePlantHour(p, sim.rng, events, plant::HourInput{sim.cycle.keysArmed, sim.training});
         } catch (const screen::CycleJump& jump) {
             // The hour that completes the final shutdown ends the run; it has its line. An
             // hour left unfinished by QUIT has none: its gauges were never shown.
-            if (jump.to == CycleEntry::EndRun && jump.hourComplete) hourToLog = true;
+            if (jump.to == CycleEntry::EndRun && jump.hourComplete) {
+                noteMoves();
+                hourToLog = true;
+            }
             throw;
         }
+        if (end != plant::HourEnd::OutageStarted) noteMoves();
         switch (end) {
             case plant::HourEnd::Continue: break;
             case plant::HourEnd::OutageStarted:
                 // The pass that starts an outage has its line, with the plant as the outage
                 // left it.
+                sim.display.logEvents.push_back(plant::OutageStartedEntry());
                 hourToLog = true;
                 LogHour();
                 return CycleEntry::DisplayPass;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/TimeOfDay.h"
+#include "plant/PassEvents.h"
 #include "plant/Scenario.h"
 #include "screen/MessageLine.h"
 #include "screen/StatusLine.h"
@@ -64,6 +65,7 @@ void StartOfHour(screen::Simulator& sim) {
     if (sim.instructor) sim.instructor->HourStarts(sim);
     if (sim.pendingEvents.empty()) return;
     plant::AppliedEvents applied = plant::ApplyDueEvents(sim.plant, sim.rng, sim.pendingEvents, sim.training);
+    for (std::string& entry : plant::ScenarioEntries(applied.acted)) sim.display.logEvents.push_back(std::move(entry));
     for (std::string& message : applied.messages) {
         sim.display.messageText = std::move(message);
         sim.display.logMessage = sim.display.messageText;

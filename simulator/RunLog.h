@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/LogFile.h"
 #include "screen/Simulator.h"
@@ -19,7 +20,8 @@ namespace simulator {
 
 // The header and one pass's line, without the line end.
 std::string RunLogHeader();
-std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::string& message);
+std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::string& message,
+                       const std::vector<std::string>& events = {});
 // The n-th name of a log (n from 1): `path` itself, then the number before the extension
 // (run.csv, run-2.csv; run, run-2).
 std::string NumberedLogName(const std::string& path, int n);
@@ -58,12 +60,13 @@ class RunLog {
     std::string Open(Sink sink);
     bool Active() const { return static_cast<bool>(sink_); }
 
-    // The line of the pass the plant has just computed, with the message on the message
-    // line. Called by the cycle once per simulated pass.
+    // The line of the pass the plant has just computed, with the hour's message and what
+    // acted in the pass (display.logEvents, emptied). Called by the cycle once per pass.
     void WriteHour(screen::Simulator& sim);
     // The line of a pass with the message given; "" or why it could not be written (the
     // log has then stopped). Used by WriteHour and by the runs without a screen.
-    std::string WriteLine(const plant::PlantState& p, const std::string& message);
+    std::string WriteLine(const plant::PlantState& p, const std::string& message,
+                          const std::vector<std::string>& events = {});
 
   private:
     Sink sink_;

@@ -63,16 +63,16 @@ e2e_wait_text "WARNING! - Primary Coolant Pump Failure!" 20
 [[ "$(e2e_cells 12 15 20 | tr -d ' ')" == "0%" ]] || e2e_fail "the primary pump still runs: $(e2e_cells 12 15 20)"
 
 # SNAPSHOT, EXIT, --resume: the same day, hour and gauges.
-command_line "SNAPSHOT E2E"
-e2e_wait_text "Snapshot Saved: E2E.snap"
+command_line "SNAPSHOT e2e_1"
+e2e_wait_text "Snapshot Saved: E2E_1.snap"
 saved="$(panel)"
 saved_day="$(day_cells)" saved_hour="$(hour_cells)"
-[[ -f "$work/E2E.snap" ]] || e2e_fail "no E2E.snap"
+[[ -f "$work/E2E_1.snap" ]] || e2e_fail "no E2E_1.snap"
 sleep 3
 command_line "EXIT"
 e2e_wait_row 1 '^shell>'
-e2e_type_line "clear; '$program' --resume E2E.snap"
-e2e_wait_text "Snapshot Resumed: E2E.snap"
+e2e_type_line "clear; '$program' --resume E2E_1.snap"
+e2e_wait_text "Snapshot Resumed: E2E_1.snap"
 resumed="$(panel)"
 [[ "$(day_cells)" == "$saved_day" && "$(hour_cells)" == "$saved_hour" ]] ||
     e2e_fail "resumed at day $(day_cells) hour $(hour_cells), saved at day $saved_day hour $saved_hour"

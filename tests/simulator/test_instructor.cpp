@@ -154,7 +154,16 @@ TEST(SnapshotRoundTrip, AResumedSnapshotGoesOnHourForHourAsTheRunThatWentOn) {
         }
         EXPECT_EQ(b.lines.size() - 1, wentLines.size());
         if (b.lines.size() - 1 != wentLines.size()) continue;
-        for (size_t i = 0; i < wentLines.size(); ++i) EXPECT_EQ(WithoutPass(b.lines[i + 1]), WithoutPass(wentLines[i]));
+        // The run that took the snapshot names it on its next line; nothing else differs.
+        const auto withoutSnapshot = [](std::string line) {
+            for (const std::string entry : {"; instructor: SNAPSHOT S.snap", "instructor: SNAPSHOT S.snap; ",
+                                            "instructor: SNAPSHOT S.snap"}) {
+                if (const size_t at = line.find(entry); at != std::string::npos) return line.erase(at, entry.size());
+            }
+            return line;
+        };
+        for (size_t i = 0; i < wentLines.size(); ++i)
+            EXPECT_EQ(WithoutPass(b.lines[i + 1]), withoutSnapshot(WithoutPass(wentLines[i])));
     }
 }
 

@@ -286,13 +286,16 @@ TEST(RunLogLines, APassLineHoldsEveryColumnOfTheHeaderInItsOneNumberForm) {
     EXPECT_EQ(simulator::RunLogHeader(),
               "pass,day,hour,demand_pct,rods_pct,pcp_pct,scp_pct,acp_pct,core_temp,exchanger_temp,"
               "condenser_temp,tower_temp,output_mw,output_pct,fuel_pct,total_damage,"
-              "radiation_mrad_per_hour,exposure_rad,net_profit,score,message");
+              "radiation_mrad_per_hour,exposure_rad,net_profit,score,message,events");
     EXPECT_EQ(simulator::RunLogLine(300, p, "  ATTENTION! - Auxillary Pump Activated "),
               "300,12,7,60,31,79,89,10,642.00,455.00,180.00,101.00,1812.50,60,93.250,3,0.1250,1.500000,"
-              "-123456,4567.00,ATTENTION! - Auxillary Pump Activated");
-    EXPECT_TRUE(simulator::RunLogLine(1, p, std::string(42, ' ')).ends_with(",-123456,4567.00,"));
+              "-123456,4567.00,ATTENTION! - Auxillary Pump Activated,");
+    EXPECT_TRUE(simulator::RunLogLine(1, p, std::string(42, ' ')).ends_with(",-123456,4567.00,,"));
+    // What acted in the pass, each with its source, in the last column.
+    EXPECT_TRUE(simulator::RunLogLine(1, p, "", {"scenario: loss-of-coolant", "operator: pcp set to 40"})
+                    .ends_with(",4567.00,,scenario: loss-of-coolant; operator: pcp set to 40"));
     // The log is UTF-8: the grid's degree sign (code page byte 0xF8) is written as U+00B0.
-    EXPECT_TRUE(simulator::RunLogLine(1, p, "Core 591\xF8").ends_with(",Core 591\u00B0"));
+    EXPECT_TRUE(simulator::RunLogLine(1, p, "Core 591\xF8").ends_with(",Core 591\u00B0,"));
 
     // The smallest and the largest values keep the column's form: never an exponent.
     p.radiationExposure = 1e-05f;
@@ -360,7 +363,7 @@ TEST_F(LoggedRun, TheHeaderThenOneLinePerSimulatedPassOverADay) {
     for (size_t i = 1; i < written.size(); ++i) {
         ASSERT_TRUE(written[i].ends_with("\n"));
         const std::vector<std::string> f = Fields(written[i].substr(0, written[i].size() - 1));
-        ASSERT_EQ(f.size(), 21u) << written[i];
+        ASSERT_EQ(f.size(), 22u) << written[i];
         EXPECT_EQ(f[0], std::to_string(i)) << written[i];
         const int at = (std::stoi(f[1]) - 1) * 24 + std::stoi(f[2]);
         if (at > 0 || previous > 0) {
