@@ -94,6 +94,31 @@ bool SetPointsChanged(const LogHour& before, const LogHour& after) {
     return false;
 }
 
+bool OperatorActed(const std::string& events) {
+    const std::string entry = std::string(common::LogSourceName(common::LogSource::Operator)) + ": ";
+    for (size_t at = events.find(entry); at != std::string::npos; at = events.find(entry, at + 1)) {
+        if (at == 0 || events.compare(at - 2, 2, common::kLogEntrySeparator) == 0) return true;
+    }
+    return false;
+}
+
+// Whether the controller's entries in `events` name the set point as one it moved.
+bool ControllerMoved(const std::string& events, const SetPoint& s) {
+    std::string entry = std::string(common::LogSourceName(common::LogSource::Controller)) + ": ";
+    for (const char* c = s.name; *c; ++c) entry += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    return events.find(entry + " ") != std::string::npos;
+}
+
+// A set point changed on a line with an operator's entry, other than those the controller
+// says it moved.
+bool OperatorChanged(const LogHour& before, const LogHour& now) {
+    if (!OperatorActed(now.events)) return false;
+    for (const SetPoint& s : kSetPoints) {
+        if (before[s.column] != now[s.column] && !ControllerMoved(now.events, s)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool IsFailureMessage(const std::string& message) {
@@ -142,7 +167,10 @@ std::vector<RunEvent> FindRunEvents(const RunLog& log) {
             const bool pretestOnly = jump == kPretestHours || jump == kPretestHours + 1;
             const bool refuelled = before[LogColumn::Fuel] < 100 && now[LogColumn::Fuel] >= 100;
             const bool outage = (jump >= 24 && !pretestOnly) || refuelled;
-            const bool changed = !outage && SetPointsChanged(before, now);
+            // Where the log names the sources, a change is the trainee's only on a line with an
+            // entry of the operator; the controller's moves are not drawn as actions.
+            const bool changed = !outage && (log.namesSources ? OperatorChanged(before, now)
+                                                              : SetPointsChanged(before, now));
             if (!changed) endAction(i - 1);
             if (outage) events.push_back({i, i, EventKind::Outage, OutageText(before, now, jump)});
             if (changed && actionFrom == 0) actionFrom = i;

@@ -6,8 +6,8 @@
 //   refuelling days are not logged), except the 27 hours a pretest takes; or the fuel goes
 //   back to 100 %.
 // - An action: the rods, a pump's rate (PCP, SCP, ACP) or the demand differs from the line
-//   before (set by the operator, a command or the automatic controller; the log does not
-//   tell them apart). Changes on lines one after the other are one action, from the set
+//   before. In a log that names what acted in each pass, only on a line with an operator's
+//   entry: the trainee's own actions; in an older log, whoever set them. Changes on lines one after the other are one action, from the set
 //   points before the first to those after the last (the controller moves the rods a step
 //   an hour). Not on the first line after an outage, which starts the plant afresh.
 // - A failure: the status message becomes one that reports a failed pump or pump power, a

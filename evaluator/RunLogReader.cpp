@@ -179,7 +179,10 @@ class Parser {
                 use_[i] = kMessage;
                 message = true;
             }
-            if (name == kEventsColumn) use_[i] = kEvents;
+            if (name == kEventsColumn) {
+                use_[i] = kEvents;
+                log_.namesSources = true;
+            }
             for (size_t c = 0; c < kReadColumns; ++c) {
                 if (name == Name(kRules[c])) {
                     use_[i] = static_cast<int>(c);

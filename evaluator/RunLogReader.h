@@ -45,6 +45,9 @@ struct RunLog {
     // The hours of the run as it went on: after a backtrack, the new branch.
     std::vector<LogHour> hours;
     std::vector<Backtrack> backtracks;
+    // Whether the log names what acted in each pass (an events column): then only the
+    // operator's entries are the trainee's actions.
+    bool namesSources = false;
     // Each status message once, as the log holds it (UTF-8), without the blanks around it.
     std::vector<std::string> messages;
 };
