@@ -87,9 +87,16 @@ RunOutcome RunUnattended(UnattendedRun& run, const PassObserver& onPass, int64_t
     for (;;) {
         if ((passLimit > 0 && run.passes >= passLimit) || (stopBefore && stopBefore(run))) return RunOutcome::PassLimit;
         ++run.passes;
-        run.passEvents.clear();
-        if (!run.pending.empty())
-            run.passEvents = ScenarioEntries(ApplyDueEvents(p, run.rng, run.pending, run.training).acted);
+        // What acted is named on the pass's line, then forgotten (an exercise's start may have
+        // named the events at its clock already).
+        const auto observe = [&](bool displayed) {
+            if (onPass) onPass(run, displayed);
+            run.passEvents.clear();
+        };
+        if (!run.pending.empty()) {
+            for (std::string& entry : ScenarioEntries(ApplyDueEvents(p, run.rng, run.pending, run.training).acted))
+                run.passEvents.push_back(std::move(entry));
+        }
         const PlantState before = p;
         const int outagesBefore = run.outages;
         const HourEnd end = SimulatePlantHour(p, run.rng, events, input);
@@ -99,7 +106,7 @@ RunOutcome RunUnattended(UnattendedRun& run, const PassObserver& onPass, int64_t
             for (std::string& move : ControllerMoves(before, p)) run.passEvents.push_back(std::move(move));
         }
         if (end == HourEnd::RunEnded || events.ended) {
-            if (onPass) onPass(run, false);
+            observe(false);
             FinishRun(p);
             return RunOutcome::FinalShutdown;
         }
@@ -107,13 +114,13 @@ RunOutcome RunUnattended(UnattendedRun& run, const PassObserver& onPass, int64_t
         // it ends in a rebuilt screen and a new display pass whose message stage only arms
         // the keys.
         if (end == HourEnd::OutageStarted) {
-            if (onPass) onPass(run, false);
+            observe(false);
             continue;
         }
         const bool displayed = HourIsShown(p);
         std::optional<RunOutcome> ending;
         if (displayed) ending = PlantMessageStage(run.plant, events, run.lastStatus);
-        if (onPass) onPass(run, displayed);
+        observe(displayed);
         if (ending) {
             FinishRun(p);
             return *ending;

@@ -40,7 +40,8 @@ struct UnattendedRun {
     int64_t passes = 0;
     int outages = 0;
     int pretests = 0;
-    // What acted in the last pass, for the run log's events column (common::LogEntry each).
+    // What acted in the pass under way, for the run log's events column (common::LogEntry
+    // each); emptied once the pass is observed.
     std::vector<std::string> passEvents;
     // The status row of the last message stage.
     StatusRow lastStatus = StatusRow::NothingToReport;

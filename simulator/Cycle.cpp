@@ -145,6 +145,7 @@ struct Cycle {
     // returnAfterView left over from an action ends the stage at once; the cycle then simply
     // goes on with the next hour.
     CycleEntry MessageStage() {
+        ShowEventMessages(sim);
         const CycleEntry next = alarms::RunMessageStage(sim).value_or(CycleEntry::CheckIdle);
         LogHour();
         return next;

@@ -64,11 +64,19 @@ void RestoreSnapshot(screen::Simulator& sim, const Snapshot& s, bool elapsedToo)
 void StartOfHour(screen::Simulator& sim) {
     if (sim.instructor) sim.instructor->HourStarts(sim);
     if (sim.pendingEvents.empty()) return;
-    plant::AppliedEvents applied = plant::ApplyDueEvents(sim.plant, sim.rng, sim.pendingEvents, sim.training);
+    NoteAppliedEvents(sim, plant::ApplyDueEvents(sim.plant, sim.rng, sim.pendingEvents, sim.training));
+}
+
+void NoteAppliedEvents(screen::Simulator& sim, plant::AppliedEvents applied) {
     for (std::string& entry : plant::ScenarioEntries(applied.acted)) sim.display.logEvents.push_back(std::move(entry));
-    for (std::string& message : applied.messages) {
+    for (std::string& message : applied.messages) sim.eventMessages.push_back(std::move(message));
+}
+
+void ShowEventMessages(screen::Simulator& sim) {
+    std::vector<std::string> messages = std::move(sim.eventMessages);
+    sim.eventMessages.clear();
+    for (std::string& message : messages) {
         sim.display.messageText = std::move(message);
-        sim.display.logMessage = sim.display.messageText;
         sim.display.messagePause = kMessageEventSeconds;
         screen::ShowMessage(sim);
     }

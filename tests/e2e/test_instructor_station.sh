@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The instructor's station in a real terminal: a plant saved by a headless run, an exercise
-# on it whose message and pump failure appear at their hour, SNAPSHOT then EXIT then
+# on it whose message and pump failure appear at their hour, SNAPSHOT with a name holding
+# '_' then EXIT then
 # --resume showing the same day, hour and gauges, and FREEZE holding the clock until a key.
 # Usage: test_instructor_station.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
@@ -55,11 +56,12 @@ e2e_type_line "clear; '$program' --scenario drill.toml"
 e2e_wait_text "End-to-end drill"
 [[ "$(day_cells)" == 31 && "$(hour_cells)" == 0 ]] || e2e_fail "the first screen is not day 31 hour 0"
 
-# The message at the start of 02:00 (the gauges show the clock at 2), the failure after it.
+# The message and the pump failure both at 02:00: the gauges that first read hour 2 show them.
 e2e_wait_text "Drill: pump 1 fails now" 20
 [[ "$(hour_cells)" == 2 ]] || e2e_fail "the message came at hour $(hour_cells)"
+[[ "$(e2e_cells 12 15 20 | tr -d ' ')" == "0%" ]] || e2e_fail "the primary pump still runs at hour 2: $(e2e_cells 12 15 20)"
 e2e_wait_text "WARNING! - Primary Coolant Pump Failure!" 20
-[[ "$(hour_cells)" == 3 ]] || e2e_fail "the pump failure shows at hour $(hour_cells)"
+[[ "$(hour_cells)" == 2 ]] || e2e_fail "the pump failure shows at hour $(hour_cells)"
 [[ "$(e2e_cells 12 15 20 | tr -d ' ')" == "0%" ]] || e2e_fail "the primary pump still runs: $(e2e_cells 12 15 20)"
 
 # SNAPSHOT, EXIT, --resume: the same day, hour and gauges.

@@ -345,10 +345,11 @@ TEST(InstructorCommands, FreezeHoldsThePlantTheElapsedClockAndThePaceUntilAKey) 
 }
 
 // Every kind of event at its own hour of a hot plant under manual control: each acts at the
-// start of its hour (not before), once, and leaves the list. The message's hour is started
-// again by a key action after the events acted; the message stands once, for 5 seconds
-// (here ended early by the key typed before the action's key).
-TEST(ScheduledEvents, EachKindActsAtTheStartOfItsHourOnceInTheControlRoom) {
+// start of the pass that ends on its hour (not before), once, and leaves the list, so the
+// first screen that reads its hour shows what it did. The pass that brings the message is
+// started again by a key action after the events acted; the message stands once, for 5
+// seconds, at the hour it names.
+TEST(ScheduledEvents, EachKindActsInThePassThatEndsOnItsHourOnceInTheControlRoom) {
     testing_files::ScratchDirectory dir;
     using K = plant::EventKind;
     struct Kind {
@@ -389,29 +390,32 @@ TEST(ScheduledEvents, EachKindActsAtTheStartOfItsHourOnceInTheControlRoom) {
         for (const Kind& k : kinds) {
             const bool pending = std::find(room.sim.pendingEvents.begin(), room.sim.pendingEvents.end(), k.event) !=
                                  room.sim.pendingEvents.end();
-            // Before its hour's start the event waits; after it, it has acted and is gone.
-            EXPECT_EQ(pending, p.hour < k.event.hour || (p.hour == k.event.hour && starts == 1))
-                << plant::EventKindName(k.event.kind) << " at " << p.hour;
-            if (p.hour == k.event.hour + 1 && starts == 1) {
+            // Before the start of the pass that ends on its hour the event waits; after it, it
+            // has acted and is gone, and the hour shown has its effect.
+            const int passEnds = p.hour + 1;
+            if (passEnds != k.event.hour || starts == 1) {
+                EXPECT_EQ(pending, passEnds <= k.event.hour) << plant::EventKindName(k.event.kind) << " at " << p.hour;
+            }
+            if (p.hour == k.event.hour && startsOfHour[p.hour] == 1) {
                 EXPECT_TRUE(k.acted(p)) << plant::EventKindName(k.event.kind);
             }
         }
-        if (p.hour == 3 && starts == 1 && !keysTyped) {
-            // A key for the message's pause, then one that starts an action inside the hour.
-            room.io.PushKey(platform::CharKey(' '));
+        if (p.hour == 2 && starts == 1 && !keysTyped) {
+            // A key that starts an action in the pass that brings the message: the pass starts
+            // again.
             room.io.PushKey(platform::FunctionKey(10));
             keysTyped = true;
         }
         return p.hour < 12 && p.day == 1;
     });
-    EXPECT_EQ(startsOfHour[3], 2) << "the message's hour started again";
+    EXPECT_EQ(startsOfHour[2], 2) << "the message's pass started again";
     EXPECT_TRUE(room.sim.pendingEvents.empty());
     int shown = 0;
     for (const auto& wait : room.io.waits) {
         if (wait.messageLine.find("Pump 1 is about to fail") == std::string::npos) continue;
         ++shown;
         EXPECT_EQ(wait.seconds, 5);
-        EXPECT_TRUE(wait.endedByKey);
+        EXPECT_EQ(wait.hourShown, "4");  // the next hour shown at speed 2
     }
     EXPECT_EQ(shown, 1);
 }
