@@ -35,7 +35,7 @@ void Answer(screen::Simulator& sim, const std::string& text) {
 [[noreturn]] void RebuildWithAnswer(screen::Simulator& sim) {
     sim.desk.actionKey = 0;
     DrawWholeScreen(sim);
-    screen::ShowMessage(sim);
+    screen::ShowStationNotice(sim);
     // The idle clock counts from here, as it does from the rebuilt screen of a resumed run.
     sim.display.lastKeyTime = sim.io.TimeOfDay();
     throw screen::CycleJump{screen::CycleEntry::DisplayPass};

@@ -5,7 +5,10 @@
 // It lives beside the simulator context that holds it, below the layers that use it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/Platform.h"
 
 namespace op {
 
@@ -30,6 +33,10 @@ struct DeskState {
     // The keyboard's number of the key that started the running action (0: the action was
     // not started by a key); the keys typed after it belong to the action.
     uint64_t actionKey = 0;
+    // A key that ended one of the instructor's station's notices, with its keyboard number:
+    // it acts at the next point the keys are taken, as it would have a moment later.
+    std::optional<platform::Key> heldKey;
+    uint64_t heldKeyNumber = 0;
 
     // The previous line entry, recalled by F1 to F3; a fresh desk recalls an empty field.
     LineEntry lastEntry;

@@ -79,6 +79,7 @@ struct Cycle {
                 sim.io.WaitTicks(remaining * platform::kTicksPerSecond);
                 return;
             }
+            if (op::HandleHeldKey(sim)) continue;
             const auto key = sim.io.WaitKey(remaining);
             if (!key) return;
             op::HandleKey(sim, *key);

@@ -97,7 +97,7 @@ void StartExercise(screen::Simulator& sim, const Exercise& e) {
     sim.display.messageText = name.substr(0, kMessageLineLength);
     sim.display.logMessage = sim.display.messageText;
     sim.display.messagePause = kTitleSeconds;
-    screen::ShowMessage(sim);
+    screen::ShowStationNotice(sim);
     ShowEventMessages(sim);
     sim.display.lastKeyTime = sim.io.TimeOfDay();
 }

@@ -61,7 +61,7 @@ void ShowNotice(screen::Simulator& sim, const std::string& text, int16_t pause) 
     for (int col = 1; col <= platform::kColumns; ++col) before[static_cast<size_t>(col - 1)] = s.At(kMessageRow, col);
     sim.display.messageText = text.substr(0, screen::kMessageWidth);
     sim.display.messagePause = pause;
-    screen::ShowMessage(sim);
+    screen::ShowStationNotice(sim);
     if (pause > 0) {
         for (int col = 1; col <= platform::kColumns; ++col) {
             const platform::Cell& cell = before[static_cast<size_t>(col - 1)];

@@ -19,6 +19,7 @@
 #include "operator/InstructorCommands.h"
 #include "platform/Files.h"
 #include "screen/StatusLine.h"
+#include "simulator/RunJournal.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
@@ -418,6 +419,59 @@ TEST(ScheduledEvents, EachKindActsInThePassThatEndsOnItsHourOnceInTheControlRoom
         EXPECT_EQ(wait.hourShown, "4");  // the next hour shown at speed 2
     }
     EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A key pressed while one of the station's notices stands ends the notice and still acts:
+// F7 typed during the exercise's title or during "Snapshot Saved" opens the command prompt,
+// and the line typed at it is carried out (with the key used up by the notice, no prompt
+// would come and the line would reach the plant as single keys).
+TEST(StationNotices, AKeyPressedDuringANoticeEndsItAndActs) {
+    testing_files::ScratchDirectory dir;
+    for (const char* notice : {"title", "Snapshot Saved"}) {
+        SCOPED_TRACE(notice);
+        ControlRoom room(ColdExercise(3));
+        const bool title = std::string(notice) == "title";
+        if (title) {
+            // The title again, with F7 typed while it stands and a line once the prompt is up.
+            room.io.PushKey(platform::FunctionKey(7));
+            TypeLine(room.io, "SNAPSHOT AFTER_1\r", room.io.Now() + 10.0);
+            simulator::StartExercise(room.sim, ColdExercise(3));
+            EXPECT_TRUE(room.sim.desk.heldKey.has_value());
+        }
+        int hours = 0;
+        room.Run([&](CycleEntry next) {
+            if (next != CycleEntry::SimulateHour) return true;
+            if (++hours == 3 && !title) {
+                room.Command("SNAPSHOT ONE");
+                // F7 arrives while "Snapshot Saved: ONE.snap" stands, the line once the
+                // prompt is up.
+                room.io.PushKey(platform::FunctionKey(7), room.io.Now() + 1.0);
+                TypeLine(room.io, "SNAPSHOT AFTER_1\r", room.io.Now() + 10.0);
+            }
+            return !std::filesystem::exists("AFTER_1.snap") && hours < 40;
+        });
+        EXPECT_TRUE(std::filesystem::exists("AFTER_1.snap"));
+        if (!title) {
+            EXPECT_TRUE(std::filesystem::exists("ONE.snap"));
+        }
+        std::filesystem::remove("AFTER_1.snap");
+        std::filesystem::remove("ONE.snap");
+    }
+}
+
+// The notice of a replay's end holds its key for the desk as well.
+TEST(StationNotices, TheReplaysEndHoldsItsKey) {
+    ControlRoom room(ColdExercise(3));
+    room.sim.desk.heldKey.reset();
+    room.io.PushKey(platform::FunctionKey(10));
+    simulator::ShowNotice(room.sim, "Replay Ended: You Have The Plant", 2);
+    ASSERT_TRUE(room.sim.desk.heldKey.has_value());
+    EXPECT_EQ(*room.sim.desk.heldKey, platform::FunctionKey(10));
+    EXPECT_EQ(room.io.PendingKeys(), 0u);
 }
 
 }  // namespace
