@@ -15,6 +15,9 @@
 #include "CycleFixture.h"
 #include "InstructorFixture.h"
 #include "common/RunFile.h"
+#include "evaluator/RunEvents.h"
+#include "evaluator/RunLogReader.h"
+#include "evaluator/RunReport.h"
 #include "operator/CommandMode.h"
 #include "operator/InstructorCommands.h"
 #include "platform/Files.h"
@@ -259,6 +262,26 @@ TEST(Backtrack, BackOneAndThreeDaysGivesTheStateRecordedThenAndGoesOnAsThatPoint
     });
     ASSERT_EQ(resumed.size(), went.size());
     for (size_t h = 0; h < went.size(); ++h) ASSERT_EQ(resumed[h], went[h]) << "hour " << h;
+
+    // The session's log marks both backtracks; the report reads it and shows the hours each
+    // one abandoned under its mark, going on with the branch that followed.
+    std::string text;
+    for (const std::string& line : a.lines) text += line;
+    evaluator::RunLog log;
+    const auto refusal = evaluator::ParseRunLog(text, log);
+    ASSERT_FALSE(refusal.has_value()) << refusal->line << ": " << refusal->reason;
+    ASSERT_EQ(log.backtracks.size(), 2u);
+    EXPECT_EQ(log.backtracks[0].day, 12);
+    EXPECT_EQ(log.backtracks[1].day, 10);
+    EXPECT_EQ(log.backtracks[1].hour, 0);
+    for (size_t i = 1; i < log.hours.size(); ++i) ASSERT_GE(log.hours[i].Time(), log.hours[i - 1].Time());
+    EXPECT_EQ(log.hours.back().Time(), (a.sim.plant.day - 1) * 24 + a.sim.plant.hour);
+    const std::string html = evaluator::RunReportHtml(log, evaluator::FindRunEvents(log), {"run.csv", "", {}, {}}, nullptr);
+    EXPECT_NE(html.find("backtracked to day 12 hour 0"), std::string::npos);
+    EXPECT_NE(html.find("backtracked to day 10 hour 0"), std::string::npos);
+    EXPECT_NE(html.find("<td>BACKTRACK to day 10 hour 0"), std::string::npos);
+    // The scenario's demand of day 11 acted twice: once before the backtrack, once after.
+    EXPECT_NE(html.find("<td>demand 70"), std::string::npos);
 }
 
 TEST(InstructorCommands, RefusalsStandOnTheMessageLineAndTheRunGoesOn) {
