@@ -52,7 +52,7 @@ command_line() {
 panel() { e2e_capture | head -22 | python3 -c 'import sys; print("\n".join(l.rstrip("\n").ljust(80)[:50] for l in sys.stdin))'; }
 
 e2e_start_shell "$work" xterm-256color 'shell> '
-e2e_type_line "clear; '$program' --scenario drill.toml"
+e2e_type_line "clear; '$program' --scenario drill.toml --log drill.csv"
 e2e_wait_text "End-to-end drill"
 [[ "$(day_cells)" == 31 && "$(hour_cells)" == 0 ]] || e2e_fail "the first screen is not day 31 hour 0"
 
@@ -73,6 +73,19 @@ saved_day="$(day_cells)" saved_hour="$(hour_cells)"
 sleep 3
 command_line "EXIT"
 e2e_wait_row 1 '^shell>'
+# The log has the events on the line of 02:00, the hour they name, with their source, and the
+# failure's status message from that line on; it is UTF-8 throughout.
+python3 - "$work/drill.csv" <<'PY' || e2e_fail "the drill's log does not show the events at 02:00"
+import csv, sys
+rows = list(csv.DictReader(open(sys.argv[1], encoding="utf-8", errors="strict")))
+at = [r for r in rows if (r["day"], r["hour"]) == ("31", "2")]
+before = [r for r in rows if (r["day"], r["hour"]) == ("31", "1")]
+assert at and before, "no lines for 01:00 and 02:00"
+assert at[0]["events"].startswith("scenario: message Drill: pump 1 fails now; scenario: primary-pump-failure"), at[0]
+assert at[0]["message"] == "WARNING! - Primary Coolant Pump Failure!", at[0]
+assert "scenario" not in before[-1]["events"] and before[-1]["pcp_pct"] != "0", before[-1]
+assert at[0]["pcp_pct"] == "0", at[0]
+PY
 e2e_type_line "clear; '$program' --resume E2E_1.snap"
 e2e_wait_text "Snapshot Resumed: E2E_1.snap"
 resumed="$(panel)"
