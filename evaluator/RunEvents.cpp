@@ -169,8 +169,8 @@ std::vector<RunEvent> FindRunEvents(const RunLog& log) {
             const bool outage = (jump >= 24 && !pretestOnly) || refuelled;
             // Where the log names the sources, a change is the trainee's only on a line with an
             // entry of the operator; the controller's moves are not drawn as actions.
-            const bool changed = !outage && (log.namesSources ? OperatorChanged(before, now)
-                                                              : SetPointsChanged(before, now));
+            const bool changed =
+                !outage && (log.namesSources ? OperatorChanged(before, now) : SetPointsChanged(before, now));
             if (!changed) endAction(i - 1);
             if (outage) events.push_back({i, i, EventKind::Outage, OutageText(before, now, jump)});
             if (changed && actionFrom == 0) actionFrom = i;

@@ -7,9 +7,10 @@
 //   back to 100 %.
 // - An action: the rods, a pump's rate (PCP, SCP, ACP) or the demand differs from the line
 //   before. In a log that names what acted in each pass, only on a line with an operator's
-//   entry: the trainee's own actions; in an older log, whoever set them. Changes on lines one after the other are one action, from the set
-//   points before the first to those after the last (the controller moves the rods a step
-//   an hour). Not on the first line after an outage, which starts the plant afresh.
+//   entry and for a set point the controller does not say it moved: the trainee's own
+//   actions; in an older log, whoever set them. Changes on lines one after the other are
+//   one action, from the set points before the first to those after the last. Not on the
+//   first line after an outage, which starts the plant afresh.
 // - A failure: the status message becomes one that reports a failed pump or pump power, a
 //   coolant leak or accident, or a radiation leak.
 // - A message: the status message becomes another one. Numbers in a message do not make it

@@ -232,7 +232,8 @@ class Parser {
             const LogHour& before = log_.hours.back();
             const double to = (markDay - 1) * 24 + markHour;
             const std::string where = "day " + LogNumber(markDay) + " hour " + LogNumber(markHour);
-            if (to > before.Time()) return "backtracked to " + where + ", after " + DayHourText(before) + " of the line above";
+            if (to > before.Time())
+                return "backtracked to " + where + ", after " + DayHourText(before) + " of the line above";
             if (markDay < log_.hours.front()[LogColumn::Day])
                 return "backtracked to " + where + ", before the run's start on " + DayHourText(log_.hours.front());
             if (hour.Time() < to) return DayHourText(hour) + " comes before " + where + " it backtracked to";
@@ -270,7 +271,8 @@ class Parser {
         auto r = std::from_chars(p, end, d);
         if (r.ec != std::errc{}) return -1;
         const std::string_view middle = " hour ";
-        if (static_cast<size_t>(end - r.ptr) < middle.size() || std::string_view(r.ptr, middle.size()) != middle) return -1;
+        if (static_cast<size_t>(end - r.ptr) < middle.size() || std::string_view(r.ptr, middle.size()) != middle)
+            return -1;
         r = std::from_chars(r.ptr + middle.size(), end, h);
         if (r.ec != std::errc{} || d < 1 || h < 0 || h > 23) return -1;
         if (r.ptr != end && std::string_view(r.ptr, end - r.ptr).substr(0, 2) != common::kLogEntrySeparator) return -1;

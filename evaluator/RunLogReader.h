@@ -36,7 +36,7 @@ struct LogHour {
 // The hours a BACKTRACK abandoned: the lines from the point gone back to up to the one
 // before the mark, which are left out of `hours`.
 struct Backtrack {
-    size_t at = 0;            // index in RunLog::hours of the first line of the new branch
+    size_t at = 0;             // index in RunLog::hours of the first line of the new branch
     double day = 0, hour = 0;  // the point gone back to
     std::vector<LogHour> abandoned;
 };

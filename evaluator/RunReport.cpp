@@ -228,8 +228,8 @@ void BacktrackSection(std::string& html, const RunLog& log) {
     html += "<h2>Backtracks (" + std::to_string(log.backtracks.size()) + ")</h2>\n";
     for (const Backtrack& b : log.backtracks) {
         const std::string mark = "backtracked to day " + LogNumber(b.day) + " hour " + LogNumber(b.hour);
-        html += "<table class=\"abandoned\"><caption>" + HtmlText(std::to_string(b.abandoned.size()) +
-                                                                  " passes abandoned, " + mark) +
+        html += "<table class=\"abandoned\"><caption>" +
+                HtmlText(std::to_string(b.abandoned.size()) + " passes abandoned, " + mark) +
                 "</caption><thead><tr><th>Day</th><th>Hour</th><th>Core</th><th>Output</th><th>Message</th>"
                 "<th>What acted</th></tr></thead><tbody>\n";
         for (const LogHour& h : b.abandoned) {
@@ -264,7 +264,8 @@ void SourcesSection(std::string& html, const RunLog& log) {
         html += std::string("<table class=\"source ") + std::string(common::kLogSourceNames[s]) + "\"><caption>" +
                 titles[s] + " (" + std::to_string(bySource[s].size()) +
                 ")</caption><thead><tr><th>Day</th><th>Hour</th><th>What</th></tr></thead><tbody>\n";
-        for (const auto& [hour, words] : bySource[s]) html += "<tr>" + DayHourCells(*hour) + "<td>" + HtmlText(words) + "\n";
+        for (const auto& [hour, words] : bySource[s])
+            html += "<tr>" + DayHourCells(*hour) + "<td>" + HtmlText(words) + "\n";
         html += "</tbody></table>\n";
     }
 }

@@ -109,7 +109,8 @@ void BacktrackCommand(screen::Simulator& sim, std::string_view word) {
         return;
     }
     // The first line of the branch that follows carries the mark.
-    sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, common::BacktrackMark(sim.plant.day, sim.plant.hour)));
+    sim.display.logEvents.push_back(
+        common::LogEntry(common::LogSource::Instructor, common::BacktrackMark(sim.plant.day, sim.plant.hour)));
     Answer(sim, "Backtracked To Day " + std::to_string(sim.plant.day) + " Hour " + std::to_string(sim.plant.hour));
     RebuildWithAnswer(sim);
 }

@@ -21,8 +21,8 @@ std::vector<std::string> ControllerMoves(const PlantState& before, const PlantSt
     for (const auto& s : settings) {
         const int from = before.*s.setting, to = after.*s.setting;
         if (from == to) continue;
-        moves.push_back(common::LogEntry(LogSource::Controller, std::string(s.name) + " " + std::to_string(from) +
-                                                                    " to " + std::to_string(to)));
+        moves.push_back(common::LogEntry(
+            LogSource::Controller, std::string(s.name) + " " + std::to_string(from) + " to " + std::to_string(to)));
     }
     return moves;
 }

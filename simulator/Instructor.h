@@ -14,8 +14,8 @@
 #include <deque>
 #include <string>
 
-#include "screen/Instructor.h"
 #include "plant/Scenario.h"
+#include "screen/Instructor.h"
 #include "screen/Simulator.h"
 #include "simulator/Snapshot.h"
 

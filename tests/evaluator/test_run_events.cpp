@@ -200,8 +200,11 @@ TEST(RunEvents, WhereTheLogNamesSourcesOnlyTheOperatorsChangesAreActions) {
     const struct {
         int rods;
         const char* events;
-    } lines[] = {{0, ""}, {5, "controller: rods 0 to 5"}, {9, "scenario: demand 80; operator: rods set to 9"},
-                 {9, ""}, {12, "controller: rods 9 to 12"}};
+    } lines[] = {{0, ""},
+                 {5, "controller: rods 0 to 5"},
+                 {9, "scenario: demand 80; operator: rods set to 9"},
+                 {9, ""},
+                 {12, "controller: rods 9 to 12"}};
     std::vector<Hour> hours = Hours(5);
     for (size_t i = 0; i < hours.size(); ++i) {
         hours[i].rods = lines[i].rods;
@@ -211,7 +214,8 @@ TEST(RunEvents, WhereTheLogNamesSourcesOnlyTheOperatorsChangesAreActions) {
     evaluator::RunLog log;
     ASSERT_EQ(evaluator::ParseRunLog(text, log), std::nullopt);
     std::vector<Expected> found;
-    for (const evaluator::RunEvent& e : evaluator::FindRunEvents(log)) found.push_back({e.hour, e.until, e.kind, e.text});
+    for (const evaluator::RunEvent& e : evaluator::FindRunEvents(log))
+        found.push_back({e.hour, e.until, e.kind, e.text});
     EXPECT_EQ(found, (std::vector<Expected>{{2, 2, EventKind::Action, "Rods 5 \u2192 9 %"}}));
 }
 

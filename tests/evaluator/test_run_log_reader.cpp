@@ -253,9 +253,8 @@ TEST(RunLogReader, TimeGoingBackWithoutAMatchingMarkIsRefusedWithTheLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RunLog log;
-        const auto refusal =
-            ParseRunLog(EventsLog({{At(2, 23), ""}, {At(3, 0), ""}, {At(3, 1), ""}, {At(3, 2), ""}, {At(3, 1), c.events}}),
-                        log);
+        const auto refusal = ParseRunLog(
+            EventsLog({{At(2, 23), ""}, {At(3, 0), ""}, {At(3, 1), ""}, {At(3, 2), ""}, {At(3, 1), c.events}}), log);
         ASSERT_TRUE(refusal.has_value());
         EXPECT_EQ(refusal->line, 6u);
         EXPECT_EQ(refusal->reason, c.reason);

@@ -458,10 +458,10 @@ TEST(RunReport, ShowsTheBacktrackAndWhatActedBySource) {
         h.hour = hour;
         return report_testing::Line(h) + "," + events + "\n";
     };
-    const std::string text = report_testing::kHeader + ",events\n" + line(3, 0, "scenario: turbine-trip") +
-                             line(3, 1, "operator: pcp set to 40; controller: rods 1 to 2") +
-                             line(3, 2, "instructor: FREEZE 4 s") +
-                             line(3, 1, "instructor: BACKTRACK to day 3 hour 0") + line(3, 2, "operator: rods set to 5");
+    const std::string text =
+        report_testing::kHeader + ",events\n" + line(3, 0, "scenario: turbine-trip") +
+        line(3, 1, "operator: pcp set to 40; controller: rods 1 to 2") + line(3, 2, "instructor: FREEZE 4 s") +
+        line(3, 1, "instructor: BACKTRACK to day 3 hour 0") + line(3, 2, "operator: rods set to 5");
     evaluator::RunLog log;
     ASSERT_EQ(evaluator::ParseRunLog(text, log), std::nullopt);
     const std::string html =

@@ -160,8 +160,8 @@ TEST(SnapshotRoundTrip, AResumedSnapshotGoesOnHourForHourAsTheRunThatWentOn) {
         if (b.lines.size() - 1 != wentLines.size()) continue;
         // The run that took the snapshot names it on its next line; nothing else differs.
         const auto withoutSnapshot = [](std::string line) {
-            for (const std::string entry : {"; instructor: SNAPSHOT S.snap", "instructor: SNAPSHOT S.snap; ",
-                                            "instructor: SNAPSHOT S.snap"}) {
+            for (const std::string entry :
+                 {"; instructor: SNAPSHOT S.snap", "instructor: SNAPSHOT S.snap; ", "instructor: SNAPSHOT S.snap"}) {
                 if (const size_t at = line.find(entry); at != std::string::npos) return line.erase(at, entry.size());
             }
             return line;
@@ -276,7 +276,8 @@ TEST(Backtrack, BackOneAndThreeDaysGivesTheStateRecordedThenAndGoesOnAsThatPoint
     EXPECT_EQ(log.backtracks[1].hour, 0);
     for (size_t i = 1; i < log.hours.size(); ++i) ASSERT_GE(log.hours[i].Time(), log.hours[i - 1].Time());
     EXPECT_EQ(log.hours.back().Time(), (a.sim.plant.day - 1) * 24 + a.sim.plant.hour);
-    const std::string html = evaluator::RunReportHtml(log, evaluator::FindRunEvents(log), {"run.csv", "", {}, {}}, nullptr);
+    const std::string html =
+        evaluator::RunReportHtml(log, evaluator::FindRunEvents(log), {"run.csv", "", {}, {}}, nullptr);
     EXPECT_NE(html.find("backtracked to day 12 hour 0"), std::string::npos);
     EXPECT_NE(html.find("backtracked to day 10 hour 0"), std::string::npos);
     EXPECT_NE(html.find("<td>BACKTRACK to day 10 hour 0"), std::string::npos);
