@@ -21,7 +21,7 @@ std::string Thousands(double value) { return common::FormatThousandsReal(value);
 std::string Trim(const std::string& text) { return common::TrimRight(common::TrimLeft(text)); }
 
 const char* kStyle = R"(
-table.abandoned { color: #888; } table.abandoned tr.mark td { color: #444; font-style: italic; }
+table.abandoned { color: #888; } table.abandoned tr.backtrack-mark td { color: #444; font-style: italic; }
 :root { color-scheme: light; }
 * { box-sizing: border-box; }
 body { font: 14px/1.4 system-ui, "DejaVu Sans", Arial, sans-serif; color: #111; background: #fff; margin: 0 auto;
@@ -237,7 +237,7 @@ void BacktrackSection(std::string& html, const RunLog& log) {
                     "\u00B0<td>" + HtmlText(LogNumber(h[LogColumn::OutputPct])) + " %<td>" +
                     HtmlText(MessageText(log.messages[h.message])) + "<td>" + HtmlText(h.events) + "\n";
         }
-        html += "<tr class=\"mark\"><td colspan=\"6\">" + HtmlText(mark) + "\n</tbody></table>\n";
+        html += "<tr class=\"backtrack-mark\"><td colspan=\"6\">" + HtmlText(mark) + "\n</tbody></table>\n";
     }
 }
 
