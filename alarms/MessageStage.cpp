@@ -22,6 +22,7 @@ constexpr int kAcpGauge = 9;
 // The text of a row of the chain, and what else the row shows: the auxiliary pump's gauge
 // at 0 once the pump is off, and the plant summary of the reports with a report shown.
 void SetStatusText(screen::Simulator& sim, plant::StatusRow row) {
+    sim.display.logMessage = StatusText(sim.plant, row);
     if (row == plant::StatusRow::NothingToReport && sim.display.viewSelect != screen::View::Gauges) {
         screen::ComposePlantSummary(sim);
         return;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace common {
@@ -30,7 +31,8 @@ enum class LogColumn {
     Exposure,
     NetProfit,
     Score,
-    Message,  // the text on the message line
+    Message,  // the hour's status message, or a notice of the program's own
+    Events,   // what acted in the pass, each "source: words" (LogSource), joined by "; "
 };
 
 // How a column writes its value: a whole number, a real in fixed-point form with `decimals`
@@ -74,6 +76,7 @@ inline constexpr LogColumnInfo kLogColumns[] = {
     {LogColumn::NetProfit, "net_profit", kWhole},
     {LogColumn::Score, "score", Places(2)},
     {LogColumn::Message, "message", kText},
+    {LogColumn::Events, "events", kText},
 };
 inline constexpr size_t kLogColumnCount = std::size(kLogColumns);
 
@@ -82,9 +85,30 @@ constexpr bool ColumnsInTheirPlaces() {
     for (size_t i = 0; i < kLogColumnCount; ++i) {
         if (kLogColumns[i].column != static_cast<LogColumn>(i)) return false;
     }
-    return kLogColumnCount == static_cast<size_t>(LogColumn::Message) + 1;
+    return kLogColumnCount == static_cast<size_t>(LogColumn::Events) + 1;
 }
 static_assert(ColumnsInTheirPlaces());
+
+// What acted in a pass, as the events column names it before the words: a scheduled event
+// of the scenario, the instructor's station, the trainee at the desk, or the automatic
+// controller.
+enum class LogSource { Scenario, Instructor, Operator, Controller };
+inline constexpr std::string_view kLogSourceNames[] = {"scenario", "instructor", "operator", "controller"};
+constexpr std::string_view LogSourceName(LogSource source) { return kLogSourceNames[static_cast<size_t>(source)]; }
+// One entry of the events column: "operator: PCP 40".
+inline std::string LogEntry(LogSource source, std::string_view words) {
+    return std::string(LogSourceName(source)) + ": " + std::string(words);
+}
+// The entries of a pass are joined by this; an entry's words may hold it, so a reader splits
+// only where a source's name and ": " follow.
+inline constexpr std::string_view kLogEntrySeparator = "; ";
+
+// The instructor's entry on the first line after a BACKTRACK: the day and hour the run went
+// back to ("BACKTRACK to day 31 hour 0"); the reader takes the clock going back only there.
+inline std::string BacktrackMark(int day, int hour) {
+    return "BACKTRACK to day " + std::to_string(day) + " hour " + std::to_string(hour);
+}
+inline constexpr std::string_view kBacktrackMarkStart = "BACKTRACK to day ";
 
 constexpr const LogColumnInfo& LogColumnOf(LogColumn column) { return kLogColumns[static_cast<size_t>(column)]; }
 // The header name of a column ("core_temp").

@@ -58,7 +58,7 @@ CommandOutcome MakeReport(const std::string& logName, const std::string& outName
         return Refused(kFileStatus, Name(outName) + ": cannot be written (" + platform::FileErrorText(e) + ")");
     }
     return {0,
-            kProgram + Name(outName) + " written: " + std::to_string(log.hours.size()) + " hours, " +
+            kProgram + Name(outName) + " written: " + std::to_string(log.hours.size()) + " passes, " +
                 std::to_string(events.size()) + " events\n",
             ""};
 }

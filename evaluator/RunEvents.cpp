@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Cp437.h"
+#include "platform/PrintableText.h"
 
 namespace evaluator {
 namespace {
@@ -44,19 +45,6 @@ std::string Shape(const std::string& message) {
     return shape;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string OutageText(const LogHour& before, const LogHour& after, double jump) {
     std::string text = "Outage: down after " + DayHourText(before) + ", back on " + DayHourText(after);
     // The clock moved by the outage's days, the 27 hours of a pretest if one followed, and
@@ -92,13 +80,41 @@ std::string ActionText(const RunLog& log, size_t first, size_t last) {
             low < std::min(before[s.column], after[s.column]) || high > std::max(before[s.column], after[s.column]);
         if (changes > 1 && wentFurther) text += " (" + LogNumber(low) + " to " + LogNumber(high) + " %)";
     }
-    if (last > first) text += " over " + std::to_string(last - first + 1) + " hours, until " + DayHourText(after);
+    // The passes of a cold core or a scram share their hour: the action lasts the hours it spans.
+    size_t hours = 1;
+    for (size_t i = first + 1; i <= last; ++i) hours += log.hours[i].Time() != log.hours[i - 1].Time();
+    if (hours > 1) text += " over " + std::to_string(hours) + " hours, until " + DayHourText(after);
     return text;
 }
 
 bool SetPointsChanged(const LogHour& before, const LogHour& after) {
     for (const SetPoint& s : kSetPoints) {
         if (before[s.column] != after[s.column]) return true;
+    }
+    return false;
+}
+
+bool OperatorActed(const std::string& events) {
+    const std::string entry = std::string(common::LogSourceName(common::LogSource::Operator)) + ": ";
+    for (size_t at = events.find(entry); at != std::string::npos; at = events.find(entry, at + 1)) {
+        if (at == 0 || events.compare(at - 2, 2, common::kLogEntrySeparator) == 0) return true;
+    }
+    return false;
+}
+
+// Whether the controller's entries in `events` name the set point as one it moved.
+bool ControllerMoved(const std::string& events, const SetPoint& s) {
+    std::string entry = std::string(common::LogSourceName(common::LogSource::Controller)) + ": ";
+    for (const char* c = s.name; *c; ++c) entry += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    return events.find(entry + " ") != std::string::npos;
+}
+
+// A set point changed on a line with an operator's entry, other than those the controller
+// says it moved.
+bool OperatorChanged(const LogHour& before, const LogHour& now) {
+    if (!OperatorActed(now.events)) return false;
+    for (const SetPoint& s : kSetPoints) {
+        if (before[s.column] != now[s.column] && !ControllerMoved(now.events, s)) return true;
     }
     return false;
 }
@@ -113,9 +129,18 @@ bool IsFailureMessage(const std::string& message) {
 }
 
 std::string MessageText(const std::string& message) {
-    std::string text;
-    for (char c : message) AppendUtf8(text, platform::Cp437ToUnicode(static_cast<uint8_t>(c)));
-    return text;
+    // The log is written in UTF-8; a log of an earlier version holds the code page's bytes.
+    for (size_t i = 0; i < message.size();) {
+        if (static_cast<unsigned char>(message[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        uint32_t code = 0;
+        const size_t length = platform::Utf8CharacterLength(message, i, code);
+        if (length == 0 || code < 0xA0) return platform::Cp437ToUtf8(message);
+        i += length;
+    }
+    return message;
 }
 
 std::vector<RunEvent> FindRunEvents(const RunLog& log) {
@@ -142,7 +167,10 @@ std::vector<RunEvent> FindRunEvents(const RunLog& log) {
             const bool pretestOnly = jump == kPretestHours || jump == kPretestHours + 1;
             const bool refuelled = before[LogColumn::Fuel] < 100 && now[LogColumn::Fuel] >= 100;
             const bool outage = (jump >= 24 && !pretestOnly) || refuelled;
-            const bool changed = !outage && SetPointsChanged(before, now);
+            // Where the log names the sources, a change is the trainee's only on a line with an
+            // entry of the operator; the controller's moves are not drawn as actions.
+            const bool changed =
+                !outage && (log.namesSources ? OperatorChanged(before, now) : SetPointsChanged(before, now));
             if (!changed) endAction(i - 1);
             if (outage) events.push_back({i, i, EventKind::Outage, OutageText(before, now, jump)});
             if (changed && actionFrom == 0) actionFrom = i;

@@ -6,10 +6,11 @@
 //   refuelling days are not logged), except the 27 hours a pretest takes; or the fuel goes
 //   back to 100 %.
 // - An action: the rods, a pump's rate (PCP, SCP, ACP) or the demand differs from the line
-//   before (set by the operator, a command or the automatic controller; the log does not
-//   tell them apart). Changes on lines one after the other are one action, from the set
-//   points before the first to those after the last (the controller moves the rods a step
-//   an hour). Not on the first line after an outage, which starts the plant afresh.
+//   before. In a log that names what acted in each pass, only on a line with an operator's
+//   entry and for a set point the controller does not say it moved: the trainee's own
+//   actions; in an older log, whoever set them. Changes on lines one after the other are
+//   one action, from the set points before the first to those after the last. Not on the
+//   first line after an outage, which starts the plant afresh.
 // - A failure: the status message becomes one that reports a failed pump or pump power, a
 //   coolant leak or accident, or a radiation leak.
 // - A message: the status message becomes another one. Numbers in a message do not make it
@@ -41,7 +42,8 @@ std::vector<RunEvent> FindRunEvents(const RunLog& log);
 // True when the status message reports a failure.
 bool IsFailureMessage(const std::string& message);
 
-// A logged status message (code page 437 bytes) as UTF-8.
+// A logged status message as UTF-8: the log's own UTF-8, or the code page 437 bytes of a log
+// written before the log was UTF-8.
 std::string MessageText(const std::string& message);
 
 }  // namespace evaluator

@@ -52,6 +52,8 @@ constexpr ColumnRule kRules[] = {
 };
 constexpr size_t kReadColumns = std::size(kRules);
 constexpr std::string_view kMessageColumn = common::LogColumnName(LogColumn::Message);
+constexpr std::string_view kEventsColumn = common::LogColumnName(LogColumn::Events);
+constexpr int kEvents = -3;
 
 std::string Name(const ColumnRule& rule) { return std::string(common::LogColumnName(rule.column)); }
 
@@ -177,6 +179,10 @@ class Parser {
                 use_[i] = kMessage;
                 message = true;
             }
+            if (name == kEventsColumn) {
+                use_[i] = kEvents;
+                log_.namesSources = true;
+            }
             for (size_t c = 0; c < kReadColumns; ++c) {
                 if (name == Name(kRules[c])) {
                     use_[i] = static_cast<int>(c);
@@ -199,6 +205,8 @@ class Parser {
         for (size_t i = 0; i < fields_.size(); ++i) {
             if (use_[i] == kMessage) {
                 hour.message = Message(fields_[i]);
+            } else if (use_[i] == kEvents) {
+                hour.events = fields_[i];
             } else if (use_[i] >= 0) {
                 const ColumnRule& rule = kRules[use_[i]];
                 const std::string& text = fields_[i];
@@ -217,12 +225,60 @@ class Parser {
                 hour.values[static_cast<size_t>(rule.column)] = value;
             }
         }
+        double markDay = 0, markHour = 0;
+        const int mark = BacktrackMark(hour.events, markDay, markHour);
+        if (mark < 0) return "a backtrack mark that names no day and hour";
+        if (mark > 0 && !log_.hours.empty()) {
+            const LogHour& before = log_.hours.back();
+            const double to = (markDay - 1) * 24 + markHour;
+            const std::string where = "day " + LogNumber(markDay) + " hour " + LogNumber(markHour);
+            if (to > before.Time())
+                return "backtracked to " + where + ", after " + DayHourText(before) + " of the line above";
+            if (markDay < log_.hours.front()[LogColumn::Day])
+                return "backtracked to " + where + ", before the run's start on " + DayHourText(log_.hours.front());
+            if (hour.Time() < to) return DayHourText(hour) + " comes before " + where + " it backtracked to";
+            // The hours after the point gone back to are abandoned: the run goes on from it.
+            Backtrack b;
+            b.day = markDay;
+            b.hour = markHour;
+            size_t keep = log_.hours.size();
+            while (keep > 0 && log_.hours[keep - 1].Time() > to) --keep;
+            b.abandoned.assign(log_.hours.begin() + static_cast<long>(keep), log_.hours.end());
+            log_.hours.resize(keep);
+            b.at = keep;
+            log_.backtracks.push_back(std::move(b));
+            log_.hours.push_back(hour);
+            return {};
+        }
         if (!log_.hours.empty() && hour.Time() < log_.hours.back().Time()) {
             const LogHour& before = log_.hours.back();
             return DayHourText(hour) + " comes before " + DayHourText(before) + " of the line above";
         }
         log_.hours.push_back(hour);
         return {};
+    }
+
+    // Whether the events hold the instructor's backtrack mark: 1 with its day and hour, 0
+    // when they hold none, -1 when the mark is damaged.
+    static int BacktrackMark(const std::string& events, double& day, double& hour) {
+        const std::string start = std::string(common::LogSourceName(common::LogSource::Instructor)) + ": " +
+                                  std::string(common::kBacktrackMarkStart);
+        const size_t at = events.find(start);
+        if (at == std::string::npos || (at > 0 && events.compare(at - 2, 2, common::kLogEntrySeparator) != 0)) return 0;
+        const char* p = events.data() + at + start.size();
+        const char* end = events.data() + events.size();
+        int d = 0, h = 0;
+        auto r = std::from_chars(p, end, d);
+        if (r.ec != std::errc{}) return -1;
+        const std::string_view middle = " hour ";
+        if (static_cast<size_t>(end - r.ptr) < middle.size() || std::string_view(r.ptr, middle.size()) != middle)
+            return -1;
+        r = std::from_chars(r.ptr + middle.size(), end, h);
+        if (r.ec != std::errc{} || d < 1 || h < 0 || h > 23) return -1;
+        if (r.ptr != end && std::string_view(r.ptr, end - r.ptr).substr(0, 2) != common::kLogEntrySeparator) return -1;
+        day = d;
+        hour = h;
+        return 1;
     }
 
     uint32_t Message(const std::string& field) {
@@ -257,6 +313,12 @@ std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log) {
                           "larger than " + std::to_string(kMaxLogBytes >> 20) + " MiB, more than the log of any run"};
     }
     return ParseRunLog(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), log);
+}
+
+size_t LoggedHours(const RunLog& log) {
+    size_t hours = 0;
+    for (size_t i = 0; i < log.hours.size(); ++i) hours += i == 0 || log.hours[i].Time() != log.hours[i - 1].Time();
+    return hours;
 }
 
 std::string LogNumber(double value) { return common::ShortestText(value); }

@@ -27,15 +27,28 @@ using common::LogColumn;
 struct LogHour {
     std::array<double, common::kLogColumnCount> values{};
     uint32_t message = 0;  // index into RunLog::messages
+    std::string events;    // what acted in the pass, as the events column holds it (UTF-8)
     double operator[](LogColumn c) const { return values[static_cast<size_t>(c)]; }
     // Hours since the start of day 1.
     double Time() const { return ((*this)[LogColumn::Day] - 1) * 24 + (*this)[LogColumn::Hour]; }
 };
 
+// The hours a BACKTRACK abandoned: the lines from the point gone back to up to the one
+// before the mark, which are left out of `hours`.
+struct Backtrack {
+    size_t at = 0;             // index in RunLog::hours of the first line of the new branch
+    double day = 0, hour = 0;  // the point gone back to
+    std::vector<LogHour> abandoned;
+};
+
 struct RunLog {
+    // The hours of the run as it went on: after a backtrack, the new branch.
     std::vector<LogHour> hours;
-    // Each status message once, in the code page 437 bytes the message line showed, without
-    // the blanks around it.
+    std::vector<Backtrack> backtracks;
+    // Whether the log names what acted in each pass (an events column): then only the
+    // operator's entries are the trainee's actions.
+    bool namesSources = false;
+    // Each status message once, as the log holds it (UTF-8), without the blanks around it.
     std::vector<std::string> messages;
 };
 
@@ -57,6 +70,10 @@ struct LogRefusal {
 std::optional<LogRefusal> ParseRunLog(std::string_view text, RunLog& log);
 // Reads the file `name` and parses it.
 std::optional<LogRefusal> ReadRunLog(const std::string& name, RunLog& log);
+
+// The simulated hours the log has lines for: the passes in which the plant's clock stands
+// still (a cold core, a scram) share their hour.
+size_t LoggedHours(const RunLog& log);
 
 // A logged value as the log writes it: the shortest text that reads back as the value.
 std::string LogNumber(double value);

@@ -21,6 +21,7 @@ std::string Thousands(double value) { return common::FormatThousandsReal(value);
 std::string Trim(const std::string& text) { return common::TrimRight(common::TrimLeft(text)); }
 
 const char* kStyle = R"(
+table.abandoned { color: #888; } table.abandoned tr.backtrack-mark td { color: #444; font-style: italic; }
 :root { color-scheme: light; }
 * { box-sizing: border-box; }
 body { font: 14px/1.4 system-ui, "DejaVu Sans", Arial, sans-serif; color: #111; background: #fff; margin: 0 auto;
@@ -142,7 +143,8 @@ void Heading(std::string& html, const RunLog& log, const ReportHeading& heading)
     if (heading.failures) parts.push_back(*heading.failures ? "failures <b>on</b>" : "failures off");
     parts.push_back("log <b>" + HtmlText(heading.logName) + "</b>");
     parts.push_back(DayHourText(first) + " to " + DayHourText(last));
-    parts.push_back(Thousands(static_cast<double>(log.hours.size())) + " hours logged");
+    parts.push_back(Thousands(static_cast<double>(log.hours.size())) + " passes logged over " +
+                    Thousands(static_cast<double>(LoggedHours(log))) + " hours");
     for (size_t i = 0; i < parts.size(); ++i) html += (i ? " \u00B7 " : "") + parts[i];
     html += "</p></header>\n";
 }
@@ -220,7 +222,72 @@ void EventsSection(std::string& html, const RunLog& log, const std::vector<RunEv
     html += "</tbody></table>\n";
 }
 
+// The hours each BACKTRACK abandoned, greyed, under the mark of the point gone back to.
+void BacktrackSection(std::string& html, const RunLog& log) {
+    if (log.backtracks.empty()) return;
+    html += "<h2>Backtracks (" + std::to_string(log.backtracks.size()) + ")</h2>\n";
+    for (const Backtrack& b : log.backtracks) {
+        const std::string mark = "backtracked to day " + LogNumber(b.day) + " hour " + LogNumber(b.hour);
+        html += "<table class=\"abandoned\"><caption>" +
+                HtmlText(std::to_string(b.abandoned.size()) + " passes abandoned, " + mark) +
+                "</caption><thead><tr><th>Day</th><th>Hour</th><th>Core</th><th>Output</th><th>Message</th>"
+                "<th>What acted</th></tr></thead><tbody>\n";
+        for (const LogHour& h : b.abandoned) {
+            html += "<tr>" + DayHourCells(h) + "<td>" + HtmlText(LogNumber(std::round(h[LogColumn::CoreTemp]))) +
+                    "\u00B0<td>" + HtmlText(LogNumber(h[LogColumn::OutputPct])) + " %<td>" +
+                    HtmlText(MessageText(log.messages[h.message])) + "<td>" + HtmlText(h.events) + "\n";
+        }
+        html += "<tr class=\"backtrack-mark\"><td colspan=\"6\">" + HtmlText(mark) + "\n</tbody></table>\n";
+    }
+}
+
+// What acted in the run by its source: the scenario's events, the instructor's station,
+// the trainee's own actions and the automatic controller.
+void SourcesSection(std::string& html, const RunLog& log) {
+    using common::LogSource;
+    std::array<std::vector<std::pair<const LogHour*, std::string>>, 4> bySource;
+    for (const LogHour& h : log.hours) {
+        for (const std::string& entry : LogEntries(h.events)) {
+            for (size_t s = 0; s < bySource.size(); ++s) {
+                const std::string prefix = std::string(common::kLogSourceNames[s]) + ": ";
+                if (entry.starts_with(prefix)) bySource[s].push_back({&h, entry.substr(prefix.size())});
+            }
+        }
+    }
+    size_t count = 0;
+    for (const auto& list : bySource) count += list.size();
+    if (count == 0) return;
+    const char* titles[] = {"Scenario", "Instructor", "Trainee", "Controller"};
+    html += "<h2>Who acted (" + std::to_string(count) + ")</h2>\n";
+    for (size_t s = 0; s < bySource.size(); ++s) {
+        if (bySource[s].empty()) continue;
+        html += std::string("<table class=\"source ") + std::string(common::kLogSourceNames[s]) + "\"><caption>" +
+                titles[s] + " (" + std::to_string(bySource[s].size()) +
+                ")</caption><thead><tr><th>Day</th><th>Hour</th><th>What</th></tr></thead><tbody>\n";
+        for (const auto& [hour, words] : bySource[s])
+            html += "<tr>" + DayHourCells(*hour) + "<td>" + HtmlText(words) + "\n";
+        html += "</tbody></table>\n";
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> LogEntries(const std::string& events) {
+    std::vector<std::string> entries;
+    size_t start = 0;
+    for (size_t at = events.find(common::kLogEntrySeparator); at != std::string::npos;
+         at = events.find(common::kLogEntrySeparator, at + 1)) {
+        const std::string_view rest = std::string_view(events).substr(at + common::kLogEntrySeparator.size());
+        bool source = false;
+        for (std::string_view name : common::kLogSourceNames)
+            source |= rest.starts_with(name) && rest.substr(name.size()).starts_with(": ");
+        if (!source) continue;
+        entries.push_back(events.substr(start, at - start));
+        start = at + common::kLogEntrySeparator.size();
+    }
+    if (start < events.size()) entries.push_back(events.substr(start));
+    return entries;
+}
 
 std::string HtmlText(std::string_view text) {
     std::string out;
@@ -283,6 +350,8 @@ std::string RunReportHtml(const RunLog& log, const std::vector<RunEvent>& events
     FiguresSection(html, log, events);
     ChartsSection(html, log, events);
     EventsSection(html, log, events);
+    SourcesSection(html, log);
+    BacktrackSection(html, log);
     html += "<footer>Written by TALVERN.002 from the run log " + HtmlText(heading.logName) +
             ". Times are the run's simulated days and hours; the charts show each column's lowest and highest value of "
             "the hours it covers.</footer>\n</body></html>\n";

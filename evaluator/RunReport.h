@@ -43,4 +43,7 @@ std::string RunReportHtml(const RunLog& log, const std::vector<RunEvent>& events
 // character, shows as U+FFFD) with the HTML specials escaped.
 std::string HtmlText(std::string_view text);
 
+// The entries of a line's events column, each "source: words".
+std::vector<std::string> LogEntries(const std::string& events);
+
 }  // namespace evaluator

@@ -1,6 +1,7 @@
 #include "operator/CommandMode.h"
 
 #include "alarms/DisplayPass.h"
+#include "common/RunLogColumns.h"
 #include "operator/EditLine.h"
 #include "operator/Keys.h"
 #include "screen/ColourScheme.h"
@@ -23,6 +24,10 @@ Then ExecuteCommand(screen::Simulator& sim) {
         return Then::Prompt;
     }
     sim.display.messagePause = row->pause;
+    // The instructor's commands name themselves in the log with what they did.
+    const std::string_view word = row->word;
+    if (word != "SNAPSHOT" && word != "BACKTRACK" && word != "FREEZE")
+        sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Operator, sim.desk.commandText));
     row->run(sim, row->word);
     if (row->then != Then::PromptOrRebuild) return row->then;
     const bool rebuild = sim.desk.shieldRebuild;

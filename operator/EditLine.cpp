@@ -24,7 +24,8 @@ char Accepted(platform::Key key, EntryMode mode) {
     const bool digit = c >= '0' && c <= '9';
     const bool numberSign = c == '-' || c == '.';
     if (mode == EntryMode::DigitsOnly) return (digit || numberSign || c == 'Q') ? c : 0;
-    return (c == ' ' || digit || numberSign || (c >= 'A' && c <= 'Z')) ? c : 0;
+    // '_' for a snapshot's name.
+    return (c == ' ' || c == '_' || digit || numberSign || (c >= 'A' && c <= 'Z')) ? c : 0;
 }
 
 bool IsRecallKey(platform::Key key) {

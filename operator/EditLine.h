@@ -11,7 +11,7 @@ namespace op {
 
 // What a field takes: any command text, or the characters of a number.
 enum class EntryMode : uint8_t {
-    AnyText,     // letters, digits, blank, '-' and '.'
+    AnyText,     // letters, digits, blank, '-', '.' and '_'
     DigitsOnly,  // digits, '-', '.' and Q
 };
 

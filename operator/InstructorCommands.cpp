@@ -1,9 +1,11 @@
 #include "operator/InstructorCommands.h"
 
+#include <cmath>
 #include <string>
 
 #include "alarms/DisplayPass.h"
 #include "common/NumberText.h"
+#include "common/RunLogColumns.h"
 #include "common/TimeOfDay.h"
 #include "operator/CommandArguments.h"
 #include "operator/Keys.h"
@@ -23,6 +25,7 @@ constexpr size_t kMessageLineLength = 54;
 
 void Answer(screen::Simulator& sim, const std::string& text) {
     sim.display.messageText = text.substr(0, kMessageLineLength);
+    sim.display.logMessage = sim.display.messageText;
     sim.display.messagePause = kAnswerPause;
 }
 
@@ -32,7 +35,7 @@ void Answer(screen::Simulator& sim, const std::string& text) {
 [[noreturn]] void RebuildWithAnswer(screen::Simulator& sim) {
     sim.desk.actionKey = 0;
     DrawWholeScreen(sim);
-    screen::ShowMessage(sim);
+    screen::ShowStationNotice(sim);
     // The idle clock counts from here, as it does from the rebuilt screen of a resumed run.
     sim.display.lastKeyTime = sim.io.TimeOfDay();
     throw screen::CycleJump{screen::CycleEntry::DisplayPass};
@@ -84,6 +87,7 @@ void SnapshotCommand(screen::Simulator& sim, std::string_view word) {
         return;
     }
     // The hour whose gauges stand gets its log line now, as the plant is saved.
+    sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, "SNAPSHOT " + file));
     if (sim.finishHour) sim.finishHour();
     Answer(sim, (replaced ? "Snapshot Replaced: " : "Snapshot Saved: ") + file);
     RebuildWithAnswer(sim);
@@ -105,6 +109,9 @@ void BacktrackCommand(screen::Simulator& sim, std::string_view word) {
         Answer(sim, "Backtrack Refused: No Point " + std::to_string(n) + (n == 1 ? " Day" : " Days") + " Back");
         return;
     }
+    // The first line of the branch that follows carries the mark.
+    sim.display.logEvents.push_back(
+        common::LogEntry(common::LogSource::Instructor, common::BacktrackMark(sim.plant.day, sim.plant.hour)));
     Answer(sim, "Backtracked To Day " + std::to_string(sim.plant.day) + " Hour " + std::to_string(sim.plant.hour));
     RebuildWithAnswer(sim);
 }
@@ -119,6 +126,8 @@ void FreezeCommand(screen::Simulator& sim) {
     s.Print(banner);
     WaitForKey(sim);
     const double frozen = SecondsSince(sim, start);
+    sim.display.logEvents.push_back(common::LogEntry(
+        common::LogSource::Instructor, "FREEZE " + std::to_string(static_cast<long>(std::lround(frozen))) + " s"));
     sim.display.runStartClock = static_cast<float>(TimeOfDayAfter(sim.display.runStartClock, frozen));
     sim.cycle.paceStart = TimeOfDayAfter(sim.cycle.paceStart, frozen);
     screen::ClearCommandArea(sim);

@@ -50,7 +50,19 @@ void HandleKey(screen::Simulator& sim, platform::Key key) {
     }
 }
 
+bool HandleHeldKey(screen::Simulator& sim) {
+    if (!sim.desk.heldKey) return false;
+    const platform::Key key = *sim.desk.heldKey;
+    sim.desk.heldKey.reset();
+    if (KeyAction action = BoundAction(key)) {
+        sim.desk.actionKey = sim.desk.heldKeyNumber;
+        action(sim);
+    }
+    return true;
+}
+
 void PollKeys(screen::Simulator& sim) {
+    HandleHeldKey(sim);
     while (auto key = sim.io.ReadKey()) HandleKey(sim, *key);
 }
 

@@ -27,9 +27,12 @@ extern const std::array<KeyBinding, 14> KeyActionTable;
 KeyAction BoundAction(platform::Key key);
 
 // The step-boundary dispatcher the cycle installs in Simulator::checkKeys: every key waiting
-// is read; a bound key starts its action (which does not come back), any other key is
-// dropped, as the next key action would discard it anyway.
+// is read, a key held by a station's notice first; a bound key starts its action (which
+// does not come back), any other key is dropped, as the next key action would discard it
+// anyway.
 void PollKeys(screen::Simulator& sim);
+// The key a station's notice held, handled as HandleKey would have: false when none is held.
+bool HandleHeldKey(screen::Simulator& sim);
 // One key read while the keys are armed (at a step boundary or in the cycle's pacing wait).
 void HandleKey(screen::Simulator& sim, platform::Key key);
 

@@ -4,6 +4,7 @@
 
 #include "common/Arithmetic.h"
 #include "common/NumberText.h"
+#include "common/RunLogColumns.h"
 #include "operator/EditLine.h"
 #include "operator/Keys.h"
 #include "screen/Gauges.h"
@@ -55,6 +56,11 @@ void SetPointAction(screen::Simulator& sim, const SetPoint& row) {
     BeginKeyAction(sim);
     int16_t& setting = sim.plant.*row.setting;
     SetPointEntry(sim, row.prompt, setting);
+    if (setting != sim.desk.setPointBefore) {
+        static constexpr const char* kNames[] = {"rods", "pcp", "scp", "acp"};
+        const std::string entry = std::string(kNames[&row - SetPointTable]) + " set to " + std::to_string(setting);
+        sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Operator, entry));
+    }
     screen::RedrawGauge(sim, row.gauge);
     ResumeCycle(sim);
 }

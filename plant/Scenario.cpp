@@ -78,20 +78,46 @@ std::optional<std::string> EventProblem(const ScheduledEvent& e) {
     return std::nullopt;
 }
 
-bool EventDue(const PlantState& p, const ScheduledEvent& e) {
-    return e.day < p.day || (e.day == p.day && e.hour <= p.hour);
+namespace {
+
+// Hours since the start of day 1.
+int32_t HoursOf(int32_t day, int32_t hour) { return (day - 1) * 24 + hour; }
+
+}  // namespace
+
+bool EventAtClock(const PlantState& p, const ScheduledEvent& e) {
+    return HoursOf(e.day, e.hour) <= HoursOf(p.day, p.hour);
 }
 
-AppliedEvents ApplyDueEvents(PlantState& p, common::Random& rng, std::vector<ScheduledEvent>& pending,
-                             const TrainingOptions& training) {
+bool EventDue(const PlantState& p, const ScheduledEvent& e) {
+    // The clock runs in a pass as the hour's computation moves it (AdvanceClock).
+    const bool clockRuns = !p.scram && p.fuelLevel < 100;
+    return HoursOf(e.day, e.hour) <= HoursOf(p.day, p.hour) + (clockRuns ? 1 : 0);
+}
+
+std::string EventText(const ScheduledEvent& e) {
+    std::string text(EventKindName(e.kind));
+    switch (ValueOfKind(e.kind)) {
+        case EventValue::None: break;
+        case EventValue::Number: text += " " + std::to_string(static_cast<int>(e.value)); break;
+        case EventValue::Text: text += " " + e.text; break;
+    }
+    return text;
+}
+
+namespace {
+
+AppliedEvents ApplyEvents(PlantState& p, common::Random& rng, std::vector<ScheduledEvent>& pending,
+                          const TrainingOptions& training, bool (*due)(const PlantState&, const ScheduledEvent&)) {
     AppliedEvents applied;
     std::vector<ScheduledEvent> later;
     for (ScheduledEvent& e : pending) {
-        if (!EventDue(p, e)) {
+        if (!due(p, e)) {
             later.push_back(std::move(e));
             continue;
         }
         ++applied.count;
+        applied.acted.push_back(EventText(e));
         switch (e.kind) {
             case EventKind::PumpPowerLoss: ApplyFailureEvent(p, rng, FailureForm::PumpPowerLoss); break;
             case EventKind::PrimaryPumpFailure: ApplyFailureEvent(p, rng, FailureForm::PrimaryPumpFailure); break;
@@ -107,6 +133,18 @@ AppliedEvents ApplyDueEvents(PlantState& p, common::Random& rng, std::vector<Sch
     }
     pending = std::move(later);
     return applied;
+}
+
+}  // namespace
+
+AppliedEvents ApplyDueEvents(PlantState& p, common::Random& rng, std::vector<ScheduledEvent>& pending,
+                             const TrainingOptions& training) {
+    return ApplyEvents(p, rng, pending, training, EventDue);
+}
+
+AppliedEvents ApplyEventsAtClock(PlantState& p, common::Random& rng, std::vector<ScheduledEvent>& pending,
+                                 const TrainingOptions& training) {
+    return ApplyEvents(p, rng, pending, training, EventAtClock);
 }
 
 }  // namespace plant

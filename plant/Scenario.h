@@ -54,14 +54,26 @@ inline constexpr int kHighestDemand = 104;
 // or nothing. Its kind is known; a field its kind has no use for must be at its default.
 std::optional<std::string> EventProblem(const ScheduledEvent& event);
 
-// Whether the plant's clock has reached the event's day and hour.
+// Whether the pass about to start ends with the plant's clock at or past the event's day
+// and hour: the clock moves an hour in a pass unless it stands still (a scram, fresh fuel),
+// so an event acts at the start of the pass that ends on its hour, and the first hour shown
+// that reads its day and hour shows what it did.
 bool EventDue(const PlantState& p, const ScheduledEvent& event);
+// Whether the plant's clock itself reads the event's day and hour or later: the events an
+// exercise's first screen shows.
+bool EventAtClock(const PlantState& p, const ScheduledEvent& event);
 
 // What the due events did that the control room shows: the messages, in order.
 struct AppliedEvents {
     int count = 0;
     std::vector<std::string> messages;
+    // Every event applied, as the run log names it (EventText), in order.
+    std::vector<std::string> acted;
 };
+
+// An event as the run log names it: its kind, and its value when it has one
+// ("loss-of-coolant", "demand 80", "message Drill: pump 1 fails now").
+std::string EventText(const ScheduledEvent& event);
 
 // At the start of an hour: applies, in list order, every event of `pending` whose day and
 // hour have come, and removes it, so each event acts once (an event whose time passed
@@ -74,5 +86,9 @@ struct AppliedEvents {
 // - TurbineTrip: TripTurbine. Demand: targetOutput. Message: only returned.
 AppliedEvents ApplyDueEvents(PlantState& p, common::Random& rng, std::vector<ScheduledEvent>& pending,
                              const TrainingOptions& training);
+// The same for the events at the plant's clock or before it, at the start of an exercise:
+// an event at a snapshot's own clock shows on the first screen.
+AppliedEvents ApplyEventsAtClock(PlantState& p, common::Random& rng, std::vector<ScheduledEvent>& pending,
+                                 const TrainingOptions& training);
 
 }  // namespace plant

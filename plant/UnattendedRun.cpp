@@ -4,6 +4,7 @@
 #include "plant/HourInput.h"
 #include "plant/InitialiseRun.h"
 #include "plant/Outage.h"
+#include "plant/PassEvents.h"
 #include "plant/PlantEvents.h"
 #include "plant/PlantHour.h"
 #include "plant/Pretest.h"
@@ -88,26 +89,47 @@ RunOutcome RunUnattended(UnattendedRun& run, const PassObserver& onPass, int64_t
     for (;;) {
         if ((passLimit > 0 && run.passes >= passLimit) || (stopBefore && stopBefore(run))) return RunOutcome::PassLimit;
         ++run.passes;
+        // What acted is named on the pass's line, then forgotten (an exercise's start may have
+        // named the events at its clock already).
+        const auto observe = [&](bool displayed) {
+            if (onPass) onPass(run, displayed);
+            run.passEvents.clear();
+        };
+        // The events that act in this pass, told as the hour they show at reads.
+        std::vector<ScheduledEvent> acting;
         if (!run.pending.empty()) {
             if (run.eventActs) {
                 for (const ScheduledEvent& e : run.pending)
-                    if (EventDue(p, e)) run.eventActs(p, e);
+                    if (EventDue(p, e)) acting.push_back(e);
             }
-            ApplyDueEvents(p, run.rng, run.pending, run.training);
+            for (std::string& entry : ScenarioEntries(ApplyDueEvents(p, run.rng, run.pending, run.training).acted))
+                run.passEvents.push_back(std::move(entry));
         }
+        const PlantState before = p;
+        const int outagesBefore = run.outages;
         const HourEnd end = SimulatePlantHour(p, run.rng, events, input);
+        for (const ScheduledEvent& e : acting) run.eventActs(run.outages != outagesBefore ? before : p, e);
+        if (run.outages != outagesBefore) {
+            run.passEvents.push_back(OutageStartedEntry());
+        } else {
+            for (std::string& move : ControllerMoves(before, p)) run.passEvents.push_back(std::move(move));
+        }
         if (end == HourEnd::RunEnded || events.ended) {
-            if (onPass) onPass(run, false);
+            observe(false);
             FinishRun(p);
             return RunOutcome::FinalShutdown;
         }
-        // An outage ends in a rebuilt screen and a new display pass, whose message stage
-        // only arms the keys; that pass has no line.
-        if (end == HourEnd::OutageStarted) continue;
+        // The pass that starts an outage has its line, with the plant as the outage left it;
+        // it ends in a rebuilt screen and a new display pass whose message stage only arms
+        // the keys.
+        if (end == HourEnd::OutageStarted) {
+            observe(false);
+            continue;
+        }
         const bool displayed = HourIsShown(p);
         std::optional<RunOutcome> ending;
         if (displayed) ending = PlantMessageStage(run.plant, events, run.lastStatus);
-        if (onPass) onPass(run, displayed);
+        observe(displayed);
         if (ending) {
             FinishRun(p);
             return *ending;

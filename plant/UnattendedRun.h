@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/Random.h"
@@ -39,10 +40,13 @@ struct UnattendedRun {
     int64_t passes = 0;
     int outages = 0;
     int pretests = 0;
+    // What acted in the pass under way, for the run log's events column (common::LogEntry
+    // each); emptied once the pass is observed.
+    std::vector<std::string> passEvents;
     // The status row of the last message stage.
     StatusRow lastStatus = StatusRow::NothingToReport;
-    // Told of each trainer's event just before it acts (the plant's clock is its hour) and
-    // of each outage once it is over (`from` the day and hour it began); either may be empty.
+    // Told of each trainer's event once the pass it acts in is over (the plant's clock then
+    // reads the hour that shows it) and of each outage once it is over (`from` the day and hour it began); either may be empty.
     std::function<void(const PlantState& p, const ScheduledEvent& event)> eventActs;
     std::function<void(const PlantState& p, int16_t fromDay, int16_t fromHour)> outageDone;
 };

@@ -43,6 +43,25 @@ constexpr std::array<char32_t, 256> kToUnicode = {
 
 char32_t Cp437ToUnicode(uint8_t code) { return kToUnicode[code]; }
 
+std::string Cp437ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char byte : text) {
+        const char32_t c = kToUnicode[static_cast<uint8_t>(byte)];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::optional<uint8_t> UnicodeToCp437(char32_t ch) {
     if (ch >= 0x20 && ch < 0x7F) return static_cast<uint8_t>(ch);
     for (int code = 1; code < 256; ++code) {

@@ -5,7 +5,10 @@
 // It lives beside the simulator context that holds it, below the layers that use it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/Platform.h"
 
 namespace op {
 
@@ -35,6 +38,10 @@ struct DeskState {
     // nothing, so the keys typed after one are the operator's next action: arming the keys
     // keeps them, and the message stage clears the number once it has armed them.
     uint64_t keepKeysAfter = 0;
+    // A key that ended one of the instructor's station's notices, with its keyboard number:
+    // it acts at the next point the keys are taken, as it would have a moment later.
+    std::optional<platform::Key> heldKey;
+    uint64_t heldKeyNumber = 0;
 
     // The previous line entry, recalled by F1 to F3; a fresh desk recalls an empty field.
     LineEntry lastEntry;

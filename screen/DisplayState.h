@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Colour.h"
 
@@ -35,6 +36,12 @@ struct DisplayState {
     bool viewChanged = false;
     bool tempsUnchanged = false;
     std::string shownMessage;
+    // The hour's message as the run log records it: the status row's text chosen by the
+    // message stage, or a notice of the program's own; never what a view put on the line.
+    std::string logMessage;
+    // What acted in the pass under way, for the log's events column: "source: words" each
+    // (common::LogEntry), emptied when the pass's line is written.
+    std::vector<std::string> logEvents;
     std::string messageText;
     int16_t messagePause = 0;
     std::string elapsedTimeText;

@@ -31,7 +31,9 @@ int MessageColumn(std::string_view text) {
     return std::max(column, 1);
 }
 
-void ShowMessage(Simulator& sim) {
+namespace {
+
+void PrintMessage(Simulator& sim) {
     DisplayState& st = sim.display;
     if (st.messageText.size() != st.shownMessage.size()) ClearCommandArea(sim);
     st.shownMessage = st.messageText;
@@ -40,10 +42,29 @@ void ShowMessage(Simulator& sim) {
     s.SetForeground(PaletteOf(st).message);
     s.Locate(23, MessageColumn(st.messageText));
     s.Print(st.messageText);
+}
 
+}  // namespace
+
+void ShowMessage(Simulator& sim) {
+    DisplayState& st = sim.display;
+    PrintMessage(sim);
     // The pause ends early on a key; that key is used up by the pause and does not reach
     // whatever reads the keyboard next.
     if (st.messagePause > 0) sim.io.WaitKey(st.messagePause);
+    st.messagePause = 0;
+    st.messageText.clear();
+}
+
+void ShowStationNotice(Simulator& sim) {
+    DisplayState& st = sim.display;
+    PrintMessage(sim);
+    if (st.messagePause > 0 && !sim.desk.heldKey) {
+        if (const std::optional<platform::Key> key = sim.io.WaitKey(st.messagePause)) {
+            sim.desk.heldKey = key;
+            sim.desk.heldKeyNumber = sim.io.LastKeyTaken();
+        }
+    }
     st.messagePause = 0;
     st.messageText.clear();
 }

@@ -18,6 +18,10 @@ int MessageColumn(std::string_view text);
 // length differs from the message shown. With messagePause > 0 it then waits that many
 // seconds or until a key, which the wait uses up. Empties messageText.
 void ShowMessage(Simulator& sim);
+// The same for a notice of the instructor's station (a start notice, the exercise's title,
+// a snapshot saved, a backtrack, the replay's end): a key that ends the pause is not used
+// up but held for the desk (desk.heldKey), so that it still acts.
+void ShowStationNotice(Simulator& sim);
 // Whether the message line still shows shownMessage where ShowMessage put it. Prompts,
 // entries, answers and notices write over row 23 without telling anyone; the message stage
 // asks this so that a message someone else wiped comes back.

@@ -40,8 +40,12 @@ struct Simulator {
     // (common::ExerciseStartArgument), so that it is judged on its own hours.
     std::vector<std::string> evaluationOptions;
     // The trainer's scheduled events still to come, in the order of their day and hour; each
-    // acts at the start of its hour (plant::ApplyDueEvents) and is then gone.
+    // acts at the start of the pass that ends on its hour (plant::ApplyDueEvents) and is then
+    // gone.
     std::vector<plant::ScheduledEvent> pendingEvents;
+    // The texts of message events that have acted, shown by the message stage of the next
+    // hour shown: the hour they name.
+    std::vector<std::string> eventMessages;
     // The instructor's station (snapshots, backtrack points), installed by the simulator.
     Instructor* instructor = nullptr;
 

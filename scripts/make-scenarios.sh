@@ -25,9 +25,9 @@ cd "$work"
 "$simulator" --headless --seed 7 --days 30 --save-snapshot hot-full-power.snap >/dev/null
 "$simulator" --headless --seed 7 --days 186 --save-snapshot refuelling-due.snap >/dev/null
 
-# The same run with a loss of coolant on day 30 at midnight (scenarios/making/): by the next
-# midnight the primary loop is 6.5 % damaged and leaking, and the controller is shutting the
-# plant down.
+# The same run with a loss of coolant on day 30 at 01:00 (scenarios/making/), acting in the
+# pass from midnight: by the next midnight the primary loop is 6.5 % damaged and leaking, and
+# the controller is shutting the plant down.
 mkdir making
 cp "$root/scenarios/making/damaged-plant.toml" making/
 "$simulator" --headless --scenario making/damaged-plant.toml --days 30 --save-snapshot damaged-plant.snap >/dev/null

@@ -5,6 +5,7 @@
 #include "common/TimeOfDay.h"
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
+#include "plant/PassEvents.h"
 #include "plant/PlantHour.h"
 #include "screen/KeyTrap.h"
 #include "screen/ViewPanel.h"
@@ -34,7 +35,11 @@ struct Cycle {
     void LogHour() {
         if (!hourToLog) return;
         hourToLog = false;
-        if (log) log->WriteHour(sim);
+        if (log) {
+            log->WriteHour(sim);
+        } else {
+            sim.display.logEvents.clear();
+        }
     }
 
     // The start of an hour after a screen rebuild: the view's window and the menu bar.
@@ -75,6 +80,7 @@ struct Cycle {
                 screen::EndIfAsked(sim);
                 return;
             }
+            if (op::HandleHeldKey(sim)) continue;
             const auto key = sim.io.WaitKey(remaining);
             // Asked to end during the wait: before the hour begins.
             screen::EndIfAsked(sim);
@@ -90,11 +96,24 @@ struct Cycle {
         sim.cycle.cyclePhase = screen::CycleSection::PlantHour;
         PaceWait();
         StartOfHour(sim);
+        const plant::PlantState before = p;
+        // What the controller did in a pass that went through (not one that started an
+        // outage, which sets the plant afresh).
+        const auto noteMoves = [&] {
+            for (std::string& m : plant::ControllerMoves(before, p)) sim.display.logEvents.push_back(std::move(m));
+        };
         const plant::HourEnd end =
             plant::SimulatePlantHour(p, sim.rng, events, plant::HourInput{sim.cycle.keysArmed, sim.training});
+        if (end != plant::HourEnd::OutageStarted) noteMoves();
         switch (end) {
             case plant::HourEnd::Continue: break;
-            case plant::HourEnd::OutageStarted: return events.afterOutage;
+            case plant::HourEnd::OutageStarted:
+                // The pass that starts an outage has its line, with the plant as the outage
+                // left it.
+                sim.display.logEvents.push_back(plant::OutageStartedEntry());
+                hourToLog = true;
+                LogHour();
+                return events.afterOutage;
             // The hour that completes the final shutdown ends the run; it has its line. An
             // hour left unfinished by QUIT has none: its gauges were never shown.
             case plant::HourEnd::RunEnded: hourToLog = true; return CycleEntry::EndRun;
@@ -122,6 +141,7 @@ struct Cycle {
     // returnAfterView left over from an action ends the stage at once; the cycle then simply
     // goes on with the next hour.
     CycleEntry MessageStage() {
+        ShowEventMessages(sim);
         const CycleEntry next = alarms::RunMessageStage(sim).value_or(CycleEntry::CheckIdle);
         LogHour();
         return next;

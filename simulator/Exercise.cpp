@@ -3,6 +3,7 @@
 #include "operator/InstructorCommands.h"
 #include "operator/RunControl.h"
 #include "plant/Controller.h"
+#include "plant/PassEvents.h"
 #include "screen/MessageLine.h"
 #include "simulator/Instructor.h"
 #include "platform/OutsideFile.h"
@@ -85,15 +86,20 @@ void StartExercise(screen::Simulator& sim, const Exercise& e) {
         // After the demonstration's own pace, so that the scenario's delay stands.
         ApplySettings(p, s);
     }
+    // The events at the start's own clock act before the first screen, which shows them.
+    NoteAppliedEvents(sim, plant::ApplyEventsAtClock(sim.plant, sim.rng, sim.pendingEvents, sim.training));
     // The first screen drawn whole, with the exercise named on the message line for its
-    // pause, as a snapshot's answer stands in the run that took it.
+    // pause, as a snapshot's answer stands in the run that took it; then the messages of
+    // the events at its clock.
     op::DrawWholeScreen(sim);
     const std::string name = e.scenario
                                  ? e.scenario->title
                                  : "Snapshot Resumed: " + platform::PrintableText(resumeFile, platform::kOutsideLine);
     sim.display.messageText = name.substr(0, kMessageLineLength);
+    sim.display.logMessage = sim.display.messageText;
     sim.display.messagePause = kTitleSeconds;
-    screen::ShowMessage(sim);
+    screen::ShowStationNotice(sim);
+    ShowEventMessages(sim);
     sim.display.lastKeyTime = sim.io.TimeOfDay();
 }
 
@@ -118,6 +124,8 @@ plant::UnattendedRun UnattendedExercise(const Exercise& e, uint64_t seed, int16_
         ApplySettings(run.plant, *e.scenario);
         run.pending = JoinedEvents(run.pending, e.scenario->events);
     }
+    run.passEvents =
+        plant::ScenarioEntries(plant::ApplyEventsAtClock(run.plant, run.rng, run.pending, run.training).acted);
     return run;
 }
 

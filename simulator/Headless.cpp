@@ -50,7 +50,7 @@ HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog*
     if (log && log->Active()) {
         onPass = [&](const plant::UnattendedRun& r, bool) {
             if (!log->Active()) return;
-            const std::string reason = log->WriteLine(r.plant, alarms::StatusText(r.plant, r.lastStatus));
+            const std::string reason = log->WriteLine(r.plant, alarms::StatusText(r.plant, r.lastStatus), r.passEvents);
             if (!reason.empty() && logFailure) *logFailure = reason;
         };
     }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/TimeOfDay.h"
+#include "plant/PassEvents.h"
 #include "plant/Scenario.h"
 #include "platform/Files.h"
 #include "screen/MessageLine.h"
@@ -67,8 +68,18 @@ void RestoreSnapshot(screen::Simulator& sim, const Snapshot& s, bool elapsedToo)
 void StartOfHour(screen::Simulator& sim) {
     if (sim.instructor) sim.instructor->HourStarts(sim);
     if (sim.pendingEvents.empty()) return;
-    plant::AppliedEvents applied = plant::ApplyDueEvents(sim.plant, sim.rng, sim.pendingEvents, sim.training);
-    for (std::string& message : applied.messages) {
+    NoteAppliedEvents(sim, plant::ApplyDueEvents(sim.plant, sim.rng, sim.pendingEvents, sim.training));
+}
+
+void NoteAppliedEvents(screen::Simulator& sim, plant::AppliedEvents applied) {
+    for (std::string& entry : plant::ScenarioEntries(applied.acted)) sim.display.logEvents.push_back(std::move(entry));
+    for (std::string& message : applied.messages) sim.eventMessages.push_back(std::move(message));
+}
+
+void ShowEventMessages(screen::Simulator& sim) {
+    std::vector<std::string> messages = std::move(sim.eventMessages);
+    sim.eventMessages.clear();
+    for (std::string& message : messages) {
         sim.display.messageText = std::move(message);
         sim.display.messagePause = kMessageEventSeconds;
         screen::ShowMessage(sim);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "plant/Scenario.h"
 #include "screen/Instructor.h"
 #include "screen/Simulator.h"
 #include "exercise/Snapshot.h"
@@ -35,9 +36,14 @@ Snapshot TakeSnapshot(screen::Simulator& sim, const ScenarioInfo& scenario);
 void RestoreSnapshot(screen::Simulator& sim, const Snapshot& snapshot, bool elapsedToo);
 
 // At the start of every hour's plant computation (the cycle, after the pace wait): the
-// station's backtrack point, then the scheduled events that are due; a message event's text
-// stands on the message line for 5 seconds (a key ends it early).
+// station's backtrack point, then the scheduled events due in the pass (those of the hour it
+// ends on), named for the log; a message event's text waits for ShowEventMessages.
 void StartOfHour(screen::Simulator& sim);
+// What the applied events did that the control room keeps: their log entries, their messages.
+void NoteAppliedEvents(screen::Simulator& sim, plant::AppliedEvents applied);
+// The message events' texts, each on the message line for 5 seconds (a key ends it early):
+// at the message stage of the hour shown that they name, and on an exercise's first screen.
+void ShowEventMessages(screen::Simulator& sim);
 
 class InstructorStation final : public screen::Instructor {
   public:

@@ -84,7 +84,7 @@ void ShowNotice(screen::Simulator& sim, const std::string& text, int16_t pause) 
     for (int col = 1; col <= platform::kColumns; ++col) before[static_cast<size_t>(col - 1)] = s.At(kMessageRow, col);
     sim.display.messageText = text.substr(0, screen::kMessageWidth);
     sim.display.messagePause = pause;
-    screen::ShowMessage(sim);
+    screen::ShowStationNotice(sim);
     if (pause > 0) {
         for (int col = 1; col <= platform::kColumns; ++col) {
             const platform::Cell& cell = before[static_cast<size_t>(col - 1)];
@@ -196,10 +196,15 @@ void RunJournal::Attach(screen::Simulator& sim) {
         // The notice's pause belongs to the take-over, not to the run: a journal recorded on
         // over the replay leaves it out, so that it replays without a take-over.
         RecordingPlatform* recording = recording_.get();
+        // A key that ends the notice is held for the desk; recorded on, it is used up instead,
+        // as the notice's wait is left out of the new journal, so that it replays the same.
         replaying_->onTakeOver = [&sim, recording](const std::string&) {
             if (recording) recording->paused = true;
             ShowNotice(sim, kTakeOverMessage, kTakeOverSeconds);
-            if (recording) recording->paused = false;
+            if (recording) {
+                sim.desk.heldKey.reset();
+                recording->paused = false;
+            }
         };
     }
 }

@@ -8,6 +8,7 @@
 #include "common/RunFile.h"
 #include "common/RunLogColumns.h"
 #include "operator/HelpAndManual.h"
+#include "platform/Cp437.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
 #include "platform/PrintableText.h"
@@ -99,21 +100,35 @@ double ColumnValue(common::LogColumn column, int64_t pass, const plant::PlantSta
         case C::Exposure: return p.radiationExposure;
         case C::NetProfit: return p.netProfit;
         case C::Score: return p.score;
-        case C::Message: break;
+        case C::Message:
+        case C::Events: break;
     }
     return 0;
 }
 
 }  // namespace
 
-std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::string& message) {
+std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::string& message,
+                       const std::vector<std::string>& events) {
     std::string line;
     for (const common::LogColumnInfo& info : common::kLogColumns) {
         if (!line.empty()) line += ',';
         switch (info.form.kind) {
             case common::LogForm::Whole: line += Number(static_cast<int64_t>(ColumnValue(info.column, pass, p))); break;
             case common::LogForm::Fixed: line += Fixed(ColumnValue(info.column, pass, p), info.form.decimals); break;
-            case common::LogForm::Text: line += CsvField(common::TrimRight(common::TrimLeft(message))); break;
+            case common::LogForm::Text: {
+                std::string text;
+                if (info.column == common::LogColumn::Message) {
+                    text = common::TrimRight(common::TrimLeft(message));
+                } else {
+                    for (const std::string& e : events) {
+                        if (!text.empty()) text += common::kLogEntrySeparator;
+                        text += e;
+                    }
+                }
+                line += CsvField(platform::Cp437ToUtf8(text));
+                break;
+            }
         }
     }
     return line;
@@ -145,16 +160,19 @@ std::string RunLog::Open(Sink sink) {
     return reason;
 }
 
-std::string RunLog::WriteLine(const plant::PlantState& p, const std::string& message) {
+std::string RunLog::WriteLine(const plant::PlantState& p, const std::string& message,
+                              const std::vector<std::string>& events) {
     if (!sink_) return {};
-    const std::string reason = sink_(RunLogLine(++passes_, p, message) + "\n");
+    const std::string reason = sink_(RunLogLine(++passes_, p, message, events) + "\n");
     // The file is closed with the last copy of the sink.
     if (!reason.empty()) sink_ = {};
     return reason;
 }
 
 void RunLog::WriteHour(screen::Simulator& sim) {
-    const std::string reason = WriteLine(sim.plant, sim.display.shownMessage);
+    const std::vector<std::string> events = std::move(sim.display.logEvents);
+    sim.display.logEvents.clear();
+    const std::string reason = WriteLine(sim.plant, sim.display.logMessage, events);
     if (reason.empty()) return;
     sim.display.messageText = ("Run Log Stopped: " + reason).substr(0, screen::kMessageWidth);
     sim.display.messagePause = kNoticeSeconds;

@@ -20,7 +20,8 @@ namespace simulator {
 
 // The header and one pass's line, without the line end.
 std::string RunLogHeader();
-std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::string& message);
+std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::string& message,
+                       const std::vector<std::string>& events = {});
 // One CSV field: quoted (with inner quotes doubled) when it holds a comma, a quote, a line
 // end or blanks at either end.
 std::string CsvField(const std::string& text);
@@ -56,12 +57,13 @@ class RunLog {
     std::string Open(Sink sink);
     bool Active() const { return static_cast<bool>(sink_); }
 
-    // The line of the pass the plant has just computed, with the message on the message
-    // line. Called by the cycle once per simulated pass.
+    // The line of the pass the plant has just computed, with the hour's message and what
+    // acted in the pass (display.logEvents, emptied). Called by the cycle once per pass.
     void WriteHour(screen::Simulator& sim);
     // The line of a pass with the message given; "" or why it could not be written (the
     // log has then stopped). Used by WriteHour and by the runs without a screen.
-    std::string WriteLine(const plant::PlantState& p, const std::string& message);
+    std::string WriteLine(const plant::PlantState& p, const std::string& message,
+                          const std::vector<std::string>& events = {});
 
   private:
     Sink sink_;

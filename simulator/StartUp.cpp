@@ -49,6 +49,7 @@ void StartSimulator(screen::Simulator& sim) {
     screen::ChooseColourScheme(sim, io.ColourDisplay());
 
     sim.display.shownMessage.clear();
+    sim.display.logMessage.clear();
     sim.display.messageText.clear();
     sim.display.messagePause = 0;
 

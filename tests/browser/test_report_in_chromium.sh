@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The run report in a real browser: the logs of a meltdown, a whole run with its outages and
-# a run with a training failure (made on the test platform by make_run_logs) go through
-# TALVERN.002 --report; headless Chromium opens each page from disk, its DOM has the six
+# a run with a training failure (made on the test platform by make_run_logs), and a session
+# that backtracked (made from the whole run's log), go through TALVERN.002 --report; headless Chromium opens each page from disk, its DOM has the six
 # charts and one table row per event the program counted, a screenshot is taken (kept in
 # BUILD_DIR/report-screenshots), and the page asks for nothing over the network: it names
 # no outside resource, and with every host name made unresolvable Chromium's request log
@@ -44,9 +44,21 @@ requested_urls() {
 }
 
 "$build/make_run_logs" "$tmp" || fail "the run logs could not be made"
-for run in meltdown whole failure; do
+# A session that backtracked: the whole run's first 60 lines, then the clock back to the
+# midnight of day 2 with the instructor's mark, and the run again from there.
+python3 - "$tmp/whole.csv" "$tmp/backtrack.csv" <<'PY' || fail "the backtracked log could not be made"
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], encoding="utf-8")))
+header, lines = rows[0], rows[1:61]
+day, hour, events = header.index("day"), header.index("hour"), header.index("events")
+again = [r[:] for r in lines if (int(r[day]), int(r[hour])) > (2, 0)]
+again[0][events] = "instructor: BACKTRACK to day 2 hour 0"
+with open(sys.argv[2], "w", newline="", encoding="utf-8") as out:
+    csv.writer(out, lineterminator="\n").writerows([header] + lines + again)
+PY
+for run in meltdown whole failure backtrack; do
     said="$("$build/TALVERN.002" --report "$tmp/$run.csv" "$tmp/$run.html")" || fail "$run: --report failed"
-    events="$(sed -n 's/.* written: [0-9]* hours, \([0-9]*\) events$/\1/p' <<<"$said")"
+    events="$(sed -n 's/.* written: [0-9]* passes, \([0-9]*\) events$/\1/p' <<<"$said")"
     [[ -n "$events" && "$events" -gt 0 ]] || fail "$run: unexpected answer '$said'"
 
     # Nothing outside the page: no address at all, no external stylesheet, script or image.
@@ -60,6 +72,10 @@ for run in meltdown whole failure; do
     rows="$(grep -o '<tr class="[a-z]*">' <<<"$dom" | wc -l)"
     [[ "$rows" -eq "$events" ]] || fail "$run: $rows event rows in the browser's page, expected $events"
     grep -qF '</tbody></table>' <<<"$dom" || fail "$run: the event table does not end in the browser's page"
+    if [[ "$run" == backtrack ]]; then
+        grep -qF '<table class="abandoned"><caption>' <<<"$dom" || fail "backtrack: no table of the abandoned hours"
+        grep -qF 'backtracked to day 2 hour 0' <<<"$dom" || fail "backtrack: the mark is not shown"
+    fi
 
     run_chromium --screenshot="$shots/$run.png" --window-size=1200,2000 "file://$tmp/$run.html" >/dev/null 2>&1 ||
         fail "$run: no screenshot"

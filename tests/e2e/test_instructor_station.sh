@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The instructor's station in a real terminal: a plant saved by a headless run, an exercise
-# on it whose message and pump failure appear at their hour, SNAPSHOT then EXIT then
+# on it whose message and pump failure appear at their hour, SNAPSHOT with a name holding
+# '_' then EXIT then
 # --resume showing the same day, hour and gauges, and FREEZE holding the clock until a key.
 # Usage: test_instructor_station.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
@@ -51,28 +52,42 @@ command_line() {
 panel() { e2e_capture | head -22 | python3 -c 'import sys; print("\n".join(l.rstrip("\n").ljust(80)[:50] for l in sys.stdin))'; }
 
 e2e_start_shell "$work" xterm-256color 'shell> '
-e2e_type_line "clear; '$program' --scenario drill.toml"
+e2e_type_line "clear; '$program' --scenario drill.toml --log drill.csv"
 e2e_wait_text "End-to-end drill"
 [[ "$(day_cells)" == 31 && "$(hour_cells)" == 0 ]] || e2e_fail "the first screen is not day 31 hour 0"
 
-# The message at the start of 02:00 (the gauges show the clock at 2), the failure after it.
+# The message and the pump failure both at 02:00: the gauges that first read hour 2 show them.
 e2e_wait_text "Drill: pump 1 fails now" 20
 [[ "$(hour_cells)" == 2 ]] || e2e_fail "the message came at hour $(hour_cells)"
+[[ "$(e2e_cells 12 15 20 | tr -d ' ')" == "0%" ]] || e2e_fail "the primary pump still runs at hour 2: $(e2e_cells 12 15 20)"
 e2e_wait_text "WARNING! - Primary Coolant Pump Failure!" 20
-[[ "$(hour_cells)" == 3 ]] || e2e_fail "the pump failure shows at hour $(hour_cells)"
+[[ "$(hour_cells)" == 2 ]] || e2e_fail "the pump failure shows at hour $(hour_cells)"
 [[ "$(e2e_cells 12 15 20 | tr -d ' ')" == "0%" ]] || e2e_fail "the primary pump still runs: $(e2e_cells 12 15 20)"
 
 # SNAPSHOT, EXIT, --resume: the same day, hour and gauges.
-command_line "SNAPSHOT E2E"
-e2e_wait_text "Snapshot Saved: E2E.snap"
+command_line "SNAPSHOT e2e_1"
+e2e_wait_text "Snapshot Saved: E2E_1.snap"
 saved="$(panel)"
 saved_day="$(day_cells)" saved_hour="$(hour_cells)"
-[[ -f "$work/E2E.snap" ]] || e2e_fail "no E2E.snap"
+[[ -f "$work/E2E_1.snap" ]] || e2e_fail "no E2E_1.snap"
 sleep 3
 command_line "EXIT"
 e2e_wait_row 1 '^shell>'
-e2e_type_line "clear; '$program' --resume E2E.snap"
-e2e_wait_text "Snapshot Resumed: E2E.snap"
+# The log has the events on the line of 02:00, the hour they name, with their source, and the
+# failure's status message from that line on; it is UTF-8 throughout.
+python3 - "$work/drill.csv" <<'PY' || e2e_fail "the drill's log does not show the events at 02:00"
+import csv, sys
+rows = list(csv.DictReader(open(sys.argv[1], encoding="utf-8", errors="strict")))
+at = [r for r in rows if (r["day"], r["hour"]) == ("31", "2")]
+before = [r for r in rows if (r["day"], r["hour"]) == ("31", "1")]
+assert at and before, "no lines for 01:00 and 02:00"
+assert at[0]["events"].startswith("scenario: message Drill: pump 1 fails now; scenario: primary-pump-failure"), at[0]
+assert at[0]["message"] == "WARNING! - Primary Coolant Pump Failure!", at[0]
+assert "scenario" not in before[-1]["events"] and before[-1]["pcp_pct"] != "0", before[-1]
+assert at[0]["pcp_pct"] == "0", at[0]
+PY
+e2e_type_line "clear; '$program' --resume E2E_1.snap"
+e2e_wait_text "Snapshot Resumed: E2E_1.snap"
 resumed="$(panel)"
 [[ "$(day_cells)" == "$saved_day" && "$(hour_cells)" == "$saved_hour" ]] ||
     e2e_fail "resumed at day $(day_cells) hour $(hour_cells), saved at day $saved_day hour $saved_hour"

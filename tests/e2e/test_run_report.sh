@@ -34,7 +34,7 @@ e2e_kill
 # Later, without a screen: the same log, another report, the trainee named.
 said="$(cd "$work" && "$E2E_BUILD/TALVERN.002" --report run.csv review.html --trainee "Ann Smith")" ||
     e2e_fail "--report failed"
-[[ "$said" =~ ^TALVERN\.002:\ review\.html\ written:\ [0-9]+\ hours,\ [0-9]+\ events$ ]] || e2e_fail "--report said '$said'"
+[[ "$said" =~ ^TALVERN\.002:\ review\.html\ written:\ [0-9]+\ passes,\ [0-9]+\ events$ ]] || e2e_fail "--report said '$said'"
 e2e_assert_contains "$(cat "$work/review.html")" 'Trainee <b>Ann Smith</b>' "the later report"
 
 printf 'day,hour\n1,0\n' >"$work/bad.csv"

@@ -160,6 +160,11 @@ std::vector<Case> Cases() {
         h[1].message = "70%   591\xF8";
         cases.push_back({"the code page's degree sign", h, {{1, 1, EventKind::Message, "70%   591\u00B0"}}});
     }
+    {
+        std::vector<Hour> h = Hours(2, AtPower(1, 0));
+        h[1].message = "Core 591\u00B0";
+        cases.push_back({"the log's own UTF-8", h, {{1, 1, EventKind::Message, "Core 591\u00B0"}}});
+    }
     return cases;
 }
 
@@ -182,6 +187,36 @@ TEST(RunEvents, TheFailureMessagesAreThoseOfFailedEquipmentAndLeaks) {
                           "Emergency Power Activated, 72Hours Remain", ""}) {
         EXPECT_FALSE(evaluator::IsFailureMessage(m)) << m;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// In a log that names what acted, the set points the controller moved are no action of the
+// trainee's; those on a line with an operator's entry are.
+TEST(RunEvents, WhereTheLogNamesSourcesOnlyTheOperatorsChangesAreActions) {
+    std::string text = report_testing::kHeader + ",events\n";
+    const struct {
+        int rods;
+        const char* events;
+    } lines[] = {{0, ""},
+                 {5, "controller: rods 0 to 5"},
+                 {9, "scenario: demand 80; operator: rods set to 9"},
+                 {9, ""},
+                 {12, "controller: rods 9 to 12"}};
+    std::vector<Hour> hours = Hours(5);
+    for (size_t i = 0; i < hours.size(); ++i) {
+        hours[i].rods = lines[i].rods;
+        hours[i].message = "";
+        text += report_testing::Line(hours[i]) + "," + lines[i].events + "\n";
+    }
+    evaluator::RunLog log;
+    ASSERT_EQ(evaluator::ParseRunLog(text, log), std::nullopt);
+    std::vector<Expected> found;
+    for (const evaluator::RunEvent& e : evaluator::FindRunEvents(log))
+        found.push_back({e.hour, e.until, e.kind, e.text});
+    EXPECT_EQ(found, (std::vector<Expected>{{2, 2, EventKind::Action, "Rods 5 \u2192 9 %"}}));
 }
 
 }  // namespace

@@ -199,3 +199,67 @@ TEST(RunLogReader, TextFromOutsideIsMadePrintableForTheTerminal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A log with the events column: each hour's line, then what acted in it.
+std::string EventsLog(const std::vector<std::pair<Hour, std::string>>& lines) {
+    std::string text = kHeader + ",events\n";
+    for (const auto& [hour, events] : lines) text += Line(hour) + "," + events + "\n";
+    return text;
+}
+
+Hour At(int day, int hour) {
+    Hour h;
+    h.day = day;
+    h.hour = hour;
+    return h;
+}
+
+TEST(RunLogReader, AMarkedBacktrackAbandonsTheHoursAfterItsPointAndGoesOn) {
+    RunLog log;
+    const std::string text = EventsLog({{At(2, 22), ""},
+                                        {At(2, 23), "scenario: turbine-trip"},
+                                        {At(3, 0), ""},
+                                        {At(3, 1), "operator: pcp set to 40"},
+                                        {At(3, 2), ""},
+                                        {At(3, 1), "instructor: BACKTRACK to day 3 hour 0; controller: rods 1 to 2"},
+                                        {At(3, 2), ""}});
+    ASSERT_EQ(ParseRunLog(text, log), std::nullopt);
+    ASSERT_EQ(log.hours.size(), 5u);  // 2 22, 2 23, 3 0, then the new branch's 3 1 and 3 2
+    EXPECT_EQ(log.hours[3].Time(), 2 * 24 + 1);
+    EXPECT_EQ(log.hours[1].events, "scenario: turbine-trip");
+    ASSERT_EQ(log.backtracks.size(), 1u);
+    EXPECT_EQ(log.backtracks[0].at, 3u);
+    EXPECT_EQ(log.backtracks[0].day, 3);
+    EXPECT_EQ(log.backtracks[0].hour, 0);
+    ASSERT_EQ(log.backtracks[0].abandoned.size(), 2u);
+    EXPECT_EQ(log.backtracks[0].abandoned[0].events, "operator: pcp set to 40");
+}
+
+TEST(RunLogReader, TimeGoingBackWithoutAMatchingMarkIsRefusedWithTheLine) {
+    const struct {
+        const char* name;
+        std::string events;
+        std::string reason;
+    } cases[] = {
+        {"no mark", "", "day 3 hour 1 comes before day 3 hour 2 of the line above"},
+        {"a mark after the line above", "instructor: BACKTRACK to day 4 hour 0",
+         "backtracked to day 4 hour 0, after day 3 hour 2 of the line above"},
+        {"a mark before the run's start", "instructor: BACKTRACK to day 1 hour 0",
+         "backtracked to day 1 hour 0, before the run's start on day 2 hour 23"},
+        {"a damaged mark", "instructor: BACKTRACK to day x", "a backtrack mark that names no day and hour"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunLog log;
+        const auto refusal = ParseRunLog(
+            EventsLog({{At(2, 23), ""}, {At(3, 0), ""}, {At(3, 1), ""}, {At(3, 2), ""}, {At(3, 1), c.events}}), log);
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->line, 6u);
+        EXPECT_EQ(refusal->reason, c.reason);
+        EXPECT_TRUE(log.hours.empty());
+    }
+}
+
+}  // namespace

@@ -253,7 +253,7 @@ TEST(ReportCommand, WritesThePageAndSaysWhere) {
     std::ofstream("run.csv") << LogText(EventfulRun());
     const CommandOutcome plain = RunReportCommand({"--report", "run.csv"});
     EXPECT_EQ(plain.status, 0);
-    EXPECT_EQ(plain.out, "TALVERN.002: run.html written: 30 hours, 6 events\n");
+    EXPECT_EQ(plain.out, "TALVERN.002: run.html written: 30 passes, 6 events\n");
     EXPECT_EQ(plain.err, "");
     EXPECT_TRUE(FileText("run.html").starts_with("<!DOCTYPE html>"));
 
@@ -262,7 +262,7 @@ TEST(ReportCommand, WritesThePageAndSaysWhere) {
     const CommandOutcome named =
         RunReportCommand({"--trainee=Ann Smith", "--report=run.csv", "other.html", "--seed", "7"});
     EXPECT_EQ(named.status, 0) << named.err;
-    EXPECT_EQ(named.out, "TALVERN.002: other.html written: 30 hours, 6 events\n");
+    EXPECT_EQ(named.out, "TALVERN.002: other.html written: 30 passes, 6 events\n");
     const std::string page = FileText("other.html");
     EXPECT_TRUE(page.ends_with("</html>\n"));
     EXPECT_EQ(page.find('x' + std::string(20, 'x')), std::string::npos);
@@ -443,6 +443,37 @@ TEST(EvaluationReport, AReportThatCannotBeWrittenLeavesTheEvaluationAsItIs) {
     EXPECT_EQ(evaluator::WriteEvaluationReport(ev, {"--log=good.csv"}),
               "TALVERN.002: good.html: cannot be written (access denied)\n");
     EXPECT_EQ(evaluator::WriteEvaluationReport(ev, {"--seed", "7"}), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A session with a backtrack and events of every source: the abandoned hours stand greyed
+// under their mark, and what acted is listed by its source, the trainee's apart.
+TEST(RunReport, ShowsTheBacktrackAndWhatActedBySource) {
+    const auto line = [](int day, int hour, const std::string& events) {
+        report_testing::Hour h;
+        h.day = day;
+        h.hour = hour;
+        return report_testing::Line(h) + "," + events + "\n";
+    };
+    const std::string text =
+        report_testing::kHeader + ",events\n" + line(3, 0, "scenario: turbine-trip") +
+        line(3, 1, "operator: pcp set to 40; controller: rods 1 to 2") + line(3, 2, "instructor: FREEZE 4 s") +
+        line(3, 1, "instructor: BACKTRACK to day 3 hour 0") + line(3, 2, "operator: rods set to 5");
+    evaluator::RunLog log;
+    ASSERT_EQ(evaluator::ParseRunLog(text, log), std::nullopt);
+    const std::string html =
+        evaluator::RunReportHtml(log, evaluator::FindRunEvents(log), {"run.csv", "", {}, {}}, nullptr);
+    EXPECT_NE(html.find("<table class=\"abandoned\"><caption>2 passes abandoned, backtracked to day 3 hour 0"),
+              std::string::npos);
+    // The abandoned hours keep what acted in them in their own table.
+    for (const char* shown : {"<caption>Scenario (1)", "<td>turbine-trip", "<caption>Trainee (1)", "<td>rods set to 5",
+                              "<caption>Instructor (1)", "<td>BACKTRACK to day 3 hour 0",
+                              "<td>operator: pcp set to 40; controller: rods 1 to 2"}) {
+        EXPECT_NE(html.find(shown), std::string::npos) << shown;
+    }
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ TEST_F(EditLineTest, EditingKeysAndFilters) {
         {text("a/b\r"), EntryMode::AnyText, "A-B"},
         {join(text("a"), {ExtendedKey(platform::scan::Home), CharKey('b'), CharKey('\r')}), EntryMode::AnyText, "A B"},
         {text("a,b*c\r"), EntryMode::AnyText, "ABC"},
+        {text("a_b-1\r"), EntryMode::AnyText, "A_B-1"},  // a snapshot's name as the help allows it
+        {text("1_2\r"), EntryMode::DigitsOnly, "12"},
         {text("12.5x-q\r"), EntryMode::DigitsOnly, "12.5-Q"},
         {join(text("4"), {FunctionKey(5), ExtendedKey(platform::scan::Up), CharKey('2'), CharKey('\r')}),
          EntryMode::DigitsOnly, "42"},

@@ -31,10 +31,15 @@ struct RunSummary {
 RunSummary RunWholePlant(uint64_t seed, planttest::Digest* digest = nullptr) {
     plant::UnattendedRun run = plant::StartUnattendedRun(seed, 2000, {});
     RunSummary s;
+    int outagesSeen = 0;
     auto onPass = [&](const plant::UnattendedRun& r, bool) {
         const PlantState& p = r.plant;
         ++s.hours;
-        if (digest) planttest::AddPlant(*digest, p);
+        // The digests were recorded before the pass that starts an outage was observed; the
+        // plant of the pass after it is the same.
+        const bool startsOutage = r.outages != outagesSeen;
+        outagesSeen = r.outages;
+        if (digest && !startsOutage) planttest::AddPlant(*digest, p);
         if (p.coreTemp > s.maxCore) s.maxCore = p.coreTemp;
         if (p.outputPct >= 40) ++s.hoursAtPower;
         const auto faults = planttest::RangeFaults(p);

@@ -37,20 +37,25 @@ inline void TypeLine(platform::TestPlatform& io, const std::string& line, double
 }
 
 // The test platform that also notes every wait of a second or more and every wait for a key
-// without limit: how long, what the message line showed, and whether a key ended it.
+// without limit: how long, what the message line and the hour gauge showed, and whether a
+// key ended it.
 struct WatchedPlatform : platform::TestPlatform {
     using TestPlatform::TestPlatform;
     struct Wait {
         double seconds;
         std::string messageLine;  // row 23, columns 1 to 56
         bool endedByKey;
+        std::string hourShown;  // the hour gauge's figure (row 16, columns 41 to 46)
     };
     std::vector<Wait> waits;
     std::optional<platform::Key> WaitKey(double seconds) override {
         const bool noted = seconds < 0 || seconds >= 1;
         std::string line = noted ? screen.Text(23, 1, 56) : std::string();
+        std::string hour = noted ? screen.Text(16, 41, 6) : std::string();
+        hour.erase(0, hour.find_first_not_of(' '));
+        hour.erase(hour.find_last_not_of(' ') + 1);
         std::optional<platform::Key> key = TestPlatform::WaitKey(seconds);
-        if (noted) waits.push_back({seconds, std::move(line), key.has_value()});
+        if (noted) waits.push_back({seconds, std::move(line), key.has_value(), std::move(hour)});
         return key;
     }
 };

@@ -177,8 +177,8 @@ TEST_F(Exercises, ASavedStartOfDayGoesOnAsTheRunThatWentOn) {
 }
 
 // A scenario run without a screen twice gives the same bytes, and its events act at their
-// hours: the log shows the pump failure from the hour it was scheduled for (a line holds the
-// clock as the pass left it, so the pass of 9:00 is the line of 10:00).
+// hours: the log shows the pump failure from the line of the hour it was scheduled for (a
+// line holds the clock as the pass left it), named on that line, and not on the one before.
 TEST_F(Exercises, AHeadlessScenarioIsReproducibleAndItsEventsActAtTheirHours) {
     Write("drill.toml",
           "title = \"Pump failure\"\nseed = 12\ndays = 60\n"
@@ -195,11 +195,12 @@ TEST_F(Exercises, AHeadlessScenarioIsReproducibleAndItsEventsActAtTheirHours) {
     std::istringstream log(Bytes("a.csv"));
     std::string line, before, at;
     while (std::getline(log, line)) {
-        if (line.find(",20,9,") != std::string::npos) before = line;
-        if (line.find(",20,10,") != std::string::npos && at.empty()) at = line;
+        if (line.find(",20,8,") != std::string::npos) before = line;
+        if (line.find(",20,9,") != std::string::npos && at.empty()) at = line;
     }
     EXPECT_EQ(before.find("Primary Coolant Pump Failure"), std::string::npos) << before;
     EXPECT_NE(at.find("Primary Coolant Pump Failure"), std::string::npos) << at;
+    EXPECT_NE(at.find(",scenario: primary-pump-failure; scenario: message Pump 1 lost"), std::string::npos) << at;
 }
 
 // A trainer's try leaves nothing the control room or the evaluation would pick up, however

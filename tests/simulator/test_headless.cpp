@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "OptionCases.h"
@@ -88,6 +89,32 @@ TEST(Headless, RunsEndByEachOfTheirEndings) {
         }
         // The last line of the log is the hour that ended the run.
         EXPECT_NE(h.log.rfind('\n', h.log.size() - 2), std::string::npos);
+    }
+}
+
+// Every pass has its line, the one that starts an outage included (with the plant as the
+// outage left it), so the log ends on the summary's last day: seed 1 crosses an outage in
+// its first 300 days; seed 107 with failures ends in an outage that runs past the year
+// after its last day.
+TEST(Headless, EveryPassHasItsLineAcrossAnOutage) {
+    for (const auto& [seed, days, failures] : {std::tuple{1, 300, false}, std::tuple{107, 1000, true}}) {
+        SCOPED_TRACE(seed);
+        const Headless h = RunInMemory(static_cast<uint64_t>(seed), static_cast<int16_t>(days), failures);
+        ASSERT_GE(h.summary.outages, 1);
+        std::vector<std::string> lines;
+        for (size_t at = h.log.find('\n') + 1; at < h.log.size(); at = h.log.find('\n', at) + 1)
+            lines.push_back(h.log.substr(at, h.log.find('\n', at) - at));
+        int outageLines = 0;
+        int previousDay = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const size_t comma = lines[i].find(',');
+            EXPECT_EQ(lines[i].substr(0, comma), std::to_string(i + 1));
+            const int day = std::stoi(lines[i].substr(comma + 1));
+            outageLines += day > previousDay + 1;
+            previousDay = day;
+        }
+        EXPECT_GE(outageLines, h.summary.outages);  // a pretest after a start moves the clock a day too
+        EXPECT_EQ(previousDay, h.summary.days);
     }
 }
 

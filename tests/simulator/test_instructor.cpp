@@ -15,10 +15,14 @@
 #include "CycleFixture.h"
 #include "InstructorFixture.h"
 #include "common/RunFile.h"
+#include "evaluator/RunEvents.h"
+#include "evaluator/RunLogReader.h"
+#include "evaluator/RunReport.h"
 #include "operator/CommandMode.h"
 #include "operator/InstructorCommands.h"
 #include "platform/Files.h"
 #include "screen/StatusLine.h"
+#include "simulator/RunJournal.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
@@ -154,7 +158,16 @@ TEST(SnapshotRoundTrip, AResumedSnapshotGoesOnHourForHourAsTheRunThatWentOn) {
         }
         EXPECT_EQ(b.lines.size() - 1, wentLines.size());
         if (b.lines.size() - 1 != wentLines.size()) continue;
-        for (size_t i = 0; i < wentLines.size(); ++i) EXPECT_EQ(WithoutPass(b.lines[i + 1]), WithoutPass(wentLines[i]));
+        // The run that took the snapshot names it on its next line; nothing else differs.
+        const auto withoutSnapshot = [](std::string line) {
+            for (const std::string entry :
+                 {"; instructor: SNAPSHOT S.snap", "instructor: SNAPSHOT S.snap; ", "instructor: SNAPSHOT S.snap"}) {
+                if (const size_t at = line.find(entry); at != std::string::npos) return line.erase(at, entry.size());
+            }
+            return line;
+        };
+        for (size_t i = 0; i < wentLines.size(); ++i)
+            EXPECT_EQ(WithoutPass(b.lines[i + 1]), withoutSnapshot(WithoutPass(wentLines[i])));
     }
 }
 
@@ -249,6 +262,27 @@ TEST(Backtrack, BackOneAndThreeDaysGivesTheStateRecordedThenAndGoesOnAsThatPoint
     });
     ASSERT_EQ(resumed.size(), went.size());
     for (size_t h = 0; h < went.size(); ++h) ASSERT_EQ(resumed[h], went[h]) << "hour " << h;
+
+    // The session's log marks both backtracks; the report reads it and shows the hours each
+    // one abandoned under its mark, going on with the branch that followed.
+    std::string text;
+    for (const std::string& line : a.lines) text += line;
+    evaluator::RunLog log;
+    const auto refusal = evaluator::ParseRunLog(text, log);
+    ASSERT_FALSE(refusal.has_value()) << refusal->line << ": " << refusal->reason;
+    ASSERT_EQ(log.backtracks.size(), 2u);
+    EXPECT_EQ(log.backtracks[0].day, 12);
+    EXPECT_EQ(log.backtracks[1].day, 10);
+    EXPECT_EQ(log.backtracks[1].hour, 0);
+    for (size_t i = 1; i < log.hours.size(); ++i) ASSERT_GE(log.hours[i].Time(), log.hours[i - 1].Time());
+    EXPECT_EQ(log.hours.back().Time(), (a.sim.plant.day - 1) * 24 + a.sim.plant.hour);
+    const std::string html =
+        evaluator::RunReportHtml(log, evaluator::FindRunEvents(log), {"run.csv", "", {}, {}}, nullptr);
+    EXPECT_NE(html.find("backtracked to day 12 hour 0"), std::string::npos);
+    EXPECT_NE(html.find("backtracked to day 10 hour 0"), std::string::npos);
+    EXPECT_NE(html.find("<td>BACKTRACK to day 10 hour 0"), std::string::npos);
+    // The scenario's demand of day 11 acted twice: once before the backtrack, once after.
+    EXPECT_NE(html.find("<td>demand 70"), std::string::npos);
 }
 
 TEST(InstructorCommands, RefusalsStandOnTheMessageLineAndTheRunGoesOn) {
@@ -368,10 +402,11 @@ TEST(InstructorCommands, FreezeHoldsThePlantTheElapsedClockAndThePaceUntilAKey) 
 }
 
 // Every kind of event at its own hour of a hot plant under manual control: each acts at the
-// start of its hour (not before), once, and leaves the list. The message's hour is started
-// again by a key action after the events acted; the message stands once, for 5 seconds
-// (here ended early by the key typed before the action's key).
-TEST(ScheduledEvents, EachKindActsAtTheStartOfItsHourOnceInTheControlRoom) {
+// start of the pass that ends on its hour (not before), once, and leaves the list, so the
+// first screen that reads its hour shows what it did. The pass that brings the message is
+// started again by a key action after the events acted; the message stands once, for 5
+// seconds, at the hour it names.
+TEST(ScheduledEvents, EachKindActsInThePassThatEndsOnItsHourOnceInTheControlRoom) {
     testing_files::ScratchDirectory dir;
     using K = plant::EventKind;
     struct Kind {
@@ -412,31 +447,87 @@ TEST(ScheduledEvents, EachKindActsAtTheStartOfItsHourOnceInTheControlRoom) {
         for (const Kind& k : kinds) {
             const bool pending = std::find(room.sim.pendingEvents.begin(), room.sim.pendingEvents.end(), k.event) !=
                                  room.sim.pendingEvents.end();
-            // Before its hour's start the event waits; after it, it has acted and is gone.
-            EXPECT_EQ(pending, p.hour < k.event.hour || (p.hour == k.event.hour && starts == 1))
-                << plant::EventKindName(k.event.kind) << " at " << p.hour;
-            if (p.hour == k.event.hour + 1 && starts == 1) {
+            // Before the start of the pass that ends on its hour the event waits; after it, it
+            // has acted and is gone, and the hour shown has its effect.
+            const int passEnds = p.hour + 1;
+            if (passEnds != k.event.hour || starts == 1) {
+                EXPECT_EQ(pending, passEnds <= k.event.hour) << plant::EventKindName(k.event.kind) << " at " << p.hour;
+            }
+            if (p.hour == k.event.hour && startsOfHour[p.hour] == 1) {
                 EXPECT_TRUE(k.acted(p)) << plant::EventKindName(k.event.kind);
             }
         }
-        if (p.hour == 3 && starts == 1 && !keysTyped) {
-            // A key for the message's pause, then one that starts an action inside the hour.
-            room.io.PushKey(platform::CharKey(' '));
+        if (p.hour == 2 && starts == 1 && !keysTyped) {
+            // A key that starts an action in the pass that brings the message: the pass starts
+            // again.
             room.io.PushKey(platform::FunctionKey(10));
             keysTyped = true;
         }
         return p.hour < 12 && p.day == 1;
     });
-    EXPECT_EQ(startsOfHour[3], 2) << "the message's hour started again";
+    EXPECT_EQ(startsOfHour[2], 2) << "the message's pass started again";
     EXPECT_TRUE(room.sim.pendingEvents.empty());
     int shown = 0;
     for (const auto& wait : room.io.waits) {
         if (wait.messageLine.find("Pump 1 is about to fail") == std::string::npos) continue;
         ++shown;
         EXPECT_EQ(wait.seconds, 5);
-        EXPECT_TRUE(wait.endedByKey);
+        EXPECT_EQ(wait.hourShown, "4");  // the next hour shown at speed 2
     }
     EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A key pressed while one of the station's notices stands ends the notice and still acts:
+// F7 typed during the exercise's title or during "Snapshot Saved" opens the command prompt,
+// and the line typed at it is carried out (with the key used up by the notice, no prompt
+// would come and the line would reach the plant as single keys).
+TEST(StationNotices, AKeyPressedDuringANoticeEndsItAndActs) {
+    testing_files::ScratchDirectory dir;
+    for (const char* notice : {"title", "Snapshot Saved"}) {
+        SCOPED_TRACE(notice);
+        ControlRoom room(ColdExercise(3));
+        const bool title = std::string(notice) == "title";
+        if (title) {
+            // The title again, with F7 typed while it stands and a line once the prompt is up.
+            room.io.PushKey(platform::FunctionKey(7));
+            TypeLine(room.io, "SNAPSHOT AFTER_1\r", room.io.Now() + 10.0);
+            simulator::StartExercise(room.sim, ColdExercise(3));
+            EXPECT_TRUE(room.sim.desk.heldKey.has_value());
+        }
+        int hours = 0;
+        room.Run([&](CycleEntry next) {
+            if (next != CycleEntry::SimulateHour) return true;
+            if (++hours == 3 && !title) {
+                room.Command("SNAPSHOT ONE");
+                // F7 arrives while "Snapshot Saved: ONE.snap" stands, the line once the
+                // prompt is up.
+                room.io.PushKey(platform::FunctionKey(7), room.io.Now() + 1.0);
+                TypeLine(room.io, "SNAPSHOT AFTER_1\r", room.io.Now() + 10.0);
+            }
+            return !std::filesystem::exists("AFTER_1.snap") && hours < 40;
+        });
+        EXPECT_TRUE(std::filesystem::exists("AFTER_1.snap"));
+        if (!title) {
+            EXPECT_TRUE(std::filesystem::exists("ONE.snap"));
+        }
+        std::filesystem::remove("AFTER_1.snap");
+        std::filesystem::remove("ONE.snap");
+    }
+}
+
+// The notice of a replay's end holds its key for the desk as well.
+TEST(StationNotices, TheReplaysEndHoldsItsKey) {
+    ControlRoom room(ColdExercise(3));
+    room.sim.desk.heldKey.reset();
+    room.io.PushKey(platform::FunctionKey(10));
+    simulator::ShowNotice(room.sim, "Replay Ended: You Have The Plant", 2);
+    ASSERT_TRUE(room.sim.desk.heldKey.has_value());
+    EXPECT_EQ(*room.sim.desk.heldKey, platform::FunctionKey(10));
+    EXPECT_EQ(room.io.PendingKeys(), 0u);
 }
 
 }  // namespace

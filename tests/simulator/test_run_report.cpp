@@ -85,7 +85,12 @@ TEST(RunReportOfRealRuns, AWholeRunHasAnOutageForEachTheSimulatorCounted) {
         days += std::stoi(e.text.substr(open + 2, close - open - 2));
     }
     EXPECT_EQ(days, run.record.daysDownMaintenance + run.record.daysDownRefuel);
-    EXPECT_GE(r.Count(EventKind::Action), 10);
+    // The demonstration's rods and pumps are the controller's moves, listed as its own, even
+    // on the line DEMO was typed on: the trainee set none of them.
+    EXPECT_NE(r.html.find("<caption>Controller ("), std::string::npos);
+    for (const evaluator::RunEvent& e : r.events) {
+        if (e.kind == EventKind::Action) ADD_FAILURE() << e.text << " at line " << e.hour;
+    }
     EXPECT_EQ(r.log.hours.back()[LogColumn::Day], run.record.day);
     EXPECT_EQ(Count(r.html, "<rect class=\"down\""), 6u * static_cast<size_t>(outages));
     EXPECT_EQ(Count(r.html, "<tr class=\"outage\">"), static_cast<size_t>(outages));

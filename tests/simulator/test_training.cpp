@@ -15,6 +15,7 @@
 
 #include "CycleFixture.h"
 #include "common/NumberText.h"
+#include "common/PlantLimits.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
 #include "simulator/Launch.h"
@@ -331,11 +332,16 @@ TEST(RunLogLines, APassLineHoldsEveryColumnOfTheHeaderInItsOneNumberForm) {
     EXPECT_EQ(simulator::RunLogHeader(),
               "pass,day,hour,demand_pct,rods_pct,pcp_pct,scp_pct,acp_pct,core_temp,exchanger_temp,"
               "condenser_temp,tower_temp,output_mw,output_pct,fuel_pct,total_damage,"
-              "radiation_mrad_per_hour,exposure_rad,net_profit,score,message");
+              "radiation_mrad_per_hour,exposure_rad,net_profit,score,message,events");
     EXPECT_EQ(simulator::RunLogLine(300, p, "  ATTENTION! - Auxillary Pump Activated "),
               "300,12,7,60,31,79,89,10,642.00,455.00,180.00,101.00,1812.50,60,93.250,3,0.1250,1.500000,"
-              "-123456,4567.00,ATTENTION! - Auxillary Pump Activated");
-    EXPECT_TRUE(simulator::RunLogLine(1, p, std::string(42, ' ')).ends_with(",-123456,4567.00,"));
+              "-123456,4567.00,ATTENTION! - Auxillary Pump Activated,");
+    EXPECT_TRUE(simulator::RunLogLine(1, p, std::string(42, ' ')).ends_with(",-123456,4567.00,,"));
+    // What acted in the pass, each with its source, in the last column.
+    EXPECT_TRUE(simulator::RunLogLine(1, p, "", {"scenario: loss-of-coolant", "operator: pcp set to 40"})
+                    .ends_with(",4567.00,,scenario: loss-of-coolant; operator: pcp set to 40"));
+    // The log is UTF-8: the grid's degree sign (code page byte 0xF8) is written as U+00B0.
+    EXPECT_TRUE(simulator::RunLogLine(1, p, "Core 591\xF8").ends_with(",Core 591\u00B0,"));
 
     // The smallest and the largest values keep the column's form: never an exponent.
     p.radiationExposure = 1e-05f;
@@ -403,7 +409,7 @@ TEST_F(LoggedRun, TheHeaderThenOneLinePerSimulatedPassOverADay) {
     for (size_t i = 1; i < written.size(); ++i) {
         ASSERT_TRUE(written[i].ends_with("\n"));
         const std::vector<std::string> f = Fields(written[i].substr(0, written[i].size() - 1));
-        ASSERT_EQ(f.size(), 21u) << written[i];
+        ASSERT_EQ(f.size(), 22u) << written[i];
         EXPECT_EQ(f[0], std::to_string(i)) << written[i];
         const int at = (std::stoi(f[1]) - 1) * 24 + std::stoi(f[2]);
         if (at > 0 || previous > 0) {
@@ -423,10 +429,29 @@ TEST_F(LoggedRun, TheHeaderThenOneLinePerSimulatedPassOverADay) {
     EXPECT_EQ(last[4], "30");
     EXPECT_EQ(last[5], "79");
     EXPECT_EQ(std::stof(last[8]), sim.plant.coreTemp);
-    std::string shown = sim.display.shownMessage;
+    std::string shown = sim.display.logMessage;
     shown.erase(0, shown.find_first_not_of(' '));
     shown.erase(shown.find_last_not_of(' ') + 1);
     EXPECT_EQ(last[20], shown);
+}
+
+// A report view puts the plant's mini-gauges on the message line when there is nothing to
+// report; the log records the status message, blank then, and stays valid UTF-8.
+TEST_F(LoggedRun, AReportViewLogsTheStatusMessageNotTheMiniGauges) {
+    Start();
+    OpenLog();
+    SetPoints();
+    sim.display.viewSelect = screen::View::FinancialReport;
+    sim.display.autoView = false;
+    RunLogged(CycleEntry::DisplayPass, [&](CycleEntry next) {
+        return sim.plant.day == 1 && sim.plant.hour == 12 && next == CycleEntry::SimulateHour;
+    });
+    ASSERT_GT(written.size(), 5u);
+    EXPECT_NE(sim.display.shownMessage.find('%'), std::string::npos) << "the strip was not shown";
+    for (size_t i = 1; i < written.size(); ++i) {
+        EXPECT_EQ(written[i].find('\xF8'), std::string::npos) << written[i];
+        EXPECT_EQ(written[i].find('%'), std::string::npos) << written[i];
+    }
 }
 
 TEST_F(LoggedRun, AFailedWriteStopsTheLogWithANoticeAndTheRunGoesOn) {
@@ -463,10 +488,11 @@ TEST_F(LoggedRun, TheHourThatEndsTheRunHasItsLine) {
     EXPECT_TRUE(written[1].starts_with("1,30,7,")) << written[1];
 }
 
-// The hour whose gauges are shown has its line however it ends: the meltdown's own end, or
-// EXIT, RESTART or QUIT typed in the delay pause of its message stage.
+// The hour whose gauges are shown has its line however it ends: the meltdown's own end, a
+// lethal dose, or EXIT, RESTART or QUIT typed in the delay pause of its message stage.
 TEST_F(LoggedRun, TheHourEndedFromItsMessageStageHasItsLine) {
-    for (const char* command : {"", "EXIT", "RESTART", "QUIT"}) {
+    for (const char* command : {"", "LETHAL", "EXIT", "RESTART", "QUIT"}) {
+        const bool lethal = std::string(command) == "LETHAL";
         SCOPED_TRACE(command);
         testing_files::ScratchDirectory scratch;  // each run ends in a run file of its own
         platform::TestPlatform keyboard(true, 36000.0f);
@@ -483,9 +509,10 @@ TEST_F(LoggedRun, TheHourEndedFromItsMessageStageHasItsLine) {
             room.plant.rodPosition = 100;
             room.plant.pcpRate = room.plant.scpRate = 0;
         }
+        if (lethal) room.plant.radiationExposure = 2 * common::kLethalDose;
         room.cycle.keysArmed = true;
         room.keysEnabled = true;
-        if (*command != 0) {
+        if (*command != 0 && !lethal) {
             keyboard.PushKey(platform::FunctionKey(7), 0.3);
             for (char c : std::string(command) + "\r")
                 keyboard.PushKey(platform::CharKey(static_cast<uint8_t>(c)), 0.4);
@@ -516,6 +543,14 @@ TEST_F(LoggedRun, TheHourEndedFromItsMessageStageHasItsLine) {
             shownHourLogged |= f[1] == std::to_string(day) && f[2] == std::to_string(hour);
         }
         EXPECT_TRUE(shownHourLogged);
+        // A run that ends in its own message stage ends its log with the hour shown.
+        if (*command == 0 || lethal) {
+            const std::vector<std::string> last = Fields(written.back().substr(0, written.back().size() - 1));
+            EXPECT_EQ(last[1] + " " + last[2], std::to_string(day) + " " + std::to_string(hour));
+            if (*command == 0) {
+                EXPECT_EQ(last[20], ">>>>> EVACUATE! - Reactor Core Meltdown <<<<<");
+            }
+        }
     }
 }
 
