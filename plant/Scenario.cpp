@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <utility>
 
 #include "plant/Damage.h"
@@ -74,6 +75,14 @@ std::optional<std::string> EventProblem(const ScheduledEvent& e) {
         }
     } else if (!e.text.empty()) {
         return "value given to an event that takes none";
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> FirstEventPastHourLimit(const std::vector<ScheduledEvent>& events) {
+    std::map<std::pair<int16_t, int16_t>, int> perHour;
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (++perHour[{events[i].day, events[i].hour}] > kMostEventsPerHour) return i;
     }
     return std::nullopt;
 }

@@ -54,7 +54,7 @@ void RestoreSnapshot(screen::Simulator& sim, const Snapshot& s, bool elapsedToo)
     sim.display.lastKeyTime = now;
     if (elapsedToo) {
         float start = now - s.controlRoom.elapsedSeconds;
-        while (start < 0) start += common::kSecondsPerDay;
+        if (start < 0) start += common::kSecondsPerDay;  // the snapshot's clock is less than a day
         sim.display.runStartClock = start;
         sim.display.elapsedSeconds = s.controlRoom.elapsedSeconds;
     }
@@ -66,8 +66,10 @@ void StartOfHour(screen::Simulator& sim) {
     plant::AppliedEvents applied = plant::ApplyDueEvents(sim.plant, sim.rng, sim.pendingEvents, sim.training);
     for (std::string& message : applied.messages) {
         sim.display.messageText = std::move(message);
-        sim.display.messagePause = kMessageEventSeconds;
+        sim.display.messagePause = 0;
         screen::ShowMessage(sim);
+        // A key ends this message and the hour's messages still waiting; it is used up.
+        if (sim.io.WaitKey(kMessageEventSeconds)) break;
     }
 }
 

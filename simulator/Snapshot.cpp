@@ -12,9 +12,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/TimeOfDay.h"
 #include "plant/PlantFields.h"
 #include "platform/Files.h"
 #include "screen/DeskState.h"
+#include "simulator/NestingDepth.h"
 #include "simulator/OutsideFile.h"
 
 namespace simulator {
@@ -260,7 +262,8 @@ ControlRoomSnapshot DecodeControlRoom(const Json& j) {
     Field(j, "autoView", path, plant::kFlag, c.autoView);
     Field(j, "keysArmed", path, plant::kFlag, c.keysArmed);
     Field(j, "demoMode", path, plant::kFlag, c.demoMode);
-    Field(j, "elapsedSeconds", path, plant::kAnyValue, c.elapsedSeconds);
+    // The elapsed clock counts the time since the run's start modulo one day.
+    Field(j, "elapsedSeconds", path, plant::Between(0, common::kSecondsPerDay), c.elapsedSeconds);
     Field(j, "menuPage", path, plant::kFlag, c.menuPage);
     const Json& entry = Member(j, "lastEntry", path);
     const auto isMark = [&](const char* mark) {
@@ -336,6 +339,19 @@ Snapshot DecodeDocument(const Json& j) {
     s.controlRoom = DecodeControlRoom(Member(j, "controlRoom", ""));
     s.scenario = DecodeScenario(Member(j, "scenario", ""));
     s.pending = DecodePending(Member(j, "pending", ""));
+    if (const std::optional<size_t> crowded = plant::FirstEventPastHourLimit(s.pending)) {
+        Refuse("pending[" + std::to_string(*crowded) + "]",
+               "more than " + std::to_string(plant::kMostEventsPerHour) + " events in one hour");
+    }
+    // As in a scenario that starts from a snapshot: every event lies at or after its clock.
+    for (size_t i = 0; i < s.pending.size(); ++i) {
+        const plant::ScheduledEvent& e = s.pending[i];
+        if (e.day < s.plant.day || (e.day == s.plant.day && e.hour < s.plant.hour)) {
+            Refuse("pending[" + std::to_string(i) + "]",
+                   "day " + std::to_string(e.day) + " hour " + std::to_string(e.hour) + " is before the snapshot's day " +
+                       std::to_string(s.plant.day) + " hour " + std::to_string(s.plant.hour));
+        }
+    }
     return s;
 }
 
@@ -353,7 +369,15 @@ std::string PlaceOf(std::string_view text, size_t byte) {
 
 std::string EncodeSnapshot(const Snapshot& s) {
     Json pending = Json::array();
-    for (const plant::ScheduledEvent& e : s.pending) pending.push_back(EventJson(e));
+    for (plant::ScheduledEvent e : s.pending) {
+        // An event whose time passed while the clock ran on (an outage) waits for the next
+        // hour's start: it is written at the snapshot's own clock, where it is just as due.
+        if (plant::EventDue(s.plant, e)) {
+            e.day = s.plant.day;
+            e.hour = s.plant.hour;
+        }
+        pending.push_back(EventJson(e));
+    }
     const Json j = {
         {"format", kFormat},
         {"version", s.version},
@@ -387,6 +411,8 @@ std::string DecodeSnapshot(std::string_view text, Snapshot& out) {
         }
         return true;
     };
+    // Measured before the parser descends into it.
+    if (std::string deep = JsonTooDeep(text); !deep.empty()) return deep;
     Json j;
     try {
         j = Json::parse(text.begin(), text.end(), onceEach);
