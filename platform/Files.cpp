@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -256,10 +257,15 @@ FileError ReadBytes(const std::string& name, std::vector<uint8_t>& bytes, bool c
     }
     if (e != FileError::None) return e;
     if (ours && static_cast<uint64_t>(st.st_size) > kLargestGameFile) return FileError::NotOurs;
-    bytes.resize(limit);
+    // The buffer grows with what the file holds, from its size as it stood, never to more
+    // than the limit: a few bytes read under a large limit take a few bytes.
+    constexpr size_t kFirstBuffer = 4096;
+    const size_t told = static_cast<uint64_t>(st.st_size) < limit ? static_cast<size_t>(st.st_size) + 1 : limit;
+    bytes.resize(std::min(limit, std::max(told, kFirstBuffer)));
     size_t done = 0;
     while (done < limit) {
-        ssize_t n = ::read(file.fd, bytes.data() + done, limit - done);
+        if (done == bytes.size()) bytes.resize(std::min(limit, bytes.size() * 2));
+        ssize_t n = ::read(file.fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             bytes.clear();
@@ -269,6 +275,7 @@ FileError ReadBytes(const std::string& name, std::vector<uint8_t>& bytes, bool c
         done += static_cast<size_t>(n);
     }
     bytes.resize(done);
+    bytes.shrink_to_fit();
     return FileError::None;
 }
 

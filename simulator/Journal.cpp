@@ -240,7 +240,9 @@ std::string ReadJournal(const std::string& file, Journal& journal, bool& fileErr
     const std::string refused = ReadOutsideFile(file, kMostJournalBytes, "512 MiB", bytes);
     fileError = !refused.empty();
     if (fileError) return "TALVERN.001: " + refused;
-    const std::string wrong = ParseJournal(std::string(bytes.begin(), bytes.end()), journal);
+    std::string text(bytes.begin(), bytes.end());
+    bytes = {};  // the text alone is kept while it is parsed
+    const std::string wrong = ParseJournal(text, journal);
     if (!wrong.empty()) return "TALVERN.001: " + Refusal(file, wrong);
     return {};
 }
