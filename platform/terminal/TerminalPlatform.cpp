@@ -225,6 +225,7 @@ void TerminalPlatform::HandBack() {
     if (!taken_) return;
     def_prog_mode();
     endwin();
+    terminal::WriteToTerminal(terminal::ComposeModesOffSequence());
     terminal::SetTerminalTaken(false);
     terminal::RestoreStderr();
     taken_ = false;
