@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/NumberText.h"
+#include "common/ProgramFiles.h"
 #include "evaluator/RunEvents.h"
 #include "evaluator/RunLogReader.h"
 #include "evaluator/RunReport.h"
@@ -53,10 +54,9 @@ CommandOutcome MakeReport(const std::string& logName, const std::string& outName
     }
     const std::vector<RunEvent> events = FindRunEvents(log);
     const std::string html = RunReportHtml(log, events, heading, verdict);
-    const platform::FileError e = platform::WriteWholeFile(outName, std::vector<uint8_t>(html.begin(), html.end()));
-    if (e != platform::FileError::None) {
-        return Refused(kFileStatus, Name(outName) + ": cannot be written (" + platform::FileErrorText(e) + ")");
-    }
+    const std::string failure =
+        platform::WriteUserFile(outName, std::vector<uint8_t>(html.begin(), html.end()), common::ProgramFiles());
+    if (!failure.empty()) return Refused(kFileStatus, Name(outName) + ": cannot be written (" + failure + ")");
     return {0,
             kProgram + Name(outName) + " written: " + std::to_string(log.hours.size()) + " hours, " +
                 std::to_string(events.size()) + " events\n",

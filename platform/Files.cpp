@@ -381,6 +381,68 @@ FileError CreateFileBytes(const std::string& name, const std::vector<uint8_t>& b
     return FileError::None;
 }
 
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// `name` names one of `files` by its folder and last part (the run file exists only at the
+// end of a run), or is one of them under another name.
+bool IsOneOf(const std::string& name, const struct stat* file, const std::vector<std::string>& files) {
+    std::string folder, base;
+    SplitPath(name, folder, base);
+    struct stat where {};
+    const bool folderKnown = ::stat(folder.c_str(), &where) == 0;
+    for (const std::string& path : files) {
+        std::string otherFolder, otherBase;
+        SplitPath(path, otherFolder, otherBase);
+        struct stat there {};
+        if (folderKnown && otherBase == base && ::stat(otherFolder.c_str(), &there) == 0 && SameFile(where, there))
+            return true;
+        struct stat st {};
+        if (file != nullptr && ::stat(path.c_str(), &st) == 0 && SameFile(st, *file)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string WriteTargetProblem(const std::string& name, const std::vector<std::string>& ownFiles) {
+    if (name.size() >= PATH_MAX) return kNameTooLongReason;
+    std::string folder, base;
+    SplitPath(name, folder, base);
+    if (base.size() > NAME_MAX) return kNameTooLongReason;
+    if (base.empty()) return kFolderReason;
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) return kLinkReason;
+        if (S_ISDIR(st.st_mode)) return kFolderReason;
+        if (!S_ISREG(st.st_mode)) return kNotRegularReason;
+        if (IsOneOf(name, &st, ownFiles)) return kOwnFileReason;
+        return {};
+    }
+    if (errno == ENAMETOOLONG) return kNameTooLongReason;
+    struct stat where {};
+    if (::stat(folder.c_str(), &where) != 0) {
+        if (errno == ENAMETOOLONG) return kNameTooLongReason;
+        if (errno == ENOENT) return kNoFolderReason;
+        if (errno == ENOTDIR) return kNotAFolderReason;
+    } else if (!S_ISDIR(where.st_mode)) {
+        return kNotAFolderReason;
+    }
+    if (IsOneOf(name, nullptr, ownFiles)) return kOwnFileReason;
+    return {};
+}
+
+std::string WriteUserFile(const std::string& name, const std::vector<uint8_t>& bytes,
+                          const std::vector<std::string>& ownFiles) {
+    if (std::string problem = WriteTargetProblem(name, ownFiles); !problem.empty()) return problem;
+    const FileError e = WriteWholeFile(name, bytes);
+    if (e == FileError::None) return {};
+    // Planted meanwhile: the rule's own words.
+    if (std::string problem = WriteTargetProblem(name, ownFiles); !problem.empty()) return problem;
+    return FileErrorText(e);
+}
+
 GameFileFacts InspectGameFile(const std::string& name) {
     GameFileFacts facts;
     std::string target;

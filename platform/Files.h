@@ -68,6 +68,24 @@ FileError WriteWholeFile(const std::string& name, const std::vector<uint8_t>& by
 // there, which is then left as it was.
 FileError CreateFileBytes(const std::string& name, const std::vector<uint8_t>& bytes);
 
+// The one rule for a file written at a name the user gave (a snapshot, a report, a log, a
+// journal): never one of the programs' own files (`ownFiles`, by the same name in the same
+// folder, whether it is there yet or not, or by being the same file), never a symbolic link,
+// a device, a FIFO or a folder, and only in a folder that exists. "" when the name may be
+// written, else the reason in the same few words for every writer:
+inline constexpr const char* kOwnFileReason = "it is one of the program's own files";
+inline constexpr const char* kLinkReason = "it is a symbolic link";
+inline constexpr const char* kNotRegularReason = "it is not a regular file";
+inline constexpr const char* kFolderReason = "it is a folder";
+inline constexpr const char* kNameTooLongReason = "the name is too long";
+inline constexpr const char* kNoFolderReason = "its folder does not exist";
+inline constexpr const char* kNotAFolderReason = "its folder is not a folder";
+std::string WriteTargetProblem(const std::string& name, const std::vector<std::string>& ownFiles);
+// Makes `bytes` the whole file `name` under that rule, as WriteWholeFile does: "" when
+// written, else the reason (a FileErrorText for a failed write).
+std::string WriteUserFile(const std::string& name, const std::vector<uint8_t>& bytes,
+                          const std::vector<std::string>& ownFiles);
+
 // What one of the programs' own files is, by the same rules as the read: None with its size
 // and whether the user owns it, or why it cannot be read (NotFound when absent).
 struct GameFileFacts {

@@ -13,37 +13,9 @@
 namespace platform {
 namespace {
 
-constexpr const char* kOneOfOurs = "it is one of the program's own files";
-
 std::string Reason(int e) {
-    if (e == ELOOP) return "it is a symbolic link";
+    if (e == ELOOP) return kLinkReason;
     return std::strerror(e);
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// `name` names one of `untouchable` by its folder and last part, whether that file is there
-// yet or not (the run file exists only at the end of a run).
-bool NamesOneOf(const std::string& name, const std::vector<std::string>& untouchable) {
-    std::string folder, base;
-    SplitPath(name, folder, base);
-    struct stat where {};
-    if (::stat(folder.c_str(), &where) != 0) return false;
-    for (const std::string& path : untouchable) {
-        std::string otherFolder, otherBase;
-        SplitPath(path, otherFolder, otherBase);
-        struct stat there {};
-        if (otherBase == base && ::stat(otherFolder.c_str(), &there) == 0 && SameFile(where, there)) return true;
-    }
-    return false;
-}
-
-bool IsOneOf(const struct stat& file, const std::vector<std::string>& untouchable) {
-    for (const std::string& path : untouchable) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && SameFile(st, file)) return true;
-    }
-    return false;
 }
 
 // An existing file is emptied only when it is empty already or begins with `firstLine`.
@@ -68,7 +40,8 @@ std::string LogFile::Open(const std::string& name, const std::vector<std::string
                           const std::string& firstLine) {
     Close();
     if (name.empty()) return std::strerror(ENOENT);
-    if (NamesOneOf(name, untouchable)) return kOneOfOurs;
+    // In the words every writer uses; what is found at the name is looked at again below.
+    if (std::string problem = WriteTargetProblem(name, untouchable); !problem.empty()) return problem;
     // A write past the file-size limit then fails like one on a full disk instead of ending
     // the program with the terminal still set up. Children get the default back.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -86,13 +59,13 @@ std::string LogFile::Open(const std::string& name, const std::vector<std::string
         fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             if (errno == ENOENT) continue;
-            if (errno == ENXIO) return "it is not a regular file";  // a FIFO with no reader
+            if (errno == ENXIO) return kNotRegularReason;  // a FIFO with no reader
             return Reason(errno);
         }
         struct stat st {};
         const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        const std::string refusal = !regular                              ? "it is not a regular file"
-                                    : IsOneOf(st, untouchable)            ? kOneOfOurs
+        const std::string refusal = !regular                                       ? kNotRegularReason
+                                    : WriteTargetProblem(name, untouchable) == kOwnFileReason ? kOwnFileReason
                                     : !LooksLikeOurLog(fd, st, firstLine) ? "it is not a log this program wrote"
                                                                           : "";
         ::close(fd);

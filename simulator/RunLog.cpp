@@ -5,9 +5,9 @@
 
 #include "common/HighScores.h"
 #include "common/NumberText.h"
+#include "common/ProgramFiles.h"
 #include "common/RunFile.h"
 #include "common/RunLogColumns.h"
-#include "operator/HelpAndManual.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
 #include "platform/PrintableText.h"
@@ -36,21 +36,6 @@ std::string Fixed(double value, int decimals) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc{}) return "nan";
     return std::string(buffer, result.ptr);
-}
-
-// What a log must never be: the game's files in the working directory, and the programs
-// beside the running one.
-std::vector<std::string> ProgramFiles() {
-    std::vector<std::string> files = {common::kHighScoreFile, common::kRunFile, op::kViewerProgram, op::kHelpFile,
-                                      op::kManualFile};
-    const std::string self = platform::RunningProgramPath();
-    if (!self.empty()) {
-        files.push_back(self);
-        const std::string folder = self.substr(0, self.rfind('/') + 1);
-        for (const char* program : {"TALVERN.001", "TALVERN.002", op::kViewerProgram, op::kHelpFile, op::kManualFile})
-            files.push_back(folder + program);
-    }
-    return files;
 }
 
 }  // namespace
@@ -136,7 +121,7 @@ std::string CreateNumberedFile(platform::LogFile& file, const std::string& path,
     followsEarlier = false;
     for (int n = 1; n <= kMaxLogNames; ++n) {
         name = NumberedLogName(path, n);
-        const std::string reason = file.Open(name, ProgramFiles(), firstLine);
+        const std::string reason = file.Open(name, common::ProgramFiles(), firstLine);
         if (reason == platform::kFileExists) {
             followsEarlier = true;
             continue;

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/ProgramFiles.h"
 #include "common/TimeOfDay.h"
 #include "plant/PlantFields.h"
 #include "platform/Files.h"
@@ -435,9 +436,9 @@ std::string WriteSnapshot(const std::string& name, const Snapshot& snapshot) {
     const std::string text = EncodeSnapshot(snapshot);
     Snapshot check;
     if (std::string problem = DecodeSnapshot(text, check); !problem.empty()) return Refusal(name, problem);
-    const platform::FileError e = platform::WriteWholeFile(name, std::vector<uint8_t>(text.begin(), text.end()));
-    if (e != platform::FileError::None) return Refusal(name, platform::FileErrorText(e));
-    return {};
+    const std::string failure =
+        platform::WriteUserFile(name, std::vector<uint8_t>(text.begin(), text.end()), common::ProgramFiles());
+    return failure.empty() ? std::string() : Refusal(name, failure);
 }
 
 std::string ReadSnapshot(const std::string& name, Snapshot& out) {

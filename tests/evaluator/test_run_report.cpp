@@ -328,11 +328,11 @@ TEST(ReportCommand, ABadLogOrArgumentIsRefusedWithOneLineAndNothingWritten) {
         {"a report that is a directory",
          {"--report", "report.csv", "folder.html"},
          1,
-         "TALVERN.002: folder.html: cannot be written (access denied)\n"},
+         "TALVERN.002: folder.html: cannot be written (it is a folder)\n"},
         {"a report in no folder",
          {"--report", "report.csv", "no/such/out.html"},
          1,
-         "TALVERN.002: no/such/out.html: cannot be written (file not found)\n"},
+         "TALVERN.002: no/such/out.html: cannot be written (its folder does not exist)\n"},
         {"the log as its own report",
          {"--report", "run.csv", "run.csv"},
          2,
@@ -441,7 +441,7 @@ TEST(EvaluationReport, AReportThatCannotBeWrittenLeavesTheEvaluationAsItIs) {
     EXPECT_EQ(evaluator::WriteEvaluationReport(ev, {"--log=damaged.csv"}),
               "TALVERN.002: damaged.csv line 4: 3 fields where the header names 20\n");
     EXPECT_EQ(evaluator::WriteEvaluationReport(ev, {"--log=good.csv"}),
-              "TALVERN.002: good.html: cannot be written (access denied)\n");
+              "TALVERN.002: good.html: cannot be written (it is a folder)\n");
     EXPECT_EQ(evaluator::WriteEvaluationReport(ev, {"--seed", "7"}), "");
 }
 

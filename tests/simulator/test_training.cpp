@@ -134,12 +134,12 @@ TEST_F(ProgramStart, RefusedOptionsAndUnopenableLogsEndBeforeTheTerminalIsTaken)
          ""},
         {{"--log", "missing/run.csv"},
          1,
-         "TALVERN.001: cannot open the log file 'missing/run.csv': No such file or directory\n",
+         "TALVERN.001: cannot open the log file 'missing/run.csv': its folder does not exist\n",
          ""},
-        {{"--log", "."}, 1, "TALVERN.001: cannot open the log file '.': Is a directory\n", ""},
+        {{"--log", "."}, 1, "TALVERN.001: cannot open the log file '.': it is a folder\n", ""},
         {{"--log", "no\x1b[2Jwhere/run.csv"},
          1,
-         "TALVERN.001: cannot open the log file 'no\\x1b[2Jwhere/run.csv': No such file or directory\n",
+         "TALVERN.001: cannot open the log file 'no\\x1b[2Jwhere/run.csv': its folder does not exist\n",
          ""},
     };
     for (const Case& c : cases) {
