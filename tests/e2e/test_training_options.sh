@@ -32,7 +32,7 @@ $expected"
 }
 refused 2 "TALVERN.001: unknown option '--bogus' (see --help)" --bogus
 refused 2 "TALVERN.001: --seed needs a whole number from 0 to 18446744073709551615, not 'x' (see --help)" --seed x
-refused 1 "TALVERN.001: cannot open the log file 'nowhere/run.csv': No such file or directory" --log nowhere/run.csv
+refused 1 "TALVERN.001: cannot open the log file 'nowhere/run.csv': its folder does not exist" --log nowhere/run.csv
 # An option and a TERM holding escape sequences: the line shows them, the terminal obeys
 # none of them (no new title, the cursor shown, no alternate screen, no colour left on).
 refused 2 "TALVERN.001: unknown option '--\\x1b]2;OWNED\\x07\\x1b[?25l\\x1b[31m' (see --help)" \

@@ -529,7 +529,7 @@ TEST(RunLogFile, ALaterRunWithoutAFreeNameSaysWhyAndAFirstOneIsRefused) {
     std::filesystem::create_directory("folder.csv");
     simulator::RunLog first;
     EXPECT_EQ(first.Open(std::string("folder.csv")),
-              "TALVERN.001: cannot open the log file 'folder.csv': Is a directory");
+              "TALVERN.001: cannot open the log file 'folder.csv': it is a folder");
     EXPECT_FALSE(first.FollowsEarlierLog());
 }
 
