@@ -101,6 +101,8 @@ TEST(RunReport, TextFromTheLogAndTheArgumentsIsEscaped) {
               "caf\xC3\xA9 \xE2\x86\x92 \xF0\x9F\x98\x80");
     // Overlong forms, surrogates and the C1 controls are no characters for the page.
     EXPECT_EQ(evaluator::HtmlText("\xC0\xBC\xED\xA0\x80\xC2\x9B"), "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD");
+    // A direction override, an isolate and a zero-width joiner: one replacement each.
+    EXPECT_EQ(evaluator::HtmlText("Ann\u202Etxt.exe\u2066\u200D"), "Ann\uFFFDtxt.exe\uFFFD\uFFFD");
 }
 
 TEST(RunReport, ThePageLoadsNothing) {
