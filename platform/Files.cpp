@@ -504,6 +504,15 @@ std::string RunningProgramPath() {
     return path;
 }
 
+bool BelongsToUser(const std::string& name) {
+    std::string target;
+    bool exists = false;
+    if (TrustedLocation(name, target, exists) != FileError::None || !exists) return false;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_uid == ::geteuid() || st.st_uid == 0) && (st.st_mode & S_IWOTH) == 0;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat first {
     }, second{};

@@ -109,6 +109,10 @@ bool FileExists(const std::string& name);
 // True when `name` is a regular file (a link is followed); false for a directory, a device,
 // a FIFO or nothing at all. The simulator looks for the help viewer with it.
 bool IsRegularFile(const std::string& name);
+// True when `name` is a regular file that the user may trust to run or show: it, and every
+// link on the way to it, belongs to the user or to root, and nobody else may write it. A
+// program in a shared folder that someone else made, or may change, is not started.
+bool BelongsToUser(const std::string& name);
 // True when both names lead to one existing file (a link is followed).
 bool SameFile(const std::string& a, const std::string& b);
 // A path's folder ("." when it names none, "/" for the root) and its last part.
