@@ -60,4 +60,23 @@ out="$(XDG_DATA_HOME="$E2E_TMP/linked-data" HOME="$home" sh -c 'mkdir -p "$XDG_D
     e2e_fail "a linked working directory was used"
 [[ "$out" == "talvern: $E2E_TMP/linked-data/talvern is not a folder" ]] || e2e_fail "the refusal reads '$out'"
 
+# A working directory another user owns, or one others may write, is refused with one line;
+# one that cannot be made is said so, never with a tool's own message.
+shared="$E2E_TMP/shared-data"
+mkdir -p "$shared/talvern"
+if [[ "$(id -u)" == 0 ]]; then
+    chown nobody "$shared/talvern"
+    out="$(XDG_DATA_HOME="$shared" HOME="$home" "$prefix/bin/talvern" 2>&1 </dev/null)" &&
+        e2e_fail "another user's folder was used"
+    [[ "$out" == "talvern: $shared/talvern belongs to another user; not used" ]] || e2e_fail "the refusal reads '$out'"
+    chown root "$shared/talvern"
+fi
+chmod 777 "$shared/talvern"
+out="$(XDG_DATA_HOME="$shared" HOME="$home" "$prefix/bin/talvern" 2>&1 </dev/null)" && e2e_fail "a folder anybody may write was used"
+[[ "$out" == "talvern: $shared/talvern may be written by other users; not used" ]] || e2e_fail "the refusal reads '$out'"
+[[ -z "$(ls -A "$shared/talvern")" ]] || e2e_fail "something was put into the refused folder"
+printf 'a file' > "$E2E_TMP/plain"
+out="$(XDG_DATA_HOME="$E2E_TMP/plain/data" HOME="$home" "$prefix/bin/talvern" 2>&1 </dev/null)" && e2e_fail "a folder under a file was used"
+[[ "$out" == "talvern: cannot make the folder $E2E_TMP/plain/data" ]] || e2e_fail "the refusal reads '$out'"
+
 echo "PASS: install"
