@@ -7,6 +7,7 @@
 
 #include "common/NumberText.h"
 #include "common/ProgramFiles.h"
+#include "common/RunLogColumns.h"
 #include "evaluator/RunEvents.h"
 #include "evaluator/RunLogReader.h"
 #include "evaluator/RunReport.h"
@@ -120,9 +121,21 @@ CommandOutcome RunReportCommand(const std::vector<std::string>& arguments) {
     return MakeReport(*log, out.value_or(ReportNameFor(*log)), heading, nullptr);
 }
 
+std::vector<std::string> WithoutWrittenLog(const std::vector<std::string>& handedOver) {
+    std::vector<std::string> options;
+    for (size_t i = 0; i < handedOver.size(); ++i) {
+        if (handedOver[i] == common::kWrittenLogArgument) {
+            ++i;
+            continue;
+        }
+        options.push_back(handedOver[i]);
+    }
+    return options;
+}
+
 std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::string>& simulatorOptions) {
     try {
-        std::optional<std::string> log;
+        std::optional<std::string> log, written;
         ReportHeading heading;
         heading.failures = false;
         for (size_t i = 0; i < simulatorOptions.size(); ++i) {
@@ -134,8 +147,11 @@ std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::s
                 }
             } else if (IsOption(a, "--log")) {
                 log = OptionValue(simulatorOptions, i, "--log");
+            } else if (a == common::kWrittenLogArgument && i + 1 < simulatorOptions.size()) {
+                written = simulatorOptions[++i];
             }
         }
+        if (written && !written->empty()) log = written;
         if (!log || log->empty()) return {};
         heading.logName = *log;
         const ReportVerdict verdict = VerdictOf(ev);

@@ -520,6 +520,19 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
+namespace {
+std::vector<std::string> g_madeForTheStart;
+}  // namespace
+
+void MadeForTheStart(const std::string& name) { g_madeForTheStart.push_back(name); }
+
+void StartTaken() { g_madeForTheStart.clear(); }
+
+void RemoveWhatTheStartMade() {
+    for (const std::string& name : g_madeForTheStart) ::unlink(name.c_str());
+    g_madeForTheStart.clear();
+}
+
 void RemovePendingTemporaryFile() {
     if (g_pending.armed) {
         ::unlink(g_pending.path);

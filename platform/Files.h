@@ -121,6 +121,14 @@ void SplitPath(const std::string& path, std::string& folder, std::string& base);
 // The running program's own executable (from /proc/self/exe), or "" when it cannot be told.
 std::string RunningProgramPath();
 
+// The files a run makes before it has its screen (its log, its journal): a start refused
+// before the terminal is taken (no terminal, one that cannot place the cursor, a log that
+// cannot be made) removes them again, so that no empty journal or header-only log is left
+// to push the next run to another name. Once the run has its screen they stay.
+void MadeForTheStart(const std::string& name);
+void StartTaken();
+void RemoveWhatTheStartMade();
+
 // Removes the temporary file of a replacement in progress, if there is one. Safe to call
 // from a signal handler; the terminal backend's handlers call it before the program ends.
 void RemovePendingTemporaryFile();

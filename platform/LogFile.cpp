@@ -15,6 +15,8 @@ namespace {
 
 std::string Reason(int e) {
     if (e == ELOOP) return kLinkReason;
+    // Past the file-size limit or the quota, as on a full disk: the words every writer uses.
+    if (e == ENOSPC || e == EFBIG || e == EDQUOT) return FileErrorText(FileError::DiskFull);
     return std::strerror(e);
 }
 

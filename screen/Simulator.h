@@ -36,6 +36,8 @@ struct Simulator {
     // the evaluation at the hand-over and to the program itself on RESTART, so that the next
     // run is set up the same way.
     std::vector<std::string> programOptions;
+    // The file the run's log went to ("" without one), named to the evaluation.
+    std::string runLogName;
     // The trainer's scheduled events still to come, in the order of their day and hour; each
     // acts at the start of its hour (plant::ApplyDueEvents) and is then gone.
     std::vector<plant::ScheduledEvent> pendingEvents;

@@ -1,5 +1,7 @@
 #include "simulator/EndRun.h"
 
+#include "common/RunFile.h"
+#include "common/RunLogColumns.h"
 #include "plant/RunRecord.h"
 #include "platform/Files.h"
 #include "screen/MessageLine.h"
@@ -49,7 +51,14 @@ std::string EndRun(screen::Simulator& sim) {
     screen::UpdateElapsedClock(sim);
     // Never over a run still waiting for its evaluation (start-up hands such a run over first).
     const platform::FileError e = common::WriteNewRunFile(plant::MakeRunRecord(p, sim.display.elapsedSeconds));
-    if (e == platform::FileError::None) sim.io.ReplaceWith("TALVERN.002", sim.programOptions);
+    if (e == platform::FileError::None) {
+        std::vector<std::string> handOver = sim.programOptions;
+        if (!sim.runLogName.empty()) {
+            handOver.emplace_back(common::kWrittenLogArgument);
+            handOver.push_back(sim.runLogName);
+        }
+        sim.io.ReplaceWith("TALVERN.002", handOver);
+    }
     return RunFileFailure(e);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/Files.h"
 #include "screen/MessageLine.h"
 #include "simulator/Launch.h"
 #include "simulator/OutsideFile.h"
@@ -86,6 +87,7 @@ int RunJournal::Prepare(const Options& options, std::string& line) {
         std::string name;
         bool followsEarlier = false;
         const std::string failure = OpenJournalFile(options.recordFile, sink_, name, followsEarlier);
+        if (failure.empty()) platform::MadeForTheStart(name);
         // As with the log: a later run of the session goes on without a journal and says
         // why; a first run that cannot have the journal asked for does not start.
         if (!failure.empty() && followsEarlier) {

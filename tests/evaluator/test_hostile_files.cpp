@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -268,6 +269,30 @@ TEST(HostileFiles, TheReportTakesNoneOfTheGamesOwnFiles) {
                                    ": cannot be written (" + c.reason + ")\n");
         EXPECT_EQ(testing_files::Take(dir.Path()), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An earlier run's log beside the new one: the simulator wrote run-2.csv and names it in the
+// hand-over; the report is made from it as run-2.html, the old log's report stays as it was,
+// and R starts the simulator with its own options only.
+TEST(HostileFiles, TheReportIsMadeFromTheLogThatWasWritten) {
+    testing_files::ScratchDirectory dir;
+    std::ofstream("run.csv") << report_testing::LogText(report_testing::Hours(5));
+    std::ofstream("run.html") << "the old run's report";
+    std::ofstream("run-2.csv") << report_testing::LogText(report_testing::Hours(2));
+    const std::vector<std::string> handedOver = {"--seed", "5", "--log", "run.csv", "--written-log", "run-2.csv"};
+    evaluator::Evaluation ev;
+    EXPECT_EQ(evaluator::WriteEvaluationReport(ev, handedOver), "");
+    std::ifstream page("run-2.html");
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("run-2.csv"), std::string::npos);
+    std::ifstream old("run.html");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>()),
+              "the old run's report");
+    EXPECT_EQ(evaluator::WithoutWrittenLog(handedOver), (std::vector<std::string>{"--seed", "5", "--log", "run.csv"}));
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ TEST_F(LogFileTest, AWriteThatDoesNotFitFailsAndLeavesTheFileWhole) {
     const std::string third = log.Write(line);
     ::setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_EQ(first, "");
-    EXPECT_EQ(second, "File too large");
-    EXPECT_EQ(third, "File too large");
+    EXPECT_EQ(second, "disk full");
+    EXPECT_EQ(third, "disk full");
     EXPECT_TRUE(log.IsOpen());
     EXPECT_EQ(ReadBytes("run.csv"), Bytes(line));
 }
