@@ -186,6 +186,8 @@ TEST(ScenarioFile, EveryBadScenarioIsRefusedWithOneLineNamingTheFileAndLine) {
         {"lists 40000 deep over lines", head + "x = " + std::string(10, '[') + "\n" + std::string(40000, '[') +
                                             std::string(40010, ']') + "\n",
          "drill.toml: line 3: nested deeper than 16 levels"},
+        {"a start name too long for a folder", head + "start = \"" + std::string(4000, 'x') + "\"\n",
+         "drill.toml: line 2: start: " + std::string(197, 'x') + "...: the name is too long"},
         {"a deeply nested start snapshot", head + "start = \"deep.snap\"\n",
          "drill.toml: line 2: start: deep.snap: line 1: nested deeper than 16 levels"},
         {"more events in one hour than it may hold", head + [&] {
