@@ -1,5 +1,6 @@
 #include "simulator/Journal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -197,6 +198,8 @@ std::string JournalEventLine(const JournalEvent& e) {
 
 std::string ParseJournal(const std::string& text, Journal& journal) {
     Journal read;
+    // One event a line at most: the list is made once, at the size the text needs.
+    read.events.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
     size_t from = 0;
     size_t index = 0;
     uint64_t lastCall = 0;
