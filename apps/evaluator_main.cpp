@@ -16,6 +16,7 @@
 
 int main(int argc, char** argv) {
     platform::OpenClosedStandardStreams();
+    platform::IgnoreFileSizeSignal();
     const std::vector<std::string> simulatorOptions(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (evaluator::IsReportCommand(simulatorOptions)) {
         // No terminal is taken; a signal while the report is written still takes its

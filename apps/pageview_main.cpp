@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
     platform::OpenClosedStandardStreams();
+    platform::IgnoreFileSizeSignal();
     if (argc != 2) {
         std::fprintf(stderr, "Usage: PAGEVIEW.EXE FILE\n");
         return 2;

@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
     platform::OpenClosedStandardStreams();
+    platform::IgnoreFileSizeSignal();
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     return simulator::SimulatorMain(arguments, &platform::CreateTerminalPlatform);
 }

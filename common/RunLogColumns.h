@@ -10,6 +10,12 @@
 
 namespace common {
 
+// The hand-over's argument that names the file the run's log really went to (--log run.csv
+// may have become run-2.csv beside an earlier run's): the simulator adds it, with the name,
+// after its own options when it hands the run to the evaluation, which makes the report
+// from that file and leaves the argument out when it starts the simulator again.
+inline constexpr std::string_view kWrittenLogArgument = "--written-log";
+
 enum class LogColumn {
     Pass,  // counts the passes, so that those in which the plant's clock stands still differ
     Day,

@@ -59,7 +59,7 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
         }
         if (c == 'R') {
             screen.Clear();
-            io.ReplaceWith("TALVERN.001", simulatorOptions);
+            io.ReplaceWith("TALVERN.001", WithoutWrittenLog(simulatorOptions));
         }
     }
 }

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "common/NumberText.h"
+#include "common/ProgramFiles.h"
+#include "common/RunLogColumns.h"
 #include "evaluator/RunEvents.h"
 #include "evaluator/RunLogReader.h"
 #include "evaluator/RunReport.h"
@@ -53,10 +55,9 @@ CommandOutcome MakeReport(const std::string& logName, const std::string& outName
     }
     const std::vector<RunEvent> events = FindRunEvents(log);
     const std::string html = RunReportHtml(log, events, heading, verdict);
-    const platform::FileError e = platform::WriteWholeFile(outName, std::vector<uint8_t>(html.begin(), html.end()));
-    if (e != platform::FileError::None) {
-        return Refused(kFileStatus, Name(outName) + ": cannot be written (" + platform::FileErrorText(e) + ")");
-    }
+    const std::string failure =
+        platform::WriteUserFile(outName, std::vector<uint8_t>(html.begin(), html.end()), common::ProgramFiles());
+    if (!failure.empty()) return Refused(kFileStatus, Name(outName) + ": cannot be written (" + failure + ")");
     return {0,
             kProgram + Name(outName) + " written: " + std::to_string(log.hours.size()) + " passes, " +
                 std::to_string(events.size()) + " events\n",
@@ -120,9 +121,21 @@ CommandOutcome RunReportCommand(const std::vector<std::string>& arguments) {
     return MakeReport(*log, out.value_or(ReportNameFor(*log)), heading, nullptr);
 }
 
+std::vector<std::string> WithoutWrittenLog(const std::vector<std::string>& handedOver) {
+    std::vector<std::string> options;
+    for (size_t i = 0; i < handedOver.size(); ++i) {
+        if (handedOver[i] == common::kWrittenLogArgument) {
+            ++i;
+            continue;
+        }
+        options.push_back(handedOver[i]);
+    }
+    return options;
+}
+
 std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::string>& simulatorOptions) {
     try {
-        std::optional<std::string> log;
+        std::optional<std::string> log, written;
         ReportHeading heading;
         heading.failures = false;
         for (size_t i = 0; i < simulatorOptions.size(); ++i) {
@@ -134,8 +147,11 @@ std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::s
                 }
             } else if (IsOption(a, "--log")) {
                 log = OptionValue(simulatorOptions, i, "--log");
+            } else if (a == common::kWrittenLogArgument && i + 1 < simulatorOptions.size()) {
+                written = simulatorOptions[++i];
             }
         }
+        if (written && !written->empty()) log = written;
         if (!log || log->empty()) return {};
         heading.logName = *log;
         const ReportVerdict verdict = VerdictOf(ev);

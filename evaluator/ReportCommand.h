@@ -30,8 +30,13 @@ CommandOutcome RunReportCommand(const std::vector<std::string>& arguments);
 // "run.html"), or .html added to a name without one.
 std::string ReportNameFor(const std::string& logName);
 
-// At the end of the evaluation: the report of the run, when the simulator's options name a
-// log. Returns "" when written or not asked for, else the line saying why not; never
+// The arguments the simulator handed over without the name of the log it wrote
+// (common::kWrittenLogArgument and its value): the options to start it again with.
+std::vector<std::string> WithoutWrittenLog(const std::vector<std::string>& handedOver);
+
+// At the end of the evaluation: the report of the run, made from the log the simulator
+// names as written (beside it, run-2.csv: run-2.html), or when it names none (a run it
+// handed over from an earlier session) from the log its --log option names. Returns "" when written or not asked for, else the line saying why not; never
 // throws and draws nothing.
 std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::string>& simulatorOptions);
 

@@ -308,8 +308,11 @@ std::string HtmlText(std::string_view text) {
         }
         uint32_t code = 0;
         const size_t n = platform::Utf8CharacterLength(text, i, code);
-        if (n > 0 && code >= 0xA0) {
+        if (n > 0 && code >= 0xA0 && !platform::IsInvisibleFormat(code)) {
             out.append(text.substr(i, n));
+            i += n;
+        } else if (n > 0 && code >= 0xA0) {
+            out += kReplacement;  // a direction override or another invisible format character
             i += n;
         } else {
             out += kReplacement;
@@ -341,7 +344,7 @@ std::string RunReportHtml(const RunLog& log, const std::vector<RunEvent>& events
     std::string html;
     html.reserve(256 * 1024 + events.size() * 96);
     html +=
-        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+        "<!DOCTYPE html>\n<html lang=\"en\" dir=\"ltr\"><head><meta charset=\"utf-8\">"
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>Talvern run report: " +
         HtmlText(heading.logName) + "</title><style>" + kStyle + "</style></head><body>\n";

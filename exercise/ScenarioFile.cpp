@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "exercise/NestingDepth.h"
 #include "platform/OutsideFile.h"
 
 namespace simulator {
@@ -144,6 +145,22 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
         int number = 0;
         for (const toml::node& event : *events->as_array()) s.events.push_back(ReadEvent(*event.as_table(), ++number));
     }
+    if (const std::optional<size_t> crowded = plant::FirstEventPastHourLimit(s.events)) {
+        const plant::ScheduledEvent& e = s.events[*crowded];
+        Refuse(*root.get("event")->as_array()->get(*crowded),
+               "event " + std::to_string(*crowded + 1) + ": more than " + std::to_string(plant::kMostEventsPerHour) +
+                   " events at day " + std::to_string(e.day) + " hour " + std::to_string(e.hour));
+    }
+    if (s.start) {
+        std::vector<plant::ScheduledEvent> joined = s.start->pending;
+        joined.insert(joined.end(), s.events.begin(), s.events.end());
+        if (const std::optional<size_t> crowded = plant::FirstEventPastHourLimit(joined)) {
+            const plant::ScheduledEvent& e = joined[*crowded];
+            Refuse(*root.get("start"), "the start snapshot's events and these make more than " +
+                                           std::to_string(plant::kMostEventsPerHour) + " at day " +
+                                           std::to_string(e.day) + " hour " + std::to_string(e.hour));
+        }
+    }
     // A run from a snapshot goes on from the snapshot's clock: its last day and its events
     // lie ahead of it. The events are checked in the file's order, before they are sorted.
     if (s.start) {
@@ -186,6 +203,7 @@ std::string ReadScenario(const std::string& file, Scenario& out) {
         return refusal;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (std::string deep = TomlTooDeep(text); !deep.empty()) return platform::Refusal(file, deep);
     toml::table root;
     try {
         root = toml::parse(text, file);

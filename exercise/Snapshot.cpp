@@ -12,9 +12,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/ProgramFiles.h"
+#include "exercise/NestingDepth.h"
+#include "exercise/SnapshotFields.h"
 #include "plant/PlantFields.h"
 #include "platform/Files.h"
-#include "exercise/SnapshotFields.h"
 #include "platform/OutsideFile.h"
 #include "screen/DeskState.h"
 
@@ -173,7 +175,16 @@ constexpr Key<Snapshot> kParts[] = {
     {"pending", plant::kFirstVersion,
      [](const Snapshot& s) {
          Json pending = Json::array();
-         for (const plant::ScheduledEvent& e : s.pending) pending.push_back(EventJson(e));
+         for (plant::ScheduledEvent e : s.pending) {
+             // An event whose time passed while the clock ran on (an outage) waits for the
+             // next hour's start: it is written at the snapshot's own clock, where it acts
+             // just the same (before the first screen).
+             if (e.day < s.plant.day || (e.day == s.plant.day && e.hour < s.plant.hour)) {
+                 e.day = s.plant.day;
+                 e.hour = s.plant.hour;
+             }
+             pending.push_back(EventJson(e));
+         }
          return pending;
      },
      [](const Json& j, const std::string&, int, Snapshot& s) { s.pending = DecodePending(j); }},
@@ -217,6 +228,19 @@ Snapshot DecodeDocument(const Json& j) {
     }
     DecodeKeys(j, kParts, s.version, "", s, {"format", "version", "session"});
     if (j.contains("session")) s.session = DecodeSession(j["session"]);
+    if (const std::optional<size_t> crowded = plant::FirstEventPastHourLimit(s.pending)) {
+        Refuse("pending[" + std::to_string(*crowded) + "]",
+               "more than " + std::to_string(plant::kMostEventsPerHour) + " events in one hour");
+    }
+    // As in a scenario that starts from a snapshot: every event lies at or after its clock.
+    for (size_t i = 0; i < s.pending.size(); ++i) {
+        const plant::ScheduledEvent& e = s.pending[i];
+        if (e.day < s.plant.day || (e.day == s.plant.day && e.hour < s.plant.hour)) {
+            Refuse("pending[" + std::to_string(i) + "]",
+                   "day " + std::to_string(e.day) + " hour " + std::to_string(e.hour) + " is before the snapshot's day " +
+                       std::to_string(s.plant.day) + " hour " + std::to_string(s.plant.hour));
+        }
+    }
     return s;
 }
 
@@ -259,6 +283,8 @@ std::string DecodeSnapshot(std::string_view text, Snapshot& out) {
         }
         return true;
     };
+    // Measured before the parser descends into it.
+    if (std::string deep = JsonTooDeep(text); !deep.empty()) return deep;
     Json j;
     try {
         j = Json::parse(text.begin(), text.end(), onceEach);
@@ -282,7 +308,13 @@ std::string WriteSnapshot(const std::string& name, const Snapshot& snapshot, boo
     Snapshot check;
     if (std::string problem = DecodeSnapshot(text, check); !problem.empty()) return platform::Refusal(name, problem);
     const std::vector<uint8_t> bytes(text.begin(), text.end());
-    const platform::FileError e = replace ? platform::WriteWholeFile(name, bytes) : platform::CreateFileBytes(name, bytes);
+    if (replace) {
+        const std::string failure = platform::WriteUserFile(name, bytes, common::ProgramFiles());
+        return failure.empty() ? std::string() : platform::Refusal(name, failure);
+    }
+    if (std::string problem = platform::WriteTargetProblem(name, common::ProgramFiles()); !problem.empty())
+        return platform::Refusal(name, problem);
+    const platform::FileError e = platform::CreateFileBytes(name, bytes);
     if (e == platform::FileError::AlreadyExists)
         return platform::Refusal(name, "the file is there already (give --replace to replace it)");
     if (e != platform::FileError::None) return platform::Refusal(name, platform::FileErrorText(e));

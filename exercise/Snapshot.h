@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/Random.h"
+#include "common/TimeOfDay.h"
 #include "plant/PlantFields.h"
 #include "plant/PlantState.h"
 #include "plant/Scenario.h"
@@ -41,6 +42,9 @@ inline constexpr size_t kScenarioFileMaxLength = 4096;
 // at most 18 printable characters, Empty or Esc). The screen is rebuilt on resuming, so
 // nothing else of it is kept.
 //
+// The elapsed clock counts the time since the run's start modulo one day.
+inline constexpr plant::FieldRange kElapsedRange = plant::Between(0, common::kSecondsPerDay);
+
 // Each field once, in the order a snapshot stores them: X(name, the state struct of the
 // context that keeps it, that struct's member in screen::Simulator, its range, the
 // version of the snapshot it came in). The snapshot holds it in the struct's own type
@@ -52,7 +56,7 @@ inline constexpr size_t kScenarioFileMaxLength = 4096;
     X(autoView,       screen::DisplayState, display, plant::kFlag,         plant::kFirstVersion) \
     X(keysArmed,      screen::CycleState,   cycle,   plant::kFlag,         plant::kFirstVersion) \
     X(demoMode,       op::DeskState,        desk,    plant::kFlag,         plant::kFirstVersion) \
-    X(elapsedSeconds, screen::DisplayState, display, plant::kAnyValue,     plant::kFirstVersion) \
+    X(elapsedSeconds, screen::DisplayState, display, kElapsedRange,        plant::kFirstVersion) \
     X(menuPage,       op::DeskState,        desk,    plant::kFlag,         plant::kFirstVersion) \
     X(lastEntry,      op::DeskState,        desk,    plant::kAnyValue,     plant::kFirstVersion)
 // clang-format on

@@ -1,5 +1,6 @@
 #include "journal/Journal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -201,6 +202,8 @@ std::string JournalEventLine(const JournalEvent& e) {
 
 std::string ParseJournal(const std::string& text, Journal& journal) {
     Journal read;
+    // One event a line at most: the list is made once, at the size the text needs.
+    read.events.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
     size_t from = 0;
     size_t index = 0;
     uint64_t lastCall = 0;
@@ -244,7 +247,9 @@ std::string ReadJournal(const std::string& file, Journal& journal, bool& fileErr
     const std::string refused = platform::ReadOutsideFile(file, kMostJournalBytes, "512 MiB", bytes);
     fileError = !refused.empty();
     if (fileError) return "TALVERN.001: " + refused;
-    const std::string wrong = ParseJournal(std::string(bytes.begin(), bytes.end()), journal);
+    std::string text(bytes.begin(), bytes.end());
+    bytes = {};  // the text alone is kept while it is parsed
+    const std::string wrong = ParseJournal(text, journal);
     if (!wrong.empty()) return "TALVERN.001: " + platform::Refusal(file, wrong);
     return {};
 }

@@ -6,6 +6,7 @@
 #include "operator/Keys.h"
 #include "platform/Files.h"
 #include "screen/ColourScheme.h"
+#include "screen/MessageLine.h"
 
 namespace op {
 
@@ -43,7 +44,12 @@ void ShowChildNotice(screen::Simulator& sim, const std::string& title, int statu
 void ShowDocument(screen::Simulator& sim, const std::string& file) {
     screen::TitleColour(sim);
     DrawFramed(sim, 12, 32, {"     STANDBY     "});
-    if (platform::IsRegularFile(kViewerProgram)) {
+    if (platform::IsRegularFile(kViewerProgram) && !platform::BelongsToUser(kViewerProgram)) {
+        // Someone else's program (or one anybody may change) never runs with the user's rights.
+        sim.display.messageText = kViewerNotOurs;
+        sim.display.messagePause = kViewerNotOursSeconds;
+        screen::ShowMessage(sim);
+    } else if (platform::IsRegularFile(kViewerProgram)) {
         sim.io.Present();
         const int status = sim.io.RunChild({std::string("./") + kViewerProgram, file});
         ShowChildNotice(sim, NameLine(kViewerProgram), status);

@@ -2,6 +2,7 @@
 // Help and the operator's manual, shown by the text viewer PAGEVIEW.EXE from the working
 // directory as a child program; the control room waits and is rebuilt afterwards.
 
+#include <cstdint>
 #include <string>
 
 #include "screen/Simulator.h"
@@ -12,10 +13,17 @@ inline constexpr const char* kViewerProgram = "PAGEVIEW.EXE";
 inline constexpr const char* kHelpFile = "TALVERN.HLP";
 inline constexpr const char* kManualFile = "TALVERN.DOC";
 
+// What the message line says, for five seconds or until a key, when the viewer in the
+// working directory is another user's (or a link someone else made, or a file others may
+// write): it is not started.
+inline constexpr const char* kViewerNotOurs = "PAGEVIEW.EXE is not a program of this user; not started";
+inline constexpr int16_t kViewerNotOursSeconds = 5;
+
 // The STANDBY box, then the viewer started as {"./PAGEVIEW.EXE", file} (an argument
 // vector: nothing typed reaches a shell) and waited for. A viewer that is not a regular
 // file in the working directory gives the not-found notice, one that cannot be started a
-// notice saying so; either waits for a key. Returns with the colour at textColour on black; the
+// notice saying so; either waits for a key. One that does not belong to the user
+// (platform::BelongsToUser) gives kViewerNotOurs on the message line. Returns with the colour at textColour on black; the
 // caller rebuilds the screen.
 void ShowDocument(screen::Simulator& sim, const std::string& file);
 

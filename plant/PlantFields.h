@@ -90,7 +90,7 @@ inline constexpr auto kSettingsFields = Group(
     "settings",
     TALVERN_FIELD(crewPool, kAnyValue),
     TALVERN_FIELD(crewAssigned, kAnyValue),  // components 1..7
-    TALVERN_FIELD(fuelLevel, kAnyValue),
+    TALVERN_FIELD(fuelLevel, Between(-10000, 100)),  // refuelling counts up from it to 100
     TALVERN_FIELD(day, Between(1, INT16_MAX)),
     TALVERN_FIELD(soundOn, kFlag),
     TALVERN_FIELD(runLength, Between(1, 2000)),

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <utility>
 
 #include "plant/Damage.h"
@@ -87,6 +88,14 @@ int32_t HoursOf(int32_t day, int32_t hour) { return (day - 1) * 24 + hour; }
 
 bool EventAtClock(const PlantState& p, const ScheduledEvent& e) {
     return HoursOf(e.day, e.hour) <= HoursOf(p.day, p.hour);
+}
+
+std::optional<size_t> FirstEventPastHourLimit(const std::vector<ScheduledEvent>& events) {
+    std::map<std::pair<int16_t, int16_t>, int> perHour;
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (++perHour[{events[i].day, events[i].hour}] > kMostEventsPerHour) return i;
+    }
+    return std::nullopt;
 }
 
 bool EventDue(const PlantState& p, const ScheduledEvent& e) {

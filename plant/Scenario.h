@@ -50,6 +50,13 @@ inline constexpr size_t kEventTextMaxLength = 54;
 inline constexpr int kLowestDemand = 20;
 inline constexpr int kHighestDemand = 104;
 
+// The most events one hour of a run may hold: a message holds the control room for five
+// seconds, so an hour's messages end within a minute and a half.
+inline constexpr int kMostEventsPerHour = 16;
+// The position of the first event that is one more than kMostEventsPerHour at its day and
+// hour, or nothing.
+std::optional<size_t> FirstEventPastHourLimit(const std::vector<ScheduledEvent>& events);
+
 // What is wrong with an event read from a file, in a few words ("hour out of range 0..23"),
 // or nothing. Its kind is known; a field its kind has no use for must be at its default.
 std::optional<std::string> EventProblem(const ScheduledEvent& event);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -256,10 +257,15 @@ FileError ReadBytes(const std::string& name, std::vector<uint8_t>& bytes, bool c
     }
     if (e != FileError::None) return e;
     if (ours && static_cast<uint64_t>(st.st_size) > kLargestGameFile) return FileError::NotOurs;
-    bytes.resize(limit);
+    // The buffer grows with what the file holds, from its size as it stood, never to more
+    // than the limit: a few bytes read under a large limit take a few bytes.
+    constexpr size_t kFirstBuffer = 4096;
+    const size_t told = static_cast<uint64_t>(st.st_size) < limit ? static_cast<size_t>(st.st_size) + 1 : limit;
+    bytes.resize(std::min(limit, std::max(told, kFirstBuffer)));
     size_t done = 0;
     while (done < limit) {
-        ssize_t n = ::read(file.fd, bytes.data() + done, limit - done);
+        if (done == bytes.size()) bytes.resize(std::min(limit, bytes.size() * 2));
+        ssize_t n = ::read(file.fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             bytes.clear();
@@ -269,6 +275,7 @@ FileError ReadBytes(const std::string& name, std::vector<uint8_t>& bytes, bool c
         done += static_cast<size_t>(n);
     }
     bytes.resize(done);
+    bytes.shrink_to_fit();
     return FileError::None;
 }
 
@@ -372,6 +379,68 @@ FileError CreateFileBytes(const std::string& name, const std::vector<uint8_t>& b
     if (FileError e = temp.PlaceExclusively(name); e != FileError::None) return e;
     SyncFolder(folder);
     return FileError::None;
+}
+
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// `name` names one of `files` by its folder and last part (the run file exists only at the
+// end of a run), or is one of them under another name.
+bool IsOneOf(const std::string& name, const struct stat* file, const std::vector<std::string>& files) {
+    std::string folder, base;
+    SplitPath(name, folder, base);
+    struct stat where {};
+    const bool folderKnown = ::stat(folder.c_str(), &where) == 0;
+    for (const std::string& path : files) {
+        std::string otherFolder, otherBase;
+        SplitPath(path, otherFolder, otherBase);
+        struct stat there {};
+        if (folderKnown && otherBase == base && ::stat(otherFolder.c_str(), &there) == 0 && SameFile(where, there))
+            return true;
+        struct stat st {};
+        if (file != nullptr && ::stat(path.c_str(), &st) == 0 && SameFile(st, *file)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string WriteTargetProblem(const std::string& name, const std::vector<std::string>& ownFiles) {
+    if (name.size() >= PATH_MAX) return kNameTooLongReason;
+    std::string folder, base;
+    SplitPath(name, folder, base);
+    if (base.size() > NAME_MAX) return kNameTooLongReason;
+    if (base.empty()) return kFolderReason;
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) return kLinkReason;
+        if (S_ISDIR(st.st_mode)) return kFolderReason;
+        if (!S_ISREG(st.st_mode)) return kNotRegularReason;
+        if (IsOneOf(name, &st, ownFiles)) return kOwnFileReason;
+        return {};
+    }
+    if (errno == ENAMETOOLONG) return kNameTooLongReason;
+    struct stat where {};
+    if (::stat(folder.c_str(), &where) != 0) {
+        if (errno == ENAMETOOLONG) return kNameTooLongReason;
+        if (errno == ENOENT) return kNoFolderReason;
+        if (errno == ENOTDIR) return kNotAFolderReason;
+    } else if (!S_ISDIR(where.st_mode)) {
+        return kNotAFolderReason;
+    }
+    if (IsOneOf(name, nullptr, ownFiles)) return kOwnFileReason;
+    return {};
+}
+
+std::string WriteUserFile(const std::string& name, const std::vector<uint8_t>& bytes,
+                          const std::vector<std::string>& ownFiles) {
+    if (std::string problem = WriteTargetProblem(name, ownFiles); !problem.empty()) return problem;
+    const FileError e = WriteWholeFile(name, bytes);
+    if (e == FileError::None) return {};
+    // Planted meanwhile: the rule's own words.
+    if (std::string problem = WriteTargetProblem(name, ownFiles); !problem.empty()) return problem;
+    return FileErrorText(e);
 }
 
 GameFileFacts InspectGameFile(const std::string& name) {
@@ -494,11 +563,33 @@ std::string RunningProgramPath() {
     return path;
 }
 
+bool BelongsToUser(const std::string& name) {
+    std::string target;
+    bool exists = false;
+    if (TrustedLocation(name, target, exists) != FileError::None || !exists) return false;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_uid == ::geteuid() || st.st_uid == 0) && (st.st_mode & S_IWOTH) == 0;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat first {
     }, second{};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
+}
+
+namespace {
+std::vector<std::string> g_madeForTheStart;
+}  // namespace
+
+void MadeForTheStart(const std::string& name) { g_madeForTheStart.push_back(name); }
+
+void StartTaken() { g_madeForTheStart.clear(); }
+
+void RemoveWhatTheStartMade() {
+    for (const std::string& name : g_madeForTheStart) ::unlink(name.c_str());
+    g_madeForTheStart.clear();
 }
 
 void RemovePendingTemporaryFile() {

@@ -68,6 +68,24 @@ FileError WriteWholeFile(const std::string& name, const std::vector<uint8_t>& by
 // there, which is then left as it was.
 FileError CreateFileBytes(const std::string& name, const std::vector<uint8_t>& bytes);
 
+// The one rule for a file written at a name the user gave (a snapshot, a report, a log, a
+// journal): never one of the programs' own files (`ownFiles`, by the same name in the same
+// folder, whether it is there yet or not, or by being the same file), never a symbolic link,
+// a device, a FIFO or a folder, and only in a folder that exists. "" when the name may be
+// written, else the reason in the same few words for every writer:
+inline constexpr const char* kOwnFileReason = "it is one of the program's own files";
+inline constexpr const char* kLinkReason = "it is a symbolic link";
+inline constexpr const char* kNotRegularReason = "it is not a regular file";
+inline constexpr const char* kFolderReason = "it is a folder";
+inline constexpr const char* kNameTooLongReason = "the name is too long";
+inline constexpr const char* kNoFolderReason = "its folder does not exist";
+inline constexpr const char* kNotAFolderReason = "its folder is not a folder";
+std::string WriteTargetProblem(const std::string& name, const std::vector<std::string>& ownFiles);
+// Makes `bytes` the whole file `name` under that rule, as WriteWholeFile does: "" when
+// written, else the reason (a FileErrorText for a failed write).
+std::string WriteUserFile(const std::string& name, const std::vector<uint8_t>& bytes,
+                          const std::vector<std::string>& ownFiles);
+
 // What one of the programs' own files is, by the same rules as the read: None with its size
 // and whether the user owns it, or why it cannot be read (NotFound when absent).
 struct GameFileFacts {
@@ -103,6 +121,10 @@ bool NameTaken(const std::string& name);
 // True when `name` is a regular file (a link is followed); false for a directory, a device,
 // a FIFO or nothing at all. The simulator looks for the help viewer with it.
 bool IsRegularFile(const std::string& name);
+// True when `name` is a regular file that the user may trust to run or show: it, and every
+// link on the way to it, belongs to the user or to root, and nobody else may write it. A
+// program in a shared folder that someone else made, or may change, is not started.
+bool BelongsToUser(const std::string& name);
 // True when both names lead to one existing file (a link is followed).
 bool SameFile(const std::string& a, const std::string& b);
 // A path's folder ("." when it names none, "/" for the root) and its last part.
@@ -110,6 +132,14 @@ void SplitPath(const std::string& path, std::string& folder, std::string& base);
 
 // The running program's own executable (from /proc/self/exe), or "" when it cannot be told.
 std::string RunningProgramPath();
+
+// The files a run makes before it has its screen (its log, its journal): a start refused
+// before the terminal is taken (no terminal, one that cannot place the cursor, a log that
+// cannot be made) removes them again, so that no empty journal or header-only log is left
+// to push the next run to another name. Once the run has its screen they stay.
+void MadeForTheStart(const std::string& name);
+void StartTaken();
+void RemoveWhatTheStartMade();
 
 // Removes the temporary file of a replacement in progress, if there is one. Safe to call
 // from a signal handler; the terminal backend's handlers call it before the program ends.

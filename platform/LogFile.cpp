@@ -20,7 +20,9 @@ constexpr int kMaxLogNames = 9999;
 constexpr const char* kOneOfOurs = "it is one of the program's own files";
 
 std::string Reason(int e) {
-    if (e == ELOOP) return "it is a symbolic link";
+    if (e == ELOOP) return kLinkReason;
+    // Past the file-size limit or the quota, as on a full disk: the words every writer uses.
+    if (e == ENOSPC || e == EFBIG || e == EDQUOT) return FileErrorText(FileError::DiskFull);
     return std::strerror(e);
 }
 
@@ -76,7 +78,8 @@ std::string LogFile::Open(const std::string& name, const std::vector<std::string
                           const std::string& firstLine) {
     Close();
     if (name.empty()) return std::strerror(ENOENT);
-    if (NamesOneOf(name, untouchable)) return kOneOfOurs;
+    // In the words every writer uses; what is found at the name is looked at again below.
+    if (std::string problem = WriteTargetProblem(name, untouchable); !problem.empty()) return problem;
     // A write past the file-size limit then fails like one on a full disk instead of ending
     // the program with the terminal still set up. Children get the default back.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -94,13 +97,13 @@ std::string LogFile::Open(const std::string& name, const std::vector<std::string
         fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             if (errno == ENOENT) continue;
-            if (errno == ENXIO) return "it is not a regular file";  // a FIFO with no reader
+            if (errno == ENXIO) return kNotRegularReason;  // a FIFO with no reader
             return Reason(errno);
         }
         struct stat st {};
         const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        const std::string refusal = !regular                              ? "it is not a regular file"
-                                    : IsOneOf(st, untouchable)            ? kOneOfOurs
+        const std::string refusal = !regular                                       ? kNotRegularReason
+                                    : WriteTargetProblem(name, untouchable) == kOwnFileReason ? kOwnFileReason
                                     : !LooksLikeOurLog(fd, st, firstLine) ? "it is not a log this program wrote"
                                                                           : "";
         ::close(fd);

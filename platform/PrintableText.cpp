@@ -36,6 +36,12 @@ size_t Utf8CharacterLength(std::string_view text, size_t i, uint32_t& code) {
     return length;
 }
 
+bool IsInvisibleFormat(uint32_t code) {
+    return code == 0xAD || code == 0x61C || code == 0x180E || (code >= 0x200B && code <= 0x200F) ||
+           (code >= 0x2028 && code <= 0x202E) || (code >= 0x2060 && code <= 0x206F) || code == 0xFEFF ||
+           (code >= 0xFFF9 && code <= 0xFFFB) || (code >= 0xE0000 && code <= 0xE007F);
+}
+
 std::string PrintableText(std::string_view text, const PrintableForm& form) {
     std::string out;
     out.reserve(text.size());
@@ -52,7 +58,7 @@ std::string PrintableText(std::string_view text, const PrintableForm& form) {
             if (byte == '\\' && form.doubleBackslash) out += '\\';
             out += static_cast<char>(byte);
             ++i;
-        } else if (length > 0 && code >= 0xA0) {
+        } else if (length > 0 && code >= 0xA0 && !IsInvisibleFormat(code)) {
             out.append(text.substr(i, length));
             i += length;
         } else {

@@ -34,13 +34,21 @@ inline constexpr PrintableForm kEveryByteShown{false, true};
 constexpr PrintableForm AsciiLine(size_t limit) { return {false, false, '?', limit}; }
 
 // `text` in the form given. By default every control character (C0, DEL, and the C1 range,
-// whether as single bytes or UTF-8 encoded) and every byte that is no part of a valid UTF-8
-// character is written as \xNN; printable ASCII and other UTF-8 characters are kept.
+// whether as single bytes or UTF-8 encoded), every invisible format character
+// (IsInvisibleFormat) and every byte that is no part of a valid UTF-8 character is written
+// as \xNN; printable ASCII and other UTF-8 characters are kept.
 std::string PrintableText(std::string_view text, const PrintableForm& form = kTerminalText);
 
 // The length of the well-formed UTF-8 character that starts at `text[i]` (a lead byte of
 // 0xC2 or more), or 0 when none does; `code` gets its code point. A character of code 0xA0
 // or more is printable; one below is a C1 control.
 size_t Utf8CharacterLength(std::string_view text, size_t i, uint32_t& code);
+
+// Whether a printable code point (0xA0 or more) is one of the invisible format characters
+// that change how the text around it is shown: the bidirectional marks, embeddings,
+// overrides and isolates (one would turn the rest of a line around), the zero-width
+// characters, the soft hyphen, the word joiners, the byte order mark and the tags. Outside
+// text shows them as bytes (PrintableText) or as a replacement (a report page).
+bool IsInvisibleFormat(uint32_t code);
 
 }  // namespace platform

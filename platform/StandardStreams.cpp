@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 
 namespace platform {
 
@@ -14,5 +15,7 @@ void OpenClosedStandardStreams() {
         if (opened >= 0 && opened != fd) ::close(opened);
     }
 }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace platform

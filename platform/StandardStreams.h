@@ -9,4 +9,9 @@ namespace platform {
 // program's main, before any file is opened.
 void OpenClosedStandardStreams();
 
+// A write past the user's file-size limit then fails, and is told, as one on a full disk,
+// instead of ending the program with a temporary file left and the terminal still set up.
+// For the program's whole life; its children get the default back. Called beside the above.
+void IgnoreFileSizeSignal();
+
 }  // namespace platform

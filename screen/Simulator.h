@@ -39,6 +39,8 @@ struct Simulator {
     // Passed on to the evaluation only, after programOptions: an exercise's start point
     // (common::ExerciseStartArgument), so that it is judged on its own hours.
     std::vector<std::string> evaluationOptions;
+    // The file the run's log went to ("" without one), named to the evaluation.
+    std::string runLogName;
     // The trainer's scheduled events still to come, in the order of their day and hour; each
     // acts at the start of the pass that ends on its hour (plant::ApplyDueEvents) and is then
     // gone.

@@ -1,5 +1,7 @@
 #include "simulator/EndRun.h"
 
+#include "common/RunFile.h"
+#include "common/RunLogColumns.h"
 #include "plant/RunRecord.h"
 #include "platform/Files.h"
 #include "screen/MessageLine.h"
@@ -52,6 +54,10 @@ std::string EndRun(screen::Simulator& sim) {
     // is asked to (ReplaceWith ends the replay).
     std::vector<std::string> handedOver = sim.programOptions;
     handedOver.insert(handedOver.end(), sim.evaluationOptions.begin(), sim.evaluationOptions.end());
+    if (!sim.runLogName.empty()) {
+        handedOver.emplace_back(common::kWrittenLogArgument);
+        handedOver.push_back(sim.runLogName);
+    }
     if (const auto* replay = dynamic_cast<const ReplayingPlatform*>(&sim.io); replay && replay->Headless())
         sim.io.ReplaceWith("TALVERN.002", handedOver);
     // Never over a run still waiting for its evaluation (start-up hands such a run over first).

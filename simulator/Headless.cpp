@@ -8,6 +8,7 @@
 
 #include "alarms/MessageStage.h"
 #include "common/NumberText.h"
+#include "common/ProgramFiles.h"
 #include "common/RunFile.h"
 #include "plant/RunRecord.h"
 #include "platform/Files.h"
@@ -144,7 +145,7 @@ std::string PrepareRunFile(const std::string& path, RunFileTarget& target) {
         target = {path, true};
         return {};
     }
-    const std::string refusal = platform::NewFileRefusal(path, ProgramFiles());
+    const std::string refusal = platform::NewFileRefusal(path, common::ProgramFiles());
     if (refusal == platform::kFileExists)
         return "TALVERN.001: cannot write the run file '" + shown + "': the file is there already";
     if (!refusal.empty()) return "TALVERN.001: cannot write the run file '" + shown + "': " + refusal;

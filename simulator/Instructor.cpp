@@ -58,7 +58,7 @@ void RestoreSnapshot(screen::Simulator& sim, const Snapshot& s, bool elapsedToo)
     sim.display.lastKeyTime = now;
     if (elapsedToo) {
         float start = now - s.controlRoom.elapsedSeconds;
-        while (start < 0) start += common::kSecondsPerDay;
+        if (start < 0) start += common::kSecondsPerDay;  // the snapshot's clock is less than a day
         sim.display.runStartClock = start;
     } else {
         sim.display.elapsedSeconds = elapsedBefore;
@@ -81,8 +81,10 @@ void ShowEventMessages(screen::Simulator& sim) {
     sim.eventMessages.clear();
     for (std::string& message : messages) {
         sim.display.messageText = std::move(message);
-        sim.display.messagePause = kMessageEventSeconds;
+        sim.display.messagePause = 0;
         screen::ShowMessage(sim);
+        // A key ends this message and the hour's messages still waiting; it is used up.
+        if (sim.io.WaitKey(kMessageEventSeconds)) break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/RunFile.h"
+#include "platform/Files.h"
 #include "simulator/Exercise.h"
 #include "simulator/Headless.h"
 #include "simulator/RunJournal.h"
@@ -46,21 +47,26 @@ int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<pla
     std::string logNotice;
     if (!options.logFile.empty()) {
         const std::string failure = log.Open(options.logFile);
+        if (failure.empty()) platform::MadeForTheStart(log.Name());
         // A later run of the session (its first log is there) goes on without a log and
         // says why on the message line; a first run with a log it cannot have does not start.
         if (!failure.empty() && log.FollowsEarlierLog()) {
             logNotice = "No Run Log: " + failure.substr(failure.find(": ") + 2);
         } else if (!failure.empty()) {
+            platform::RemoveWhatTheStartMade();
             std::fprintf(stderr, "%s\n", failure.c_str());
             return 1;
         }
     }
 
+    // A terminal the program cannot use ends it here, with the log and journal removed.
     std::unique_ptr<platform::Platform> io = createPlatform();
+    platform::StartTaken();
     std::string failure;
     {
         screen::Simulator sim(journal.Platform(*io));
         ApplyOptions(sim, options);
+        if (log.Active()) sim.runLogName = log.Name();
         journal.Attach(sim);
         // A replay writes no files but those asked for: it keeps no session.
         const SessionInfo session = DescribeSession(journal.RecordName(), log.Active() ? log.Name() : std::string(),

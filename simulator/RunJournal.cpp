@@ -5,8 +5,10 @@
 
 #include <cstdio>
 
+#include "common/ProgramFiles.h"
 #include "common/Sha256.h"
 #include "plant/RunRecord.h"
+#include "platform/Files.h"
 #include "platform/LogFile.h"
 #include "screen/MessageLine.h"
 #include "platform/OutsideFile.h"
@@ -146,7 +148,8 @@ int RunJournal::Prepare(const Options& options, const Exercise& exercise, Exerci
     if (!options.journalFile.empty()) {
         std::string name;
         bool followsEarlier = false;
-        const std::string failure = OpenJournalFile(options.journalFile, ProgramFiles(), sink_, name, followsEarlier);
+        const std::string failure = OpenJournalFile(options.journalFile, common::ProgramFiles(), sink_, name, followsEarlier);
+        if (failure.empty()) platform::MadeForTheStart(name);
         // As with the log: a later run of the session goes on without a journal and says
         // why; a first run that cannot have the journal asked for does not start.
         if (!failure.empty() && followsEarlier) {

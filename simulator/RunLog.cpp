@@ -5,9 +5,9 @@
 
 #include "common/HighScores.h"
 #include "common/NumberText.h"
+#include "common/ProgramFiles.h"
 #include "common/RunFile.h"
 #include "common/RunLogColumns.h"
-#include "operator/HelpAndManual.h"
 #include "platform/Cp437.h"
 #include "platform/Files.h"
 #include "platform/LogFile.h"
@@ -37,21 +37,6 @@ std::string Fixed(double value, int decimals) {
 }
 
 }  // namespace
-
-// What a log must never be: the game's files in the working directory, and the programs
-// beside the running one.
-std::vector<std::string> ProgramFiles() {
-    std::vector<std::string> files = {common::kHighScoreFile, common::kRunFile, op::kViewerProgram, op::kHelpFile,
-                                      op::kManualFile};
-    const std::string self = platform::RunningProgramPath();
-    if (!self.empty()) {
-        files.push_back(self);
-        const std::string folder = self.substr(0, self.rfind('/') + 1);
-        for (const char* program : {"TALVERN.001", "TALVERN.002", op::kViewerProgram, op::kHelpFile, op::kManualFile})
-            files.push_back(folder + program);
-    }
-    return files;
-}
 
 std::string CsvField(const std::string& text) {
     const bool plain = text.find_first_of(",\"\r\n") == std::string::npos &&
@@ -137,7 +122,7 @@ std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::stri
 std::string RunLog::Open(const std::string& path) {
     auto file = std::make_shared<platform::LogFile>();
     std::string name;
-    const std::string failure = platform::CreateNumberedFile(*file, path, ProgramFiles(), "log file", RunLogHeader(), name, followsEarlier_);
+    const std::string failure = platform::CreateNumberedFile(*file, path, common::ProgramFiles(), "log file", RunLogHeader(), name, followsEarlier_);
     if (!failure.empty()) return failure;
     name_ = name;
     const std::string written = Open([file](const std::string& text) { return file->Write(text); });

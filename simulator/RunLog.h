@@ -26,14 +26,6 @@ std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::stri
 // end or blanks at either end.
 std::string CsvField(const std::string& text);
 
-// What a numbered file (the run log, the journal) must never be: the game's files in the
-// working directory, and the programs beside the running one.
-std::vector<std::string> ProgramFiles();
-
-// The program's own files (the high scores, the run file, the help and the manual, the
-// programs), which no file named by the operator may be.
-std::vector<std::string> ProgramFiles();
-
 class RunLog;
 
 // The log of a run without a screen, when `path` is not empty: true when there is none to

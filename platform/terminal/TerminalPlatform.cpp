@@ -148,14 +148,18 @@ std::string ProgramName() { return PrintableText(terminal::BaseName(RunningProgr
 // Ends the program with one line on standard error, before anything is drawn. `why` may hold
 // the value of TERM: it is shown, not obeyed.
 [[noreturn]] void RefuseTerminal(const std::string& why) {
+    RemoveWhatTheStartMade();
     std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), PrintableText(why).c_str());
     std::exit(1);
 }
 
-// The programs draw a full screen by cursor addressing; standard output must be a terminal
-// that can do it. Checked before curses writes anything.
+// The programs draw a full screen by cursor addressing and read the keyboard: standard
+// output must be a terminal that can do it, and standard input a terminal. Checked before
+// curses writes anything.
 void CheckTerminal() {
     if (!::isatty(STDOUT_FILENO)) RefuseTerminal("standard output is not a terminal");
+    // Closed (and so /dev/null by now) or a file: no key could ever come.
+    if (!::isatty(STDIN_FILENO)) RefuseTerminal("standard input is not a terminal");
     const char* term = std::getenv("TERM");
     const std::string named = std::string("TERM=") + (term ? term : "");
     int status = 0;
@@ -229,6 +233,7 @@ void TerminalPlatform::HandBack() {
     if (!taken_) return;
     def_prog_mode();
     endwin();
+    terminal::WriteToTerminal(terminal::ComposeModesOffSequence());
     terminal::SetTerminalTaken(false);
     terminal::RestoreStderr();
     taken_ = false;

@@ -112,6 +112,19 @@ void Append(std::string& out, const char* capability) {
     if (const char* text = Capability(capability)) out += WithoutPadding(text);
 }
 
+// The modes a program (a child, or one before us) may have left on: mouse reporting in
+// each of its forms, focus events and bracketed paste (xterm's private modes, which a
+// terminal without them ignores), insert mode, a hidden cursor, the keypad's application
+// mode. Turned off, they are the terminal as a shell expects it.
+void AppendModesOff(std::string& out) {
+    out += "\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l";  // mouse
+    out += "\x1b[?1004l";                                                                    // focus events
+    out += "\x1b[?2004l";                                                                    // bracketed paste
+    Append(out, "rmir");
+    Append(out, "cnorm");
+    Append(out, "rmkx");
+}
+
 }  // namespace
 
 void RememberTerminal(int fd) {
@@ -144,8 +157,7 @@ std::string WithoutPadding(const std::string& capability) {
 std::string ComposeResetSequence() {
     std::string out;
     Append(out, "sgr0");
-    Append(out, "cnorm");
-    Append(out, "rmkx");
+    AppendModesOff(out);
     const char* leaveScreen = Capability("rmcup");
     if (leaveScreen != nullptr && *leaveScreen) {
         out += WithoutPadding(leaveScreen);
@@ -251,10 +263,17 @@ void CatchInterrupts() { Catch(SIGQUIT); }
 
 int TerminalDescriptor() { return g_state.fd; }
 
+std::string ComposeModesOffSequence() {
+    std::string out;
+    AppendModesOff(out);
+    return out;
+}
+
 std::string ComposeAfterChildSequence() {
     std::string out = "\x1b\\";  // ST
     Append(out, "is2");
     Append(out, "sgr0");
+    AppendModesOff(out);
     return out;
 }
 

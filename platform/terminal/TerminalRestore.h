@@ -20,7 +20,9 @@ void FlowControlOff(int fd);
 std::string WithoutPadding(const std::string& capability);
 
 // After curses starts: the escape sequence that undoes what curses set up on this terminal
-// (attributes, cursor, keypad mode, alternate screen), written by the signal handlers.
+// (attributes, cursor, keypad mode, alternate screen) and turns off the modes a child may
+// have left on (mouse reporting, focus events, bracketed paste, insert mode), written at
+// the program's end and by the signal handlers.
 std::string ComposeResetSequence();
 void SetResetSequence(const std::string& sequence);
 
@@ -64,8 +66,11 @@ int TerminalDescriptor();
 
 // What is written after a child program has had the terminal and before the grid is drawn
 // again: the end of any terminal string (DCS, OSC, ...) the child left unfinished, the
-// terminal's own initialisation string and the attributes reset.
+// terminal's own initialisation string, the attributes reset and the child's modes off.
 std::string ComposeAfterChildSequence();
+// The modes off alone, written whenever the program hands the terminal back (to a child,
+// or at its end), after curses has put it back.
+std::string ComposeModesOffSequence();
 // Writes `text` to the terminal (nothing without one).
 void WriteToTerminal(const std::string& text);
 

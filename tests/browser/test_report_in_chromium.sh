@@ -85,6 +85,15 @@ for run in meltdown whole failure backtrack; do
     [[ -z "$outside" ]] || fail "$run: the browser asked for $outside"
 done
 
+# A trainee's name with a right-to-left override and an isolate: in the browser's page the
+# name reads as typed, each control a replacement character, and the page is left to right.
+"$build/TALVERN.002" --report "$tmp/whole.csv" "$tmp/bidi.html" --trainee $'Ann\u202Egnitset\u2067x' >/dev/null ||
+    fail "bidi: --report failed"
+dom="$(run_chromium --dump-dom "file://$tmp/bidi.html" 2>/dev/null)"
+grep -qF '<html lang="en" dir="ltr">' <<<"$dom" || fail "bidi: the page's direction is not fixed"
+grep -qF "Trainee <b>Ann"$'\uFFFD'"gnitset"$'\uFFFD'"x</b>" <<<"$dom" || fail "bidi: the name is not shown as typed"
+if grep -qF $'\u202E' <<<"$dom" || grep -qF $'\u2067' <<<"$dom"; then fail "bidi: a direction control reached the page"; fi
+
 # The control: a page with an outside image is seen asking for it.
 printf '<!DOCTYPE html><img src="http://report-probe.invalid/x.png">\n' >"$tmp/probe.html"
 requested_urls "$tmp/probe.html" | grep -qF "http://report-probe.invalid/x.png" ||

@@ -89,6 +89,24 @@ e2e_wait_text "<F1>=Help"
 e2e_wait_row 6 'AUTO S=[0-9]'
 e2e_wait_row 25 '<F10>=More'
 
+# A shell child that turns mouse reporting (and insert mode, bracketed paste, focus events)
+# on: they are off again in the control room, and after the program has ended.
+modes_off() {  # WHEN
+    local flags
+    flags="$(e2e_pane '#{mouse_any_flag}#{mouse_standard_flag}#{mouse_sgr_flag}#{insert_flag}')"
+    [[ "$flags" == 0000 ]] || e2e_fail "$1: the child's modes are still on ($flags)"
+}
+e2e_command SHELL
+e2e_wait_text 'inner>'
+e2e_type_line "printf '\\033[?1000h\\033[?1006h\\033[?2004h\\033[?1004h\\033[4h'; exit"
+e2e_wait_text "<F1>=Help"
+e2e_wait_row 25 '<F10>=More'
+modes_off "in the control room"
+e2e_command SHELL
+e2e_wait_text 'inner>'
+e2e_type_line "printf '\\033[?1000h\\033[4h'; exit"
+e2e_wait_text "<F1>=Help"
+
 # Ctrl-Z while the viewer runs stops the whole job; fg gives the viewer back, with its keys.
 help_viewer
 e2e_send C-z
@@ -109,4 +127,5 @@ while kill -0 "$simulator" 2>/dev/null; do
     [ "$SECONDS" -lt "$end" ] || e2e_fail "EXIT did not end the simulator"
     sleep 0.1
 done
+modes_off "after the program"
 echo "PASS: children"

@@ -112,13 +112,19 @@ e2e_wait_text 'status=0'
 [[ "$(listing "$outside")" == "$outside_before" && "$(cat "$outside/victim")" == victim ]] ||
     e2e_fail "the file outside was touched"
 
-# No terminal, or one that cannot place the cursor: one line and status 1, nothing drawn.
+# No terminal, or one that cannot place the cursor: one line and status 1, nothing drawn, and
+# neither the log nor the journal asked for is left behind to push the next run's names on.
 work="$E2E_TMP/terminal"
 mkdir "$work"
-e2e_type_line "cd '$work' && clear && '$simulator' > out.txt; echo status=\$?"
+e2e_type_line "cd '$work' && clear && '$simulator' --log run.csv --record run.jnl > out.txt; echo status=\$?"
 e2e_wait_text 'status=1'
 e2e_assert_contains "$(e2e_capture)" "TALVERN.001: standard output is not a terminal" "the redirected start"
 [[ ! -s "$work/out.txt" ]] || e2e_fail "something was drawn into the file: $(od -c "$work/out.txt" | head -3)"
+[[ "$(ls "$work")" == out.txt ]] || e2e_fail "the refused start left: $(ls "$work")"
+e2e_type_line "clear && '$simulator' --log run.csv <&-; echo closed-status=\$?"
+e2e_wait_text 'closed-status=1'
+e2e_assert_contains "$(e2e_capture)" "TALVERN.001: standard input is not a terminal" "standard input closed"
+[[ "$(ls "$work")" == out.txt ]] || e2e_fail "the start without a keyboard left: $(ls "$work")"
 # A marker of its own: the previous step's "status=1" may still be on the screen.
 e2e_type_line "clear && TERM=dumb '$evaluator'; echo dumb-status=\$?"
 e2e_wait_text 'dumb-status=1'
@@ -162,5 +168,32 @@ e2e_wait_text "<F1>=Help"
 kill -TERM "$(cat "$E2E_TMP/pid")"
 e2e_wait_text 'killed=143'
 if grep -qF '$<' <<<"$(e2e_capture_all)"; then e2e_fail "raw padding was written: $(e2e_capture_all | grep -F '$<')"; fi
+
+# Without a screen: a journal and a log are read into memory of their own size (a small
+# address-space limit holds them), and every writing option past the file-size limit says
+# "disk full" and leaves no temporary file.
+work="$E2E_TMP/limits"
+mkdir "$work"
+(cd "$work" && "$simulator" --headless --days 3 --seed 4 --log run.csv > /dev/null) || e2e_fail "the headless run failed"
+printf 'TALVERN.001 journal 1\n' > "$work/j.jnl"
+out="$(cd "$work" && ulimit -v 300000 && "$simulator" --headless --replay j.jnl 2>&1)" || true
+[[ "$out" == "TALVERN.001: j.jnl: line "* ]] || e2e_fail "the journal under a memory limit: $out"
+out="$(cd "$work" && ulimit -v 300000 && "$evaluator" --report run.csv small.html 2>&1)" ||
+    e2e_fail "the report under a memory limit: $out"
+rm -f "$work/small.html" "$work/TALVERNS.COR" "$work/j.jnl"
+before="$(listing "$work")"
+while read -r name options; do
+    out="$(cd "$work" && ulimit -f 2 && eval "$options" 2>&1)" || true
+    e2e_assert_contains "$out" "disk full" "$name past the file-size limit"
+    # The log is written line by line and kept as far as it got; nothing else is left.
+    left="$(listing "$work" | grep -v -e '^\./new\.csv ' -e '^\./TALVERNS\.COR ' | grep -vxF "$before" || true)"
+    [[ -z "$left" ]] || e2e_fail "$name past the file-size limit left: $left"
+    rm -f "$work"/new* "$work"/TALVERNS.COR
+    before="$(listing "$work")"
+done <<LIST
+snapshot '$simulator' --headless --days 2 --save-snapshot new.snap
+report '$evaluator' --report run.csv new.html
+log '$simulator' --headless --days 30 --log new.csv
+LIST
 
 echo "PASS: hostile files"

@@ -74,5 +74,23 @@ own="$E2E_TMP/own"
 cmake --install "$E2E_BUILD" --prefix "$own/.local" >/dev/null || e2e_fail "cmake --install into ~/.local failed"
 out="$(cd "$E2E_TMP" && env -u XDG_DATA_HOME HOME="$own" "$own/.local/bin/talvern" --headless --days 1 --seed 3 2>&1 </dev/null)" ||
     e2e_fail "the launcher installed under ~/.local did not run: $out"
+# A working directory another user owns, or one others may write, is refused with one line;
+# one that cannot be made is said so, never with a tool's own message.
+shared="$E2E_TMP/shared-data"
+mkdir -p "$shared/talvern"
+if [[ "$(id -u)" == 0 ]]; then
+    chown nobody "$shared/talvern"
+    out="$(XDG_DATA_HOME="$shared" HOME="$home" "$prefix/bin/talvern" 2>&1 </dev/null)" &&
+        e2e_fail "another user's folder was used"
+    [[ "$out" == "talvern: $shared/talvern belongs to another user; not used" ]] || e2e_fail "the refusal reads '$out'"
+    chown root "$shared/talvern"
+fi
+chmod 777 "$shared/talvern"
+out="$(XDG_DATA_HOME="$shared" HOME="$home" "$prefix/bin/talvern" 2>&1 </dev/null)" && e2e_fail "a folder anybody may write was used"
+[[ "$out" == "talvern: $shared/talvern may be written by other users; not used" ]] || e2e_fail "the refusal reads '$out'"
+[[ -z "$(ls -A "$shared/talvern")" ]] || e2e_fail "something was put into the refused folder"
+printf 'a file' > "$E2E_TMP/plain"
+out="$(XDG_DATA_HOME="$E2E_TMP/plain/data" HOME="$home" "$prefix/bin/talvern" 2>&1 </dev/null)" && e2e_fail "a folder under a file was used"
+[[ "$out" == "talvern: cannot make the folder $E2E_TMP/plain/data" ]] || e2e_fail "the refusal reads '$out'"
 
 echo "PASS: install"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# When the keyboard's input ends (here: a terminal whose input is /dev/null), both programs
-# and the page viewer (showing a file, and waiting for a key after a missing one) end as on
-# a hangup instead of spinning in their waits.
+# When the keyboard's input is no terminal (here: /dev/null), both programs and the page
+# viewer (given a file, or a missing one) end at once, refusing to start, instead of
+# spinning in their waits.
 set -u
 build="$1"
 dir="$(mktemp -d)"

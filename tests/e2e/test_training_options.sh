@@ -32,7 +32,7 @@ $expected"
 }
 refused 2 "TALVERN.001: unknown option '--bogus' (see --help)" --bogus
 refused 2 "TALVERN.001: --seed needs a whole number from 0 to 18446744073709551615, not 'x' (see --help)" --seed x
-refused 1 "TALVERN.001: cannot open the log file 'nowhere/run.csv': No such file or directory" --log nowhere/run.csv
+refused 1 "TALVERN.001: cannot open the log file 'nowhere/run.csv': its folder does not exist" --log nowhere/run.csv
 # An option and a TERM holding escape sequences: the line shows them, the terminal obeys
 # none of them (no new title, the cursor shown, no alternate screen, no colour left on).
 refused 2 "TALVERN.001: unknown option '--\\x1b]2;OWNED\\x07\\x1b[?25l\\x1b[31m' (see --help)" \
@@ -60,7 +60,7 @@ e2e_assert_contains "$(e2e_capture)" "Usage: TALVERN.001 [--failures] [--seed N]
 # A log that cannot take more (the file-size limit, as a full disk would) stops with a
 # notice on the message line; the run goes on.
 e2e_type_line "clear; ulimit -f 1; '$program' --log full.csv; echo status=\$?"
-e2e_wait_row 23 "Run Log Stopped: File too large"
+e2e_wait_row 23 "Run Log Stopped: disk full"
 # A key during the notice's pause only ends the pause; F2 is pressed until its prompt shows.
 end=$((SECONDS + E2E_TIMEOUT))
 until grep -qF "Enter The New Control Rod Setting: " <<<"$(e2e_capture)"; do
@@ -130,7 +130,8 @@ e2e_wait_text "Enter Simulator Command: "
 e2e_send_text "QUIT"
 e2e_send Enter
 e2e_wait_text "Press <ESC> to Return to DOS"
-[[ "$(cmdline)" == "$E2E_BUILD/TALVERN.002 --seed 1 --log=run.csv " ]] || e2e_fail "the evaluation runs as '$(cmdline)'"
+[[ "$(cmdline)" == "$E2E_BUILD/TALVERN.002 --seed 1 --log=run.csv --written-log run.csv " ]] ||
+    e2e_fail "the evaluation runs as '$(cmdline)'"
 e2e_send_text "R"
 e2e_wait_text "<F1>=Help"
 [[ "$(cmdline)" == "$E2E_BUILD/TALVERN.001 --seed 1 --log=run.csv " ]] || e2e_fail "the new run runs as '$(cmdline)'"
@@ -141,5 +142,16 @@ until [[ "$(sed -n 2p "$work/run-2.csv" 2>/dev/null | cut -d, -f1-5)" == "1,1,0,
 done
 [[ "$(sed -n 2p "$work/run.csv" | cut -d, -f1-3)" == "1,1,0" && "$(wc -l < "$work/run.csv")" -gt 10 ]] ||
     e2e_fail "the first run's log did not keep its lines: $(sed -n 2p "$work/run.csv"), $(wc -l < "$work/run.csv") lines"
+# The second run's evaluation is told of the log it really wrote, and reports on that one.
+report_before="$(md5sum < "$work/run.html")"
+e2e_send F7
+e2e_wait_text "Enter Simulator Command: "
+e2e_send_text "QUIT"
+e2e_send Enter
+e2e_wait_text "Press <ESC> to Return to DOS"
+[[ "$(cmdline)" == "$E2E_BUILD/TALVERN.002 --seed 1 --log=run.csv --written-log run-2.csv " ]] ||
+    e2e_fail "the second evaluation runs as '$(cmdline)'"
+grep -qF 'run-2.csv' "$work/run-2.html" || e2e_fail "no report of the second run's log"
+[[ "$(md5sum < "$work/run.html")" == "$report_before" ]] || e2e_fail "the first run's report was made again"
 
 echo "PASS: training options"

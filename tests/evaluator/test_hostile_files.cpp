@@ -7,14 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "EvaluatorRun.h"
+#include "RunLogText.h"
 #include "common/HighScores.h"
 #include "common/RunFile.h"
 #include "evaluator/Evaluation.h"
+#include "evaluator/ReportCommand.h"
+#include "platform/Files.h"
+#include "platform/PrintableText.h"
 #include "platform/testing/TestPlatform.h"
 #include "support/HostileDirectory.h"
 
@@ -217,6 +223,76 @@ TEST(HostileFiles, EndedAtARecordScreenTheRecordsAreSavedAndTheRunFileIsGone) {
         ASSERT_EQ(common::ReadHighScores(best), platform::FileError::None);
         EXPECT_EQ(best, (common::HighScores{150000, 2000000, 9000000}));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The report is written at a name the user gave: never one of the game's own files (here
+// the high-score file the evaluation would then read as "High = 538,970,747", the run file,
+// the help, the manual, the viewer, the running program and the programs beside it), under
+// its own name or another, nor a link or a folder; a missing folder is named as such.
+TEST(HostileFiles, TheReportTakesNoneOfTheGamesOwnFiles) {
+    const std::string self = platform::RunningProgramPath();
+    ASSERT_FALSE(self.empty());
+    const struct {
+        const char* name;
+        std::string target;
+        std::string reason;
+    } cases[] = {
+        {"the high-score file", common::kHighScoreFile, platform::kOwnFileReason},
+        {"the run file", common::kRunFile, platform::kOwnFileReason},
+        {"the help", "TALVERN.HLP", platform::kOwnFileReason},
+        {"the manual", "TALVERN.DOC", platform::kOwnFileReason},
+        {"the viewer", "PAGEVIEW.EXE", platform::kOwnFileReason},
+        {"the high-score file by another name", "scores.html", platform::kOwnFileReason},
+        {"the running program", self, platform::kOwnFileReason},
+        {"the simulator beside it", self.substr(0, self.rfind('/') + 1) + "TALVERN.001", platform::kOwnFileReason},
+        {"a link", "link.html", platform::kLinkReason},
+        {"a folder", "folder", platform::kFolderReason},
+        {"a missing folder", "/nonexist/dir/x.html", platform::kNoFolderReason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_files::ScratchDirectory dir;
+        for (const char* file : {common::kHighScoreFile, common::kRunFile, "TALVERN.HLP", "TALVERN.DOC", "PAGEVIEW.EXE"})
+            std::ofstream(file) << "ours";
+        std::filesystem::create_hard_link(common::kHighScoreFile, "scores.html");
+        std::filesystem::create_symlink("elsewhere", "link.html");
+        std::filesystem::create_directory("folder");
+        std::ofstream("run.csv") << report_testing::LogText(report_testing::Hours(2));
+        const Snapshot before = testing_files::Take(dir.Path());
+        const evaluator::CommandOutcome outcome = evaluator::RunReportCommand({"--report", "run.csv", c.target});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "TALVERN.002: " + platform::PrintableText(c.target, platform::kEveryByteShown) +
+                                   ": cannot be written (" + c.reason + ")\n");
+        EXPECT_EQ(testing_files::Take(dir.Path()), before);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An earlier run's log beside the new one: the simulator wrote run-2.csv and names it in the
+// hand-over; the report is made from it as run-2.html, the old log's report stays as it was,
+// and R starts the simulator with its own options only.
+TEST(HostileFiles, TheReportIsMadeFromTheLogThatWasWritten) {
+    testing_files::ScratchDirectory dir;
+    std::ofstream("run.csv") << report_testing::LogText(report_testing::Hours(5));
+    std::ofstream("run.html") << "the old run's report";
+    std::ofstream("run-2.csv") << report_testing::LogText(report_testing::Hours(2));
+    const std::vector<std::string> handedOver = {"--seed", "5", "--log", "run.csv", "--written-log", "run-2.csv"};
+    evaluator::Evaluation ev;
+    EXPECT_EQ(evaluator::WriteEvaluationReport(ev, handedOver), "");
+    std::ifstream page("run-2.html");
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("run-2.csv"), std::string::npos);
+    std::ifstream old("run.html");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>()),
+              "the old run's report");
+    EXPECT_EQ(evaluator::WithoutWrittenLog(handedOver), (std::vector<std::string>{"--seed", "5", "--log", "run.csv"}));
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ TEST(RunReport, TextFromTheLogAndTheArgumentsIsEscaped) {
               "caf\xC3\xA9 \xE2\x86\x92 \xF0\x9F\x98\x80");
     // Overlong forms, surrogates and the C1 controls are no characters for the page.
     EXPECT_EQ(evaluator::HtmlText("\xC0\xBC\xED\xA0\x80\xC2\x9B"), "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD");
+    // A direction override, an isolate and a zero-width joiner: one replacement each.
+    EXPECT_EQ(evaluator::HtmlText("Ann\u202Etxt.exe\u2066\u200D"), "Ann\uFFFDtxt.exe\uFFFD\uFFFD");
 }
 
 TEST(RunReport, ThePageLoadsNothing) {
@@ -328,11 +330,11 @@ TEST(ReportCommand, ABadLogOrArgumentIsRefusedWithOneLineAndNothingWritten) {
         {"a report that is a directory",
          {"--report", "report.csv", "folder.html"},
          1,
-         "TALVERN.002: folder.html: cannot be written (access denied)\n"},
+         "TALVERN.002: folder.html: cannot be written (it is a folder)\n"},
         {"a report in no folder",
          {"--report", "report.csv", "no/such/out.html"},
          1,
-         "TALVERN.002: no/such/out.html: cannot be written (file not found)\n"},
+         "TALVERN.002: no/such/out.html: cannot be written (its folder does not exist)\n"},
         {"the log as its own report",
          {"--report", "run.csv", "run.csv"},
          2,
@@ -441,7 +443,7 @@ TEST(EvaluationReport, AReportThatCannotBeWrittenLeavesTheEvaluationAsItIs) {
     EXPECT_EQ(evaluator::WriteEvaluationReport(ev, {"--log=damaged.csv"}),
               "TALVERN.002: damaged.csv line 4: 3 fields where the header names 20\n");
     EXPECT_EQ(evaluator::WriteEvaluationReport(ev, {"--log=good.csv"}),
-              "TALVERN.002: good.html: cannot be written (access denied)\n");
+              "TALVERN.002: good.html: cannot be written (it is a folder)\n");
     EXPECT_EQ(evaluator::WriteEvaluationReport(ev, {"--seed", "7"}), "");
 }
 

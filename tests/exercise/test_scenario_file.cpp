@@ -184,11 +184,43 @@ TEST(ScenarioFile, EveryBadScenarioIsRefusedWithOneLineNamingTheFileAndLine) {
          "drill.toml: line 2: start: v2.snap: field version: version 2 is not known (this program reads version 1)"},
         {"snapshot not JSON", head + "start = \"drill.toml\"\n",
          "drill.toml: line 2: start: drill.toml: not a JSON document (line 1, column 2)"},
+        {"a dotted key 40000 deep", head + "x" + [] {
+             std::string dots;
+             for (int i = 0; i < 40000; ++i) dots += ".x";
+             return dots;
+         }() + " = 1\n",
+         "drill.toml: line 2: nested deeper than 16 levels"},
+        {"a table header 40000 deep", head + "[x" + [] {
+             std::string dots;
+             for (int i = 0; i < 40000; ++i) dots += ".x";
+             return dots;
+         }() + "]\n",
+         "drill.toml: line 2: nested deeper than 16 levels"},
+        {"inline tables 40000 deep", head + "x = " + [] {
+             std::string open;
+             for (int i = 0; i < 40000; ++i) open += "{a = ";
+             return open + "1" + std::string(40000, '}');
+         }() + "\n",
+         "drill.toml: line 2: nested deeper than 16 levels"},
+        {"lists 40000 deep over lines", head + "x = " + std::string(10, '[') + "\n" + std::string(40000, '[') +
+                                            std::string(40010, ']') + "\n",
+         "drill.toml: line 3: nested deeper than 16 levels"},
+        {"a start name too long for a folder", head + "start = \"" + std::string(4000, 'x') + "\"\n",
+         "drill.toml: line 2: start: " + std::string(197, 'x') + "...: the name is too long"},
+        {"a deeply nested start snapshot", head + "start = \"deep.snap\"\n",
+         "drill.toml: line 2: start: deep.snap: line 1: nested deeper than 16 levels"},
+        {"more events in one hour than it may hold", head + [&] {
+             std::string events;
+             for (int i = 0; i < 17; ++i) events += event + "kind = \"message\"\nvalue = \"m\"\n";
+             return events;
+         }(),
+         "drill.toml: line 82: event 17: more than 16 events at day 3 hour 10"},
     };
     for (const BadScenario& c : cases) {
         SCOPED_TRACE(c.name);
         testing_files::ScratchDirectory dir;
         std::filesystem::create_directory("folder");
+        Write("deep.snap", "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"y\":1}");
         nlohmann::ordered_json v2 = nlohmann::ordered_json::parse(simulator::EncodeSnapshot(SomeSnapshot()));
         v2["version"] = 2;
         Write("v2.snap", v2.dump());

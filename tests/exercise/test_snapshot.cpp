@@ -60,6 +60,8 @@ void Fill(T& out, const plant::FieldRange& range, std::mt19937_64& bits) {
         const double hi = std::min(range.highest, static_cast<double>(std::numeric_limits<T>::max()));
         out = static_cast<T>(
             std::uniform_int_distribution<int64_t>(static_cast<int64_t>(lo), static_cast<int64_t>(hi))(bits));
+    } else if (std::isfinite(range.lowest) && std::isfinite(range.highest)) {
+        out = static_cast<T>(std::uniform_real_distribution<double>(range.lowest, range.highest)(bits));
     } else {
         out = AnyFinite<T>(bits);
     }
@@ -150,7 +152,7 @@ TEST(Snapshot, EveryValueOfEveryFieldReadsBackBitForBit) {
         Snapshot s;
         s.plant = RandomPlant(bits);
         s.random = {bits(), (bits() & 1) != 0};
-        s.controlRoom.elapsedSeconds = AnyFinite<float>(bits);
+        s.controlRoom.elapsedSeconds = std::uniform_real_distribution<float>(0, 86400)(bits);
         Snapshot back;
         ASSERT_EQ(simulator::DecodeSnapshot(simulator::EncodeSnapshot(s), back), "");
         ASSERT_EQ(DifferentFields(s.plant, back.plant), std::vector<std::string>{}) << simulator::EncodeSnapshot(s);
@@ -250,7 +252,25 @@ TEST(Snapshot, EveryBadDocumentIsRefusedWithOneLineNamingTheField) {
         {"truncated", good.substr(0, good.size() / 2), ""},
         {"binary", binary, ""},
         {"a list", "[1, 2, 3]", "not a snapshot (no JSON object)"},
-        {"deeply nested", std::string(200000, '[') + std::string(200000, ']'), "not a snapshot (no JSON object)"},
+        {"deeply nested", std::string(200000, '[') + std::string(200000, ']'), "line 1: nested deeper than 16 levels"},
+        {"deeply nested in a field",
+         "{\n\"format\": \"talvern-snapshot\",\n\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "line 3: nested deeper than 16 levels"},
+        {"control room: an elapsed clock no float can count on",
+         Edited([](Json& j) { j["controlRoom"]["elapsedSeconds"] = 1e13; }),
+         "field controlRoom.elapsedSeconds: out of range 0..86400"},
+        {"a refuelling that would never reach 100", Edited([](Json& j) { j["plant"]["settings"]["fuelLevel"] = -1e30; }),
+         "field plant.settings.fuelLevel: out of range -10000..100"},
+        {"pending: before the snapshot's clock", Edited([](Json& j) {
+             j["pending"][0]["day"] = 1;
+             j["pending"][0]["hour"] = 0;
+         }),
+         "field pending[0]: day 1 hour 0 is before the snapshot's day " + std::to_string(RunSnapshot().plant.day) +
+             " hour " + std::to_string(RunSnapshot().plant.hour)},
+        {"pending: more events in one hour than it may hold", Edited([](Json& j) {
+             for (int i = 0; i < 16; ++i) j["pending"].push_back(j["pending"][1]);
+         }),
+         "field pending[18]: more than 16 events in one hour"},
         {"another format", Edited([](Json& j) { j["format"] = "talvern-save"; }),
          "field format: not \"talvern-snapshot\""},
         {"no format", Edited([](Json& j) { j.erase("format"); }), "field format: missing"},

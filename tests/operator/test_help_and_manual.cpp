@@ -7,6 +7,7 @@
 #include "CommandFixture.h"
 #include "operator/HelpAndManual.h"
 #include "operator/Keys.h"
+#include "support/HostileDirectory.h"
 
 namespace {
 
@@ -64,6 +65,38 @@ TEST_F(DocumentTest, AMissingViewerGivesTheNoticeUntilAKey) {
         EXPECT_EQ(sim.Grid().Text(14, 31, 21), "\xBA  (PRESS ANY KEY)  \xBA");
         EXPECT_EQ(sim.Grid().Text(15, 31, 21), "\xC8" + frame + "\xBC");
         EXPECT_EQ(AttrBackground(sim.Grid().AttrAt(13, 35)), 1);
+    }
+}
+
+// A viewer in the working directory runs with the user's rights, so only the user's (or
+// root's) own is started: one another user made, a link another user made to the user's
+// own, or one anybody may write gives one line on the message line, until a key.
+TEST_F(DocumentTest, AViewerThatIsNotTheUsersIsNotStarted) {
+    using testing_files::Setup;
+    const struct {
+        const char* name;
+        Setup setup;
+        bool started;
+    } cases[] = {
+        {"the user's own", Setup::Regular, true},
+        {"the user's own link to one elsewhere", Setup::LinkElsewhere, true},
+        {"another user's", Setup::ForeignFile, false},
+        {"another user's link", Setup::ForeignLink, false},
+        {"writable by anybody", Setup::WritableByOthers, false},
+    };
+    for (const auto& c : cases) {
+        if (!testing_files::Possible(c.setup)) continue;
+        SCOPED_TRACE(c.name);
+        testing_files::HostileDirectory dir;
+        dir.Prepare(c.setup, op::kViewerProgram, 2);
+        io.children.clear();
+        sim.Grid().Clear();
+        if (!c.started) Key(platform::CharKey('x'));
+        op::ShowDocument(sim, op::kHelpFile);
+        EXPECT_EQ(io.children.size(), c.started ? 1u : 0u);
+        const std::string row = sim.Grid().Text(23, 1, 80);
+        EXPECT_EQ(row.find(op::kViewerNotOurs) != std::string::npos, !c.started) << row;
+        EXPECT_EQ(io.PendingKeys(), 0u);
     }
 }
 

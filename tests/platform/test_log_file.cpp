@@ -44,7 +44,7 @@ TEST_F(LogFileTest, AFolderOnTheWayIsAllowedAndAMissingOneRefused) {
     fs::create_directory("logs");
     EXPECT_EQ(log.Open("logs/run.csv"), "");
     log.Close();
-    EXPECT_EQ(log.Open("nowhere/run.csv"), "No such file or directory");
+    EXPECT_EQ(log.Open("nowhere/run.csv"), "its folder does not exist");
     EXPECT_FALSE(log.IsOpen());
 }
 
@@ -61,7 +61,7 @@ TEST_F(LogFileTest, LinksDevicesFifosAndFoldersAreRefusedUntouched) {
         const char* reason;
     } cases[] = {
         {"link.csv", "it is a symbolic link"},     {"dangling.csv", "it is a symbolic link"},
-        {"fifo.csv", "it is not a regular file"},  {"folder.csv", "Is a directory"},
+        {"fifo.csv", "it is not a regular file"},  {"folder.csv", "it is a folder"},    
         {"/dev/null", "it is not a regular file"},
     };
     for (const auto& c : cases) {
@@ -87,8 +87,8 @@ TEST_F(LogFileTest, AWriteThatDoesNotFitFailsAndLeavesTheFileWhole) {
     const std::string third = log.Write(line);
     ::setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_EQ(first, "");
-    EXPECT_EQ(second, "File too large");
-    EXPECT_EQ(third, "File too large");
+    EXPECT_EQ(second, "disk full");
+    EXPECT_EQ(third, "disk full");
     EXPECT_TRUE(log.IsOpen());
     EXPECT_EQ(ReadBytes("run.csv"), Bytes(line));
 }

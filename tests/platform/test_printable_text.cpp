@@ -23,6 +23,18 @@ TEST(PrintableText, ControlCharactersAreShownAndTextKept) {
          "\\xc2\\x9b31m"},  // CSI encoded in UTF-8
         {"\xc2\xa0|\xff|\xc3|\xe2\x82", "\xc2\xa0|\\xff|\\xc3|\\xe2\\x82"},
         {"\xc0\xaf\xed\xa0\x80", "\\xc0\\xaf\\xed\\xa0\\x80"},  // overlong, surrogate
+        // A right-to-left override and isolate, a zero-width space, a byte order mark: they
+        // would turn or hide the text after them.
+        {"Ann\xe2\x80\xae"
+         "evil",
+         "Ann\\xe2\\x80\\xae"
+         "evil"},
+        {"a\xe2\x81\xa7"
+         "b\xe2\x80\x8b"
+         "c\xef\xbb\xbf",
+         "a\\xe2\\x81\\xa7"
+         "b\\xe2\\x80\\x8b"
+         "c\\xef\\xbb\\xbf"},
     };
     for (const auto& c : cases) EXPECT_EQ(PrintableText(c.in), c.out) << c.out;
 }

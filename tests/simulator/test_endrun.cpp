@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "screen/ColourScheme.h"
 #include "screen/Simulator.h"
 #include "simulator/EndRun.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -140,6 +142,33 @@ TEST_F(EndRunTest, ARunFileThatCannotBeWrittenEndsWithOneLineAndNoHandOver) {
     EXPECT_NE(failure.find("TALVERNS.COR"), std::string::npos);
     EXPECT_EQ(failure.find('\n'), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(common::kRunFile));
+}
+
+}  // namespace
+
+namespace {
+
+// The log the run really wrote (run-2.csv beside an earlier run's run.csv) is named to the
+// evaluation after the program's own options.
+TEST(EndRunHandOver, TheLogWrittenIsNamedToTheEvaluation) {
+    testing_files::ScratchDirectory dir;
+    for (const std::string logName : {"", "run-2.csv"}) {
+        SCOPED_TRACE(logName);
+        std::filesystem::remove(common::kRunFile);
+        platform::TestPlatform io;
+        screen::Simulator sim(io);
+        sim.programOptions = {"--log", "run.csv"};
+        sim.runLogName = logName;
+        std::vector<std::string> handedOver;
+        try {
+            simulator::EndRun(sim);
+        } catch (const platform::ProgramEnded& e) {
+            handedOver = e.arguments;
+        }
+        std::vector<std::string> expected = {"--log", "run.csv"};
+        if (!logName.empty()) expected.insert(expected.end(), {"--written-log", logName});
+        EXPECT_EQ(handedOver, expected);
+    }
 }
 
 }  // namespace

@@ -8,10 +8,17 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "common/HighScores.h"
+#include "common/ProgramFiles.h"
 #include "common/RunFile.h"
+#include "exercise/Snapshot.h"
+#include "journal/Journal.h"
+#include "platform/Files.h"
 #include "plant/RunRecord.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/ColourScheme.h"
@@ -19,6 +26,7 @@
 #include "simulator/Autosave.h"
 #include "simulator/EndRun.h"
 #include "simulator/Instructor.h"
+#include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
 #include "support/HostileDirectory.h"
 
@@ -222,6 +230,79 @@ TEST(HostileFiles, AFullDiskLeavesNoRunFile) {
     }
     EXPECT_NE(line.find("(disk full)"), std::string::npos) << line;
     EXPECT_TRUE(testing_files::Take(dir.Path()).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every file the simulator writes at a name the user gave (a snapshot, the log, the journal)
+// refuses each of the game's own files, under its own name or another (a hard link), whether
+// it is there yet or not, with the same words, and leaves it as it was; and a link, a device,
+// a folder, a missing folder and a name too long each get their own clear words.
+TEST(HostileFiles, NoWriterTakesOneOfTheGamesOwnFiles) {
+    const std::string self = platform::RunningProgramPath();
+    ASSERT_FALSE(self.empty());
+    const std::string besideSelf = self.substr(0, self.rfind('/') + 1);
+    const struct {
+        const char* name;
+        std::string target;
+        std::string reason;
+    } cases[] = {
+        {"the high-score file", common::kHighScoreFile, platform::kOwnFileReason},
+        {"the run file, not there yet", common::kRunFile, platform::kOwnFileReason},
+        {"the help", "TALVERN.HLP", platform::kOwnFileReason},
+        {"the manual", "./TALVERN.DOC", platform::kOwnFileReason},
+        {"the viewer", "PAGEVIEW.EXE", platform::kOwnFileReason},
+        {"the high-score file by another name", "scores.snap", platform::kOwnFileReason},
+        {"the running program", self, platform::kOwnFileReason},
+        {"the evaluation beside it", besideSelf + "TALVERN.002", platform::kOwnFileReason},
+        {"a link", "link.snap", platform::kLinkReason},
+        {"a device", "/dev/null", platform::kNotRegularReason},
+        {"a folder", "folder", platform::kFolderReason},
+        {"a missing folder", "nodir/x.snap", platform::kNoFolderReason},
+        {"a name too long", std::string(4096, 'x'), platform::kNameTooLongReason},
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string&)> write;
+    } writers[] = {
+        {"snapshot",
+         [](const std::string& name) {
+             platform::TestPlatform io;
+             screen::Simulator sim(io);
+             simulator::StartSimulator(sim);
+             return simulator::WriteSnapshot(name, simulator::TakeSnapshot(sim, {}));
+         }},
+        {"log",
+         [](const std::string& name) {
+             simulator::RunLog log;
+             return log.Open(name);
+         }},
+        {"journal",
+         [](const std::string& name) {
+             simulator::JournalSink sink;
+             std::string opened;
+             bool followsEarlier = false;
+             return simulator::OpenJournalFile(name, common::ProgramFiles(), sink, opened, followsEarlier);
+         }},
+    };
+    for (const auto& writer : writers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + ": " + c.name);
+            testing_files::ScratchDirectory dir;
+            for (const char* file : {common::kHighScoreFile, "TALVERN.HLP", "TALVERN.DOC", "PAGEVIEW.EXE"})
+                std::ofstream(file) << "ours";
+            std::filesystem::create_hard_link(common::kHighScoreFile, "scores.snap");
+            std::filesystem::create_symlink("elsewhere", "link.snap");
+            std::filesystem::create_directory("folder");
+            const Snapshot before = testing_files::Take(dir.Path());
+            const std::string line = writer.write(c.target);
+            EXPECT_NE(line.find(": " + c.reason), std::string::npos) << line;
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+            EXPECT_EQ(testing_files::Take(dir.Path()), before);
+        }
+    }
 }
 
 }  // namespace

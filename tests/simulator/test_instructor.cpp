@@ -531,3 +531,26 @@ TEST(StationNotices, TheReplaysEndHoldsItsKey) {
 }
 
 }  // namespace
+
+// An hour full of messages: each stands five seconds; a key ends the one shown and every
+// one of that hour still waiting, and the key is used up.
+TEST(ScheduledEvents, AKeyEndsEveryMessageOfTheHourStillWaiting) {
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "a key at the first message" : "no key");
+        platform::TestPlatform io;
+        screen::Simulator sim(io);
+        sim.plant.day = 3;
+        sim.plant.hour = 10;
+        for (int i = 1; i <= plant::kMostEventsPerHour; ++i)
+            sim.pendingEvents.push_back({3, 10, plant::EventKind::Message, 0, "Message " + std::to_string(i)});
+        if (key) io.PushKey(platform::CharKey(' '));
+        const double start = io.Now();
+        simulator::StartOfHour(sim);
+        simulator::ShowEventMessages(sim);
+        EXPECT_TRUE(sim.pendingEvents.empty());
+        EXPECT_EQ(io.PendingKeys(), 0u);
+        EXPECT_NEAR(io.Now() - start, key ? 0.0 : 5.0 * plant::kMostEventsPerHour, 0.5);
+        const std::string row = sim.Grid().Text(23, 1, 54);
+        EXPECT_NE(row.find(key ? "Message 1" : "Message 16"), std::string::npos) << row;
+    }
+}

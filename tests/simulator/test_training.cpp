@@ -139,12 +139,12 @@ TEST_F(ProgramStart, RefusedOptionsAndUnopenableLogsEndBeforeTheTerminalIsTaken)
          ""},
         {{"--log", "missing/run.csv"},
          1,
-         "TALVERN.001: cannot open the log file 'missing/run.csv': No such file or directory\n",
+         "TALVERN.001: cannot open the log file 'missing/run.csv': its folder does not exist\n",
          ""},
-        {{"--log", "."}, 1, "TALVERN.001: cannot open the log file '.': Is a directory\n", ""},
+        {{"--log", "."}, 1, "TALVERN.001: cannot open the log file '.': it is a folder\n", ""},
         {{"--log", "no\x1b[2Jwhere/run.csv"},
          1,
-         "TALVERN.001: cannot open the log file 'no\\x1b[2Jwhere/run.csv': No such file or directory\n",
+         "TALVERN.001: cannot open the log file 'no\\x1b[2Jwhere/run.csv': its folder does not exist\n",
          ""},
     };
     for (const Case& c : cases) {
@@ -610,7 +610,7 @@ TEST(RunLogFile, ALaterRunWithoutAFreeNameSaysWhyAndAFirstOneIsRefused) {
     std::filesystem::create_directory("folder.csv");
     simulator::RunLog first;
     EXPECT_EQ(first.Open(std::string("folder.csv")),
-              "TALVERN.001: cannot open the log file 'folder.csv': Is a directory");
+              "TALVERN.001: cannot open the log file 'folder.csv': it is a folder");
     EXPECT_FALSE(first.FollowsEarlierLog());
 }
 

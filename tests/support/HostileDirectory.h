@@ -5,6 +5,7 @@
 // working directory that nothing may touch. Snapshots of both folders (names, kinds, bytes,
 // modes, link targets) let a test assert exactly what changed.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -41,6 +42,8 @@ enum class Setup {
     StaleTemporary,     // "<name>.new" left by someone else, read-only
     FullDisk,           // a regular file, and no file may grow past 4 bytes
     ForeignLink,        // a link to a regular file outside, made by another user ("nobody")
+    ForeignFile,        // a regular file of the format's size made by another user ("nobody")
+    WritableByOthers,   // a regular file of the format's size that anybody may write
     Huge,               // the format's bytes and a sparse tail: 1 GiB in all
 };
 
@@ -49,7 +52,9 @@ inline constexpr uint64_t kHugeSize = uint64_t{1} << 30;
 // Whether the tests can act as another user (they run as root): the cases that need a file of
 // someone else's are skipped otherwise.
 inline bool CanActAsAnotherUser() { return ::geteuid() == 0; }
-inline bool Possible(Setup s) { return s != Setup::ForeignLink || CanActAsAnotherUser(); }
+inline bool Possible(Setup s) {
+    return (s != Setup::ForeignLink && s != Setup::ForeignFile) || CanActAsAnotherUser();
+}
 
 // Whether the case only means something to a user whom permissions bind; such cases run in
 // a child process as "nobody" when the tests run as root.
@@ -176,6 +181,29 @@ class HostileDirectory {
                 ::chmod(dir_.Path().c_str(), folder.st_mode & 07777);
                 break;
             }
+            case Setup::ForeignFile: {
+                // Made by "nobody" in a shared folder, in a child process as above.
+                struct stat folder {};
+                ::stat(dir_.Path().c_str(), &folder);
+                ::chmod(dir_.Path().c_str(), 0777);
+                const std::vector<uint8_t> bytes = Pattern(size);
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+                    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0755);
+                    ::_exit(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())
+                                ? 0
+                                : 1);
+                }
+                int status = 0;
+                ::waitpid(child, &status, 0);
+                ::chmod(dir_.Path().c_str(), folder.st_mode & 07777);
+                break;
+            }
+            case Setup::WritableByOthers:
+                WriteBytes(name, Pattern(size));
+                ::chmod(name.c_str(), 0757);
+                break;
             case Setup::Huge: {
                 WriteBytes(name, Pattern(size));
                 [[maybe_unused]] const int grown = ::truncate(name.c_str(), static_cast<off_t>(kHugeSize));
