@@ -12,6 +12,7 @@ set(test_sources
   test_journal.cpp
   test_manual_startup.cpp
   test_run_report.cpp
+  test_scenario_criteria.cpp
   test_scenario_file.cpp
   test_snapshot.cpp
   test_snapshot_versions.cpp
