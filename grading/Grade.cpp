@@ -162,4 +162,34 @@ std::string TotalText(double total) {
     return text;
 }
 
+std::string_view OutcomeText(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Met: return "met";
+        case Outcome::NotMet: return "not met";
+        case Outcome::FailedExercise: return "failed the exercise";
+    }
+    return "";
+}
+
+std::string_view VerdictText(const Grade& grade) { return grade.passed ? "PASSED" : "NOT PASSED"; }
+
+std::string MomentText(const Moment& at) {
+    char text[32];
+    std::snprintf(text, sizeof text, "day %d %02d:00", at.day, at.hour);
+    return text;
+}
+
+std::string GradeLine(const Criteria& criteria, const Grade& grade) {
+    return "grade " + TotalText(grade.total) + ", pass mark " + TotalText(criteria.passMark) + ": " +
+           std::string(VerdictText(grade));
+}
+
+std::string CriterionLine(const Criterion& criterion, const CriterionResult& result) {
+    char score[16];
+    std::snprintf(score, sizeof score, "%.2f", result.score);
+    std::string line = criterion.id + ": " + std::string(OutcomeText(result.outcome)) + ", score " + score;
+    if (result.at) line += ", " + MomentText(*result.at);
+    return line;
+}
+
 }  // namespace grading

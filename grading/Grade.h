@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grading/Criteria.h"
@@ -45,5 +46,15 @@ CriterionResult GradeCriterion(const Criterion& criterion, const SessionRecord& 
 
 // The total as it is shown: one decimal ("87.5").
 std::string TotalText(double total);
+// "met", "not met", "failed the exercise".
+std::string_view OutcomeText(Outcome outcome);
+// "PASSED" or "NOT PASSED".
+std::string_view VerdictText(const Grade& grade);
+// A point of the clock as the trainer reads it: "day 31 05:00".
+std::string MomentText(const Moment& at);
+// The grade in one line: "grade 87.5, pass mark 70: PASSED".
+std::string GradeLine(const Criteria& criteria, const Grade& grade);
+// One criterion in one line: "rods-in: met, score 1.00, day 31 05:00".
+std::string CriterionLine(const Criterion& criterion, const CriterionResult& result);
 
 }  // namespace grading
