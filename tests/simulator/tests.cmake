@@ -5,6 +5,7 @@ set(test_sources
   test_endings.cpp
   test_endrun.cpp
   test_exercise.cpp
+  test_exercise_grades.cpp
   test_fields_in_place.cpp
   test_headless.cpp
   test_hostile_files.cpp
