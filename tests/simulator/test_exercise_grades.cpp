@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "grading/Grade.h"
 #include "simulator/Exercise.h"
 #include "simulator/Headless.h"
+#include "simulator/Launch.h"
 #include "simulator/SessionRecording.h"
 #include "support/ScratchDirectory.h"
 
@@ -103,6 +109,62 @@ TEST(ExerciseGrades, TheHeadlessExercisePrintsItsGrade) {
     ASSERT_NE(out.find('\n'), std::string::npos);
     EXPECT_EQ(out.substr(out.find('\n') + 1), report);
     EXPECT_EQ(report.substr(0, report.find('\n')), "grade 100.0, pass mark 75.0: PASSED");
+}
+
+std::unique_ptr<platform::Platform> NoPlatform() { throw std::runtime_error("the platform must not be created"); }
+
+struct Ran {
+    int status;
+    std::string out;
+};
+
+// The program as the command line on a manual's line names it ("TALVERN.001 ...").
+Ran RunCommandOn(const std::string& line) {
+    const size_t at = line.find("TALVERN.001 ");
+    EXPECT_NE(at, std::string::npos) << line;
+    std::istringstream words(line.substr(at + 12));
+    std::vector<std::string> arguments;
+    for (std::string word; words >> word;) arguments.push_back(word);
+    testing::internal::CaptureStdout();
+    const int status = simulator::SimulatorMain(arguments, &NoPlatform);
+    return {status, testing::internal::GetCapturedStdout()};
+}
+
+// The manual's worked example of a graded exercise, played as written: its commands run, its
+// scenario written as it stands, and the lines it says are printed printed.
+TEST(ExerciseGrades, TheManualsGradedExerciseWorksAsWritten) {
+    testing_files::ScratchDirectory dir;
+    std::ifstream in(std::string(TALVERN_DOCS_DIR) + "/TALVERN.DOC", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    size_t i = 0;
+    while (i < lines.size() && lines[i] != "Grading an exercise, step by step:") ++i;
+    ASSERT_LT(i + 4, lines.size()) << "the example is in the manual";
+
+    ASSERT_TRUE(lines[i + 1].starts_with(" 1. ")) << lines[i + 1];
+    ASSERT_EQ(RunCommandOn(lines[i + 1]).status, 0);
+
+    ASSERT_TRUE(lines[i + 2].starts_with(" 2. ")) << lines[i + 2];
+    std::string file = lines[i + 2].substr(lines[i + 2].rfind(' ') + 1);
+    file.pop_back();  // the colon
+    std::string toml;
+    size_t j = i + 3;
+    for (; j < lines.size() && lines[j].starts_with("      "); ++j) toml += lines[j].substr(6) + "\n";
+    std::ofstream(file, std::ios::binary) << toml;
+
+    ASSERT_LT(j + 2, lines.size());
+    ASSERT_TRUE(lines[j].starts_with(" 3. ")) << lines[j];
+    const Ran tried = RunCommandOn(lines[j]);
+    EXPECT_EQ(tried.status, 0);
+    // The quoted lines, each a line of what the run printed.
+    std::vector<std::string> said;
+    for (const std::string& line : {lines[j + 1], lines[j + 2]}) {
+        for (size_t open = line.find('"'); open != std::string::npos; open = line.find('"', line.find('"', open + 1) + 1)) {
+            said.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
+        }
+    }
+    ASSERT_EQ(said.size(), 2u);
+    for (const std::string& text : said) EXPECT_NE(tried.out.find("\n" + text + "\n"), std::string::npos) << tried.out;
 }
 
 }  // namespace
