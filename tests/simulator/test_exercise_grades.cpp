@@ -116,6 +116,7 @@ std::unique_ptr<platform::Platform> NoPlatform() { throw std::runtime_error("the
 struct Ran {
     int status;
     std::string out;
+    std::string err;
 };
 
 // The program as the command line on a manual's line names it ("TALVERN.001 ...").
@@ -126,8 +127,27 @@ Ran RunCommandOn(const std::string& line) {
     std::vector<std::string> arguments;
     for (std::string word; words >> word;) arguments.push_back(word);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const int status = simulator::SimulatorMain(arguments, &NoPlatform);
-    return {status, testing::internal::GetCapturedStdout()};
+    std::string out = testing::internal::GetCapturedStdout();
+    return {status, out, testing::internal::GetCapturedStderr()};
+}
+
+// A bad criterion stops the program before the screen is taken, in the control room and
+// without a screen alike: one line, status 2.
+TEST(ExerciseGrades, ABadCriterionIsRefusedBeforeTheScreenIsTaken) {
+    testing_files::ScratchDirectory dir;
+    std::ofstream("bad.toml", std::ios::binary) << "title = \"Drill\"\npass_mark = 50\n[[event]]\nid = \"leak\"\n"
+                                                   "day = 3\nhour = 1\nkind = \"loss-of-coolant\"\n[[criterion]]\n"
+                                                   "id = \"a\"\ntitle = \"A\"\nkind = \"task\"\ncue = \"leak\"\n"
+                                                   "action = \"SCRAM NOW\"\nwithin_hours = 1\n";
+    for (const char* command : {"TALVERN.001 --scenario bad.toml", "TALVERN.001 --headless --scenario bad.toml"}) {
+        SCOPED_TRACE(command);
+        const Ran ran = RunCommandOn(command);
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_EQ(ran.err, "TALVERN.001: bad.toml: line 13: criterion 1: action \"SCRAM NOW\" is not a command\n");
+        EXPECT_EQ(ran.out, "");
+    }
 }
 
 // The manual's worked example of a graded exercise, played as written: its commands run, its
