@@ -27,6 +27,9 @@ constexpr std::array<KindKeys, 4> kKindKeys = {{
     {grading::CriterionKind::Never, {"condition", "ending", "", ""}},
     {grading::CriterionKind::Reach, {"tolerance", "within_hours", "hold_hours", ""}},
 }};
+// The longest line command mode takes.
+constexpr size_t kCommandMaxLength = 40;
+
 constexpr std::array<std::string_view, 4> kCommonKeys = {"id", "title", "weight", "kind"};
 
 double Number(const toml::node& node, const std::string& name) {
@@ -139,10 +142,14 @@ grading::Criterion ReadCriterion(const toml::table& table, size_t number, const 
                 c.cueAt = named->at;
             }
             const toml::node& action = required("action", "a command or a condition");
-            const std::string actionText = Text(action, where + "action", 40);
+            const std::string actionText = Text(action, where + "action", 200);
             if (grading::LooksLikeCondition(actionText)) {
                 c.actionCondition = ConditionOf(action, where + "action");
             } else {
+                if (actionText.size() > kCommandMaxLength) {
+                    Refuse(action, where + "action is longer than a command (" + std::to_string(kCommandMaxLength) +
+                                       " characters)");
+                }
                 c.actionCommand = actionText;
                 commands.push_back({number, actionText, action.source().begin.line});
             }

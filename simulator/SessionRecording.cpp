@@ -59,14 +59,14 @@ SessionRecording StartRecording(const plant::UnattendedRun& run) {
     r.turbineTrip = run.plant.turbineTrip;
     r.meltdown = run.plant.meltdownCode != plant::MeltdownCode::None;
     r.outages = run.outages;
-    r.work = run.plant.shutdownWork;
+    r.fuel = run.plant.fuelLevel;
     return r;
 }
 
 void RecordPass(SessionRecording& r, const plant::UnattendedRun& run) {
     const plant::PlantState& p = run.plant;
     grading::AddHour(r.record, HourOfPlant(p));
-    if (run.outages > r.outages && r.work != plant::ShutdownWork::Refuelling) {
+    if (run.outages > r.outages && p.fuelLevel <= r.fuel) {
         Happened(r, p, grading::Ending::ForcedOutage);
     }
     if (p.evacuating && !r.evacuating) Happened(r, p, grading::Ending::Evacuation);
@@ -77,7 +77,7 @@ void RecordPass(SessionRecording& r, const plant::UnattendedRun& run) {
     r.turbineTrip = p.turbineTrip;
     r.meltdown = meltdown;
     r.outages = run.outages;
-    r.work = p.shutdownWork;
+    r.fuel = p.fuelLevel;
 }
 
 void RecordEnding(SessionRecording& r, const plant::UnattendedRun& run, plant::RunOutcome outcome) {

@@ -20,14 +20,16 @@ struct SessionRecording {
     bool turbineTrip = false;
     bool meltdown = false;
     int outages = 0;
-    plant::ShutdownWork work = plant::ShutdownWork::None;
+    float fuel = 0;
 };
 
 // Starts the record at the run as it stands (nothing recorded of it yet).
 SessionRecording StartRecording(const plant::UnattendedRun& run);
 
 // After a pass the log would record: its hour, and an evacuation, a turbine trip, a
-// meltdown or a forced outage (one that repairs, not one for refuelling alone) begun in it.
+// meltdown or a forced outage begun in it. An outage is forced unless it refuelled the core
+// (a refuelling is planned, whatever it repairs on the side); it is recorded at the first
+// hour after it, as the pass that starts it is not recorded.
 void RecordPass(SessionRecording& r, const plant::UnattendedRun& run);
 
 // At the run's end: a lethal dose is a happening of the last hour.

@@ -25,6 +25,7 @@ std::string ReadyExercise(const std::string& name) { return std::string(TALVERN_
 struct Graded {
     grading::Criteria criteria;
     grading::Grade grade;
+    grading::SessionRecord record;
 };
 
 // The exercise run without a screen, from its start; `script` acts on the plant before each
@@ -49,7 +50,7 @@ Graded GradeRun(const std::string& name, const std::function<void(plant::Unatten
     } else {
         simulator::FinishHeadless(run, 0, nullptr, nullptr, {}, &recording);
     }
-    return {e.scenario->criteria, grading::GradeSession(e.scenario->criteria, recording.record)};
+    return {e.scenario->criteria, grading::GradeSession(e.scenario->criteria, recording.record), recording.record};
 }
 
 std::string Shown(const Graded& g) { return simulator::GradeReport(g.criteria, g.grade); }
@@ -61,6 +62,36 @@ TEST(ExerciseGrades, TheControllersRunOfEachReadyExercisePasses) {
         ASSERT_FALSE(g.criteria.criteria.empty());
         EXPECT_TRUE(g.grade.passed) << Shown(g);
     }
+}
+
+// What happened to the plant is recorded at its hour: the repair outage of the
+// damaged plant is forced, a refuelling is not; the meltdown of a run
+// whose rods are pulled out is at its hour.
+TEST(ExerciseGrades, TheRecordHasWhatHappenedToThePlantAtItsHour) {
+    const auto first = [](const grading::SessionRecord& r, grading::Ending ending) -> std::optional<grading::Moment> {
+        for (const grading::Happening& h : r.happenings) {
+            if (h.ending == ending) return h.at;
+        }
+        return std::nullopt;
+    };
+    const Graded damaged = GradeRun("damaged-plant");
+    const std::optional<grading::Moment> repair = first(damaged.record, grading::Ending::ForcedOutage);
+    ASSERT_TRUE(repair);
+    EXPECT_LT(repair->day, 130);
+
+    const Graded refuelled = GradeRun("refuelling-due");
+    const std::optional<grading::Moment> forced = first(refuelled.record, grading::Ending::ForcedOutage);
+    EXPECT_TRUE(!forced || forced->day > 260) << forced->day;
+    EXPECT_FALSE(first(refuelled.record, grading::Ending::Meltdown));
+
+    const Graded melted = GradeRun("hot-full-power", [](plant::UnattendedRun& run) {
+        run.plant.autoControl = false;
+        run.plant.rodPosition = 100;
+    });
+    const std::optional<grading::Moment> meltdown = first(melted.record, grading::Ending::Meltdown);
+    ASSERT_TRUE(meltdown);
+    EXPECT_EQ(melted.record.hours.back().at, *meltdown);
+    EXPECT_GE(melted.record.hours.back().values[static_cast<size_t>(grading::Parameter::CoreTemp)], 1500);
 }
 
 // The bad run: the plant taken off the controller at the start and the rods pulled all the

@@ -107,6 +107,8 @@ TEST(ScenarioCriteria, EveryBadCriterionIsRefusedWithItsLine) {
          "drill.toml: line 12: criterion 1: cue \"fire\" names no event"},
         {"action with an unknown parameter", task + "action = \"rod >= 90\"\n",
          "drill.toml: line 14: criterion 1: action: unknown parameter \"rod\""},
+        {"command too long", task + "action = \"" + std::string(41, 'S') + "\"\n",
+         "drill.toml: line 14: criterion 1: action is longer than a command (40 characters)"},
         {"task without its hours", kHead + c + "kind = \"task\"\ncue = \"leak\"\naction = \"SCRAM\"\n",
          "drill.toml: line 8: criterion 1: within_hours missing (the hours after the cue)"},
         {"negative hours", task + "action = \"SCRAM\"\nallowed_hours = 1\n",
