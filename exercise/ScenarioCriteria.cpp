@@ -14,7 +14,9 @@ namespace {
     throw CriteriaFault{at.source().begin.line, std::move(what)};
 }
 
-std::string Shown(std::string_view text) { return "\"" + platform::PrintableText(text, platform::AsciiLine(40)) + "\""; }
+std::string Shown(std::string_view text) {
+    return "\"" + platform::PrintableText(text, platform::AsciiLine(40)) + "\"";
+}
 
 // The keys each kind takes besides id, title, weight and kind.
 struct KindKeys {
@@ -87,11 +89,12 @@ grading::Criterion ReadCriterion(const toml::table& table, size_t number, const 
     const std::optional<grading::CriterionKind> known = grading::CriterionKindNamed(kind.as_string()->get());
     if (!known) Refuse(kind, where + "kind " + Shown(kind.as_string()->get()) + " is not a kind of criterion");
     c.kind = *known;
-    const KindKeys& own = *std::find_if(kKindKeys.begin(), kKindKeys.end(),
-                                        [&](const KindKeys& k) { return k.kind == c.kind; });
+    const KindKeys& own =
+        *std::find_if(kKindKeys.begin(), kKindKeys.end(), [&](const KindKeys& k) { return k.kind == c.kind; });
     for (const auto& [key, node] : table) {
         const bool common = std::find(kCommonKeys.begin(), kCommonKeys.end(), key.str()) != kCommonKeys.end();
-        const bool ofKind = !key.str().empty() && std::find(own.keys.begin(), own.keys.end(), key.str()) != own.keys.end();
+        const bool ofKind =
+            !key.str().empty() && std::find(own.keys.begin(), own.keys.end(), key.str()) != own.keys.end();
         if (common || ofKind) continue;
         bool ofAnother = false;
         for (const KindKeys& other : kKindKeys) {
@@ -135,8 +138,8 @@ grading::Criterion ReadCriterion(const toml::table& table, size_t number, const 
             if (grading::LooksLikeCondition(cueText)) {
                 c.cueCondition = ConditionOf(cue, where + "cue");
             } else {
-                const auto named = std::find_if(events.begin(), events.end(),
-                                                [&](const NamedEvent& e) { return e.id == cueText; });
+                const auto named =
+                    std::find_if(events.begin(), events.end(), [&](const NamedEvent& e) { return e.id == cueText; });
                 if (named == events.end()) Refuse(cue, where + "cue " + Shown(cueText) + " names no event");
                 c.cueEvent = cueText;
                 c.cueAt = named->at;
@@ -203,8 +206,9 @@ void ReadCriteria(const toml::table& root, const std::vector<NamedEvent>& events
         for (const toml::node& table : *list->as_array()) {
             grading::Criterion c = ReadCriterion(*table.as_table(), ++number, events, commands);
             for (const grading::Criterion& before : criteria.criteria) {
-                if (before.id == c.id) Refuse(*table.as_table()->get("id"), "criterion " + std::to_string(number) +
-                                                                              ": id " + Shown(c.id) + " is used twice");
+                if (before.id == c.id)
+                    Refuse(*table.as_table()->get("id"),
+                           "criterion " + std::to_string(number) + ": id " + Shown(c.id) + " is used twice");
             }
             criteria.criteria.push_back(std::move(c));
         }

@@ -158,7 +158,9 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
         int number = 0;
         for (const toml::node& event : *events->as_array()) {
             s.events.push_back(ReadEvent(*event.as_table(), ++number));
-            if (const toml::node* id = event.as_table()->get("id")) named.push_back(EventId(*id, s.events.back(), number, named));
+            if (const toml::node* id = event.as_table()->get("id")) {
+                named.push_back(EventId(*id, s.events.back(), number, named));
+            }
         }
     }
     try {

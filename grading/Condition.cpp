@@ -16,8 +16,9 @@ struct OperatorName {
     Comparison op;
 };
 constexpr OperatorName kOperators[] = {
-    {"<", Comparison::Less},     {"<=", Comparison::LessOrEqual}, {">", Comparison::Greater},
-    {">=", Comparison::GreaterOrEqual}, {"==", Comparison::Equal}, {"!=", Comparison::NotEqual},
+    {"<", Comparison::Less},    {"<=", Comparison::LessOrEqual},
+    {">", Comparison::Greater}, {">=", Comparison::GreaterOrEqual},
+    {"==", Comparison::Equal},  {"!=", Comparison::NotEqual},
 };
 
 // Quoted for a message: the word as read, shortened, in printable ASCII (it is outside text).

@@ -31,8 +31,8 @@ enum class Outcome { Met, NotMet, FailedExercise };
 
 struct CriterionResult {
     Outcome outcome = Outcome::Met;
-    double score = 0;           // 0..1
-    std::optional<Moment> at;   // the hour it was met or failed, where it has one
+    double score = 0;          // 0..1
+    std::optional<Moment> at;  // the hour it was met or failed, where it has one
 };
 
 struct Grade {

@@ -44,10 +44,10 @@ HeadlessSummary RunHeadlessSeed(uint64_t seed, int16_t days, bool failures, RunL
 // of a range of seeds.
 std::string SummaryLine(const HeadlessSummary& s);
 std::string SummaryCsvHeader();
+std::string SummaryCsvLine(const HeadlessSummary& s);
 // The grade of an exercise with criteria, printed after the summary line: the grade's line,
 // then one indented line for each criterion.
 std::string GradeReport(const grading::Criteria& criteria, const grading::Grade& grade);
-std::string SummaryCsvLine(const HeadlessSummary& s);
 
 // Runs `run` on to its end as RunHeadlessSeed does (stopped a year after its last day), or
 // until `stopBefore` answers true before a pass; the summary names `seed`. `recording`

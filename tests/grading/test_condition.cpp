@@ -34,10 +34,10 @@ TEST(Condition, EveryOperatorOnItsEdge) {
         bool holds;
     };
     const Case cases[] = {
-        {"rods_pct < 90", 89, true},   {"rods_pct < 90", 90, false},  {"rods_pct <= 90", 90, true},
-        {"rods_pct <= 90", 91, false}, {"rods_pct > 90", 90, false},  {"rods_pct > 90", 91, true},
-        {"rods >= 90", 90, true},      {"rods >= 90", 89, false},     {"rods_pct == 90", 90, true},
-        {"rods_pct == 90", 89, false}, {"rods_pct != 90", 89, true},  {"rods_pct != 90", 90, false},
+        {"rods_pct < 90", 89, true},   {"rods_pct < 90", 90, false}, {"rods_pct <= 90", 90, true},
+        {"rods_pct <= 90", 91, false}, {"rods_pct > 90", 90, false}, {"rods_pct > 90", 91, true},
+        {"rods >= 90", 90, true},      {"rods >= 90", 89, false},    {"rods_pct == 90", 90, true},
+        {"rods_pct == 90", 89, false}, {"rods_pct != 90", 89, true}, {"rods_pct != 90", 90, false},
         {"rods_pct > -1.5", -1, true}, {"rods_pct>=+2", 2, true},
     };
     for (const Case& c : cases) {

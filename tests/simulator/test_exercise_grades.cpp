@@ -106,7 +106,7 @@ TEST(ExerciseGrades, RodsPulledOutAndLeftFailEachReadyExercise) {
         const char* missed;  // a criterion the run does not meet
     };
     const Case cases[] = {
-        {"loss-of-coolant", "rods-in"}, {"pump-failure", "core-cool"},  {"refuelling-due", "refuelled"},
+        {"loss-of-coolant", "rods-in"}, {"pump-failure", "core-cool"},     {"refuelling-due", "refuelled"},
         {"damaged-plant", "repaired"},  {"hot-full-power", "hold-demand"},
     };
     for (const Case& c : cases) {
@@ -210,7 +210,8 @@ TEST(ExerciseGrades, TheManualsGradedExerciseWorksAsWritten) {
     // The quoted lines, each a line of what the run printed.
     std::vector<std::string> said;
     for (const std::string& line : {lines[j + 1], lines[j + 2]}) {
-        for (size_t open = line.find('"'); open != std::string::npos; open = line.find('"', line.find('"', open + 1) + 1)) {
+        for (size_t open = line.find('"'); open != std::string::npos;
+             open = line.find('"', line.find('"', open + 1) + 1)) {
             said.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
         }
     }

@@ -119,27 +119,31 @@ TEST(ScenarioCriteria, EveryBadCriterionIsRefusedWithItsLine) {
          "drill.toml: line 11: criterion 1: weight is not above 0"},
         {"weight a text", kHead + c + "weight = \"1\"\nkind = \"never\"\nending = \"meltdown\"\n",
          "drill.toml: line 11: criterion 1: weight is not a number"},
-        {"title too long", kHead + "[[criterion]]\nid = \"c\"\ntitle = \"" + std::string(61, 'x') +
-                               "\"\nkind = \"never\"\nending = \"meltdown\"\n",
+        {"title too long",
+         kHead + "[[criterion]]\nid = \"c\"\ntitle = \"" + std::string(61, 'x') +
+             "\"\nkind = \"never\"\nending = \"meltdown\"\n",
          "drill.toml: line 10: criterion 1: title is longer than 60 characters"},
         {"title with an escape",
          kHead + "[[criterion]]\nid = \"c\"\ntitle = \"\\u001b[2J\"\nkind = \"never\"\nending = \"meltdown\"\n",
          "drill.toml: line 10: criterion 1: title has a character that is not printable ASCII"},
-        {"id used twice", kHead + c + "kind = \"never\"\nending = \"meltdown\"\n" + c +
-                              "kind = \"never\"\nending = \"evacuation\"\n",
+        {"id used twice",
+         kHead + c + "kind = \"never\"\nending = \"meltdown\"\n" + c + "kind = \"never\"\nending = \"evacuation\"\n",
          "drill.toml: line 14: criterion 2: id \"c\" is used twice"},
-        {"pass mark above 100", "pass_mark = 100.5\ntitle = \"Drill\"\n" + c +
-                                    "kind = \"never\"\nending = \"meltdown\"\n",
+        {"pass mark above 100",
+         "pass_mark = 100.5\ntitle = \"Drill\"\n" + c + "kind = \"never\"\nending = \"meltdown\"\n",
          "drill.toml: line 1: pass_mark out of range 0..100"},
-        {"pass mark below 0", "pass_mark = -1\ntitle = \"Drill\"\n", "drill.toml: line 1: pass_mark out of range 0..100"},
+        {"pass mark below 0", "pass_mark = -1\ntitle = \"Drill\"\n",
+         "drill.toml: line 1: pass_mark out of range 0..100"},
         {"pass mark without criteria", "pass_mark = 50\ntitle = \"Drill\"\n",
          "drill.toml: line 1: pass_mark given without a [[criterion]]"},
-        {"criteria without a pass mark", "title = \"Drill\"\n[[criterion]]\nid = \"c\"\ntitle = \"T\"\nkind = \"never\"\n"
-                                         "ending = \"meltdown\"\n",
+        {"criteria without a pass mark",
+         "title = \"Drill\"\n[[criterion]]\nid = \"c\"\ntitle = \"T\"\nkind = \"never\"\n"
+         "ending = \"meltdown\"\n",
          "drill.toml: line 2: pass_mark missing (the total that passes, 0..100)"},
         {"event id twice", kHead + "[[event]]\nid = \"leak\"\nday = 4\nhour = 1\nkind = \"accident\"\n",
          "drill.toml: line 9: event 2: id \"leak\" is used twice"},
-        {"event id not a name", "title = \"Drill\"\n[[event]]\nid = \"Leak!\"\nday = 4\nhour = 1\nkind = \"accident\"\n",
+        {"event id not a name",
+         "title = \"Drill\"\n[[event]]\nid = \"Leak!\"\nday = 4\nhour = 1\nkind = \"accident\"\n",
          "drill.toml: line 3: event 1: id is not made of a-z, 0-9, '-' and '_'"},
     };
     for (const Case& k : cases) {
@@ -158,14 +162,15 @@ TEST(ScenarioCriteria, ATasksCommandMustBeOneTheCommandTableTakes) {
         const char* action;
         bool known;
     };
-    const Case cases[] = {{"SCRAM", true},           {"EMERGENCY POWER", true}, {"TARGET 80", true},
-                          {"TARGET", true},          {"SCRAMBLE", false},       {"scram", false},
-                          {"EMERGENCY", false}};
+    const Case cases[] = {{"SCRAM", true},     {"EMERGENCY POWER", true}, {"TARGET 80", true}, {"TARGET", true},
+                          {"SCRAMBLE", false}, {"scram", false},          {"EMERGENCY", false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.action);
         testing_files::ScratchDirectory dir;
-        Write("drill.toml", kHead + "[[criterion]]\nid = \"c\"\ntitle = \"T\"\nkind = \"task\"\ncue = \"leak\"\n"
-                                    "action = \"" + k.action + "\"\nwithin_hours = 1\n");
+        Write("drill.toml", kHead +
+                                "[[criterion]]\nid = \"c\"\ntitle = \"T\"\nkind = \"task\"\ncue = \"leak\"\n"
+                                "action = \"" +
+                                k.action + "\"\nwithin_hours = 1\n");
         simulator::Options o;
         o.scenarioFile = "drill.toml";
         simulator::Exercise e;
@@ -173,8 +178,8 @@ TEST(ScenarioCriteria, ATasksCommandMustBeOneTheCommandTableTakes) {
         if (k.known) {
             EXPECT_EQ(refusal, "");
         } else {
-            EXPECT_EQ(refusal, "drill.toml: line 13: criterion 1: action \"" + std::string(k.action) +
-                                   "\" is not a command");
+            EXPECT_EQ(refusal,
+                      "drill.toml: line 13: criterion 1: action \"" + std::string(k.action) + "\" is not a command");
         }
     }
 }
