@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "exercise/NestingDepth.h"
+#include "exercise/ScenarioCriteria.h"
 #include "platform/OutsideFile.h"
 
 namespace simulator {
@@ -22,9 +23,9 @@ struct Refused {
     throw Refused{at.source().begin.line, std::move(what)};
 }
 
-constexpr std::array<std::string_view, 9> kKeys = {"format", "title", "seed",  "start", "failures",
-                                                   "days",   "demo",  "delay", "event"};
-constexpr std::array<std::string_view, 4> kEventKeys = {"day", "hour", "kind", "value"};
+constexpr std::array<std::string_view, 11> kKeys = {"format", "title", "seed",  "start",     "failures", "days",
+                                                    "demo",   "delay", "event", "pass_mark", "criterion"};
+constexpr std::array<std::string_view, 5> kEventKeys = {"day", "hour", "kind", "value", "id"};
 
 template <size_t N>
 void OnlyKnownKeys(const toml::table& table, const std::array<std::string_view, N>& known, const std::string& where) {
@@ -100,6 +101,18 @@ plant::ScheduledEvent ReadEvent(const toml::table& table, int number) {
     return e;
 }
 
+// An event's id, which a criterion's cue may name: a short name of its own.
+NamedEvent EventId(const toml::node& node, const plant::ScheduledEvent& e, int number,
+                   const std::vector<NamedEvent>& before) {
+    const std::string where = "event " + std::to_string(number) + ": ";
+    const std::string id = Text(node, where + "id", 24);
+    if (!IsIdText(id)) Refuse(node, where + "id is not made of a-z, 0-9, '-' and '_'");
+    for (const NamedEvent& other : before) {
+        if (other.id == id) Refuse(node, where + "id \"" + id + "\" is used twice");
+    }
+    return {id, {e.day, e.hour}};
+}
+
 // Where a snapshot named in the scenario is: a relative name is taken from the scenario's
 // folder.
 std::string BesideScenario(const std::string& scenarioFile, const std::string& name) {
@@ -140,10 +153,21 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
             s.start = std::move(snapshot);
         }
     }
+    std::vector<NamedEvent> named;
     if (const toml::node* events = root.get("event")) {
         if (!events->is_array_of_tables()) Refuse(*events, "event is not a list of [[event]] tables");
         int number = 0;
-        for (const toml::node& event : *events->as_array()) s.events.push_back(ReadEvent(*event.as_table(), ++number));
+        for (const toml::node& event : *events->as_array()) {
+            s.events.push_back(ReadEvent(*event.as_table(), ++number));
+            if (const toml::node* id = event.as_table()->get("id")) {
+                named.push_back(EventId(*id, s.events.back(), number, named));
+            }
+        }
+    }
+    try {
+        ReadCriteria(root, named, s.criteria, s.requiredCommands);
+    } catch (const CriteriaFault& fault) {
+        throw Refused{fault.line, fault.what};
     }
     if (const std::optional<size_t> crowded = plant::FirstEventPastHourLimit(s.events)) {
         const plant::ScheduledEvent& e = s.events[*crowded];

@@ -18,16 +18,18 @@
 //     kind = "pump-power-loss"
 //
 //     [[event]]
+//     id = "power-lost"          # optional: a name a criterion's cue may use
 //     day = 3
 //     hour = 10
 //     kind = "message"
 //     value = "Offsite power lost: start emergency power"
 //
-// Only title is required; a format this program does not know is refused. With a snapshot
-// start, days must lie after the snapshot's day and every event at or after its clock. A
-// scenario file is outside input: only a regular file of at most kScenarioMaxBytes is read,
-// every key is checked, and a bad file is refused with one line naming the file, the line
-// and what is wrong.
+// and the criteria the exercise is graded against (pass_mark and [[criterion]] tables, see
+// ScenarioCriteria.h). Only title is required; a format this program does not know is
+// refused. With a snapshot start, days must lie after the snapshot's day and every event at
+// or after its clock. A scenario file is outside input: only a regular file of at most
+// kScenarioMaxBytes is read, every key is checked, and a bad file is refused with one line
+// naming the file, the line and what is wrong.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +38,9 @@
 #include <vector>
 
 #include "plant/Scenario.h"
+#include "exercise/RequiredCommand.h"
 #include "exercise/Snapshot.h"
+#include "grading/Criteria.h"
 
 namespace simulator {
 
@@ -55,6 +59,8 @@ struct Scenario {
     std::optional<bool> demo;
     std::optional<int16_t> delay;               // 0..5, as DELAY sets it
     std::vector<plant::ScheduledEvent> events;  // in the order of their day and hour
+    grading::Criteria criteria;                  // none: the exercise is not graded
+    std::vector<RequiredCommand> requiredCommands;  // the tasks' commands, for the command table to check
 };
 
 // Sorts events by their day and hour; those of the same hour keep their order.

@@ -1,5 +1,8 @@
 #include "simulator/Exercise.h"
 
+#include <algorithm>
+
+#include "operator/CommandTable.h"
 #include "operator/InstructorCommands.h"
 #include "operator/RunControl.h"
 #include "plant/Controller.h"
@@ -35,6 +38,21 @@ void ApplySettings(plant::PlantState& p, const Scenario& s) {
     if (s.delay) p.delay = *s.delay;
 }
 
+// A task's required command is one the command table takes, as command mode would take the
+// line: the first row whose word it matches.
+std::string UnknownCommand(const std::string& file, const Scenario& s) {
+    for (const RequiredCommand& required : s.requiredCommands) {
+        const bool known = std::any_of(op::CommandTable.begin(), op::CommandTable.end(),
+                                       [&](const op::CommandRow& row) { return op::Matches(row, required.words); });
+        if (!known) {
+            return platform::Refusal(file, "line " + std::to_string(required.line) + ": criterion " +
+                                               std::to_string(required.criterion) + ": action \"" + required.words +
+                                               "\" is not a command");
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string ReadExercise(const Options& options, Exercise& out) {
@@ -47,6 +65,7 @@ std::string ReadExercise(const Options& options, Exercise& out) {
     } else if (!options.scenarioFile.empty()) {
         Scenario scenario;
         if (std::string refusal = ReadScenario(options.scenarioFile, scenario); !refusal.empty()) return refusal;
+        if (std::string refusal = UnknownCommand(options.scenarioFile, scenario); !refusal.empty()) return refusal;
         out.info = {scenario.title,
                     platform::PrintableText(options.scenarioFile, platform::AsciiLine(kScenarioFileMaxLength))};
         out.scenario = std::move(scenario);

@@ -17,6 +17,7 @@
 #include "platform/OutsideFile.h"
 #include "simulator/RunJournal.h"
 #include "simulator/RunLog.h"
+#include "simulator/SessionRecording.h"
 #include "simulator/StartUp.h"
 
 namespace simulator {
@@ -46,11 +47,13 @@ HeadlessSummary RunHeadlessSeed(uint64_t seed, int16_t days, bool failures, RunL
 }
 
 HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog* log, std::string* logFailure,
-                               const std::function<bool(const plant::UnattendedRun&)>& stopBefore) {
+                               const std::function<bool(const plant::UnattendedRun&)>& stopBefore,
+                               SessionRecording* recording) {
     plant::PassObserver onPass;
-    if (log && log->Active()) {
+    if ((log && log->Active()) || recording) {
         onPass = [&](const plant::UnattendedRun& r, bool) {
-            if (!log->Active()) return;
+            if (recording) RecordPass(*recording, r);
+            if (!log || !log->Active()) return;
             const std::string reason = log->WriteLine(r.plant, alarms::StatusText(r.plant, r.lastStatus), r.passEvents);
             if (!reason.empty() && logFailure) *logFailure = reason;
         };
@@ -65,6 +68,7 @@ HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog*
     };
     HeadlessSummary s;
     s.outcome = plant::RunUnattended(run, onPass, passLimit, stop);
+    if (recording) RecordEnding(*recording, run, s.outcome);
     const plant::PlantState& p = run.plant;
     s.seed = seed;
     s.days = p.day;
@@ -82,6 +86,14 @@ std::string SummaryLine(const HeadlessSummary& s) {
            common::ShortestText(s.score) + ", total power " + std::to_string(s.totalPower) + " MWh, net profit $" +
            std::to_string(s.netProfit) + ", meltdown " + std::to_string(s.meltdownCode) + ", outages " +
            std::to_string(s.outages) + ", ended by " + OutcomeName(s.outcome);
+}
+
+std::string GradeReport(const grading::Criteria& criteria, const grading::Grade& grade) {
+    std::string text = grading::GradeLine(criteria, grade) + "\n";
+    for (size_t i = 0; i < criteria.criteria.size(); ++i) {
+        text += "  " + grading::CriterionLine(criteria.criteria[i], grade.results[i]) + "\n";
+    }
+    return text;
 }
 
 std::string SummaryCsvHeader() { return "seed,days,score,total_power,net_profit,meltdown,outages,ending"; }
@@ -271,13 +283,17 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
     if (!options.saveSnapshotFile.empty()) return SaveSnapshotMain(options, run, seed, seedSource, log, exercise.info);
 
     std::string logFailure;
-    HeadlessSummary s = FinishHeadless(run, seed, &log, &logFailure);
+    const grading::Criteria* criteria =
+        exercise.scenario && !exercise.scenario->criteria.criteria.empty() ? &exercise.scenario->criteria : nullptr;
+    SessionRecording recording = StartRecording(run);
+    HeadlessSummary s = FinishHeadless(run, seed, &log, &logFailure, {}, criteria ? &recording : nullptr);
     s.seedSource = seedSource;
     const plant::PlantState& p = run.plant;
     // The run file as the end of a run writes it; the elapsed wall-clock time of a run
     // without a screen is 0.
     const std::string runFileFailure = WriteRunFileTo(runFile, plant::MakeRunRecord(p, 0));
     std::printf("%s\n", SummaryLine(s).c_str());
+    if (criteria) std::fputs(GradeReport(*criteria, grading::GradeSession(*criteria, recording.record)).c_str(), stdout);
     std::fflush(stdout);
     int status = 0;
     if (!logFailure.empty()) {

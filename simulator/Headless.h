@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/RunFile.h"
+#include "grading/Grade.h"
 #include "plant/UnattendedRun.h"
 #include "simulator/Exercise.h"
 #include "simulator/Options.h"
@@ -47,12 +48,18 @@ HeadlessSummary RunHeadlessSeed(uint64_t seed, int16_t days, bool failures, RunL
 std::string SummaryLine(const HeadlessSummary& s);
 std::string SummaryCsvHeader();
 std::string SummaryCsvLine(const HeadlessSummary& s);
+// The grade of an exercise with criteria, printed after the summary line: the grade's line,
+// then one indented line for each criterion.
+std::string GradeReport(const grading::Criteria& criteria, const grading::Grade& grade);
 
 // Runs `run` on to its end as RunHeadlessSeed does (stopped a year after its last day), or
-// until `stopBefore` answers true before a pass; the summary names `seed`.
+// until `stopBefore` answers true before a pass; the summary names `seed`. `recording`
+// (may be null) gets the session's record for its grade.
+struct SessionRecording;
 HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog* log = nullptr,
                                std::string* logFailure = nullptr,
-                               const std::function<bool(const plant::UnattendedRun&)>& stopBefore = {});
+                               const std::function<bool(const plant::UnattendedRun&)>& stopBefore = {},
+                               SessionRecording* recording = nullptr);
 
 // Every seed of the range, one run each, spread over `threads` threads (0: every core);
 // the summaries in the order of the seeds.

@@ -6,6 +6,7 @@ set(test_sources
   test_endings.cpp
   test_endrun.cpp
   test_exercise.cpp
+  test_exercise_grades.cpp
   test_fields_in_place.cpp
   test_headless.cpp
   test_hostile_files.cpp
@@ -14,6 +15,7 @@ set(test_sources
   test_keys_after_view.cpp
   test_manual_startup.cpp
   test_run_report.cpp
+  test_scenario_criteria.cpp
   test_startup.cpp
   test_training.cpp
   test_whole_run.cpp
