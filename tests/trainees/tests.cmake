@@ -1,0 +1,4 @@
+# The tests of trainees/: against a real SQLite file and a PostgreSQL server they start.
+set(test_sources
+  test_record_store.cpp
+)
