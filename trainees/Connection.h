@@ -35,8 +35,7 @@ class Connection {
     virtual StoreStatus MarkOurs() = 0;
 };
 
-StoreStatus OpenSqlite(const std::string& file, const StoreSettings& settings, std::unique_ptr<Connection>& db,
-                       bool& fresh);
+StoreStatus OpenSqlite(const std::string& file, const StoreSettings& settings, std::unique_ptr<Connection>& db);
 StoreStatus OpenPostgres(const std::string& url, const StoreSettings& settings, std::unique_ptr<Connection>& db);
 
 // Creates the schema or brings it to kSchemaVersion; refuses a later version.

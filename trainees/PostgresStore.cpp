@@ -67,8 +67,11 @@ class PostgresConnection final : public Connection {
     StoreStatus LockSchema() override { return Run("SELECT pg_advisory_xact_lock(5490125914)", {}, nullptr); }
     StoreStatus HasVersionTable(bool& present) override {
         std::vector<Row> rows;
-        StoreStatus s = Run("SELECT to_regclass($1) IS NOT NULL", {"talvern_schema"}, &rows);
-        present = s.Ok() && !rows.empty() && rows[0].size() == 1 && rows[0][0] && *rows[0][0] == "t";
+        // A query of the catalog, not a name lookup: it sees a table another station's
+        // migration committed while this one waited for the schema lock.
+        StoreStatus s = Run("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema() AND tablename = $1",
+                            {"talvern_schema"}, &rows);
+        present = s.Ok() && !rows.empty() && rows[0].size() == 1 && rows[0][0] && *rows[0][0] != "0";
         return s;
     }
     StoreStatus MarkOurs() override { return {}; }

@@ -279,8 +279,7 @@ StoreStatus OpenRecordStore(const std::string& location, const StoreSettings& se
     if (IsServerLocation(location)) {
         if (StoreStatus s = OpenPostgres(location, settings, db); !s.Ok()) return s;
     } else {
-        bool fresh = false;
-        if (StoreStatus s = OpenSqlite(location, settings, db, fresh); !s.Ok()) return s;
+        if (StoreStatus s = OpenSqlite(location, settings, db); !s.Ok()) return s;
     }
     if (StoreStatus s = Migrate(*db); !s.Ok()) {
         if (!IsServerLocation(location) && (s.failure == StoreFailure::Newer || s.failure == StoreFailure::Damaged) &&

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -115,52 +116,75 @@ int32_t HeaderWord(const std::vector<uint8_t>& h, size_t at) {
 
 }  // namespace
 
-StoreStatus OpenSqlite(const std::string& file, const StoreSettings& settings, std::unique_ptr<Connection>& out,
-                       bool& fresh) {
+namespace {
+
+// Makes a fresh records file whole: the schema is built in memory and the file appears with
+// it at once (written under a temporary name and put in place only if the name is still
+// free), so that a station starting beside another never finds a half-made file.
+StoreStatus CreateRecordsFile(const std::string& file, const std::string& path) {
+    sqlite3* memory = nullptr;
+    if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(memory);
+        return Failed(StoreFailure::Other, file + ": out of memory");
+    }
+    SqliteConnection db(memory, file);
+    if (StoreStatus s = Migrate(db); !s.Ok()) return s;
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(memory, "main", &size, 0);
+    if (!bytes) return Failed(StoreFailure::Other, file + ": out of memory");
+    const std::vector<uint8_t> image(bytes, bytes + size);
+    sqlite3_free(bytes);
+    const platform::FileError e = platform::CreateFileBytes(path, image);
+    if (e != platform::FileError::None && e != platform::FileError::AlreadyExists) {
+        return Failed(e == platform::FileError::DiskFull ? StoreFailure::Full : StoreFailure::Refused,
+                      file + ": " + platform::FileErrorText(e));
+    }
+    return {};
+}
+
+}  // namespace
+
+StoreStatus OpenSqlite(const std::string& file, const StoreSettings& settings, std::unique_ptr<Connection>& out) {
     out.reset();
-    const platform::DatabaseFileFacts facts = platform::InspectDatabaseFile(file);
-    if (facts.error != platform::FileError::None && facts.error != platform::FileError::NotFound) {
+    platform::DatabaseFileFacts facts = platform::InspectDatabaseFile(file);
+    if (facts.error == platform::FileError::NotFound) {
+        if (StoreStatus s = CreateRecordsFile(file, file); !s.Ok()) return s;
+        facts = platform::InspectDatabaseFile(file);
+    }
+    if (facts.error != platform::FileError::None) {
         return Failed(facts.error == platform::FileError::NotRegular ? StoreFailure::NotOurs : StoreFailure::Refused,
                       file + ": " + platform::FileErrorText(facts.error));
     }
-    fresh = facts.error == platform::FileError::NotFound || facts.size == 0;
-    if (!fresh) {
-        // The header says whether the file is an SQLite database and whether it is ours,
-        // before the engine is let near it (opening in WAL mode would write to it).
-        std::vector<uint8_t> header;
-        const platform::RegularFileRead read = platform::ReadRegularFile(facts.path, 100, header);
-        if (read.error != platform::FileError::None) {
-            return Failed(StoreFailure::Refused, file + ": " + platform::FileErrorText(read.error));
-        }
-        static const char kMagic[] = "SQLite format 3";
-        if (header.size() < 100 || !std::equal(kMagic, kMagic + 16, header.begin())) {
-            return Failed(StoreFailure::NotOurs, file + ": not a trainee records database");
-        }
-        if (HeaderWord(header, 68) != kApplicationId) {
-            return Failed(StoreFailure::NotOurs, file + ": another program's database, not the trainee records");
-        }
+    // The header says whether the file is an SQLite database and whether it is ours, before
+    // the engine is let near it (opening in WAL mode would write to it).
+    std::vector<uint8_t> header;
+    const platform::RegularFileRead read = platform::ReadRegularFile(facts.path, 100, header);
+    if (read.error != platform::FileError::None) {
+        return Failed(StoreFailure::Refused, file + ": " + platform::FileErrorText(read.error));
+    }
+    static const char kMagic[] = "SQLite format 3";
+    if (header.size() < 100 || !std::equal(kMagic, kMagic + 16, header.begin())) {
+        return Failed(StoreFailure::NotOurs, file + ": not a trainee records database");
+    }
+    if (HeaderWord(header, 68) != kApplicationId) {
+        return Failed(StoreFailure::NotOurs, file + ": another program's database, not the trainee records");
     }
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX;
-    const std::string& path = facts.path.empty() ? file : facts.path;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX;
+    const int rc = sqlite3_open_v2(facts.path.c_str(), &db, flags, nullptr);
     auto connection = std::make_unique<SqliteConnection>(db, file);
     if (rc != SQLITE_OK) return connection->Fault(rc);
     sqlite3_extended_result_codes(db, 0);
     sqlite3_busy_timeout(db, settings.busyTimeoutMs);
-    if (!fresh) {
-        std::vector<Row> rows;
-        StoreStatus s = connection->Run("PRAGMA quick_check", {}, &rows);
-        if (!s.Ok()) return s;
-        if (rows.empty() || !rows[0][0] || *rows[0][0] != "ok") {
-            return Failed(StoreFailure::Damaged, file + ": the database is damaged");
-        }
-        bool present = false;
-        if (StoreStatus v = connection->HasVersionTable(present); !v.Ok()) return v;
-        if (!present) return Failed(StoreFailure::Damaged, file + ": the records' version table is missing");
+    std::vector<Row> rows;
+    if (StoreStatus s = connection->Run("PRAGMA quick_check", {}, &rows); !s.Ok()) return s;
+    if (rows.empty() || !rows[0][0] || *rows[0][0] != "ok") {
+        return Failed(StoreFailure::Damaged, file + ": the database is damaged");
     }
-    std::vector<Row> mode;
-    if (StoreStatus s = connection->Run("PRAGMA journal_mode = WAL", {}, &mode); !s.Ok()) return s;
+    bool present = false;
+    if (StoreStatus v = connection->HasVersionTable(present); !v.Ok()) return v;
+    if (!present) return Failed(StoreFailure::Damaged, file + ": the records' version table is missing");
+    if (StoreStatus s = connection->Run("PRAGMA journal_mode = WAL", {}, &rows); !s.Ok()) return s;
     if (StoreStatus s = connection->Run("PRAGMA synchronous = FULL", {}, nullptr); !s.Ok()) return s;
     out = std::move(connection);
     return {};
