@@ -3,4 +3,5 @@ set(test_sources
   test_record_store.cpp
   test_store_faults.cpp
   test_many_stations.cpp
+  test_centre_roles.cpp
 )
