@@ -132,8 +132,14 @@ StoreStatus CreateRecordsFile(const std::string& file, const std::string& path) 
     sqlite3_int64 size = 0;
     unsigned char* bytes = sqlite3_serialize(memory, "main", &size, 0);
     if (!bytes) return Failed(StoreFailure::Other, file + ": out of memory");
-    const std::vector<uint8_t> image(bytes, bytes + size);
+    std::vector<uint8_t> image(bytes, bytes + size);
     sqlite3_free(bytes);
+    // The file is born in WAL mode (the header's read and write versions 2), so that no
+    // station has to switch a file others already have open, which takes a lock that does
+    // not wait for a busy timeout.
+    if (image.size() < 100) return Failed(StoreFailure::Other, file + ": the new database is empty");
+    image[18] = 2;
+    image[19] = 2;
     const platform::FileError e = platform::CreateFileBytes(path, image);
     if (e != platform::FileError::None && e != platform::FileError::AlreadyExists) {
         return Failed(e == platform::FileError::DiskFull ? StoreFailure::Full : StoreFailure::Refused,

@@ -204,6 +204,58 @@ TEST_P(StoreTest, ALaterSchemaVersionIsRefusedAndLeftAsItWas) {
     }
 }
 
+TEST_P(StoreTest, ADamagedVersionOrAStoredFieldOutOfItsFormIsReportedAsDamage) {
+    if (GetParam() == Engine::Sqlite && SqliteShell().empty()) {
+        GTEST_SKIP() << "the sqlite3 shell is not installed (Debian's sqlite3 package)";
+    }
+    {
+        auto store = Open();
+        ASSERT_TRUE(store);
+        bool already = false;
+        ASSERT_TRUE(store->Store(Exercise("ada", 1, "Loss of coolant", 50.0, false), already).Ok());
+    }
+    // A stored field that no record of ours holds: the read names it and returns nothing.
+    struct Case {
+        const char* spoil;
+        const char* field;
+    };
+    const Case fields[] = {
+        {"UPDATE talvern_sessions SET start_kind = 'warm'", "start_kind"},
+        {"UPDATE talvern_sessions SET failures = 2", "failures"},
+        {"UPDATE talvern_sessions SET trainee = 'ada' || chr(27)", ""},
+        {"UPDATE talvern_criteria SET outcome = 'maybe' WHERE position = 2", "outcome"},
+    };
+    for (const Case& c : fields) {
+        SCOPED_TRACE(c.spoil);
+        std::string spoil = c.spoil;
+        if (GetParam() == Engine::Sqlite) {
+            // SQLite spells the character function char().
+            const size_t at = spoil.find("chr(");
+            if (at != std::string::npos) spoil.replace(at, 4, "char(");
+        }
+        Sql("BEGIN; " + spoil + "; COMMIT");
+        auto store = Open();
+        ASSERT_TRUE(store);
+        std::vector<trainees::SessionRecord> found;
+        const trainees::StoreStatus s = store->Since("0000-01-01", found);
+        EXPECT_EQ(s.failure, StoreFailure::Damaged) << s.text;
+        EXPECT_NE(s.text.find(c.field), std::string::npos) << s.text;
+        EXPECT_TRUE(found.empty());
+        store.reset();
+        Sql("DELETE FROM talvern_criteria; DELETE FROM talvern_sessions");
+        store = Open();
+        ASSERT_TRUE(store);
+        bool already = false;
+        ASSERT_TRUE(store->Store(Exercise("ada", 1, "Loss of coolant", 50.0, false), already).Ok());
+    }
+    // A version table without its one row: refused at the opening, nothing written.
+    Sql("DELETE FROM talvern_schema");
+    std::unique_ptr<trainees::RecordStore> store;
+    const trainees::StoreStatus s = trainees::OpenRecordStore(location_, {}, store);
+    EXPECT_EQ(s.failure, StoreFailure::Damaged) << s.text;
+    EXPECT_FALSE(store);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "support/FileSizeLimit.h"
+#include "support/HostileDirectory.h"
 #include "trainees/Records.h"
 
 namespace testing_db {
@@ -106,9 +107,14 @@ const RefusedFile kRefusedFiles[] = {
 };
 
 TEST(RecordsFile, WhatIsNotOursOrDamagedIsRefusedWithOneLineAndLeftAsItWas) {
+    std::string skipped;
     for (const RefusedFile& c : kRefusedFiles) {
         SCOPED_TRACE(c.what);
-        if ((c.needsShell && Shell().empty()) || (c.needsRoot && ::geteuid() != 0)) continue;
+        if (c.needsRoot && !testing_files::CanActAsAnotherUser()) continue;
+        if (c.needsShell && Shell().empty()) {
+            skipped += std::string(skipped.empty() ? "" : ", ") + c.what;
+            continue;
+        }
         testing_files::ScratchDirectory scratch;
         c.make();
         const auto before = Folder();
@@ -119,6 +125,9 @@ TEST(RecordsFile, WhatIsNotOursOrDamagedIsRefusedWithOneLineAndLeftAsItWas) {
         EXPECT_EQ(s.text.rfind("TALVERN.DB: ", 0), 0u) << s.text;
         EXPECT_EQ(s.text.find('\n'), std::string::npos);
         EXPECT_EQ(Folder(), before);
+    }
+    if (!skipped.empty()) {
+        GTEST_SKIP() << "the sqlite3 shell is not installed (Debian's sqlite3 package); not tried: " << skipped;
     }
 }
 
