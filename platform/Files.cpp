@@ -463,6 +463,25 @@ GameFileFacts InspectGameFile(const std::string& name) {
     return facts;
 }
 
+DatabaseFileFacts InspectDatabaseFile(const std::string& name) {
+    DatabaseFileFacts facts;
+    bool exists = false;
+    facts.error = TrustedLocation(name, facts.path, exists);
+    if (facts.error != FileError::None) return facts;
+    struct stat st {};
+    if (!exists) {
+        facts.error = FileError::NotFound;
+        return facts;
+    }
+    if (::stat(facts.path.c_str(), &st) != 0) {
+        facts.error = FromErrno(errno);
+        return facts;
+    }
+    facts.error = KindOf(st);
+    facts.size = static_cast<uint64_t>(st.st_size);
+    return facts;
+}
+
 FileError DeleteFile(const std::string& name) {
     if (::unlink(name.c_str()) != 0) return FromErrno(errno);
     return FileError::None;

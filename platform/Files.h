@@ -96,6 +96,17 @@ struct GameFileFacts {
 GameFileFacts InspectGameFile(const std::string& name);
 FileError DeleteFile(const std::string& name);
 
+// Where a database file the user names really is, by the game files' link rule (only the
+// user's own or root's links are followed) but of any size: None with the final path and
+// its size when it is a regular file, NotFound (with the path it would be created at) when
+// nothing is there, or why it is refused. The trainee records open the path it gives.
+struct DatabaseFileFacts {
+    FileError error = FileError::NotFound;
+    std::string path;
+    uint64_t size = 0;
+};
+DatabaseFileFacts InspectDatabaseFile(const std::string& name);
+
 // Reads a text file named by the operator (the page viewer's document): only a regular file
 // is opened, so a FIFO, a device or a directory is refused without being waited on, and at
 // most maxBytes are read. Anything but a regular file, a directory included, is NotRegular

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine, when it is missing.
 set -euo pipefail
-packages=(cmake g++ make libncurses-dev libsdl2-dev tmux libgtest-dev libgmock-dev libbenchmark-dev python3 nlohmann-json3-dev libtomlplusplus-dev chromium lintian)
+packages=(cmake g++ make libncurses-dev libsdl2-dev tmux libgtest-dev libgmock-dev libbenchmark-dev python3 nlohmann-json3-dev libtomlplusplus-dev chromium lintian libsqlite3-dev sqlite3 libpq-dev postgresql)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

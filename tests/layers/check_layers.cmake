@@ -14,12 +14,13 @@ set(allowed_alarms alarms screen plant common platform)
 set(allowed_operator operator alarms screen plant common platform)
 set(allowed_journal journal common platform)
 set(allowed_exercise exercise grading screen plant common platform)
-set(allowed_simulator simulator journal exercise grading operator alarms screen plant common platform)
-set(allowed_evaluator evaluator grading common platform)
+set(allowed_trainees trainees common platform)
+set(allowed_simulator simulator journal exercise grading trainees operator alarms screen plant common platform)
+set(allowed_evaluator evaluator grading trainees common platform)
 set(allowed_viewer viewer platform)
-set(allowed_apps apps simulator evaluator viewer journal exercise grading operator alarms screen plant common platform)
-set(folders platform common plant grading screen alarms operator journal exercise simulator evaluator viewer apps)
-set(ours platform common plant grading screen alarms operator journal exercise simulator evaluator viewer apps tests benchmarks)
+set(allowed_apps apps simulator evaluator viewer journal exercise grading trainees operator alarms screen plant common platform)
+set(folders platform common plant grading screen alarms operator journal exercise trainees simulator evaluator viewer apps)
+set(ours platform common plant grading screen alarms operator journal exercise trainees simulator evaluator viewer apps tests benchmarks)
 # System headers that belong to the platform layer alone: the machine's own, and the clock
 # and the random device, so that every reading of either goes through the platform.
 set(platform_only_headers "unistd\\.h|fcntl\\.h|signal\\.h|termios\\.h|dirent\\.h|pwd\\.h|poll\\.h|sys/|curses|ncurses|term\\.h|SDL|random>|chrono>|ctime>")
@@ -27,6 +28,8 @@ set(platform_only_headers "unistd\\.h|fcntl\\.h|signal\\.h|termios\\.h|dirent\\.
 # seed of a headless run drawn without --seed comes from std::random_device and is printed
 # in its summary, so that the run can be made again.
 set(platform_only_exceptions "simulator/Headless.cpp|random")
+# The database engines' headers belong to the trainee records alone.
+set(database_headers "sqlite3\\.h|libpq-fe\\.h|libpq/|postgres")
 
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
@@ -46,6 +49,8 @@ foreach(folder ${folders})
         if(known GREATER -1 AND permitted EQUAL -1)
           string(APPEND faults "${shown}: ${folder}/ may not use ${used}/: ${line}\n")
         endif()
+      elseif(NOT folder STREQUAL "trainees" AND line MATCHES "#[ \t]*include[ \t]*<(${database_headers})")
+        string(APPEND faults "${shown}: only trainees/ includes ${line}\n")
       elseif(NOT folder STREQUAL "platform" AND line MATCHES "#[ \t]*include[ \t]*<(${platform_only_headers})")
         string(REGEX MATCH "<([^>]+)>" header "${line}")
         list(FIND platform_only_exceptions "${shown}|${CMAKE_MATCH_1}" excepted)

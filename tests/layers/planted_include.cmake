@@ -17,7 +17,9 @@ set(cases
   "simulator/Headless.cpp|#include \"simulator/Launch.h\""
   "journal/Journal.h|#include \"journal/JournalPlatform.h\""
   "operator/EditLine.h|#include \"operator/SetPoints.h\""
-  "grading/Grade.h|#include \"plant/PlantState.h\"")
+  "grading/Grade.h|#include \"plant/PlantState.h\""
+  "evaluator/Verdict.cpp|#include <sqlite3.h>"
+  "trainees/Schema.cpp|#include \"evaluator/Verdict.h\"")
 
 set(check "${CMAKE_CURRENT_LIST_DIR}/check_layers.cmake")
 foreach(case ${cases})
@@ -25,7 +27,7 @@ foreach(case ${cases})
   list(GET parts 0 file)
   list(GET parts 1 include)
   file(REMOVE_RECURSE "${SCRATCH}")
-  foreach(folder platform common plant grading screen alarms operator journal exercise simulator evaluator viewer apps)
+  foreach(folder platform common plant grading screen alarms operator journal exercise trainees simulator evaluator viewer apps)
     file(COPY "${ROOT}/${folder}" DESTINATION "${SCRATCH}")
   endforeach()
   if(NOT EXISTS "${SCRATCH}/${file}")
