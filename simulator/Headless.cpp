@@ -225,6 +225,7 @@ int HeadlessReplayMain(const Options& options) {
     ReplayingPlatform io(nullptr, std::move(journal));
     screen::Simulator sim(io);
     ApplyOptions(sim, runOptions);
+    sim.display.unseen = true;
     io.where = PointOf(sim);
     const std::string file = platform::PrintableText(options.replayFile, kOutsideLine);
     const plant::PlantState& p = sim.plant;
