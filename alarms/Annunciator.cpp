@@ -152,6 +152,7 @@ void RefreshAnnunciator(screen::Simulator& sim) {
     sim.display.tempsUnchanged = p.coreTemp == p.prevCoreTemp && p.exchangerTemp == p.prevExchangerTemp &&
                                  p.condenserTemp == p.prevCondenserTemp && p.towerTemp == p.prevTowerTemp &&
                                  !sim.cycle.fullRedraw && sim.cycle.keysArmed;
+    if (sim.display.unseen) return;
 
     if (!sim.display.tempsUnchanged) DrawRules(sim, kTemperatureTiles);
     if (p.pcsLevel < 200 || p.scsLevel < 200 || !sim.cycle.keysArmed || sim.cycle.fullRedraw)

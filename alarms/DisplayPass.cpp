@@ -24,12 +24,18 @@ screen::CycleEntry DisplayPassStart(screen::Simulator& sim) {
 
 void DrawSelectedView(screen::Simulator& sim) {
     sim.cycle.cyclePhase = screen::ViewSection(sim.display.viewSelect);
-    switch (sim.display.viewSelect) {
-        case screen::View::Gauges: screen::DrawGaugeValues(sim); break;
-        case screen::View::DamageAssessment:
-        case screen::View::PerformanceReport:
-        case screen::View::FinancialReport: screen::DrawSelectedReport(sim); break;
-        case screen::View::RadiationDetectors: DrawRadiationView(sim); break;
+    if (sim.display.unseen) {
+        // Undrawn, the performance report still read the elapsed clock, which the run file
+        // keeps and the journal holds the reading of.
+        if (sim.display.viewSelect == screen::View::PerformanceReport) screen::UpdateElapsedClock(sim);
+    } else {
+        switch (sim.display.viewSelect) {
+            case screen::View::Gauges: screen::DrawGaugeValues(sim); break;
+            case screen::View::DamageAssessment:
+            case screen::View::PerformanceReport:
+            case screen::View::FinancialReport: screen::DrawSelectedReport(sim); break;
+            case screen::View::RadiationDetectors: DrawRadiationView(sim); break;
+        }
     }
     screen::StepBoundary(sim);
 }

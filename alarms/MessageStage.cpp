@@ -115,7 +115,7 @@ std::optional<screen::CycleEntry> RunMessageStage(screen::Simulator& sim) {
     }
 
     sim.cycle.cyclePhase = screen::CycleSection::MessageStage;
-    screen::UpdateSchematic(sim);
+    if (!sim.display.unseen) screen::UpdateSchematic(sim);
     if (!sim.cycle.keysArmed) {
         sim.cycle.keysArmed = true;
         screen::ArmKeys(sim);

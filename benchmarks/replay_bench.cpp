@@ -52,11 +52,16 @@ void BM_HeadlessReplay2000DayRun(benchmark::State& state) {
     }
     int64_t hours = 0;
     for (auto _ : state) {
-        simulator::ReplayingPlatform io(nullptr, journal);
+        // The program moves the journal it has read into the platform; the copy is not timed.
+        state.PauseTiming();
+        simulator::Journal copy = journal;
+        state.ResumeTiming();
+        simulator::ReplayingPlatform io(nullptr, std::move(copy));
         screen::Simulator sim(io);
         simulator::Options options;
         options.seed = 1;
         simulator::ApplyOptions(sim, options);
+        sim.display.unseen = true;  // as HeadlessReplayMain runs it
         try {
             simulator::RunSimulator(sim, nullptr, {});
         } catch (const simulator::ReplayFinished&) {}

@@ -9,20 +9,38 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace common {
+
+// x truncated toward zero to 64 bits, or kBeyondInt64 for NaN and for reals of 2^63 and
+// more in size (whole already). On x86-64 one truncating conversion tells both: it gives that
+// most negative value for whatever does not fit (and for -2^63 itself, also whole). The
+// compiler folds that conversion of a constant as a saturating cast, so a constant takes the
+// portable form (worked out while compiling).
+inline constexpr int64_t kBeyondInt64 = std::numeric_limits<int64_t>::min();
+inline int64_t Truncate64(double x) {
+#if defined(__SSE2__) && defined(__GNUC__)
+    if (!__builtin_constant_p(x)) return _mm_cvttsd_si64(_mm_set_sd(x));
+#endif
+    return std::fabs(x) < 9223372036854775808.0 ? static_cast<int64_t>(x) : kBeyondInt64;
+}
 
 // INT(x): the largest whole number not above x.
 // Written out rather than std::floor, which is a library call on the baseline x86-64
 // target and a large share of the plant computation's time.
 inline double Int(double x) {
-    if (!(std::fabs(x) < 4503599627370496.0)) return x;  // 2^52 and beyond are whole (or NaN)
-    double t = static_cast<double>(static_cast<int64_t>(x));
+    const int64_t whole = Truncate64(x);
+    if (whole == kBeyondInt64) return x;
+    const double t = static_cast<double>(whole);
     return t > x ? t - 1.0 : t;
 }
 // FIX(x): x truncated toward zero.
 inline double Fix(double x) {
-    if (!(std::fabs(x) < 4503599627370496.0)) return x;
-    return static_cast<double>(static_cast<int64_t>(x));
+    const int64_t whole = Truncate64(x);
+    return whole == kBeyondInt64 ? x : static_cast<double>(whole);
 }
 // [c]: 1 when the condition holds, else 0.
 inline double Flag(bool c) { return c ? 1.0 : 0.0; }

@@ -22,6 +22,13 @@ std::string RealText(double value, int digits, char letter) {
     if (!std::isfinite(value)) value = 0.0;  // never shown; the fields hold finite values
     if (value == 0.0) return " 0";
     std::string sign = value < 0 ? "-" : " ";
+    // A whole number of at most `digits` digits is its own digits (the status summary's
+    // figures every hour are such numbers).
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                       1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+    const double magnitude = std::fabs(value);
+    if (digits >= 1 && digits <= 16 && magnitude < kPowersOfTen[digits] && magnitude == std::trunc(magnitude))
+        return sign + std::to_string(static_cast<int64_t>(magnitude));
     // The digits printf's "%.*e" gives (to_chars with a precision converts as printf does,
     // correctly rounded, without printf's cost): d.ddddddde[+-]XX.
     char buffer[64];

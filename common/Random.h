@@ -22,8 +22,16 @@ class Random {
     void FixSequence(uint64_t seed);
     // Seeding from a time of day in seconds; the same time gives the same sequence.
     void SeedFromTime(float secondsSinceMidnight);
-    // The next draw, uniform in [0, 1), as the 32-bit real the plant formulas use.
-    float Next();
+    // The next draw, uniform in [0, 1), as the 32-bit real the plant formulas use. Inline:
+    // the plant's hour draws a dozen times.
+    float Next() {
+        // splitmix64; the top 24 bits make a float in [0, 1) exactly.
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return static_cast<float>(static_cast<uint32_t>(z >> 40)) * (1.0f / 16777216.0f);
+    }
 
     // A generator restored from State() draws what this one would have drawn from there on.
     RandomState State() const { return {state_, fixed_}; }

@@ -35,6 +35,13 @@ struct PlantEvents {
     // operator keys here, and a key action throws out of it (see SimulatePlantHour). Every
     // step is complete when it is called.
     virtual void StepBoundary() {}
+
+    // False for a world with no keyboard (the unattended run): no key can ever be waiting
+    // there, so the hour does not call StepBoundary at all.
+    bool keysCanWait = true;
+    void AtStepBoundary() {
+        if (keysCanWait) StepBoundary();
+    }
 };
 
 }  // namespace plant

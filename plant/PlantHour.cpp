@@ -46,32 +46,32 @@ HourEnd SimulatePlantHour(PlantState& p, common::Random& rng, PlantEvents& event
     } else {
         p.refreshCounter = 1;
     }
-    events.StepBoundary();
+    events.AtStepBoundary();
     CheckAccident(p, rng, input.training);
-    events.StepBoundary();
+    events.AtStepBoundary();
     UpdateLeaks(p);
-    events.StepBoundary();
+    events.AtStepBoundary();
     SimulatePlant(p, rng, events, input.keysArmed);
-    events.StepBoundary();
+    events.AtStepBoundary();
     UpdateEconomy(p);
-    events.StepBoundary();
+    events.AtStepBoundary();
     UpdateScore(p);
-    events.StepBoundary();
+    events.AtStepBoundary();
     const HourEnd end = RunController(p, events, input.keysArmed);
     if (end != HourEnd::Continue) return end;
-    events.StepBoundary();
+    events.AtStepBoundary();
     AccrueDamage(p, rng, events);
-    events.StepBoundary();
+    events.AtStepBoundary();
     AdvanceClock(p);
-    events.StepBoundary();
+    events.AtStepBoundary();
     if (p.autoDamageControl) {
         AssignCrews(p);
         RunProtectiveActions(p, events);
-        events.StepBoundary();
+        events.AtStepBoundary();
     }
     if (p.crewPool < 100) {
         RepairByCrews(p);
-        events.StepBoundary();
+        events.AtStepBoundary();
     }
     UpdateDemand(p, rng);
     return HourEnd::Continue;

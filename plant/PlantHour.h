@@ -14,7 +14,8 @@ namespace plant {
 // .., speed, 1, ...); CheckAccident; UpdateLeaks; SimulatePlant; UpdateEconomy;
 // UpdateScore; RunController; AccrueDamage; AdvanceClock; with autoDamageControl
 // AssignCrews and RunProtectiveActions; RepairByCrews while crewPool < 100; UpdateDemand.
-// events.StepBoundary() is called between two of these steps. A key action started there
+// events.StepBoundary() is called between two of these steps (unless events.keysCanWait is
+// false: no keyboard, nothing to poll). A key action started there
 // throws out of the hour, leaving it half computed, and the cycle then runs the whole hour
 // again from its beginning: a key at any step boundary of the hour repeats the hour (the
 // steps already done to the plant stay done).

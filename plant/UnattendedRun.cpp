@@ -23,7 +23,7 @@ struct UnattendedEvents final : PlantEvents {
     UnattendedRun& run;
     bool ended = false;
 
-    explicit UnattendedEvents(UnattendedRun& r) : run(r) {}
+    explicit UnattendedEvents(UnattendedRun& r) : run(r) { keysCanWait = false; }
     void Siren() override {}
     void SuspendKeys() override {}
     void ArmKeys() override {}

@@ -47,6 +47,7 @@ void TextScreen::Put(int r, int c, uint8_t ch, uint8_t a) {
 
 std::string TextScreen::Text(int r, int c, int length) const {
     std::string out;
+    out.reserve(static_cast<size_t>(std::clamp(std::min(length, kColumns - c + 1), 0, kColumns)));
     for (int i = 0; i < length && c + i <= kColumns; ++i) out.push_back(static_cast<char>(At(r, c + i).ch));
     return out;
 }

@@ -56,6 +56,11 @@ struct DisplayState {
     // The run's wall-clock duration: the time of day it started and the seconds since.
     float runStartClock = 0;
     float elapsedSeconds = 0;
+
+    // Nobody sees the grid (a replay without a screen): the hour's annunciator, selected
+    // view and schematic are not drawn. Nothing reads those cells back; the message row,
+    // which the message stage does read back, is drawn as always.
+    bool unseen = false;
 };
 
 }  // namespace screen

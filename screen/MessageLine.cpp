@@ -88,11 +88,14 @@ void ClearCommandArea(Simulator& sim) {
 void ComposePlantSummary(Simulator& sim) {
     using common::NumberText;
     const plant::PlantState& p = sim.plant;
-    const std::string d = std::string(1, platform::glyph::kDegree) + "  ";
-    sim.display.messageText = NumberText(p.outputPct) + "%  " + NumberText(p.coreTemp) + d +
-                              NumberText(p.exchangerTemp) + d + NumberText(p.condenserTemp) + d +
-                              NumberText(p.towerTemp) + d + NumberText(static_cast<float>(std::floor(p.fuelLevel))) +
-                              "%     ";
+    const char d[] = {static_cast<char>(platform::glyph::kDegree), ' ', ' ', '\0'};
+    std::string& text = sim.display.messageText;
+    text.clear();
+    text.reserve(64);
+    text.append(NumberText(p.outputPct)).append("%  ");
+    for (float temperature : {p.coreTemp, p.exchangerTemp, p.condenserTemp, p.towerTemp})
+        text.append(NumberText(temperature)).append(d);
+    text.append(NumberText(static_cast<float>(std::floor(p.fuelLevel)))).append("%     ");
 }
 
 void ComposeSystemCondition(Simulator& sim) {

@@ -326,6 +326,7 @@ int HeadlessReplayMain(const Options& options) {
     ReplayingPlatform io(nullptr, std::move(journal));
     screen::Simulator sim(io);
     ApplyOptions(sim, runOptions);
+    sim.display.unseen = true;
     io.where = PointOf(sim);
     const std::string file = platform::PrintableText(options.replayFile, platform::kOutsideLine);
     const plant::PlantState& p = sim.plant;

@@ -5,7 +5,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "common/Arithmetic.h"
 
@@ -55,6 +58,42 @@ TEST(Arithmetic, IntFixAndWholeDivision) {
     EXPECT_EQ(common::IntDiv(7, 0), 0);
     // The quotient that does not fit 32 bits is held instead of overflowing.
     EXPECT_EQ(common::IntDiv(std::numeric_limits<int32_t>::min(), -1), std::numeric_limits<int32_t>::max());
+}
+
+// INT and FIX are the floor and the truncation at every size: fractions, the 2^52 and 2^63
+// edges where the 64-bit conversion stops, the infinities and NaN, and reals of every exponent.
+TEST(Arithmetic, IntAndFixAreFloorAndTruncationEverywhere) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.5,
+                                  -1.0,
+                                  1e-300,
+                                  -1e-300,
+                                  4503599627370495.5,
+                                  -4503599627370495.5,
+                                  4503599627370497.0,
+                                  9223372036854774784.0,  // the largest double below 2^63
+                                  -9223372036854774784.0,
+                                  9223372036854775808.0,  // 2^63
+                                  -9223372036854775808.0,
+                                  1e300,
+                                  -1e300,
+                                  HUGE_VAL,
+                                  -HUGE_VAL};
+    std::mt19937_64 bits(20270102);
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t b = bits();
+        double v;
+        std::memcpy(&v, &b, sizeof v);
+        if (!std::isnan(v)) values.push_back(v);
+    }
+    for (double v : values) {
+        EXPECT_EQ(common::Int(v), std::floor(v)) << v;
+        EXPECT_EQ(common::Fix(v), std::trunc(v)) << v;
+    }
+    EXPECT_TRUE(std::isnan(common::Int(std::nan(""))));
+    EXPECT_TRUE(std::isnan(common::Fix(std::nan(""))));
 }
 
 TEST(Arithmetic, WholePercentIsExact) {

@@ -46,6 +46,8 @@ TEST(NumberText, SingleRealsHaveSevenSignificantDigits) {
         {0.001f, " .001"},
         {1234567.0f, " 1234567"},
         {9999999.0f, " 9999999"},
+        {-9999999.0f, "-9999999"},
+        {10000000.0f, " 1E+07"},
         {12345678.0f, " 1.234568E+07"},
         {-1.0e20f, "-1E+20"},
         {1.0e-7f, " 1E-07"},
@@ -58,6 +60,8 @@ TEST(NumberText, DoubleRealsHaveSixteenDigitsSoMoneyPrintsWhole) {
     EXPECT_EQ(common::NumberText(1234567890.0), " 1234567890");
     EXPECT_EQ(common::NumberText(-45678.0), "-45678");
     EXPECT_EQ(common::NumberText(1234567890123456.0), " 1234567890123456");
+    EXPECT_EQ(common::NumberText(9999999999999998.0), " 9999999999999998");
+    EXPECT_EQ(common::NumberText(1.0e16), " 1D+16");
     EXPECT_EQ(common::NumberText(0.1), " .1");
     EXPECT_EQ(common::NumberText(-2.5), "-2.5");
 }

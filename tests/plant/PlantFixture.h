@@ -92,8 +92,10 @@ inline plant::PlantState PlantAtFullPower(common::Random& rng, plant::PlantEvent
     return p;
 }
 
-// Answers the plant's requests without doing anything; the clock moves one tick a reading.
+// Answers the plant's requests without doing anything, with no keyboard; the clock moves
+// one tick a reading.
 struct QuietEvents : plant::PlantEvents {
+    QuietEvents() { keysCanWait = false; }
     float now = 36000.0f;
     void Siren() override {}
     void SuspendKeys() override {}

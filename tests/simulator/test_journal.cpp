@@ -163,14 +163,16 @@ simulator::Options JournalOptions(const simulator::Journal& j) {
     return o;
 }
 
-// A replay: headless without `room`, else in the control room on that platform. At the
-// take-over `onTakeOver` may type for the operator.
+// A replay: headless without `room` (drawing only what is read back, as the program's
+// --headless --replay does), else in the control room on that platform. At the take-over
+// `onTakeOver` may type for the operator.
 Outcome Replay(const std::string& text, platform::TestPlatform* room, double speed = 1.0, bool* tookOver = nullptr,
                const std::function<void()>& onTakeOver = {}) {
     simulator::Journal journal = Parse(text);
     simulator::ReplayingPlatform replaying(room, journal, speed);
     Outcome out;
     RunProgram(replaying, JournalOptions(journal), out, [&](screen::Simulator& sim) {
+        sim.display.unseen = room == nullptr;
         replaying.where = [&sim] {
             return simulator::JournalPoint{sim.plant.day, sim.plant.hour, screen::SectionNumber(sim.cycle.cyclePhase)};
         };
