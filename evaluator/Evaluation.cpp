@@ -9,6 +9,8 @@
 #include "common/TimeOfDay.h"
 #include "evaluator/ErrorScreen.h"
 #include "evaluator/AllTimeBests.h"
+#include "evaluator/CriteriaScreen.h"
+#include "evaluator/ExerciseGrade.h"
 #include "evaluator/ReportCommand.h"
 #include "evaluator/Summary.h"
 #include "evaluator/Verdict.h"
@@ -44,6 +46,15 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
     // the screens and records stay as they are.
     io.Present();
     WriteEvaluationReport(ev, simulatorOptions);
+    // An exercise with criteria: its grade on a screen of its own, before the exit prompt.
+    if (const std::optional<ExerciseGrade> grade = GradeExercise(simulatorOptions)) {
+        screen.Locate(24, 20);
+        screen.SetForeground(ev.textColour);
+        screen.Print(kGradePrompt);
+        io.FlushKeyboard();
+        io.WaitKey(-1);
+        DrawCriteriaScreen(screen, *grade, ev.textColour, ev.boxColour, io.ColourDisplay());
+    }
     DrawExitPrompt(screen, ev.textColour);
 
     io.FlushKeyboard();

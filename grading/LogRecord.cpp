@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "common/PlantLimits.h"
+
 namespace grading {
 namespace {
 
@@ -78,6 +80,9 @@ void AddLogLine(LogRecording& r, const LogFigures& figures, std::string_view eve
     if (evacuating && (!r.started || !r.evacuating)) Happened(r, h.at, Ending::Evacuation);
     if (turbineTrip && (!r.started || !r.turbineTrip)) Happened(r, h.at, Ending::TurbineTrip);
     if (meltdown && (!r.started || !r.meltdown)) Happened(r, h.at, Ending::Meltdown);
+    const bool lethal = Figure(figures, LogColumn::Exposure) >= common::kLethalDose;
+    if (lethal && !r.lethalDose) Happened(r, h.at, Ending::LethalDose);
+    r.lethalDose = lethal;
     for (SessionEvent& e : EventsOfLine(h.at, events)) {
         // The line of an outage's pass shows the plant as the outage left it.
         if (e.source == Source::Controller && e.words == common::kOutageStartedWords && r.started &&
@@ -91,13 +96,6 @@ void AddLogLine(LogRecording& r, const LogFigures& figures, std::string_view eve
     r.meltdown = meltdown;
     r.fuel = fuel;
     r.started = true;
-}
-
-void EndLogRecording(LogRecording& r, bool lethalDose, bool meltdown) {
-    if (r.record.hours.empty()) return;
-    const Moment last = r.record.hours.back().at;
-    if (lethalDose) Happened(r, last, Ending::LethalDose);
-    if (meltdown && !r.meltdown) Happened(r, last, Ending::Meltdown);
 }
 
 }  // namespace grading

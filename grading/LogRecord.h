@@ -7,7 +7,8 @@
 // the pass (the events column: "operator: SCRAM" is a command of the trainee's, "operator:
 // rods set to 5" a set point, "scenario: ..." a scheduled event, "controller: ..." the
 // automatic controller) and what began in it: an evacuation, a turbine trip and a meltdown
-// when their columns turn on (or are on in the first line), and a forced outage at the line
+// when their columns turn on (or are on in the first line), a lethal dose at the first line
+// whose exposure reaches it, and a forced outage at the line
 // whose events say an outage started (the line shows the plant as the outage left it) when
 // the core's fuel is no higher than on the line before (a refuelling is planned, whatever it
 // repairs on the side; an outage on the first line cannot be told and is not counted).
@@ -30,15 +31,13 @@ struct LogRecording {
     bool evacuating = false;
     bool turbineTrip = false;
     bool meltdown = false;
+    bool lethalDose = false;
     double fuel = 0;
 };
 
 // Adds one line of the log: its number columns' figures (the text columns' places unused)
 // and its events column's text.
 void AddLogLine(LogRecording& r, const LogFigures& figures, std::string_view events);
-
-// At the session's end: a lethal dose ended it, or a meltdown the last line did not show.
-void EndLogRecording(LogRecording& r, bool lethalDose, bool meltdown);
 
 // The events of one events column, at the hour given.
 std::vector<SessionEvent> EventsOfLine(const Moment& at, std::string_view events);

@@ -68,7 +68,6 @@ HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog*
     };
     HeadlessSummary s;
     s.outcome = plant::RunUnattended(run, onPass, passLimit, stop);
-    if (recording) RecordEnding(*recording, run, s.outcome);
     const plant::PlantState& p = run.plant;
     s.seed = seed;
     s.days = p.day;

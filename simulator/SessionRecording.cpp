@@ -18,8 +18,4 @@ void RecordPass(SessionRecording& r, const plant::UnattendedRun& run) {
     grading::AddLogLine(r, RunLogFigures(run.plant), events);
 }
 
-void RecordEnding(SessionRecording& r, const plant::UnattendedRun&, plant::RunOutcome outcome) {
-    grading::EndLogRecording(r, outcome == plant::RunOutcome::LethalDose, outcome == plant::RunOutcome::Meltdown);
-}
-
 }  // namespace simulator

@@ -21,8 +21,4 @@ SessionRecording StartRecording(const plant::UnattendedRun& run);
 // After a pass the log records: its line's figures and events.
 void RecordPass(SessionRecording& r, const plant::UnattendedRun& run);
 
-// At the run's end: a lethal dose is a happening of the last hour, and so is a meltdown the
-// last line did not show.
-void RecordEnding(SessionRecording& r, const plant::UnattendedRun& run, plant::RunOutcome outcome);
-
 }  // namespace simulator
