@@ -124,6 +124,15 @@ std::array<double, common::kLogColumnCount> RunLogFigures(const plant::PlantStat
     return figures;
 }
 
+std::string RunLogEvents(const std::vector<std::string>& events) {
+    std::string text;
+    for (const std::string& e : events) {
+        if (!text.empty()) text += common::kLogEntrySeparator;
+        text += e;
+    }
+    return platform::Cp437ToUtf8(text);
+}
+
 std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::string& message,
                        const std::vector<std::string>& events) {
     std::string line;
@@ -178,6 +187,7 @@ std::string RunLog::Open(Sink sink) {
 
 std::string RunLog::WriteLine(const plant::PlantState& p, const std::string& message,
                               const std::vector<std::string>& events) {
+    if (recording) grading::AddLogLine(*recording, RunLogFigures(p), RunLogEvents(events));
     if (!sink_) return {};
     const std::string reason = sink_(RunLogLine(++passes_, p, message, events) + "\n");
     // The file is closed with the last copy of the sink.
