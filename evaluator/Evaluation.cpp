@@ -45,9 +45,11 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
     // before the prompt asks for a key. It is an extra: whether or not it can be written,
     // the screens and records stay as they are.
     io.Present();
-    WriteEvaluationReport(ev, simulatorOptions);
-    // An exercise with criteria: its grade on a screen of its own, before the exit prompt.
-    if (const std::optional<ExerciseGrade> grade = GradeExercise(simulatorOptions)) {
+    // An exercise with criteria is graded from the same log; the grade heads the report.
+    const std::optional<ExerciseGrade> grade = GradeExercise(simulatorOptions);
+    WriteEvaluationReport(ev, simulatorOptions, grade ? &*grade : nullptr);
+    // Its grade on a screen of its own, before the exit prompt.
+    if (grade) {
         screen.Locate(24, 20);
         screen.SetForeground(ev.textColour);
         screen.Print(kGradePrompt);

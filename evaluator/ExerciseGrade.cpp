@@ -97,11 +97,9 @@ std::optional<ExerciseGrade> GradeExercise(const std::vector<std::string>& simul
     ExerciseGrade g;
     g.scenario = ScenarioOption(simulatorOptions);
     if (g.scenario.empty()) return std::nullopt;
-    if (std::string refusal = ReadScenarioCriteria(g.scenario, g.criteria); !refusal.empty()) {
-        g.ungraded = refusal;
-        return g;
-    }
-    if (g.criteria.criteria.empty()) return std::nullopt;
+    // A scenario that cannot be read again (gone, changed into something else) has no
+    // criteria to tell of: the evaluation goes on as for any exercise.
+    if (!ReadScenarioCriteria(g.scenario, g.criteria).empty() || g.criteria.criteria.empty()) return std::nullopt;
     const std::string logName = WrittenLogOption(simulatorOptions);
     if (logName.empty()) {
         g.ungraded = "Ungraded: the session kept no log (start it with --log FILE).";

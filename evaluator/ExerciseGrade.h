@@ -17,7 +17,7 @@ namespace evaluator {
 struct ExerciseGrade {
     std::string scenario;  // the scenario file
     grading::Criteria criteria;
-    // The grade, or why there is none (no log, a log or a file that cannot be read).
+    // The grade, or why there is none (no log, a log that cannot be read).
     std::optional<grading::Grade> grade;
     std::string ungraded;
 };
@@ -33,8 +33,9 @@ std::string ReadScenarioCriteria(const std::string& file, grading::Criteria& out
 // The session's grade from its log.
 grading::Grade GradeLog(const grading::Criteria& criteria, const RunLog& log);
 
-// For options that name a scenario with criteria: its grade, or why it has none. None for
-// any other run.
+// For options that name a scenario with criteria: its grade, or why it has none (no log, a
+// log that cannot be read). None for any other run, and when the scenario file cannot be
+// read again.
 std::optional<ExerciseGrade> GradeExercise(const std::vector<std::string>& simulatorOptions);
 
 }  // namespace evaluator
