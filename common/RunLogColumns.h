@@ -39,6 +39,23 @@ enum class LogColumn {
     Score,
     Message,  // the hour's status message, or a notice of the program's own
     Events,   // what acted in the pass, each "source: words" (LogSource), joined by "; "
+    // Added after the events for an exercise's grade: the coolant levels as the gauges show
+    // them, the annunciator's on/off tiles (1 on, 0 off), the evacuation and the meltdown code.
+    PcsLevel,
+    ScsLevel,
+    RcsLevel,
+    PrcpOn,
+    SrcpOn,
+    PprvOpen,
+    SprvOpen,
+    TurbineTrip,
+    SteamValve1Open,
+    SteamValve2Open,
+    Scram,
+    EmergencyPower,
+    AutoControl,
+    Evacuating,
+    Meltdown,
 };
 
 // How a column writes its value: a whole number, a real in fixed-point form with `decimals`
@@ -83,6 +100,21 @@ inline constexpr LogColumnInfo kLogColumns[] = {
     {LogColumn::Score, "score", Places(2)},
     {LogColumn::Message, "message", kText},
     {LogColumn::Events, "events", kText},
+    {LogColumn::PcsLevel, "pcs_level", kWhole},
+    {LogColumn::ScsLevel, "scs_level", kWhole},
+    {LogColumn::RcsLevel, "rcs_level", kWhole},
+    {LogColumn::PrcpOn, "prcp_on", kWhole},
+    {LogColumn::SrcpOn, "srcp_on", kWhole},
+    {LogColumn::PprvOpen, "pprv_open", kWhole},
+    {LogColumn::SprvOpen, "sprv_open", kWhole},
+    {LogColumn::TurbineTrip, "turbine_trip", kWhole},
+    {LogColumn::SteamValve1Open, "steam_valve_1_open", kWhole},
+    {LogColumn::SteamValve2Open, "steam_valve_2_open", kWhole},
+    {LogColumn::Scram, "scram", kWhole},
+    {LogColumn::EmergencyPower, "emergency_power", kWhole},
+    {LogColumn::AutoControl, "auto_control", kWhole},
+    {LogColumn::Evacuating, "evacuating", kWhole},
+    {LogColumn::Meltdown, "meltdown", kWhole},
 };
 inline constexpr size_t kLogColumnCount = std::size(kLogColumns);
 
@@ -91,7 +123,7 @@ constexpr bool ColumnsInTheirPlaces() {
     for (size_t i = 0; i < kLogColumnCount; ++i) {
         if (kLogColumns[i].column != static_cast<LogColumn>(i)) return false;
     }
-    return kLogColumnCount == static_cast<size_t>(LogColumn::Events) + 1;
+    return kLogColumnCount == static_cast<size_t>(LogColumn::Meltdown) + 1;
 }
 static_assert(ColumnsInTheirPlaces());
 
@@ -108,6 +140,8 @@ inline std::string LogEntry(LogSource source, std::string_view words) {
 // The entries of a pass are joined by this; an entry's words may hold it, so a reader splits
 // only where a source's name and ": " follow.
 inline constexpr std::string_view kLogEntrySeparator = "; ";
+// The controller's words in the line of the pass that starts an outage.
+inline constexpr std::string_view kOutageStartedWords = "outage started";
 
 // The instructor's entry on the first line after a BACKTRACK: the day and hour the run went
 // back to ("BACKTRACK to day 31 hour 0"); the reader takes the clock going back only there.

@@ -9,6 +9,8 @@
 #include "common/TimeOfDay.h"
 #include "evaluator/ErrorScreen.h"
 #include "evaluator/AllTimeBests.h"
+#include "evaluator/CriteriaScreen.h"
+#include "evaluator/ExerciseGrade.h"
 #include "evaluator/ReportCommand.h"
 #include "evaluator/Summary.h"
 #include "evaluator/Verdict.h"
@@ -43,7 +45,18 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
     // before the prompt asks for a key. It is an extra: whether or not it can be written,
     // the screens and records stay as they are.
     io.Present();
-    WriteEvaluationReport(ev, simulatorOptions);
+    // An exercise with criteria is graded from the same log; the grade heads the report.
+    const std::optional<ExerciseGrade> grade = GradeExercise(simulatorOptions);
+    WriteEvaluationReport(ev, simulatorOptions, grade ? &*grade : nullptr);
+    // Its grade on a screen of its own, before the exit prompt.
+    if (grade) {
+        screen.Locate(24, 20);
+        screen.SetForeground(ev.textColour);
+        screen.Print(kGradePrompt);
+        io.FlushKeyboard();
+        io.WaitKey(-1);
+        DrawCriteriaScreen(screen, *grade, ev.textColour, ev.boxColour, io.ColourDisplay());
+    }
     DrawExitPrompt(screen, ev.textColour);
 
     io.FlushKeyboard();

@@ -381,11 +381,20 @@ std::string ChartSvg(const ChartLayout& layout, const RunLog& log, const std::ve
     EventMarks(svg, log, events, time);
     for (const ChartLevel& level : layout.levels) {
         const std::string y = Num(left.Y(level.value));
-        svg += std::string("<line class=\"level\" stroke=\"") + level.colour + "\" x1=\"" + std::to_string(kPlotLeft) +
+        const std::string cls = level.criterion ? "level criterion" : "level";
+        svg += "<line class=\"" + cls + "\" stroke=\"" + level.colour + "\" x1=\"" + std::to_string(kPlotLeft) +
                "\" x2=\"" + std::to_string(kPlotRight) + "\" y1=\"" + y + "\" y2=\"" + y + "\"/>";
-        svg += std::string("<text class=\"level\" fill=\"") + level.colour + "\" x=\"" +
+        svg += "<text class=\"" + cls + "\" fill=\"" + level.colour + "\" x=\"" +
                std::to_string(kPlotRight - 4) + "\" y=\"" + Num(left.Y(level.value) - 5) + "\" text-anchor=\"end\">" +
                level.label + "</text>";
+    }
+    for (const ChartMark& mark : layout.marks) {
+        if (mark.time < time.t0 || mark.time > time.t0 + time.span) continue;
+        const std::string x = Num(time.X(mark.time));
+        svg += std::string("<line class=\"task-mark\" stroke=\"") + mark.colour + "\" x1=\"" + x + "\" x2=\"" + x +
+               "\" y1=\"" + std::to_string(kPlotTop) + "\" y2=\"" + std::to_string(kPlotTop + kPlotHeight) + "\"/>";
+        svg += std::string("<text class=\"task-mark\" fill=\"") + mark.colour + "\" x=\"" + Num(time.X(mark.time) + 3) +
+               "\" y=\"" + std::to_string(kPlotTop + 12 + 13 * mark.row) + "\">" + mark.label + "</text>";
     }
     svg += "<g class=\"lines\">";
     // The first line of the legend is drawn last, on top of the others.

@@ -28,8 +28,17 @@ struct ChartSeries {
 // A level drawn across the plot on the left axis (the meltdown temperature).
 struct ChartLevel {
     double value;
-    const char* label;
+    std::string label;  // HTML text
     const char* colour;
+    bool criterion = false;  // an edge of an exercise's limit
+};
+
+// A moment marked across the plot from top to bottom: a task's cue or its action.
+struct ChartMark {
+    double time;        // hours since the start of day 1
+    std::string label;  // HTML text
+    const char* colour;
+    int row = 0;  // the label's row under the plot's top, so that marks of one hour stay apart
 };
 
 struct ChartLayout {
@@ -41,6 +50,7 @@ struct ChartLayout {
     const char* rightTitle = nullptr;  // a second axis on the right, for rightAxis series
     AxisUnit rightUnit = AxisUnit::Plain;
     std::vector<ChartLevel> levels = {};
+    std::vector<ChartMark> marks = {};
 };
 
 // The chart's SVG element (class "chart").

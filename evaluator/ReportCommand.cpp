@@ -8,6 +8,7 @@
 #include "common/NumberText.h"
 #include "common/ProgramFiles.h"
 #include "common/RunLogColumns.h"
+#include "evaluator/ExerciseGrade.h"
 #include "evaluator/RunEvents.h"
 #include "evaluator/RunLogReader.h"
 #include "evaluator/RunReport.h"
@@ -18,7 +19,7 @@ namespace evaluator {
 namespace {
 
 constexpr const char* kProgram = "TALVERN.002: ";
-constexpr const char* kUsage = "usage: TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N]";
+constexpr const char* kUsage = "usage: TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N] [--scenario FILE]";
 
 constexpr int kFileStatus = 1;
 constexpr int kInputStatus = 2;
@@ -42,8 +43,8 @@ bool IsOption(const std::string& argument, const std::string& name) {
     return argument == name || argument.compare(0, name.size() + 1, name + "=") == 0;
 }
 
-CommandOutcome MakeReport(const std::string& logName, const std::string& outName, const ReportHeading& heading,
-                          const ReportVerdict* verdict) {
+CommandOutcome MakeReport(const std::string& logName, const std::string& outName, ReportHeading heading,
+                          const ReportVerdict* verdict, const ExerciseGrade* criteria = nullptr) {
     if (platform::SameFile(logName, outName) || logName == outName) {
         return Refused(kInputStatus, "the report " + Name(outName) + " would replace its own log; name another");
     }
@@ -52,6 +53,13 @@ CommandOutcome MakeReport(const std::string& logName, const std::string& outName
         const std::string where = refusal->line > 0 ? " line " + std::to_string(refusal->line) : "";
         return Refused(refusal->kind == LogRefusal::Kind::File ? kFileStatus : kInputStatus,
                        Name(logName) + where + ": " + refusal->reason);
+    }
+    // The criteria of --scenario: the session graded from this log.
+    std::optional<ExerciseGrade> graded;
+    if (criteria) {
+        graded = *criteria;
+        graded->grade = GradeLog(criteria->criteria, log);
+        heading.grade = &*graded;
     }
     const std::vector<RunEvent> events = FindRunEvents(log);
     const std::string html = RunReportHtml(log, events, heading, verdict);
@@ -83,11 +91,11 @@ std::string ReportNameFor(const std::string& logName) {
 }
 
 CommandOutcome RunReportCommand(const std::vector<std::string>& arguments) {
-    std::optional<std::string> log, out, trainee, seed;
+    std::optional<std::string> log, out, trainee, seed, scenario;
     const struct {
         const char* name;
         std::optional<std::string>* value;
-    } options[] = {{"--report", &log}, {"--trainee", &trainee}, {"--seed", &seed}};
+    } options[] = {{"--report", &log}, {"--trainee", &trainee}, {"--seed", &seed}, {"--scenario", &scenario}};
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         const auto option =
@@ -118,7 +126,18 @@ CommandOutcome RunReportCommand(const std::vector<std::string>& arguments) {
                            "--seed needs a whole number from 0 to 18446744073709551615, not '" + Name(*seed) + "'");
         }
     }
-    return MakeReport(*log, out.value_or(ReportNameFor(*log)), heading, nullptr);
+    std::optional<ExerciseGrade> criteria;
+    if (scenario) {
+        criteria.emplace();
+        criteria->scenario = *scenario;
+        if (std::string refusal = ReadScenarioCriteria(*scenario, criteria->criteria); !refusal.empty()) {
+            return {kInputStatus, "", kProgram + refusal + "\n"};
+        }
+        if (criteria->criteria.criteria.empty()) {
+            return Refused(kInputStatus, Name(*scenario) + ": the scenario has no criteria to grade by");
+        }
+    }
+    return MakeReport(*log, out.value_or(ReportNameFor(*log)), heading, nullptr, criteria ? &*criteria : nullptr);
 }
 
 std::vector<std::string> WithoutWrittenLog(const std::vector<std::string>& handedOver) {
@@ -133,7 +152,8 @@ std::vector<std::string> WithoutWrittenLog(const std::vector<std::string>& hande
     return options;
 }
 
-std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::string>& simulatorOptions) {
+std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::string>& simulatorOptions,
+                                  const ExerciseGrade* grade) {
     try {
         std::optional<std::string> log, written;
         ReportHeading heading;
@@ -154,6 +174,7 @@ std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::s
         if (written && !written->empty()) log = written;
         if (!log || log->empty()) return {};
         heading.logName = *log;
+        heading.grade = grade;
         const ReportVerdict verdict = VerdictOf(ev);
         const CommandOutcome outcome = MakeReport(*log, ReportNameFor(*log), heading, &verdict);
         return outcome.status == 0 ? std::string() : outcome.err;

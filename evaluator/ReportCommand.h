@@ -16,6 +16,8 @@
 
 namespace evaluator {
 
+struct ExerciseGrade;
+
 // True when the program's arguments ask for a report (one of them is --report).
 bool IsReportCommand(const std::vector<std::string>& arguments);
 
@@ -37,7 +39,8 @@ std::vector<std::string> WithoutWrittenLog(const std::vector<std::string>& hande
 // At the end of the evaluation: the report of the run, made from the log the simulator
 // names as written (beside it, run-2.csv: run-2.html), or when it names none (a run it
 // handed over from an earlier session) from the log its --log option names. Returns "" when written or not asked for, else the line saying why not; never
-// throws and draws nothing.
-std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::string>& simulatorOptions);
+// throws and draws nothing. An exercise's grade, when given, heads the report.
+std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::string>& simulatorOptions,
+                                  const ExerciseGrade* grade = nullptr);
 
 }  // namespace evaluator

@@ -22,13 +22,14 @@ struct ColumnRule {
     Form form;
     double min;
     double max;
+    bool required = true;  // a log without it is refused; else its value is 0 when absent
 };
 
 constexpr double kRealLimit = 3.5e38;  // past the largest 32-bit real
 constexpr double kI16Min = std::numeric_limits<int16_t>::min(), kI16Max = std::numeric_limits<int16_t>::max();
 constexpr double kI32Min = std::numeric_limits<int32_t>::min(), kI32Max = std::numeric_limits<int32_t>::max();
 
-// The columns the report reads, each of which a log's header must name, with what a line
+// The columns the report reads, each of which a log's header must name (but the grade's), with what a line
 // may hold in them (the total damage, which the simulator writes whole, may be any real).
 constexpr ColumnRule kRules[] = {
     {LogColumn::Day, Form::Whole, 1, kI16Max},
@@ -49,6 +50,22 @@ constexpr ColumnRule kRules[] = {
     {LogColumn::Exposure, Form::Real, -kRealLimit, kRealLimit},
     {LogColumn::NetProfit, Form::Whole, kI32Min, kI32Max},
     {LogColumn::Score, Form::Real, -kRealLimit, kRealLimit},
+    // For an exercise's grade, from the logs that have them.
+    {LogColumn::PcsLevel, Form::Whole, kI16Min, kI16Max, false},
+    {LogColumn::ScsLevel, Form::Whole, kI16Min, kI16Max, false},
+    {LogColumn::RcsLevel, Form::Whole, kI16Min, kI16Max, false},
+    {LogColumn::PrcpOn, Form::Whole, 0, 1, false},
+    {LogColumn::SrcpOn, Form::Whole, 0, 1, false},
+    {LogColumn::PprvOpen, Form::Whole, 0, 1, false},
+    {LogColumn::SprvOpen, Form::Whole, 0, 1, false},
+    {LogColumn::TurbineTrip, Form::Whole, 0, 1, false},
+    {LogColumn::SteamValve1Open, Form::Whole, 0, 1, false},
+    {LogColumn::SteamValve2Open, Form::Whole, 0, 1, false},
+    {LogColumn::Scram, Form::Whole, 0, 1, false},
+    {LogColumn::EmergencyPower, Form::Whole, 0, 1, false},
+    {LogColumn::AutoControl, Form::Whole, 0, 1, false},
+    {LogColumn::Evacuating, Form::Whole, 0, 1, false},
+    {LogColumn::Meltdown, Form::Whole, kI16Min, kI16Max, false},
 };
 constexpr size_t kReadColumns = std::size(kRules);
 constexpr std::string_view kMessageColumn = common::LogColumnName(LogColumn::Message);
@@ -191,7 +208,7 @@ class Parser {
             }
         }
         for (size_t c = 0; c < kReadColumns; ++c) {
-            if (!found[c]) return "not the header of a run log (no column '" + Name(kRules[c]) + "')";
+            if (!found[c] && kRules[c].required) return "not the header of a run log (no column '" + Name(kRules[c]) + "')";
         }
         if (!message) return "not the header of a run log (no column '" + std::string(kMessageColumn) + "')";
         return {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "common/NumberText.h"
 #include "evaluator/ReportChart.h"
@@ -54,6 +55,12 @@ svg.chart .level { stroke-width: 1.5; stroke-dasharray: 7 4; }
 svg.chart .down { fill: #dcdcdc; }
 svg.chart line.lane { stroke: #eee; stroke-width: 1; }
 svg.chart .mark { stroke: none; }
+svg.chart line.task-mark { stroke-width: 1.5; stroke-dasharray: 3 3; }
+svg.chart text.task-mark { font-size: 11px; font-weight: 600; }
+.criteria table { border-collapse: collapse; font-size: 13px; }
+.criteria th { text-align: left; border-bottom: 2px solid #111; padding: 2px 10px 2px 0; }
+.criteria td { border-bottom: 1px solid #ddd; padding: 1px 10px 1px 0; }
+.criteria .total { font-size: 15px; }
 svg.chart .cross { stroke-width: 1; opacity: 0.55; fill: none; }
 #events { width: 100%; font-size: 13px; }
 #events th { text-align: left; border-bottom: 2px solid #111; padding: 2px 8px 2px 0; }
@@ -190,7 +197,54 @@ void FiguresSection(std::string& html, const RunLog& log, const std::vector<RunE
     html += "</table>\n";
 }
 
-void ChartsSection(std::string& html, const RunLog& log, const std::vector<RunEvent>& events) {
+// The criteria, each with its result, and the total against the pass mark.
+void CriteriaSection(std::string& html, const ExerciseGrade& g) {
+    html += "<section class=\"criteria\" id=\"criteria\"><h2>The exercise's criteria</h2>";
+    if (!g.grade) {
+        html += "<p class=\"ungraded\">" + HtmlText(g.ungraded) + "</p></section>\n";
+        return;
+    }
+    html += "<table id=\"criteria-table\"><tr><th>Criterion<th>Kind<th>Weight<th>Result<th>Score<th>Hour</tr>";
+    for (size_t i = 0; i < g.criteria.criteria.size(); ++i) {
+        const grading::Criterion& c = g.criteria.criteria[i];
+        const grading::CriterionResult& r = g.grade->results[i];
+        char score[16];
+        std::snprintf(score, sizeof score, "%.2f", r.score);
+        html += "<tr><td>" + HtmlText(c.title) + " (" + HtmlText(c.id) + ")<td>" +
+                HtmlText(grading::CriterionKindName(c.kind)) + "<td>" + LogNumber(c.weight) + "<td>" +
+                HtmlText(grading::OutcomeText(r.outcome)) + "<td>" + score + "<td>" +
+                (r.at ? HtmlText(grading::MomentText(*r.at)) : std::string()) + "</tr>";
+    }
+    html += "</table><p class=\"total\">Total <b>" + grading::TotalText(g.grade->total) + "</b> of 100, pass mark <b>" +
+            grading::TotalText(g.criteria.passMark) + "</b>: <b class=\"verdict-word\">" +
+            std::string(grading::VerdictText(*g.grade)) + "</b></p></section>\n";
+}
+
+double HoursOf(const grading::Moment& m) { return (m.day - 1) * 24.0 + m.hour; }
+
+// Each limit's band on the charts that draw its column, each task's cue and action on all.
+void MarkCriteria(ChartLayout& layout, const ExerciseGrade& g) {
+    if (!g.grade) return;
+    for (size_t i = 0; i < g.criteria.criteria.size(); ++i) {
+        const grading::Criterion& c = g.criteria.criteria[i];
+        const grading::CriterionResult& r = g.grade->results[i];
+        if (c.kind == grading::CriterionKind::Limit) {
+            bool drawn = false;
+            for (const ChartSeries& s : layout.series) {
+                drawn = drawn || (!s.rightAxis && common::LogColumnName(s.column) == grading::ParameterName(c.parameter));
+            }
+            if (!drawn) continue;
+            if (c.min) layout.levels.push_back({*c.min, HtmlText(c.id) + ": at least " + LogNumber(*c.min), "#b00060", true});
+            if (c.max) layout.levels.push_back({*c.max, HtmlText(c.id) + ": at most " + LogNumber(*c.max), "#b00060", true});
+        } else if (c.kind == grading::CriterionKind::Task) {
+            if (r.cue) layout.marks.push_back({HoursOf(*r.cue), HtmlText(c.id) + " cue", "#6a3d9a"});
+            if (r.at) layout.marks.push_back({HoursOf(*r.at), HtmlText(c.id) + " done", "#1b7837", 1});
+        }
+    }
+}
+
+void ChartsSection(std::string& html, const RunLog& log, const std::vector<RunEvent>& events,
+                   const ExerciseGrade* grade) {
     html += "<h2>The run hour by hour</h2><p class=\"key\">Marks above each chart: ";
     const struct {
         EventKind kind;
@@ -205,7 +259,8 @@ void ChartsSection(std::string& html, const RunLog& log, const std::vector<RunEv
         html += std::string("<span><i style=\"background:") + EventColour(k.kind) + "\"></i>" + k.what + "</span>";
     }
     html += "</p>\n";
-    for (const ChartLayout& layout : Charts()) {
+    for (ChartLayout& layout : Charts()) {
+        if (grade) MarkCriteria(layout, *grade);
         html += std::string("<figure><h3>") + layout.title + "</h3>" + ChartSvg(layout, log, events) + "</figure>\n";
     }
 }
@@ -349,9 +404,10 @@ std::string RunReportHtml(const RunLog& log, const std::vector<RunEvent>& events
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>Talvern run report: " +
         HtmlText(heading.logName) + "</title><style>" + kStyle + "</style></head><body>\n";
     Heading(html, log, heading);
+    if (heading.grade) CriteriaSection(html, *heading.grade);
     if (verdict) VerdictSection(html, *verdict);
     FiguresSection(html, log, events);
-    ChartsSection(html, log, events);
+    ChartsSection(html, log, events, heading.grade);
     EventsSection(html, log, events);
     SourcesSection(html, log);
     BacktrackSection(html, log);

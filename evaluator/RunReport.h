@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "evaluator/Evaluation.h"
+#include "evaluator/ExerciseGrade.h"
 #include "evaluator/RunEvents.h"
 #include "evaluator/RunLogReader.h"
 
@@ -30,6 +31,9 @@ struct ReportHeading {
     std::string trainee;  // "" when not given; any bytes
     std::optional<uint64_t> seed;
     std::optional<bool> failures;  // known when the evaluation writes the report
+    // An exercise's criteria and grade, when the session was one: a table at the top, and
+    // each limit's band and each task's cue and action marked on the charts.
+    const ExerciseGrade* grade = nullptr;
 };
 
 // The verdict and summary of the evaluation's screen, taken from the screen it draws.

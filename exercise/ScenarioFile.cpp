@@ -6,11 +6,17 @@
 #include <string_view>
 #include <utility>
 
-#include "exercise/NestingDepth.h"
-#include "exercise/ScenarioCriteria.h"
+#include "common/NestingDepth.h"
+#include "grading/ScenarioCriteria.h"
 #include "platform/OutsideFile.h"
 
 namespace simulator {
+
+using common::TomlTooDeep;
+using grading::CriteriaFault;
+using grading::IsIdText;
+using grading::NamedEvent;
+using grading::ReadCriteria;
 namespace {
 
 // What is wrong, and the line of the file it is on (0: the file as a whole).

@@ -38,11 +38,13 @@
 #include <vector>
 
 #include "plant/Scenario.h"
-#include "exercise/RequiredCommand.h"
+#include "grading/RequiredCommand.h"
 #include "exercise/Snapshot.h"
 #include "grading/Criteria.h"
 
 namespace simulator {
+
+using grading::RequiredCommand;
 
 inline constexpr size_t kScenarioMaxBytes = 256 * 1024;
 // The formats of a scenario file this program reads: from the first to its own.

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "common/ProgramFiles.h"
-#include "exercise/NestingDepth.h"
+#include "common/NestingDepth.h"
 #include "exercise/SnapshotFields.h"
 #include "plant/PlantFields.h"
 #include "platform/Files.h"
@@ -284,7 +284,7 @@ std::string DecodeSnapshot(std::string_view text, Snapshot& out) {
         return true;
     };
     // Measured before the parser descends into it.
-    if (std::string deep = JsonTooDeep(text); !deep.empty()) return deep;
+    if (std::string deep = common::JsonTooDeep(text); !deep.empty()) return deep;
     Json j;
     try {
         j = Json::parse(text.begin(), text.end(), onceEach);

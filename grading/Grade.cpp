@@ -8,7 +8,7 @@ namespace grading {
 namespace {
 
 CriterionResult Scored(bool met, std::optional<Moment> at) {
-    return {met ? Outcome::Met : Outcome::NotMet, met ? 1.0 : 0.0, at};
+    return {met ? Outcome::Met : Outcome::NotMet, met ? 1.0 : 0.0, at, std::nullopt};
 }
 
 bool Inside(const Criterion& c, const HourRecord& h) {
@@ -17,7 +17,7 @@ bool Inside(const Criterion& c, const HourRecord& h) {
 }
 
 CriterionResult GradeLimit(const Criterion& c, const SessionRecord& record) {
-    if (record.hours.empty()) return {Outcome::Met, 1.0, std::nullopt};
+    if (record.hours.empty()) return {Outcome::Met, 1.0, std::nullopt, std::nullopt};
     int outside = 0;
     std::optional<Moment> failedAt;
     for (const HourRecord& h : record.hours) {
@@ -25,9 +25,9 @@ CriterionResult GradeLimit(const Criterion& c, const SessionRecord& record) {
         ++outside;
         if (outside == c.allowedHours + 1) failedAt = h.at;
     }
-    if (failedAt) return {Outcome::NotMet, 0.0, failedAt};
+    if (failedAt) return {Outcome::NotMet, 0.0, failedAt, std::nullopt};
     const double total = static_cast<double>(record.hours.size());
-    return {Outcome::Met, (total - outside) / total, std::nullopt};
+    return {Outcome::Met, (total - outside) / total, std::nullopt, std::nullopt};
 }
 
 // Whether a command given as `given` is the command `required` names: the same words, or
@@ -54,9 +54,8 @@ std::optional<Moment> CueOf(const Criterion& c, const SessionRecord& record) {
     return std::nullopt;
 }
 
-CriterionResult GradeTask(const Criterion& c, const SessionRecord& record) {
-    const std::optional<Moment> cue = CueOf(c, record);
-    if (!cue) return {Outcome::Met, 1.0, std::nullopt};
+CriterionResult GradeTaskAfter(const Criterion& c, const SessionRecord& record, const std::optional<Moment>& cue) {
+    if (!cue) return {Outcome::Met, 1.0, std::nullopt, std::nullopt};
     const int from = cue->Hours();
     const int until = from + c.withinHours;
     const auto inWindow = [&](const Moment& m) { return m.Hours() >= from && m.Hours() <= until; };
@@ -73,6 +72,13 @@ CriterionResult GradeTask(const Criterion& c, const SessionRecord& record) {
         }
     }
     return Scored(false, std::nullopt);
+}
+
+CriterionResult GradeTask(const Criterion& c, const SessionRecord& record) {
+    const std::optional<Moment> cue = CueOf(c, record);
+    CriterionResult result = GradeTaskAfter(c, record, cue);
+    result.cue = cue;
+    return result;
 }
 
 CriterionResult GradeNever(const Criterion& c, const SessionRecord& record) {
@@ -93,8 +99,8 @@ CriterionResult GradeNever(const Criterion& c, const SessionRecord& record) {
             if (happening.ending == *c.ending) earliest(happening.at);
         }
     }
-    if (first) return {Outcome::FailedExercise, 0.0, first};
-    return {Outcome::Met, 1.0, std::nullopt};
+    if (first) return {Outcome::FailedExercise, 0.0, first, std::nullopt};
+    return {Outcome::Met, 1.0, std::nullopt, std::nullopt};
 }
 
 bool OnDemand(const Criterion& c, const HourRecord& h) {

@@ -33,6 +33,7 @@ struct CriterionResult {
     Outcome outcome = Outcome::Met;
     double score = 0;          // 0..1
     std::optional<Moment> at;  // the hour it was met or failed, where it has one
+    std::optional<Moment> cue;  // a task's: the hour its cue came
 };
 
 struct Grade {

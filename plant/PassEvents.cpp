@@ -27,7 +27,7 @@ std::vector<std::string> ControllerMoves(const PlantState& before, const PlantSt
     return moves;
 }
 
-std::string OutageStartedEntry() { return common::LogEntry(common::LogSource::Controller, "outage started"); }
+std::string OutageStartedEntry() { return common::LogEntry(common::LogSource::Controller, common::kOutageStartedWords); }
 
 std::vector<std::string> ScenarioEntries(const std::vector<std::string>& acted) {
     std::vector<std::string> entries;

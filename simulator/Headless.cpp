@@ -68,7 +68,6 @@ HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog*
     };
     HeadlessSummary s;
     s.outcome = plant::RunUnattended(run, onPass, passLimit, stop);
-    if (recording) RecordEnding(*recording, run, s.outcome);
     const plant::PlantState& p = run.plant;
     s.seed = seed;
     s.days = p.day;
@@ -323,6 +322,11 @@ int HeadlessReplayMain(const Options& options) {
     }
     RunLog log;
     if (!OpenHeadlessLog(log, runOptions.logFile)) return 1;
+    // A replayed exercise with criteria is graded again, from its log's lines.
+    const grading::Criteria* criteria =
+        exercise.scenario && !exercise.scenario->criteria.criteria.empty() ? &exercise.scenario->criteria : nullptr;
+    grading::LogRecording recording;
+    if (criteria) log.recording = &recording;
     ReplayingPlatform io(nullptr, std::move(journal));
     screen::Simulator sim(io);
     ApplyOptions(sim, runOptions);
@@ -331,7 +335,7 @@ int HeadlessReplayMain(const Options& options) {
     const std::string file = platform::PrintableText(options.replayFile, platform::kOutsideLine);
     const plant::PlantState& p = sim.plant;
     try {
-        const std::string failure = RunSimulator(sim, log.Active() ? &log : nullptr, {}, exercise);
+        const std::string failure = RunSimulator(sim, log.Wanted() ? &log : nullptr, {}, exercise);
         std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
     } catch (const ReplayFinished& finished) {
@@ -345,6 +349,7 @@ int HeadlessReplayMain(const Options& options) {
         std::printf("replay of %s: day %d, score %.2f, total power %d MWh, net profit $%d, meltdown %d, ended by %s\n",
                     file.c_str(), p.day, static_cast<double>(p.score), static_cast<int>(p.totalPower),
                     static_cast<int>(p.netProfit), static_cast<int>(p.meltdownCode), finished.how.c_str());
+        if (criteria) std::fputs(GradeReport(*criteria, grading::GradeSession(*criteria, recording.record)).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const ReplayStopped& stopped) {
         std::fprintf(stderr, "TALVERN.001: replay of %s stopped on day %d, hour %d: %s%s\n", file.c_str(), p.day,

@@ -85,6 +85,21 @@ double ColumnValue(common::LogColumn column, int64_t pass, const plant::PlantSta
         case C::Exposure: return p.radiationExposure;
         case C::NetProfit: return p.netProfit;
         case C::Score: return p.score;
+        case C::PcsLevel: return p.pcsLevelPct;
+        case C::ScsLevel: return p.scsLevelPct;
+        case C::RcsLevel: return p.rcsLevelPct;
+        case C::PrcpOn: return p.prcpOn;
+        case C::SrcpOn: return p.srcpOn;
+        case C::PprvOpen: return p.pprvOpen;
+        case C::SprvOpen: return p.sprvOpen;
+        case C::TurbineTrip: return p.turbineTrip;
+        case C::SteamValve1Open: return p.steamValve1Open;
+        case C::SteamValve2Open: return p.steamValve2Open;
+        case C::Scram: return p.scram;
+        case C::EmergencyPower: return p.emergencyPowerOn;
+        case C::AutoControl: return p.autoControl;
+        case C::Evacuating: return p.evacuating;
+        case C::Meltdown: return static_cast<double>(p.meltdownCode);
         case C::Message:
         case C::Events: break;
     }
@@ -92,6 +107,31 @@ double ColumnValue(common::LogColumn column, int64_t pass, const plant::PlantSta
 }
 
 }  // namespace
+
+std::array<double, common::kLogColumnCount> RunLogFigures(const plant::PlantState& p) {
+    std::array<double, common::kLogColumnCount> figures{};
+    for (const common::LogColumnInfo& info : common::kLogColumns) {
+        std::string text;
+        switch (info.form.kind) {
+            case common::LogForm::Whole: text = Number(static_cast<int64_t>(ColumnValue(info.column, 0, p))); break;
+            case common::LogForm::Fixed: text = Fixed(ColumnValue(info.column, 0, p), info.form.decimals); break;
+            case common::LogForm::Text: continue;
+        }
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        figures[static_cast<size_t>(info.column)] = value;
+    }
+    return figures;
+}
+
+std::string RunLogEvents(const std::vector<std::string>& events) {
+    std::string text;
+    for (const std::string& e : events) {
+        if (!text.empty()) text += common::kLogEntrySeparator;
+        text += e;
+    }
+    return platform::Cp437ToUtf8(text);
+}
 
 std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::string& message,
                        const std::vector<std::string>& events) {
@@ -147,6 +187,7 @@ std::string RunLog::Open(Sink sink) {
 
 std::string RunLog::WriteLine(const plant::PlantState& p, const std::string& message,
                               const std::vector<std::string>& events) {
+    if (recording) grading::AddLogLine(*recording, RunLogFigures(p), RunLogEvents(events));
     if (!sink_) return {};
     const std::string reason = sink_(RunLogLine(++passes_, p, message, events) + "\n");
     // The file is closed with the last copy of the sink.

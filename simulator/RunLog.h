@@ -7,12 +7,15 @@
 // the run goes on. An existing file is never replaced: each run of a session (R, RESTART)
 // writes the first free name of run.csv, run-2.csv, run-3.csv, ...
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/RunLogColumns.h"
+#include "grading/LogRecord.h"
 #include "platform/LogFile.h"
 #include "screen/Simulator.h"
 
@@ -22,6 +25,11 @@ namespace simulator {
 std::string RunLogHeader();
 std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::string& message,
                        const std::vector<std::string>& events = {});
+// The number columns' figures of a pass's line as the line writes them, read back (the text
+// columns' places 0): what a reader of the log sees.
+std::array<double, common::kLogColumnCount> RunLogFigures(const plant::PlantState& p);
+// The events column's text, as a reader of the log reads it (UTF-8, before CSV quoting).
+std::string RunLogEvents(const std::vector<std::string>& events);
 // One CSV field: quoted (with inner quotes doubled) when it holds a comma, a quote, a line
 // end or blanks at either end.
 std::string CsvField(const std::string& text);
@@ -56,6 +64,11 @@ class RunLog {
     // log has then stopped). Used by WriteHour and by the runs without a screen.
     std::string WriteLine(const plant::PlantState& p, const std::string& message,
                           const std::vector<std::string>& events = {});
+
+    // Where each line also goes, read as a reader of the log reads it, for an exercise's
+    // grade: with it the cycle hands the lines over even when no file is open.
+    grading::LogRecording* recording = nullptr;
+    bool Wanted() const { return Active() || recording != nullptr; }
 
   private:
     Sink sink_;

@@ -85,6 +85,54 @@ for run in meltdown whole failure backtrack; do
     [[ -z "$outside" ]] || fail "$run: the browser asked for $outside"
 done
 
+# An exercise's criteria: their table at the top of the page, each limit's band on the chart
+# of its column, and each task's cue and action marked on every chart.
+cat > "$tmp/graded.toml" <<'TOML'
+pass_mark = 50
+
+[[criterion]]
+id = "core-cool"
+title = "Core between 40 and 600 degrees"
+kind = "limit"
+parameter = "core_temp"
+min = 40
+max = 600
+
+[[criterion]]
+id = "rods"
+title = "Rods set at the start"
+kind = "task"
+cue = "core_temp >= 0"
+action = "rods_pct >= 0"
+within_hours = 1
+
+[[criterion]]
+id = "no-meltdown"
+title = "No meltdown"
+kind = "never"
+ending = "meltdown"
+TOML
+"$build/TALVERN.002" --report "$tmp/whole.csv" "$tmp/graded.html" --scenario "$tmp/graded.toml" >/dev/null ||
+    fail "graded: --report failed"
+dom="$(run_chromium --dump-dom "file://$tmp/graded.html" 2>/dev/null)"
+grep -qF '<table id="criteria-table">' <<<"$dom" || fail "graded: no criteria table in the browser's page"
+criteria_rows="$(grep -o '<tr><td>[^<]* ([a-z-]*)</td>' <<<"$dom" | wc -l)"
+[[ "$criteria_rows" -eq 3 ]] || fail "graded: $criteria_rows criteria rows, expected 3"
+table_at="$(grep -bo 'id="criteria-table"' <<<"$dom" | head -1 | cut -d: -f1)"
+chart_at="$(grep -bo '<svg class="chart"' <<<"$dom" | head -1 | cut -d: -f1)"
+[[ -n "$table_at" && -n "$chart_at" && "$table_at" -lt "$chart_at" ]] || fail "graded: the criteria table is not above the charts"
+grep -qE 'Total <b>[0-9.]+</b> of 100, pass mark <b>50.0</b>: <b class="verdict-word">(NOT )?PASSED</b>' <<<"$dom" ||
+    fail "graded: no total against the pass mark"
+band="$(grep -o '<line class="level criterion"' <<<"$dom" | wc -l)"
+[[ "$band" -eq 2 ]] || fail "graded: $band edges of the limit's band drawn, expected 2 (on the temperatures)"
+grep -qF '>core-cool: at most 600</text>' <<<"$dom" || fail "graded: the band's edge is not named"
+marks="$(grep -o '<line class="task-mark"' <<<"$dom" | wc -l)"
+[[ "$marks" -eq 12 ]] || fail "graded: $marks task marks, expected the cue and the action on each of 6 charts"
+grep -qF '>rods cue</text>' <<<"$dom" && grep -qF '>rods done</text>' <<<"$dom" ||
+    fail "graded: the task's marks are not named"
+run_chromium --screenshot="$shots/graded.png" --window-size=1200,2000 "file://$tmp/graded.html" >/dev/null 2>&1 ||
+    fail "graded: no screenshot"
+
 # A trainee's name with a right-to-left override and an isolate: in the browser's page the
 # name reads as typed, each control a replacement character, and the page is left to right.
 "$build/TALVERN.002" --report "$tmp/whole.csv" "$tmp/bidi.html" --trainee $'Ann\u202Egnitset\u2067x' >/dev/null ||

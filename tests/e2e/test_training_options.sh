@@ -81,7 +81,7 @@ e2e_wait_text "<F1>=Help"
 e2e_set_point F2 "Enter The New Control Rod Setting: " 14
 e2e_set_point F3 "Enter The New Primary Pump Rate: " 79
 e2e_set_point F4 "Enter The New Secondary Pump Rate: " 89
-[[ "$(head -1 "$work/run.csv")" == "pass,day,hour,demand_pct,rods_pct,pcp_pct,scp_pct,acp_pct,core_temp,exchanger_temp,condenser_temp,tower_temp,output_mw,output_pct,fuel_pct,total_damage,radiation_mrad_per_hour,exposure_rad,net_profit,score,message,events" ]] ||
+[[ "$(head -1 "$work/run.csv")" == "pass,day,hour,demand_pct,rods_pct,pcp_pct,scp_pct,acp_pct,core_temp,exchanger_temp,condenser_temp,tower_temp,output_mw,output_pct,fuel_pct,total_damage,radiation_mrad_per_hour,exposure_rad,net_profit,score,message,events,pcs_level,scs_level,rcs_level,prcp_on,srcp_on,pprv_open,sprv_open,turbine_trip,steam_valve_1_open,steam_valve_2_open,scram,emergency_power,auto_control,evacuating,meltdown" ]] ||
     e2e_fail "the log's header reads '$(head -1 "$work/run.csv")'"
 
 checks=0
@@ -114,7 +114,7 @@ done
 python3 - "$work/run.csv" <<'PY' || e2e_fail "the log's hours are not one line per hour"
 import csv, sys
 rows = list(csv.reader(open(sys.argv[1])))[1:]
-assert all(len(r) == 22 for r in rows), "a line without 22 fields"
+assert all(len(r) == 37 for r in rows), "a line without 37 fields"
 assert [int(r[0]) for r in rows] == list(range(1, len(rows) + 1)), "the passes are not counted"
 hours = [(int(r[1]) - 1) * 24 + int(r[2]) for r in rows]
 running = [h for h in hours if h > 0]

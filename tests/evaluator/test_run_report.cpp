@@ -300,7 +300,7 @@ TEST(ReportCommand, ABadLogOrArgumentIsRefusedWithOneLineAndNothingWritten) {
     std::filesystem::create_directory("folder.html");
     ASSERT_EQ(::mkfifo("fifo.csv", 0600), 0);
     std::filesystem::create_symlink("run.csv", "link.html");
-    const std::string usage = " (usage: TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N])\n";
+    const std::string usage = " (usage: TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N] [--scenario FILE])\n";
 
     const Refusal cases[] = {
         {"a damaged line",

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "evaluator/ExerciseGrade.h"
+#include "evaluator/RunLogReader.h"
 #include "grading/Grade.h"
 #include "simulator/Exercise.h"
 #include "simulator/Headless.h"
 #include "simulator/Launch.h"
+#include "simulator/RunLog.h"
 #include "simulator/SessionRecording.h"
 #include "support/ScratchDirectory.h"
 
@@ -30,7 +33,8 @@ struct Graded {
 
 // The exercise run without a screen, from its start; `script` acts on the plant before each
 // pass (nobody at the desk when it does nothing).
-Graded GradeRun(const std::string& name, const std::function<void(plant::UnattendedRun&)>& script = {}) {
+Graded GradeRun(const std::string& name, const std::function<void(plant::UnattendedRun&)>& script = {},
+                simulator::RunLog* log = nullptr) {
     simulator::Options o;
     o.scenarioFile = ReadyExercise(name);
     simulator::Exercise e;
@@ -43,12 +47,12 @@ Graded GradeRun(const std::string& name, const std::function<void(plant::Unatten
             script(run);
             const int64_t passes = run.passes;
             const simulator::HeadlessSummary s = simulator::FinishHeadless(
-                run, 0, nullptr, nullptr, [passes](const plant::UnattendedRun& r) { return r.passes > passes; },
+                run, 0, log, nullptr, [passes](const plant::UnattendedRun& r) { return r.passes > passes; },
                 &recording);
             if (s.outcome != plant::RunOutcome::PassLimit || run.plant.day > run.plant.runLength) break;
         }
     } else {
-        simulator::FinishHeadless(run, 0, nullptr, nullptr, {}, &recording);
+        simulator::FinishHeadless(run, 0, log, nullptr, {}, &recording);
     }
     return {e.scenario->criteria, grading::GradeSession(e.scenario->criteria, recording.record), recording.record};
 }
@@ -121,6 +125,45 @@ TEST(ExerciseGrades, RodsPulledOutAndLeftFailEachReadyExercise) {
             }
         }
         EXPECT_TRUE(named) << c.missed;
+    }
+}
+
+// The evaluation grades a session from the log it wrote: the grade the run without a screen
+// gave it, figure for figure, for runs that pass, miss a task, melt down and go through a
+// forced outage.
+TEST(ExerciseGrades, TheGradeFromTheWrittenLogIsTheGradeOfTheRun) {
+    const auto rodsOut = [](plant::UnattendedRun& run) {
+        run.plant.autoControl = false;
+        run.plant.rodPosition = 100;
+    };
+    struct Case {
+        const char* name;
+        bool rodsOut;
+    };
+    for (const Case& c : {Case{"loss-of-coolant", false}, Case{"loss-of-coolant", true}, Case{"damaged-plant", false},
+                          Case{"hot-full-power", true}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.rodsOut ? ", rods out" : ""));
+        std::string text;
+        simulator::RunLog log;
+        ASSERT_EQ(log.Open([&text](const std::string& t) {
+            text += t;
+            return std::string();
+        }),
+                  "");
+        const Graded g = c.rodsOut ? GradeRun(c.name, rodsOut, &log) : GradeRun(c.name, {}, &log);
+        evaluator::RunLog read;
+        const auto refusal = evaluator::ParseRunLog(text, read);
+        ASSERT_FALSE(refusal) << "line " << refusal->line << ": " << refusal->reason;
+        const grading::Grade fromLog = evaluator::GradeLog(g.criteria, read);
+        EXPECT_EQ(simulator::GradeReport(g.criteria, fromLog), Shown(g));
+        ASSERT_EQ(fromLog.results.size(), g.grade.results.size());
+        for (size_t i = 0; i < fromLog.results.size(); ++i) {
+            EXPECT_EQ(fromLog.results[i].outcome, g.grade.results[i].outcome) << i;
+            EXPECT_EQ(fromLog.results[i].score, g.grade.results[i].score) << i;
+            EXPECT_EQ(fromLog.results[i].at, g.grade.results[i].at) << i;
+        }
+        EXPECT_EQ(fromLog.total, g.grade.total);
+        EXPECT_EQ(fromLog.passed, g.grade.passed);
     }
 }
 

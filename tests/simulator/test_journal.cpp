@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,10 @@
 #include "simulator/RunJournal.h"
 #include "simulator/Headless.h"
 #include "common/Sha256.h"
+#include "evaluator/ExerciseGrade.h"
+#include "evaluator/GradeCommand.h"
+#include "evaluator/RunLogReader.h"
+#include "grading/Criteria.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
 #include "support/ScratchDirectory.h"
@@ -379,6 +384,83 @@ TEST(Journal, AJournalFromEveryStartReplaysToTheSameFiles) {
         EXPECT_EQ(FileText(replay.logFile), recorded.log);
         EXPECT_FALSE(platform::FileExists("S2.snap")) << "a replay writes no snapshot";
         EXPECT_FALSE(platform::FileExists(common::kRunFile));
+    }
+}
+
+// An exercise with criteria recorded in the control room has one grade: the evaluation's,
+// from the log the session wrote, and the replay's without a screen, which
+// TALVERN.002 --grade hands its journal to once it has checked it.
+TEST(Journal, AGradedExerciseHasTheSameGradeInTheControlRoomAndReplayed) {
+    testing_files::ScratchDirectory dir;
+    ASSERT_EQ(simulator::HeadlessMain(simulator::ParseOptions({"--headless", "--seed", "7", "--days", "3",
+                                                               "--save-snapshot", "start.snap"})
+                                          .options),
+              0);
+    const std::string drill =
+        "title = \"Drill\"\nstart = \"start.snap\"\ndemo = false\npass_mark = 50\n"
+        "[[event]]\nid = \"trip\"\nday = 4\nhour = 1\nkind = \"turbine-trip\"\n"
+        "[[criterion]]\nid = \"rods-down\"\ntitle = \"Rods to 30\"\nkind = \"task\"\n"
+        "cue = \"rods_pct >= 0\"\naction = \"rods <= 30\"\nwithin_hours = 3\n"
+        "[[criterion]]\nid = \"quit\"\ntitle = \"Quit in time\"\nkind = \"task\"\n"
+        "cue = \"trip\"\naction = \"QUIT\"\nwithin_hours = 48\n"
+        "[[criterion]]\nid = \"cool\"\ntitle = \"Core cool\"\nkind = \"limit\"\nparameter = \"core_temp\"\nmax = 400\n"
+        "[[criterion]]\nid = \"no-meltdown\"\ntitle = \"No meltdown\"\nkind = \"never\"\nending = \"meltdown\"\n";
+    platform::WriteWholeFile("drill.toml", std::vector<uint8_t>(drill.begin(), drill.end()));
+    const Script keys{"keys", 0.002, {{4.0, "\x01" "2"}, {4.05, "30\r"}, {9.5, "\x01" "7"}, {9.55, "QUIT\r"}}, 0};
+    const simulator::ParsedOptions parsed =
+        simulator::ParseOptions({"--scenario", "drill.toml", "--record", "drill.jnl"});
+    RunningClockPlatform io{true, 30000.0f};
+    io.perPoll = keys.perPoll;
+    Play(io, keys);
+    const Outcome recorded = RunWithJournal(io, parsed.options);
+    ASSERT_EQ(recorded.ending, "TALVERN.002");
+
+    // The control room's grade: the evaluation's, from the log.
+    grading::Criteria criteria;
+    ASSERT_EQ(evaluator::ReadScenarioCriteria("drill.toml", criteria), "");
+    evaluator::RunLog log;
+    ASSERT_FALSE(evaluator::ParseRunLog(recorded.log, log));
+    const std::string controlRoom = simulator::GradeReport(criteria, evaluator::GradeLog(criteria, log));
+    EXPECT_NE(controlRoom.find("\n  rods-down: met, score 1.00, day "), std::string::npos) << controlRoom;
+
+    // --grade checks the journal, then the replay without a screen prints the same grade.
+    std::vector<std::string> replay;
+    const evaluator::CommandOutcome prepared = evaluator::PrepareGradeCommand({"--grade", "drill.jnl"}, replay);
+    ASSERT_EQ(prepared.status, 0) << prepared.err;
+    EXPECT_EQ(replay, (std::vector<std::string>{"--headless", "--replay", "drill.jnl"}));
+    const simulator::ParsedOptions replayed = simulator::ParseOptions(replay);
+    ASSERT_EQ(replayed.outcome, simulator::ParsedOptions::Outcome::Run) << replayed.refusal;
+    testing::internal::CaptureStdout();
+    const int status = simulator::HeadlessReplayMain(replayed.options);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(out.starts_with("replay of drill.jnl: ")) << out;
+    EXPECT_EQ(out.substr(out.find('\n') + 1), controlRoom);
+    EXPECT_FALSE(platform::FileExists(common::kRunFile));
+
+    // Against another scenario, or a journal of no scenario, it is refused in one line.
+    std::string other = drill;
+    other.replace(other.find("pass_mark = 50"), 14, "pass_mark = 60");
+    platform::WriteWholeFile("other.toml", std::vector<uint8_t>(other.begin(), other.end()));
+    ASSERT_EQ(evaluator::PrepareGradeCommand({"--grade", "drill.jnl", "drill.toml"}, replay).status, 0);
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* says;
+    } refused[] = {
+        {{"--grade", "drill.jnl", "other.toml"}, 2,
+         "TALVERN.002: drill.jnl: recorded from the scenario 'drill.toml', not from 'other.toml'\n"},
+        {{"--grade", "start.snap"}, 2, "TALVERN.002: start.snap: not a journal"},
+        {{"--grade", "missing.jnl"}, 1, "TALVERN.002: missing.jnl: "},
+        {{"--grade"}, 2, "TALVERN.002: usage: TALVERN.002 --grade JOURNAL [SCENARIO]\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.arguments.back());
+        const evaluator::CommandOutcome outcome = evaluator::PrepareGradeCommand(c.arguments, replay);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_TRUE(outcome.err.starts_with(c.says)) << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+        EXPECT_EQ(outcome.out, "");
     }
 }
 

@@ -329,19 +329,29 @@ TEST(RunLogLines, APassLineHoldsEveryColumnOfTheHeaderInItsOneNumberForm) {
     p.radiationExposure = 1.5f;
     p.netProfit = -123456;
     p.score = 4567;
+    // After the events, what an exercise's grade reads: the coolant levels, the annunciator's
+    // on/off tiles, the evacuation and the meltdown code.
+    p.pcsLevelPct = 55;
+    p.rcsLevelPct = 100;
+    p.scram = true;
+    p.autoControl = true;
+    p.meltdownCode = plant::MeltdownCode::MeltdownAfterAccident;
+    const std::string grade = ",55,0,100,0,0,0,0,0,0,0,1,0,1,0,2";
     EXPECT_EQ(simulator::RunLogHeader(),
               "pass,day,hour,demand_pct,rods_pct,pcp_pct,scp_pct,acp_pct,core_temp,exchanger_temp,"
               "condenser_temp,tower_temp,output_mw,output_pct,fuel_pct,total_damage,"
-              "radiation_mrad_per_hour,exposure_rad,net_profit,score,message,events");
+              "radiation_mrad_per_hour,exposure_rad,net_profit,score,message,events,"
+              "pcs_level,scs_level,rcs_level,prcp_on,srcp_on,pprv_open,sprv_open,turbine_trip,"
+              "steam_valve_1_open,steam_valve_2_open,scram,emergency_power,auto_control,evacuating,meltdown");
     EXPECT_EQ(simulator::RunLogLine(300, p, "  ATTENTION! - Auxillary Pump Activated "),
               "300,12,7,60,31,79,89,10,642.00,455.00,180.00,101.00,1812.50,60,93.250,3,0.1250,1.500000,"
-              "-123456,4567.00,ATTENTION! - Auxillary Pump Activated,");
-    EXPECT_TRUE(simulator::RunLogLine(1, p, std::string(42, ' ')).ends_with(",-123456,4567.00,,"));
-    // What acted in the pass, each with its source, in the last column.
+              "-123456,4567.00,ATTENTION! - Auxillary Pump Activated," + grade);
+    EXPECT_TRUE(simulator::RunLogLine(1, p, std::string(42, ' ')).ends_with(",-123456,4567.00,," + grade));
+    // What acted in the pass, each with its source, in the events column.
     EXPECT_TRUE(simulator::RunLogLine(1, p, "", {"scenario: loss-of-coolant", "operator: pcp set to 40"})
-                    .ends_with(",4567.00,,scenario: loss-of-coolant; operator: pcp set to 40"));
+                    .ends_with(",4567.00,,scenario: loss-of-coolant; operator: pcp set to 40" + grade));
     // The log is UTF-8: the grid's degree sign (code page byte 0xF8) is written as U+00B0.
-    EXPECT_TRUE(simulator::RunLogLine(1, p, "Core 591\xF8").ends_with(",Core 591\u00B0,"));
+    EXPECT_TRUE(simulator::RunLogLine(1, p, "Core 591\xF8").ends_with(",Core 591\u00B0," + grade));
 
     // The smallest and the largest values keep the column's form: never an exponent.
     p.radiationExposure = 1e-05f;
@@ -409,7 +419,7 @@ TEST_F(LoggedRun, TheHeaderThenOneLinePerSimulatedPassOverADay) {
     for (size_t i = 1; i < written.size(); ++i) {
         ASSERT_TRUE(written[i].ends_with("\n"));
         const std::vector<std::string> f = Fields(written[i].substr(0, written[i].size() - 1));
-        ASSERT_EQ(f.size(), 22u) << written[i];
+        ASSERT_EQ(f.size(), common::kLogColumnCount) << written[i];
         EXPECT_EQ(f[0], std::to_string(i)) << written[i];
         const int at = (std::stoi(f[1]) - 1) * 24 + std::stoi(f[2]);
         if (at > 0 || previous > 0) {

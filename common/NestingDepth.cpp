@@ -1,8 +1,8 @@
-#include "exercise/NestingDepth.h"
+#include "common/NestingDepth.h"
 
 #include <vector>
 
-namespace simulator {
+namespace common {
 namespace {
 
 std::string TooDeep(size_t line) {
@@ -146,4 +146,4 @@ std::string TomlTooDeep(std::string_view text) {
     return {};
 }
 
-}  // namespace simulator
+}  // namespace common

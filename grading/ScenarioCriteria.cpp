@@ -1,4 +1,4 @@
-#include "exercise/ScenarioCriteria.h"
+#include "grading/ScenarioCriteria.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "platform/PrintableText.h"
 
-namespace simulator {
+namespace grading {
 namespace {
 
 [[noreturn]] void Refuse(const toml::node& at, std::string what) {
@@ -223,4 +223,4 @@ void ReadCriteria(const toml::table& root, const std::vector<NamedEvent>& events
     out = std::move(criteria);
 }
 
-}  // namespace simulator
+}  // namespace grading

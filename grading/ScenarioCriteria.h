@@ -35,10 +35,10 @@
 
 #include <toml++/toml.h>
 
-#include "exercise/RequiredCommand.h"
+#include "grading/RequiredCommand.h"
 #include "grading/Criteria.h"
 
-namespace simulator {
+namespace grading {
 
 // A scheduled event a cue may name: its id and when it is scheduled.
 struct NamedEvent {
@@ -60,4 +60,4 @@ void ReadCriteria(const toml::table& root, const std::vector<NamedEvent>& events
 // An event's id: 1 to 24 of a-z, 0-9, '-' and '_'.
 bool IsIdText(std::string_view text);
 
-}  // namespace simulator
+}  // namespace grading

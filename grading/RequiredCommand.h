@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace simulator {
+namespace grading {
 
 // The words and the line they stand on, for the caller to check against the command table
 // (this folder does not see it).
@@ -15,4 +15,4 @@ struct RequiredCommand {
     uint32_t line = 0;
 };
 
-}  // namespace simulator
+}  // namespace grading

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace simulator {
+namespace common {
 
 inline constexpr int kNestingLimit = 16;
 
@@ -21,4 +21,4 @@ std::string JsonTooDeep(std::string_view text);
 // arrays all count as levels, added up as the parser would nest them.
 std::string TomlTooDeep(std::string_view text);
 
-}  // namespace simulator
+}  // namespace common
