@@ -23,9 +23,6 @@ inline constexpr int kCriteriaScoreColumn = 59;
 inline constexpr int kCriteriaHourColumn = 65;
 inline constexpr int kCriteriaTotalRow = 22;
 
-// The prompt on the summary's row 24 when the grade follows.
-inline constexpr const char* kGradePrompt = "Press any key for the exercise's grade...";
-
 // Draws the whole screen (cleared first); `colour` tells a colour display from a monochrome one.
 void DrawCriteriaScreen(platform::TextScreen& screen, const ExerciseGrade& g, platform::Colour textColour,
                         platform::Colour boxColour, bool colour);

@@ -48,22 +48,23 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
     // An exercise with criteria is graded from the same log; the grade heads the report.
     const std::optional<ExerciseGrade> grade = GradeExercise(simulatorOptions);
     WriteEvaluationReport(ev, simulatorOptions, grade ? &*grade : nullptr);
-    // Its grade on a screen of its own, before the exit prompt.
-    if (grade) {
-        screen.Locate(24, 20);
-        screen.SetForeground(ev.textColour);
-        screen.Print(kGradePrompt);
-        io.FlushKeyboard();
-        io.WaitKey(-1);
-        DrawCriteriaScreen(screen, *grade, ev.textColour, ev.boxColour, io.ColourDisplay());
-    }
     DrawExitPrompt(screen, ev.textColour);
 
     io.FlushKeyboard();
+    // An exercise's grade has a screen of its own after the summary, which stays as it is:
+    // the summary's Esc or R brings the grade, whose own Esc or R then leaves or restarts.
+    bool gradeShown = !grade;
     for (;;) {
         std::optional<platform::Key> key = io.WaitKey(-1);
         if (!key || key->Extended()) continue;
         const int c = std::toupper(key->code);
+        if (!gradeShown && (c == platform::kEsc || c == 'R')) {
+            gradeShown = true;
+            DrawCriteriaScreen(screen, *grade, ev.textColour, ev.boxColour, io.ColourDisplay());
+            DrawExitPrompt(screen, ev.textColour);
+            io.FlushKeyboard();
+            continue;
+        }
         if (c == platform::kEsc) {
             screen.SetColour(Colour::Grey, Colour::Black);
             screen.Clear();

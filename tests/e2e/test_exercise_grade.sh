@@ -50,9 +50,9 @@ e2e_type_line "clear; '$simulator' --scenario drill.toml --record lesson.jnl --l
 e2e_wait_text "Graded drill"
 sleep 3.5
 command_line "QUIT"
-e2e_wait_text "Press any key for the exercise's grade..." 60
+e2e_wait_text "Press <ESC> to Return to DOS , or Press <R> to Restart Simulation" 60
 e2e_assert_contains "$(e2e_capture)" "Days Simulated:"
-e2e_send_text ' '
+e2e_send Escape
 e2e_wait_text "Exercise Graded Against Its Criteria"
 e2e_assert_contains "$(e2e_row 5)" "Criterion                          Result              Score Hour"
 e2e_assert_contains "$(e2e_row 6)" "Core at most 2000 degrees          met                 1.00"

@@ -69,13 +69,14 @@ struct GradedRun : EvaluatorRun {
 
 TEST(CriteriaScreen, FollowsTheSummaryWithEachCriterionTheTotalAndTheVerdict) {
     GradedRun run;
-    // No key yet: the summary stands, and its last row asks for one.
+    // No key yet: the summary stands as for any run, with its own exit prompt.
     ASSERT_TRUE(run.Run().outOfKeys);
     EXPECT_EQ(run.Row(10, 14, 29), "              Days Simulated:");
-    EXPECT_EQ(run.Row(24, 20, 41), evaluator::kGradePrompt);
+    EXPECT_EQ(run.Row(24, 7, 65), "Press <ESC> to Return to DOS , or Press <R> to Restart Simulation");
 
+    // Its Esc brings the grade, which waits for the choice again.
     GradedRun graded;
-    graded.AnyKeys(1);
+    graded.Keys({platform::CharKey(platform::kEsc)});
     ASSERT_TRUE(graded.Run().outOfKeys);  // waiting at the exit prompt under the grade
     EXPECT_EQ(graded.Row(2, 23, 36), "Exercise Graded Against Its Criteria");
     EXPECT_EQ(graded.Row(4, 2, 1), "\xC9");  // the double frame
@@ -101,7 +102,7 @@ TEST(CriteriaScreen, FollowsTheSummaryWithEachCriterionTheTotalAndTheVerdict) {
 
 TEST(CriteriaScreen, AMonochromeDisplayShowsTheResultsInWhite) {
     GradedRun run(false);
-    run.AnyKeys(1);
+    run.Keys({platform::CharKey(platform::kEsc)});
     ASSERT_TRUE(run.Run().outOfKeys);
     EXPECT_EQ(run.Fg(6, 39), static_cast<int>(Colour::White));
     EXPECT_EQ(run.Fg(8, 39), static_cast<int>(Colour::Grey));
@@ -110,7 +111,7 @@ TEST(CriteriaScreen, AMonochromeDisplayShowsTheResultsInWhite) {
 
 TEST(CriteriaScreen, WithoutALogTheExerciseIsUngraded) {
     GradedRun run(true, false);
-    run.AnyKeys(1);
+    run.Keys({platform::CharKey('r')});
     ASSERT_TRUE(run.Run().outOfKeys);
     const std::string why = "Ungraded: the session kept no log (start it with --log FILE). ";
     EXPECT_EQ(run.At(6, 4, why), why);
