@@ -165,6 +165,13 @@ std::string PrepareRunFile(const std::string& path, RunFileTarget& target) {
     return {};
 }
 
+std::string ExerciseRunFileRefusal(const std::string& path) {
+    if (path.empty() || !platform::NamesOneOf(path, {common::kRunFile})) return {};
+    return std::string("TALVERN.001: --run-file ") + common::kRunFile +
+           " is for a run from the cold start: an exercise is judged on its own hours, which a waiting run "
+           "cannot carry; give the run file another name";
+}
+
 std::string WriteRunFileTo(const RunFileTarget& target, const common::RunRecord& record) {
     if (target.path.empty()) return {};
     if (target.evaluation) {
@@ -243,6 +250,10 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    if (std::string refusal = fromExercise ? ExerciseRunFileRefusal(options.runFile) : ""; !refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        return 2;
+    }
     RunFileTarget runFile;
     if (std::string refusal = PrepareRunFile(options.runFile, runFile); !refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
@@ -316,6 +327,12 @@ int HeadlessReplayMain(const Options& options) {
         return status;
     }
     const Options runOptions = ReplayOptions(options, journal.header);
+    if (journal.header.start.from != JournalStart::From::New) {
+        if (std::string refusal = ExerciseRunFileRefusal(options.runFile); !refusal.empty()) {
+            std::fprintf(stderr, "%s\n", refusal.c_str());
+            return 2;
+        }
+    }
     RunFileTarget runFile;
     if (std::string refusal = PrepareRunFile(options.runFile, runFile); !refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());

@@ -156,13 +156,11 @@ TEST_F(Exercises, ASavedStartOfDayGoesOnAsTheRunThatWentOn) {
     EXPECT_EQ(s.plant.runLength, simulator::kDefaultRunDays);
     EXPECT_FALSE(s.plant.reactorOff);
 
-    const Ran resumed = Main({"--headless", "--resume", "day41.snap", "--run-file", common::kRunFile});
+    const Ran resumed = Main({"--headless", "--resume", "day41.snap", "--run-file", "resumed.cor"});
     ASSERT_EQ(resumed.status, 0) << resumed.err;
-    const std::string resumedRun = Bytes(common::kRunFile);
-    platform::DeleteFile(common::kRunFile);  // judged, as the evaluation would
-    const Ran straight = Main({"--headless", "--seed", "7", "--run-file", common::kRunFile});
+    const Ran straight = Main({"--headless", "--seed", "7", "--run-file", "straight.cor"});
     ASSERT_EQ(straight.status, 0);
-    EXPECT_EQ(Bytes(common::kRunFile), resumedRun);
+    EXPECT_EQ(Bytes("straight.cor"), Bytes("resumed.cor"));
     // The same ending; the resumed run names its generator's source, the snapshot, and
     // prints each outage as it comes before its summary.
     const std::string summary = resumed.out.substr(resumed.out.rfind("seed from day41.snap: "));
@@ -229,9 +227,43 @@ TEST_F(Exercises, AHeadlessTryLeavesNothingBehindAndPrintsEachEventAsItActs) {
             names.push_back(entry.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{"drill.toml"});
     }
-    // Handed to the evaluation on request, as before.
-    ASSERT_EQ(Main({"--headless", "--scenario", "drill.toml", "--run-file", common::kRunFile}).status, 0);
-    EXPECT_EQ(Bytes(common::kRunFile).size(), static_cast<size_t>(common::kRunFileSize));
+}
+
+// The evaluation's run file takes a headless run from the cold start; an exercise's is
+// refused there (the waiting run is handed over without its start point, so it would be
+// judged whole and could enter the records), before the run and before its log.
+TEST_F(Exercises, AnExercisesRunFileNeverWaitsForTheEvaluation) {
+    Write("drill.toml", "title = \"Pump failure\"\nseed = 12\ndays = 60\n");
+    ASSERT_EQ(Main({"--headless", "--seed", "7", "--days", "3", "--save-snapshot", "s.snap"}).status, 0);
+    const struct {
+        std::vector<std::string> start;
+        bool exercise;
+    } cases[] = {
+        {{"--scenario", "drill.toml"}, true},
+        {{"--resume", "s.snap"}, true},
+        {{"--scenario=drill.toml"}, true},
+        {{"--seed", "7", "--days", "3"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start.front());
+        std::vector<std::string> arguments{"--headless", "--log", "try.csv", "--run-file", "./TALVERNS.COR"};
+        arguments.insert(arguments.end(), c.start.begin(), c.start.end());
+        const Ran r = Main(arguments);
+        if (c.exercise) {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "TALVERN.001: --run-file TALVERNS.COR is for a run from the cold start: an exercise is "
+                             "judged on its own hours, which a waiting run cannot carry; give the run file another "
+                             "name\n");
+            EXPECT_FALSE(platform::FileExists("try.csv"));
+            EXPECT_FALSE(platform::FileExists(common::kRunFile));
+        } else {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(Bytes(common::kRunFile).size(), static_cast<size_t>(common::kRunFileSize));
+        }
+        platform::DeleteFile("try.csv");
+        platform::DeleteFile(common::kRunFile);
+    }
 }
 
 // An exercise hands the evaluation its start point, the plant as the exercise began, after
