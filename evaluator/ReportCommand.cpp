@@ -18,7 +18,8 @@ namespace evaluator {
 namespace {
 
 constexpr const char* kProgram = "TALVERN.002: ";
-constexpr const char* kUsage = "usage: TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N]";
+constexpr const char* kUsage =
+    "usage: TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N] [--exercise TITLE]";
 
 constexpr int kFileStatus = 1;
 constexpr int kInputStatus = 2;
@@ -83,11 +84,11 @@ std::string ReportNameFor(const std::string& logName) {
 }
 
 CommandOutcome RunReportCommand(const std::vector<std::string>& arguments) {
-    std::optional<std::string> log, out, trainee, seed;
+    std::optional<std::string> log, out, trainee, seed, exercise;
     const struct {
         const char* name;
         std::optional<std::string>* value;
-    } options[] = {{"--report", &log}, {"--trainee", &trainee}, {"--seed", &seed}};
+    } options[] = {{"--report", &log}, {"--trainee", &trainee}, {"--seed", &seed}, {"--exercise", &exercise}};
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         const auto option =
@@ -111,6 +112,7 @@ CommandOutcome RunReportCommand(const std::vector<std::string>& arguments) {
     ReportHeading heading;
     heading.logName = *log;
     heading.trainee = trainee.value_or("");
+    heading.exercise = exercise.value_or("");
     if (seed) {
         heading.seed = common::DecimalWhole(*seed);
         if (!heading.seed) {
@@ -137,6 +139,7 @@ std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::s
     try {
         std::optional<std::string> log, written;
         ReportHeading heading;
+        heading.exercise = ev.exerciseTitle;
         heading.failures = false;
         for (size_t i = 0; i < simulatorOptions.size(); ++i) {
             const std::string& a = simulatorOptions[i];

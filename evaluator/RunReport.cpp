@@ -138,6 +138,7 @@ void Heading(std::string& html, const RunLog& log, const ReportHeading& heading)
     const LogHour& last = log.hours.back();
     html += "<header><h1>Talvern run report</h1><p class=\"run\">";
     std::vector<std::string> parts;
+    if (!heading.exercise.empty()) parts.push_back("Exercise <b>" + HtmlText(heading.exercise) + "</b>");
     if (!heading.trainee.empty()) parts.push_back("Trainee <b>" + HtmlText(heading.trainee) + "</b>");
     if (heading.seed) parts.push_back("seed <b>" + std::to_string(*heading.seed) + "</b>");
     if (heading.failures) parts.push_back(*heading.failures ? "failures <b>on</b>" : "failures off");
@@ -347,7 +348,7 @@ std::string RunReportHtml(const RunLog& log, const std::vector<RunEvent>& events
         "<!DOCTYPE html>\n<html lang=\"en\" dir=\"ltr\"><head><meta charset=\"utf-8\">"
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>Talvern run report: " +
-        HtmlText(heading.logName) + "</title><style>" + kStyle + "</style></head><body>\n";
+        HtmlText(heading.exercise.empty() ? heading.logName : heading.exercise) + "</title><style>" + kStyle + "</style></head><body>\n";
     Heading(html, log, heading);
     if (verdict) VerdictSection(html, *verdict);
     FiguresSection(html, log, events);

@@ -30,6 +30,7 @@ struct ReportHeading {
     std::string trainee;  // "" when not given; any bytes
     std::optional<uint64_t> seed;
     std::optional<bool> failures;  // known when the evaluation writes the report
+    std::string exercise = {};     // the exercise's title, "" for a run from the cold start; any bytes
 };
 
 // The verdict and summary of the evaluation's screen, taken from the screen it draws.

@@ -216,10 +216,10 @@ TEST_F(Exercises, AHeadlessTryLeavesNothingBehindAndPrintsEachEventAsItActs) {
         std::vector<std::string> lines;
         std::istringstream out(tried.out);
         for (std::string line; std::getline(out, line);) lines.push_back(line);
-        ASSERT_GE(lines.size(), 4u) << tried.out;
-        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
-                  (std::vector<std::string>{"day 20 09:00 primary-pump-failure", "day 20 09:00 message \"Pump 1 lost\"",
-                                            "day 25 04:00 demand 80"}));
+        ASSERT_GE(lines.size(), 5u) << tried.out;
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+                  (std::vector<std::string>{"exercise \"Pump failure\"", "day 20 09:00 primary-pump-failure",
+                                            "day 20 09:00 message \"Pump 1 lost\"", "day 25 04:00 demand 80"}));
         EXPECT_TRUE(lines.back().starts_with("seed 12: day ")) << lines.back();
         // Only the scenario is in the working directory.
         std::vector<std::string> names;
@@ -302,9 +302,12 @@ TEST_F(Exercises, AnExerciseHandsTheEvaluationItsStartPoint) {
             EXPECT_EQ(handedOver.size(), options.size());
             continue;
         }
-        ASSERT_EQ(handedOver.size(), options.size() + 1);
-        const std::optional<common::RunRecord> start = common::ReadExerciseStart(handedOver.back());
-        ASSERT_TRUE(start.has_value()) << handedOver.back();
+        // The start point, then the exercise's name for its report: the snapshot's file, as
+        // it was taken in no scenario's session.
+        ASSERT_EQ(handedOver.size(), options.size() + 2);
+        EXPECT_EQ(common::ReadExerciseTitle(handedOver.back()), "s.snap");
+        const std::optional<common::RunRecord> start = common::ReadExerciseStart(handedOver[options.size()]);
+        ASSERT_TRUE(start.has_value()) << handedOver[options.size()];
         EXPECT_EQ(common::EncodeRunRecord(*start),
                   common::EncodeRunRecord(plant::MakeRunRecord(snapshot.plant, snapshot.controlRoom.elapsedSeconds)));
     }
