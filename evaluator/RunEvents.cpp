@@ -177,8 +177,8 @@ std::vector<RunEvent> FindRunEvents(const RunLog& log) {
         }
         if (newMessage) {
             std::string text = message.empty() ? "(message line blank)" : MessageText(message);
-            events.push_back(
-                {i, i, IsFailureMessage(message) ? EventKind::Failure : EventKind::Message, std::move(text)});
+            const bool failure = IsFailureMessage(message);
+            events.push_back({i, i, failure ? EventKind::Failure : EventKind::Message, std::move(text), failure && i == 0});
         }
     }
     endAction(log.hours.size() - 1);

@@ -168,7 +168,8 @@ void FiguresSection(std::string& html, const RunLog& log, const std::vector<RunE
     const LogHour& hottest = *peak(LogColumn::CoreTemp);
     const LogHour& damaged = *peak(LogColumn::Damage);
     std::array<int, 4> counts{};
-    for (const RunEvent& e : events) ++counts[static_cast<size_t>(e.kind)];
+    int presentAtStart = 0;
+    for (const RunEvent& e : events) (e.atStart ? presentAtStart : counts[static_cast<size_t>(e.kind)]) += 1;
 
     html += "<h2>The run in its log</h2><table class=\"figures\">";
     html += Row("Highest core temperature",
@@ -187,7 +188,10 @@ void FiguresSection(std::string& html, const RunLog& log, const std::vector<RunE
     html += Row("Events", HtmlText(counted(EventKind::Outage, "outage", "outages") + ", " +
                                    counted(EventKind::Action, "action", "actions") + ", " +
                                    counted(EventKind::Failure, "failure", "failures") + ", " +
-                                   counted(EventKind::Message, "message change", "message changes")));
+                                   counted(EventKind::Message, "message change", "message changes") +
+                                   (presentAtStart == 0 ? "" : "; " + std::to_string(presentAtStart) + " " +
+                                                                   (presentAtStart == 1 ? "failure" : "failures") +
+                                                                   " present at the start")));
     html += "</table>\n";
 }
 
@@ -218,7 +222,7 @@ void EventsSection(std::string& html, const RunLog& log, const std::vector<RunEv
     for (const RunEvent& e : events) {
         const char* kind = EventKindName(e.kind);
         html += std::string("<tr class=\"") + kind + "\">" + DayHourCells(log.hours[e.hour]) + "<td>" + kind + "<td>" +
-                HtmlText(e.text) + "\n";
+                HtmlText(e.text) + (e.atStart ? " (present at the start)" : "") + "\n";
     }
     html += "</tbody></table>\n";
 }

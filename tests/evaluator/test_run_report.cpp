@@ -422,6 +422,18 @@ TEST(EvaluationReport, TheEvaluationWritesItsVerdictIntoTheReportBesideTheLog) {
 
 // An exercise's report is headed by its name, as the simulator hands it over after the start
 // point; its screens are those of the same exercise without the name, and R hands neither back.
+TEST(RunReport, AFailureUnderWayAtTheStartIsShownAsPresentNotNew) {
+    std::vector<Hour> h = Hours(3);
+    for (Hour& hour : h) hour.message = "WARNING! - Serious Coolant Leak Detected!";
+    h[2].message = "WARNING! - Primary Coolant Pump Failure!";
+    const std::string html = Html(h);
+    EXPECT_NE(html.find("<td>failure<td>WARNING! - Serious Coolant Leak Detected! (present at the start)\n"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td>failure<td>WARNING! - Primary Coolant Pump Failure!\n"), std::string::npos);
+    EXPECT_EQ(Count(html, "(present at the start)"), 1u);
+    EXPECT_NE(html.find(", 1 failure, 0 message changes; 1 failure present at the start</td>"), std::string::npos);
+}
+
 TEST(EvaluationReport, AnExercisesReportNamesTheExercise) {
     const common::RunRecord start = evaluator_testing::RecordRun();
     const std::vector<std::string> options{"--scenario", "drill.toml", "--log=run.csv"};
