@@ -33,16 +33,23 @@ int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<pla
         HandOverWaitingRun(*createPlatform(), OptionArguments(parsed.options));
         return 1;
     }
+    // A kept session records and logs on where it did, into new files.
+    Options started = parsed.options;
+    if (std::string refusal = GoOnWithSession(started, exercise); !refusal.empty()) {
+        platform::RemoveWhatTheStartMade();
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        return 1;
+    }
     // The journal next: a replay's bad journal or start file writes nothing, not even a log.
     RunJournal journal;
     std::string journalLine;
     Exercise replayed;
-    if (const int status = journal.Prepare(parsed.options, exercise, replayed, journalLine); status != 0) {
+    if (const int status = journal.Prepare(started, exercise, replayed, journalLine); status != 0) {
         std::fprintf(stderr, "%s\n", journalLine.c_str());
         return status;
     }
-    if (!parsed.options.replayFile.empty()) exercise = std::move(replayed);
-    const Options options = journal.RunOptions(parsed.options);
+    if (!started.replayFile.empty()) exercise = std::move(replayed);
+    const Options options = journal.RunOptions(started);
     RunLog log;
     std::string logNotice;
     if (!options.logFile.empty()) {

@@ -4,13 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "common/RunFile.h"
+#include "common/Sha256.h"
 
 #include "platform/testing/TestPlatform.h"
 #include "screen/Simulator.h"
 #include "simulator/Autosave.h"
+#include "simulator/Headless.h"
+#include "simulator/Launch.h"
+#include "simulator/RunLog.h"
 #include "simulator/Instructor.h"
 #include "simulator/Options.h"
 #include "exercise/Snapshot.h"
@@ -130,3 +140,89 @@ TEST(Autosave, AFullDiskIsSaidOnceAndTheRunGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The control room of a resumed session: F7 QUIT once the start's notice has stood.
+std::unique_ptr<platform::Platform> QuittingPlatform() {
+    auto io = std::make_unique<platform::TestPlatform>();
+    io->PushKey(platform::FunctionKey(7), 4.0);
+    for (char c : std::string("QUIT\r")) io->PushKey(platform::CharKey(static_cast<uint8_t>(c)), 4.1);
+    return io;
+}
+
+void ResumeAndQuit(const std::vector<std::string>& arguments) {
+    try {
+        simulator::SimulatorMain(arguments, &QuittingPlatform);
+        ADD_FAILURE() << "QUIT hands over";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.program, "TALVERN.002");
+    }
+    platform::DeleteFile(common::kRunFile);
+}
+
+}  // namespace
+
+// A session kept with its journal and log goes on recording and logging when it is resumed:
+// into new files beside the old ones, unless the resume names its own. The journal starts
+// from a copy of the autosave made for it (the autosave is replaced at the next midnight),
+// and replays to the same log.
+TEST(Autosave, AResumedSessionRecordsAndLogsOnIntoNewFiles) {
+    testing_files::ScratchDirectory dir;
+    {
+        platform::TestPlatform io;
+        io.askEndAt = 30.0;
+        screen::Simulator sim(io);
+        sim.rng.FixSequence(5);
+        simulator::SessionInfo session{"trainee1", "h.jnl", "h.csv", {"--seed", "5"}};
+        EXPECT_THROW(simulator::RunSimulator(sim, nullptr, "", {}, &session), ProgramEnded);
+    }
+    // The session's own files, as its journal and log left them.
+    std::ofstream("h.jnl") << "";
+    std::ofstream("h.csv") << "";
+    const std::string autosave = FileText(simulator::kAutosaveFile);
+    ASSERT_FALSE(autosave.empty());
+
+    ResumeAndQuit({"--resume", simulator::kAutosaveFile});
+    EXPECT_EQ(FileText("h.jnl"), "");
+    EXPECT_EQ(FileText("h.csv"), "");
+    EXPECT_EQ(FileText("h-start.snap"), autosave);
+    const std::string journal = FileText("h-2.jnl");
+    EXPECT_NE(journal.find("\nstart snapshot " + common::Sha256Hex(autosave) + " h-start.snap\n"), std::string::npos)
+        << journal;
+    const std::string log = FileText("h-2.csv");
+    EXPECT_TRUE(log.starts_with(simulator::RunLogHeader() + "\n")) << log;
+    EXPECT_GT(std::count(log.begin(), log.end(), '\n'), 2);
+
+    // The new journal replays from its copy to the same log, whatever the autosave holds now.
+    std::ofstream(simulator::kAutosaveFile) << "replaced at a later midnight";
+    simulator::Options replay;
+    replay.headless = true;
+    replay.replayFile = "h-2.jnl";
+    replay.logFile = "replayed.csv";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = simulator::HeadlessReplayMain(replay);
+    testing::internal::GetCapturedStdout();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << said;
+    EXPECT_EQ(FileText("replayed.csv"), log);
+
+    // A resume that names its own journal and log records and logs there, and only there.
+    std::ofstream(simulator::kAutosaveFile) << autosave;
+    ResumeAndQuit({"--resume", simulator::kAutosaveFile, "--record", "k.jnl", "--log", "k.csv"});
+    EXPECT_TRUE(FileText("k.jnl").find("\nstart snapshot " + common::Sha256Hex(autosave) + " k-start.snap\n") !=
+                std::string::npos);
+    EXPECT_FALSE(FileText("k.csv").empty());
+    EXPECT_FALSE(std::filesystem::exists("h-3.jnl"));
+    EXPECT_FALSE(std::filesystem::exists("h-3.csv"));
+
+    // A snapshot that keeps no session starts no journal and no log.
+    simulator::Snapshot plain;
+    ASSERT_EQ(simulator::ReadSnapshot(simulator::kAutosaveFile, plain), "");
+    plain.session.reset();
+    ASSERT_EQ(simulator::WriteSnapshot("plain.snap", plain), "");
+    const auto before = std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator());
+    ResumeAndQuit({"--resume", "plain.snap", "--no-autosave"});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), before);
+}
