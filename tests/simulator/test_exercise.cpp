@@ -16,6 +16,8 @@
 #include "InstructorFixture.h"
 #include "OptionCases.h"
 #include "common/RunFile.h"
+#include "evaluator/RunEvents.h"
+#include "evaluator/RunLogReader.h"
 #include "platform/Files.h"
 #include "simulator/Headless.h"
 #include "simulator/Launch.h"
@@ -414,6 +416,32 @@ TEST_F(Exercises, EveryReadyExerciseLoadsAndRuns) {
         });
         EXPECT_EQ(hours, 12);
         EXPECT_FALSE(room.sim.plant.autoControl) << "the trainee has the desk";
+    }
+}
+
+// A ready exercise's try counts its outages as its report does: the summary's "outages N",
+// the outage lines it prints as they come, and the outages the report finds in its log.
+TEST_F(Exercises, AReadyExercisesTryAndItsReportCountTheSameOutages) {
+    for (const std::string& file : ReadyExercises()) {
+        SCOPED_TRACE(file);
+        const Ran tried = Main({"--headless", "--scenario", file, "--log", "try.csv"});
+        ASSERT_EQ(tried.status, 0) << tried.err;
+        const size_t at = tried.out.rfind(", outages ");
+        ASSERT_NE(at, std::string::npos) << tried.out;
+        const long outages = std::stol(tried.out.substr(at + 10));
+        size_t printed = 0;
+        for (size_t i = tried.out.find(" outage until day "); i != std::string::npos;
+             i = tried.out.find(" outage until day ", i + 1))
+            ++printed;
+        evaluator::RunLog log;
+        ASSERT_FALSE(evaluator::ReadRunLog("try.csv", log));
+        const std::vector<evaluator::RunEvent> events = evaluator::FindRunEvents(log);
+        const long reported = std::count_if(events.begin(), events.end(), [](const evaluator::RunEvent& e) {
+            return e.kind == evaluator::EventKind::Outage;
+        });
+        EXPECT_EQ(static_cast<long>(printed), outages);
+        EXPECT_EQ(reported, outages);
+        platform::DeleteFile("try.csv");
     }
 }
 
