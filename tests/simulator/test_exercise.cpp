@@ -498,10 +498,12 @@ TEST_F(Exercises, TheManualsProcedureForAnExerciseWorksAsWritten) {
     EXPECT_FALSE(platform::FileExists(common::kRunFile));
     while (j + 1 < lines.size() && !lines[j + 1].starts_with(" 4. ")) ++j;
 
-    // 4. The trainee's run: the failure's message at its hour.
+    // 4. The trainee's run, its command on the line below: the failure's message at its hour.
     ASSERT_TRUE(lines[j + 1].starts_with(" 4. ")) << lines[j + 1];
+    ++j;
     const simulator::ParsedOptions parsed = simulator::ParseOptions(CommandOn(lines[j + 1]));
-    ASSERT_EQ(parsed.outcome, simulator::ParsedOptions::Outcome::Run);
+    ASSERT_EQ(parsed.outcome, simulator::ParsedOptions::Outcome::Run) << parsed.refusal;
+    EXPECT_FALSE(parsed.options.journalFile.empty()) << "the session is recorded";
     simulator::Exercise exercise;
     ASSERT_EQ(simulator::ReadExercise(parsed.options, exercise), "");
     const std::string& said = lines[j + 2];
