@@ -189,9 +189,10 @@ void FiguresSection(std::string& html, const RunLog& log, const std::vector<RunE
                                    counted(EventKind::Action, "action", "actions") + ", " +
                                    counted(EventKind::Failure, "failure", "failures") + ", " +
                                    counted(EventKind::Message, "message change", "message changes") +
-                                   (presentAtStart == 0 ? "" : "; " + std::to_string(presentAtStart) + " " +
-                                                                   (presentAtStart == 1 ? "failure" : "failures") +
-                                                                   " present at the start")));
+                                   (presentAtStart == 0 ? ""
+                                                        : "; " + std::to_string(presentAtStart) + " " +
+                                                              (presentAtStart == 1 ? "failure" : "failures") +
+                                                              " present at the start")));
     html += "</table>\n";
 }
 
@@ -352,7 +353,8 @@ std::string RunReportHtml(const RunLog& log, const std::vector<RunEvent>& events
         "<!DOCTYPE html>\n<html lang=\"en\" dir=\"ltr\"><head><meta charset=\"utf-8\">"
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>Talvern run report: " +
-        HtmlText(heading.exercise.empty() ? heading.logName : heading.exercise) + "</title><style>" + kStyle + "</style></head><body>\n";
+        HtmlText(heading.exercise.empty() ? heading.logName : heading.exercise) + "</title><style>" + kStyle +
+        "</style></head><body>\n";
     Heading(html, log, heading);
     if (verdict) VerdictSection(html, *verdict);
     FiguresSection(html, log, events);

@@ -62,7 +62,8 @@ std::string GoOnWithSession(Options& options, Exercise& exercise) {
     }
     if (options.journalFile.empty() || !platform::NamesOneOf(options.resumeFile, {kAutosaveFile})) return {};
     std::vector<uint8_t> bytes;
-    if (std::string refusal = platform::ReadOutsideFile(options.resumeFile, kSnapshotMaxBytes, "a snapshot may be (1 MiB)", bytes);
+    if (std::string refusal =
+            platform::ReadOutsideFile(options.resumeFile, kSnapshotMaxBytes, "a snapshot may be (1 MiB)", bytes);
         !refusal.empty()) {
         return std::string(kProgram) + ": " + refusal;
     }
@@ -72,7 +73,8 @@ std::string GoOnWithSession(Options& options, Exercise& exercise) {
         const std::string refusal = platform::NewFileRefusal(name, common::ProgramFiles());
         if (refusal == platform::kFileExists) continue;
         const std::string shown = platform::PrintableText(name, platform::kOutsideLine);
-        if (!refusal.empty()) return std::string(kProgram) + ": cannot keep the journal's start in '" + shown + "': " + refusal;
+        if (!refusal.empty())
+            return std::string(kProgram) + ": cannot keep the journal's start in '" + shown + "': " + refusal;
         if (const platform::FileError e = platform::CreateFileBytes(name, bytes); e != platform::FileError::None) {
             return std::string(kProgram) + ": cannot keep the journal's start in '" + shown +
                    "': " + platform::FileErrorText(e);

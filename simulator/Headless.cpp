@@ -284,7 +284,8 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
     }
     if (fromExercise) {
         // The exercise by name, then what the trainee will meet, as it comes.
-        std::printf("exercise \"%s\"\n", platform::PrintableText(ExerciseTitle(exercise), platform::kOutsideLine).c_str());
+        std::printf("exercise \"%s\"\n",
+                    platform::PrintableText(ExerciseTitle(exercise), platform::kOutsideLine).c_str());
         run.eventActs = [](const plant::PlantState& p, const plant::ScheduledEvent& e) {
             std::printf("%s\n", EventActsLine(p, e).c_str());
         };

@@ -36,7 +36,8 @@ std::vector<Expected> Events(const std::vector<Hour>& hours) {
     const auto refusal = evaluator::ParseRunLog(report_testing::LogText(hours), log);
     EXPECT_FALSE(refusal) << refusal->reason;
     std::vector<Expected> out;
-    for (const evaluator::RunEvent& e : evaluator::FindRunEvents(log)) out.push_back({e.hour, e.until, e.kind, e.text, e.atStart});
+    for (const evaluator::RunEvent& e : evaluator::FindRunEvents(log))
+        out.push_back({e.hour, e.until, e.kind, e.text, e.atStart});
     return out;
 }
 

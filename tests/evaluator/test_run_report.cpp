@@ -300,7 +300,8 @@ TEST(ReportCommand, ABadLogOrArgumentIsRefusedWithOneLineAndNothingWritten) {
     std::filesystem::create_directory("folder.html");
     ASSERT_EQ(::mkfifo("fifo.csv", 0600), 0);
     std::filesystem::create_symlink("run.csv", "link.html");
-    const std::string usage = " (usage: TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N] [--exercise TITLE])\n";
+    const std::string usage =
+        " (usage: TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N] [--exercise TITLE])\n";
 
     const Refusal cases[] = {
         {"a damaged line",
@@ -451,7 +452,8 @@ TEST(EvaluationReport, AnExercisesReportNamesTheExercise) {
         const std::string page = FileText("run.html");
         EXPECT_EQ(page.find("Exercise <b>") != std::string::npos, named);
         if (named) {
-            EXPECT_NE(page.find("<p class=\"run\">Exercise <b>Pump &lt;failure&gt; drill</b> \u00B7 "), std::string::npos);
+            EXPECT_NE(page.find("<p class=\"run\">Exercise <b>Pump &lt;failure&gt; drill</b> \u00B7 "),
+                      std::string::npos);
             EXPECT_NE(page.find("<title>Talvern run report: Pump &lt;failure&gt; drill</title>"), std::string::npos);
         }
         run.WriteRun(start);

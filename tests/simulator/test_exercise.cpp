@@ -254,9 +254,10 @@ TEST_F(Exercises, AnExercisesRunFileNeverWaitsForTheEvaluation) {
         if (c.exercise) {
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.out, "");
-            EXPECT_EQ(r.err, "TALVERN.001: --run-file TALVERNS.COR is for a run from the cold start: an exercise is "
-                             "judged on its own hours, which a waiting run cannot carry; give the run file another "
-                             "name\n");
+            EXPECT_EQ(r.err,
+                      "TALVERN.001: --run-file TALVERNS.COR is for a run from the cold start: an exercise is "
+                      "judged on its own hours, which a waiting run cannot carry; give the run file another "
+                      "name\n");
             EXPECT_FALSE(platform::FileExists("try.csv"));
             EXPECT_FALSE(platform::FileExists(common::kRunFile));
         } else {

@@ -259,9 +259,10 @@ TEST(Headless, TheSummaryTheCsvAndTheRunFileGiveTheSameFigures) {
             EXPECT_EQ(log.hours.back()[evaluator::LogColumn::Day], s.days);
             EXPECT_EQ(log.hours.back()[evaluator::LogColumn::NetProfit], s.netProfit);
             const std::vector<evaluator::RunEvent> events = evaluator::FindRunEvents(log);
-            EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                                    [](const evaluator::RunEvent& e) { return e.kind == evaluator::EventKind::Outage; }),
-                      s.outages);
+            EXPECT_EQ(
+                std::count_if(events.begin(), events.end(),
+                              [](const evaluator::RunEvent& e) { return e.kind == evaluator::EventKind::Outage; }),
+                s.outages);
 
             std::vector<std::string> handedOver{"--seed", std::to_string(seed), "--log", o.logFile};
             if (failures) handedOver.insert(handedOver.begin(), "--failures");
