@@ -54,18 +54,27 @@ std::string StartCopyName(const std::string& journal) {
 
 }  // namespace
 
-std::string GoOnWithSession(Options& options, Exercise& exercise) {
+std::string GoOnWithSession(Options& options, Exercise& exercise, std::string& notice) {
     if (options.headless || !options.replayFile.empty() || !exercise.resume) return {};
+    bool keptJournal = false;
     if (const std::optional<SessionInfo>& kept = exercise.resume->session) {
+        keptJournal = options.journalFile.empty() && !kept->journal.empty();
         if (options.journalFile.empty()) options.journalFile = kept->journal;
         if (options.logFile.empty()) options.logFile = kept->log;
     }
     if (options.journalFile.empty() || !platform::NamesOneOf(options.resumeFile, {kAutosaveFile})) return {};
+    // Why the copy cannot be made: the resume refused, or a kept journal left out.
+    const auto cannot = [&](const std::string& why) {
+        if (!keptJournal) return std::string(kProgram) + ": " + why;
+        notice = "No Journal: " + why;
+        options.journalFile.clear();
+        return std::string();
+    };
     std::vector<uint8_t> bytes;
     if (std::string refusal =
             platform::ReadOutsideFile(options.resumeFile, kSnapshotMaxBytes, "a snapshot may be (1 MiB)", bytes);
         !refusal.empty()) {
-        return std::string(kProgram) + ": " + refusal;
+        return cannot(refusal);
     }
     const std::string path = StartCopyName(options.journalFile);
     for (int n = 1; n <= 9999; ++n) {
@@ -73,11 +82,9 @@ std::string GoOnWithSession(Options& options, Exercise& exercise) {
         const std::string refusal = platform::NewFileRefusal(name, common::ProgramFiles());
         if (refusal == platform::kFileExists) continue;
         const std::string shown = platform::PrintableText(name, platform::kOutsideLine);
-        if (!refusal.empty())
-            return std::string(kProgram) + ": cannot keep the journal's start in '" + shown + "': " + refusal;
+        if (!refusal.empty()) return cannot("cannot keep the journal's start in '" + shown + "': " + refusal);
         if (const platform::FileError e = platform::CreateFileBytes(name, bytes); e != platform::FileError::None) {
-            return std::string(kProgram) + ": cannot keep the journal's start in '" + shown +
-                   "': " + platform::FileErrorText(e);
+            return cannot("cannot keep the journal's start in '" + shown + "': " + platform::FileErrorText(e));
         }
         platform::MadeForTheStart(name);
         // The run starts from the copy it was made from, so that the two cannot differ.
@@ -88,8 +95,8 @@ std::string GoOnWithSession(Options& options, Exercise& exercise) {
         }
         return {};
     }
-    return std::string(kProgram) + ": cannot keep the journal's start: no free name beside " +
-           platform::PrintableText(path, platform::kOutsideLine);
+    return cannot("cannot keep the journal's start: no free name beside " +
+                  platform::PrintableText(path, platform::kOutsideLine));
 }
 
 SessionInfo DescribeSession(const std::string& journal, const std::string& log,

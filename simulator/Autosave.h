@@ -59,8 +59,10 @@ std::string AutosaveOnEnd(screen::Simulator& sim, const AutosaveState& state);
 // is replaced at the next midnight: so a recorded session resumed from kAutosaveFile starts
 // from a copy of it made for the journal (h-start.snap, or the first free numbered name),
 // which the journal names. "" with `options` and `exercise` set, or the line that says why
-// the session cannot start.
-std::string GoOnWithSession(Options& options, Exercise& exercise);
+// the session cannot start. A kept journal whose copy cannot be made is left out, and
+// `notice` says so for the first screen ("No Journal: ..."): a journal the resume did not
+// ask for never keeps the session from going on.
+std::string GoOnWithSession(Options& options, Exercise& exercise, std::string& notice);
 
 // What the first screen of a new run says about an autosave: "" when there is none, else
 // "Saved Session Found: Day D Hour H", or "Saved Session Ignored: <why>" for a file that is

@@ -143,12 +143,22 @@ TEST(Autosave, AFullDiskIsSaidOnceAndTheRunGoesOn) {
 
 namespace {
 
-// The control room of a resumed session: F7 QUIT once the start's notice has stood.
+// The control room of a resumed session: F7 QUIT once the start's notices have stood.
+double g_quitAt = 4.0;
 std::unique_ptr<platform::Platform> QuittingPlatform() {
     auto io = std::make_unique<platform::TestPlatform>();
-    io->PushKey(platform::FunctionKey(7), 4.0);
-    for (char c : std::string("QUIT\r")) io->PushKey(platform::CharKey(static_cast<uint8_t>(c)), 4.1);
+    io->PushKey(platform::FunctionKey(7), g_quitAt);
+    for (char c : std::string("QUIT\r")) io->PushKey(platform::CharKey(static_cast<uint8_t>(c)), g_quitAt + 0.1);
     return io;
+}
+
+// A run of seed 5 asked to end 30 s in, kept in the autosave with `session`.
+void KeepSession(const simulator::SessionInfo& session) {
+    platform::TestPlatform io;
+    io.askEndAt = 30.0;
+    screen::Simulator sim(io);
+    sim.rng.FixSequence(5);
+    EXPECT_THROW(simulator::RunSimulator(sim, nullptr, "", {}, &session), ProgramEnded);
 }
 
 void ResumeAndQuit(const std::vector<std::string>& arguments) {
@@ -169,14 +179,7 @@ void ResumeAndQuit(const std::vector<std::string>& arguments) {
 // and replays to the same log.
 TEST(Autosave, AResumedSessionRecordsAndLogsOnIntoNewFiles) {
     testing_files::ScratchDirectory dir;
-    {
-        platform::TestPlatform io;
-        io.askEndAt = 30.0;
-        screen::Simulator sim(io);
-        sim.rng.FixSequence(5);
-        simulator::SessionInfo session{"trainee1", "h.jnl", "h.csv", {"--seed", "5"}};
-        EXPECT_THROW(simulator::RunSimulator(sim, nullptr, "", {}, &session), ProgramEnded);
-    }
+    KeepSession({"trainee1", "h.jnl", "h.csv", {"--seed", "5"}});
     // The session's own files, as its journal and log left them.
     std::ofstream("h.jnl") << "";
     std::ofstream("h.csv") << "";
@@ -225,4 +228,22 @@ TEST(Autosave, AResumedSessionRecordsAndLogsOnIntoNewFiles) {
     const auto before = std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator());
     ResumeAndQuit({"--resume", "plain.snap", "--no-autosave"});
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), before);
+}
+
+// A kept journal and log that can no longer be made (their folder is gone) are left out: the
+// session goes on without them, and nothing is made where they were.
+TEST(Autosave, AResumedSessionGoesOnWithoutAJournalOrLogItCannotMake) {
+    testing_files::ScratchDirectory dir;
+    KeepSession({"trainee1", "gone/h.jnl", "gone/h.csv", {"--seed", "5"}});
+    g_quitAt = 8.0;  // after the notice that says the log is left out
+    ResumeAndQuit({"--resume", simulator::kAutosaveFile});
+    g_quitAt = 4.0;
+    EXPECT_FALSE(std::filesystem::exists("gone"));
+    // Asked for on the command line, the same journal refuses the start, as any journal does.
+    testing::internal::CaptureStderr();
+    const int status = simulator::SimulatorMain({"--resume", simulator::kAutosaveFile, "--record", "gone/k.jnl"},
+                                                &QuittingPlatform);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("gone/k-start.snap"), std::string::npos) << said;
 }
