@@ -71,6 +71,14 @@ std::string ExerciseStartArgument(const RunRecord& start) {
     return text;
 }
 
+std::string ExerciseTitleArgument(std::string_view title) { return kExerciseTitleOption + std::string(title); }
+
+std::optional<std::string> ReadExerciseTitle(std::string_view argument) {
+    const std::string_view option = kExerciseTitleOption;
+    if (!argument.starts_with(option)) return std::nullopt;
+    return std::string(argument.substr(option.size()));
+}
+
 std::optional<RunRecord> ReadExerciseStart(std::string_view argument) {
     const std::string_view option = kExerciseStartOption;
     if (!argument.starts_with(option)) return std::nullopt;

@@ -78,6 +78,12 @@ inline constexpr const char* kExerciseStartOption = "--exercise-start=";
 std::string ExerciseStartArgument(const RunRecord& start);
 // The start record from such an argument; nothing for any other text.
 std::optional<RunRecord> ReadExerciseStart(std::string_view argument);
+// The exercise's name for its report, one more argument after the start point: the
+// scenario's title, else the snapshot's file name, after kExerciseTitleOption.
+inline constexpr const char* kExerciseTitleOption = "--exercise-title=";
+std::string ExerciseTitleArgument(std::string_view title);
+// The title from such an argument; nothing for any other text.
+std::optional<std::string> ReadExerciseTitle(std::string_view argument);
 // The exercise's own part of a run: the counts, sums and days since `start` (the days of
 // the exercise from its first day, its length to the run's last day), with the plant's
 // state (the ending, output, core temperature, repairs, average output) as the run ended.

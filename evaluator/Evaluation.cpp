@@ -94,7 +94,8 @@ bool IsExercise(const std::vector<std::string>& simulatorOptions) {
 std::vector<std::string> OptionsForTheSimulator(const std::vector<std::string>& handedOver) {
     std::vector<std::string> options;
     for (const std::string& a : handedOver) {
-        if (!a.starts_with(common::kExerciseStartOption)) options.push_back(a);
+        if (!a.starts_with(common::kExerciseStartOption) && !a.starts_with(common::kExerciseTitleOption))
+            options.push_back(a);
     }
     return options;
 }
@@ -123,6 +124,7 @@ void RunEvaluation(platform::Platform& io, const std::vector<std::string>& simul
     ev.exercise = IsExercise(simulatorOptions);
     for (const std::string& a : simulatorOptions) {
         if (std::optional<common::RunRecord> start = common::ReadExerciseStart(a)) ev.exerciseStart = start;
+        if (std::optional<std::string> title = common::ReadExerciseTitle(a)) ev.exerciseTitle = *title;
     }
     try {
         Evaluate(io, ev, OptionsForTheSimulator(simulatorOptions));

@@ -42,6 +42,8 @@ struct Evaluation {
     // Its start point, when the simulator handed it over (common::ExerciseStartArgument):
     // the run is then judged on what happened since (common::ExercisePart).
     std::optional<common::RunRecord> exerciseStart;
+    // Its name for the run report (common::ExerciseTitleArgument); the screens never show it.
+    std::string exerciseTitle;
 };
 
 // The simulator's options as R hands them back: without the evaluation's own arguments.

@@ -19,7 +19,9 @@ namespace evaluator {
 namespace {
 
 constexpr const char* kProgram = "TALVERN.002: ";
-constexpr const char* kUsage = "usage: TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N] [--scenario FILE]";
+constexpr const char* kUsage =
+    "usage: TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N] [--scenario FILE]"
+    " [--exercise TITLE]";
 
 constexpr int kFileStatus = 1;
 constexpr int kInputStatus = 2;
@@ -91,11 +93,15 @@ std::string ReportNameFor(const std::string& logName) {
 }
 
 CommandOutcome RunReportCommand(const std::vector<std::string>& arguments) {
-    std::optional<std::string> log, out, trainee, seed, scenario;
+    std::optional<std::string> log, out, trainee, seed, scenario, exercise;
     const struct {
         const char* name;
         std::optional<std::string>* value;
-    } options[] = {{"--report", &log}, {"--trainee", &trainee}, {"--seed", &seed}, {"--scenario", &scenario}};
+    } options[] = {{"--report", &log},
+                   {"--trainee", &trainee},
+                   {"--seed", &seed},
+                   {"--scenario", &scenario},
+                   {"--exercise", &exercise}};
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         const auto option =
@@ -119,6 +125,7 @@ CommandOutcome RunReportCommand(const std::vector<std::string>& arguments) {
     ReportHeading heading;
     heading.logName = *log;
     heading.trainee = trainee.value_or("");
+    heading.exercise = exercise.value_or("");
     if (seed) {
         heading.seed = common::DecimalWhole(*seed);
         if (!heading.seed) {
@@ -157,6 +164,7 @@ std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::s
     try {
         std::optional<std::string> log, written;
         ReportHeading heading;
+        heading.exercise = ev.exerciseTitle;
         heading.failures = false;
         for (size_t i = 0; i < simulatorOptions.size(); ++i) {
             const std::string& a = simulatorOptions[i];

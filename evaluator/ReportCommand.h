@@ -1,6 +1,6 @@
 #pragma once
 // Writing the run report, two ways:
-//   TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N]
+//   TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N] [--exercise TITLE]
 // makes the report of a log on the command line, without a screen; and the evaluation,
 // handed the simulator's --log, writes the report of the run it has just judged beside the
 // log, with its verdict and summary.

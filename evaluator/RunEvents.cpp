@@ -177,8 +177,9 @@ std::vector<RunEvent> FindRunEvents(const RunLog& log) {
         }
         if (newMessage) {
             std::string text = message.empty() ? "(message line blank)" : MessageText(message);
+            const bool failure = IsFailureMessage(message);
             events.push_back(
-                {i, i, IsFailureMessage(message) ? EventKind::Failure : EventKind::Message, std::move(text)});
+                {i, i, failure ? EventKind::Failure : EventKind::Message, std::move(text), failure && i == 0});
         }
     }
     endAction(log.hours.size() - 1);

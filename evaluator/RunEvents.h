@@ -12,7 +12,9 @@
 //   one action, from the set points before the first to those after the last. Not on the
 //   first line after an outage, which starts the plant afresh.
 // - A failure: the status message becomes one that reports a failed pump or pump power, a
-//   coolant leak or accident, or a radiation leak.
+//   coolant leak or accident, or a radiation leak. One on the log's first line was already
+//   under way when the logged hours began (a leak in the snapshot an exercise resumes): it
+//   is present at the start, not a new failure.
 // - A message: the status message becomes another one. Numbers in a message do not make it
 //   another (a countdown of days, the hours of emergency power left).
 
@@ -31,6 +33,7 @@ struct RunEvent {
     size_t until = 0;  // index of its last line: an action may go on for hours
     EventKind kind = EventKind::Outage;
     std::string text;  // UTF-8
+    bool atStart = false;  // a failure present at the log's start, not one that happened in it
 };
 
 // The hours a pretest runs without a line of the log.

@@ -145,6 +145,7 @@ void Heading(std::string& html, const RunLog& log, const ReportHeading& heading)
     const LogHour& last = log.hours.back();
     html += "<header><h1>Talvern run report</h1><p class=\"run\">";
     std::vector<std::string> parts;
+    if (!heading.exercise.empty()) parts.push_back("Exercise <b>" + HtmlText(heading.exercise) + "</b>");
     if (!heading.trainee.empty()) parts.push_back("Trainee <b>" + HtmlText(heading.trainee) + "</b>");
     if (heading.seed) parts.push_back("seed <b>" + std::to_string(*heading.seed) + "</b>");
     if (heading.failures) parts.push_back(*heading.failures ? "failures <b>on</b>" : "failures off");
@@ -174,7 +175,8 @@ void FiguresSection(std::string& html, const RunLog& log, const std::vector<RunE
     const LogHour& hottest = *peak(LogColumn::CoreTemp);
     const LogHour& damaged = *peak(LogColumn::Damage);
     std::array<int, 4> counts{};
-    for (const RunEvent& e : events) ++counts[static_cast<size_t>(e.kind)];
+    int presentAtStart = 0;
+    for (const RunEvent& e : events) (e.atStart ? presentAtStart : counts[static_cast<size_t>(e.kind)]) += 1;
 
     html += "<h2>The run in its log</h2><table class=\"figures\">";
     html += Row("Highest core temperature",
@@ -193,7 +195,11 @@ void FiguresSection(std::string& html, const RunLog& log, const std::vector<RunE
     html += Row("Events", HtmlText(counted(EventKind::Outage, "outage", "outages") + ", " +
                                    counted(EventKind::Action, "action", "actions") + ", " +
                                    counted(EventKind::Failure, "failure", "failures") + ", " +
-                                   counted(EventKind::Message, "message change", "message changes")));
+                                   counted(EventKind::Message, "message change", "message changes") +
+                                   (presentAtStart == 0 ? ""
+                                                        : "; " + std::to_string(presentAtStart) + " " +
+                                                              (presentAtStart == 1 ? "failure" : "failures") +
+                                                              " present at the start")));
     html += "</table>\n";
 }
 
@@ -272,7 +278,7 @@ void EventsSection(std::string& html, const RunLog& log, const std::vector<RunEv
     for (const RunEvent& e : events) {
         const char* kind = EventKindName(e.kind);
         html += std::string("<tr class=\"") + kind + "\">" + DayHourCells(log.hours[e.hour]) + "<td>" + kind + "<td>" +
-                HtmlText(e.text) + "\n";
+                HtmlText(e.text) + (e.atStart ? " (present at the start)" : "") + "\n";
     }
     html += "</tbody></table>\n";
 }
@@ -402,7 +408,8 @@ std::string RunReportHtml(const RunLog& log, const std::vector<RunEvent>& events
         "<!DOCTYPE html>\n<html lang=\"en\" dir=\"ltr\"><head><meta charset=\"utf-8\">"
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>Talvern run report: " +
-        HtmlText(heading.logName) + "</title><style>" + kStyle + "</style></head><body>\n";
+        HtmlText(heading.exercise.empty() ? heading.logName : heading.exercise) + "</title><style>" + kStyle +
+        "</style></head><body>\n";
     Heading(html, log, heading);
     if (heading.grade) CriteriaSection(html, *heading.grade);
     if (verdict) VerdictSection(html, *verdict);

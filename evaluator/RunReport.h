@@ -34,6 +34,7 @@ struct ReportHeading {
     // An exercise's criteria and grade, when the session was one: a table at the top, and
     // each limit's band and each task's cue and action marked on the charts.
     const ExerciseGrade* grade = nullptr;
+    std::string exercise = {};     // the exercise's title, "" for a run from the cold start; any bytes
 };
 
 // The verdict and summary of the evaluation's screen, taken from the screen it draws.

@@ -4,7 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ProgramFiles.h"
 #include "platform/Files.h"
+#include "platform/LogFile.h"
+#include "platform/PrintableText.h"
 #include "screen/MessageLine.h"
 #include "simulator/Instructor.h"
 #include "platform/OutsideFile.h"
@@ -39,7 +42,62 @@ std::string Kept(const std::string& text) {
     return text;
 }
 
+// The name of the journal's copy of its start: the journal's name without its extension,
+// then "-start.snap".
+std::string StartCopyName(const std::string& journal) {
+    const size_t slash = journal.rfind('/');
+    const size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = journal.rfind('.');
+    const std::string stem = dot == std::string::npos || dot <= base ? journal : journal.substr(0, dot);
+    return stem + "-start.snap";
+}
+
 }  // namespace
+
+std::string GoOnWithSession(Options& options, Exercise& exercise, std::string& notice) {
+    if (options.headless || !options.replayFile.empty() || !exercise.resume) return {};
+    bool keptJournal = false;
+    if (const std::optional<SessionInfo>& kept = exercise.resume->session) {
+        keptJournal = options.journalFile.empty() && !kept->journal.empty();
+        if (options.journalFile.empty()) options.journalFile = kept->journal;
+        if (options.logFile.empty()) options.logFile = kept->log;
+    }
+    if (options.journalFile.empty() || !platform::NamesOneOf(options.resumeFile, {kAutosaveFile})) return {};
+    // Why the copy cannot be made: the resume refused, or a kept journal left out.
+    const auto cannot = [&](const std::string& why) {
+        if (!keptJournal) return std::string(kProgram) + ": " + why;
+        notice = "No Journal: " + why;
+        options.journalFile.clear();
+        return std::string();
+    };
+    std::vector<uint8_t> bytes;
+    if (std::string refusal =
+            platform::ReadOutsideFile(options.resumeFile, kSnapshotMaxBytes, "a snapshot may be (1 MiB)", bytes);
+        !refusal.empty()) {
+        return cannot(refusal);
+    }
+    const std::string path = StartCopyName(options.journalFile);
+    for (int n = 1; n <= 9999; ++n) {
+        const std::string name = platform::NumberedLogName(path, n);
+        const std::string refusal = platform::NewFileRefusal(name, common::ProgramFiles());
+        if (refusal == platform::kFileExists) continue;
+        const std::string shown = platform::PrintableText(name, platform::kOutsideLine);
+        if (!refusal.empty()) return cannot("cannot keep the journal's start in '" + shown + "': " + refusal);
+        if (const platform::FileError e = platform::CreateFileBytes(name, bytes); e != platform::FileError::None) {
+            return cannot("cannot keep the journal's start in '" + shown + "': " + platform::FileErrorText(e));
+        }
+        platform::MadeForTheStart(name);
+        // The run starts from the copy it was made from, so that the two cannot differ.
+        options.resumeFile = name;
+        exercise = {};
+        if (std::string refusal = ReadExercise(options, exercise); !refusal.empty()) {
+            return std::string(kProgram) + ": " + refusal;
+        }
+        return {};
+    }
+    return cannot("cannot keep the journal's start: no free name beside " +
+                  platform::PrintableText(path, platform::kOutsideLine));
+}
 
 SessionInfo DescribeSession(const std::string& journal, const std::string& log,
                             const std::vector<std::string>& options) {

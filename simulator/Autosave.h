@@ -17,6 +17,8 @@
 
 #include "screen/Simulator.h"
 #include "exercise/Snapshot.h"
+#include "simulator/Exercise.h"
+#include "simulator/Options.h"
 
 namespace simulator {
 
@@ -49,6 +51,18 @@ void AutosaveAtMidnight(screen::Simulator& sim, AutosaveState& state, const Snap
 // The run as it stands written as the autosave; the line for standard error after the
 // terminal is restored, saying how to go on (or why the session could not be kept).
 std::string AutosaveOnEnd(screen::Simulator& sim, const AutosaveState& state);
+
+// A session resumed in the control room goes on as it was kept: where the snapshot's session
+// names a journal or a log and the resume gives no --record or --log of its own, the run
+// records into a new journal and logs into a new log beside the old ones (the first free
+// name: h-2.jnl beside h.jnl). A journal needs its start file as it was, and the autosave
+// is replaced at the next midnight: so a recorded session resumed from kAutosaveFile starts
+// from a copy of it made for the journal (h-start.snap, or the first free numbered name),
+// which the journal names. "" with `options` and `exercise` set, or the line that says why
+// the session cannot start. A kept journal whose copy cannot be made is left out, and
+// `notice` says so for the first screen ("No Journal: ..."): a journal the resume did not
+// ask for never keeps the session from going on.
+std::string GoOnWithSession(Options& options, Exercise& exercise, std::string& notice);
 
 // What the first screen of a new run says about an autosave: "" when there is none, else
 // "Saved Session Found: Day D Hour H", or "Saved Session Ignored: <why>" for a file that is

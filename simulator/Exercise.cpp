@@ -73,6 +73,11 @@ std::string ReadExercise(const Options& options, Exercise& out) {
     return {};
 }
 
+std::string ExerciseTitle(const Exercise& e) {
+    if (!e.info.title.empty()) return e.info.title;
+    return e.resumeFile;
+}
+
 const Snapshot* StartSnapshot(const Exercise& e) {
     if (e.resume) return &*e.resume;
     if (e.scenario && e.scenario->start) return &*e.scenario->start;

@@ -35,6 +35,10 @@ struct Exercise {
 // file is wrong and why. Without either option `out` stays empty.
 std::string ReadExercise(const Options& options, Exercise& out);
 
+// The exercise's name for its report and its try: the scenario's title (a snapshot taken
+// in a scenario's session keeps it), else the snapshot's file name as given.
+std::string ExerciseTitle(const Exercise& exercise);
+
 // Whether the exercise starts from a snapshot (resumed, or the scenario's start).
 const Snapshot* StartSnapshot(const Exercise& exercise);
 

@@ -164,6 +164,13 @@ std::string PrepareRunFile(const std::string& path, RunFileTarget& target) {
     return {};
 }
 
+std::string ExerciseRunFileRefusal(const std::string& path) {
+    if (path.empty() || !platform::NamesOneOf(path, {common::kRunFile})) return {};
+    return std::string("TALVERN.001: --run-file ") + common::kRunFile +
+           " is for a run from the cold start: an exercise is judged on its own hours, which a waiting run "
+           "cannot carry; give the run file another name";
+}
+
 std::string WriteRunFileTo(const RunFileTarget& target, const common::RunRecord& record) {
     if (target.path.empty()) return {};
     if (target.evaluation) {
@@ -242,6 +249,10 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    if (std::string refusal = fromExercise ? ExerciseRunFileRefusal(options.runFile) : ""; !refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        return 2;
+    }
     RunFileTarget runFile;
     if (std::string refusal = PrepareRunFile(options.runFile, runFile); !refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
@@ -271,7 +282,9 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
         run = plant::StartUnattendedRun(seed, days, training);
     }
     if (fromExercise) {
-        // What the trainee will meet, as it comes.
+        // The exercise by name, then what the trainee will meet, as it comes.
+        std::printf("exercise \"%s\"\n",
+                    platform::PrintableText(ExerciseTitle(exercise), platform::kOutsideLine).c_str());
         run.eventActs = [](const plant::PlantState& p, const plant::ScheduledEvent& e) {
             std::printf("%s\n", EventActsLine(p, e).c_str());
         };
@@ -315,6 +328,12 @@ int HeadlessReplayMain(const Options& options) {
         return status;
     }
     const Options runOptions = ReplayOptions(options, journal.header);
+    if (journal.header.start.from != JournalStart::From::New) {
+        if (std::string refusal = ExerciseRunFileRefusal(options.runFile); !refusal.empty()) {
+            std::fprintf(stderr, "%s\n", refusal.c_str());
+            return 2;
+        }
+    }
     RunFileTarget runFile;
     if (std::string refusal = PrepareRunFile(options.runFile, runFile); !refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());

@@ -33,16 +33,34 @@ int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<pla
         HandOverWaitingRun(*createPlatform(), OptionArguments(parsed.options));
         return 1;
     }
+    // A kept session records and logs on where it did, into new files.
+    // A journal or log it did not ask for never keeps it from going on: each is left out, and
+    // the first screen says why.
+    Options started = parsed.options;
+    std::string sessionNotice;
+    if (std::string refusal = GoOnWithSession(started, exercise, sessionNotice); !refusal.empty()) {
+        platform::RemoveWhatTheStartMade();
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        return 1;
+    }
+    const bool keptLog = started.logFile != parsed.options.logFile;
     // The journal next: a replay's bad journal or start file writes nothing, not even a log.
     RunJournal journal;
     std::string journalLine;
     Exercise replayed;
-    if (const int status = journal.Prepare(parsed.options, exercise, replayed, journalLine); status != 0) {
-        std::fprintf(stderr, "%s\n", journalLine.c_str());
-        return status;
+    int journalStatus = journal.Prepare(started, exercise, replayed, journalLine);
+    if (journalStatus != 0 && started.journalFile != parsed.options.journalFile) {
+        sessionNotice = "No Journal: " + journalLine.substr(journalLine.find(": ") + 2);
+        started.journalFile.clear();
+        journal = RunJournal{};
+        journalStatus = journal.Prepare(started, exercise, replayed, journalLine);
     }
-    if (!parsed.options.replayFile.empty()) exercise = std::move(replayed);
-    const Options options = journal.RunOptions(parsed.options);
+    if (journalStatus != 0) {
+        std::fprintf(stderr, "%s\n", journalLine.c_str());
+        return journalStatus;
+    }
+    if (!started.replayFile.empty()) exercise = std::move(replayed);
+    const Options options = journal.RunOptions(started);
     RunLog log;
     std::string logNotice;
     if (!options.logFile.empty()) {
@@ -50,7 +68,7 @@ int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<pla
         if (failure.empty()) platform::MadeForTheStart(log.Name());
         // A later run of the session (its first log is there) goes on without a log and
         // says why on the message line; a first run with a log it cannot have does not start.
-        if (!failure.empty() && log.FollowsEarlierLog()) {
+        if (!failure.empty() && (log.FollowsEarlierLog() || keptLog)) {
             logNotice = "No Run Log: " + failure.substr(failure.find(": ") + 2);
         } else if (!failure.empty()) {
             platform::RemoveWhatTheStartMade();
@@ -72,8 +90,8 @@ int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<pla
         const SessionInfo session = DescribeSession(journal.RecordName(), log.Active() ? log.Name() : std::string(),
                                                     OptionArguments(options));
         const bool autosave = !options.noAutosave && !journal.Replaying();
-        failure = RunSimulator(sim, log.Active() ? &log : nullptr, logNotice.empty() ? journal.Notice() : logNotice,
-                               exercise, autosave ? &session : nullptr);
+        const std::string& notice = !logNotice.empty() ? logNotice : !sessionNotice.empty() ? sessionNotice : journal.Notice();
+        failure = RunSimulator(sim, log.Active() ? &log : nullptr, notice, exercise, autosave ? &session : nullptr);
     }
     // Only a run file that could not be written comes back here: the terminal is handed back
     // first, so that the line stays readable.

@@ -111,6 +111,7 @@ std::string RunSimulator(screen::Simulator& sim, RunLog* log, const std::string&
     if (exercise.resume || exercise.scenario) {
         sim.evaluationOptions.push_back(
             common::ExerciseStartArgument(plant::MakeRunRecord(sim.plant, sim.display.elapsedSeconds)));
+        sim.evaluationOptions.push_back(common::ExerciseTitleArgument(ExerciseTitle(exercise)));
     }
     // Not in a recorded run: its replay, which keeps no session, could not wait the same.
     if (autosave && autosave->journal.empty() && !StartSnapshot(exercise) && !exercise.scenario) {

@@ -22,11 +22,13 @@ struct Expected {
     size_t until;
     EventKind kind;
     std::string text;
+    bool atStart = false;
     bool operator==(const Expected&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Expected& e) {
-    return out << "{" << e.hour << ".." << e.until << " " << static_cast<int>(e.kind) << " '" << e.text << "'}";
+    return out << "{" << e.hour << ".." << e.until << " " << static_cast<int>(e.kind) << " '" << e.text << "'"
+               << (e.atStart ? " at the start" : "") << "}";
 }
 
 std::vector<Expected> Events(const std::vector<Hour>& hours) {
@@ -34,7 +36,8 @@ std::vector<Expected> Events(const std::vector<Hour>& hours) {
     const auto refusal = evaluator::ParseRunLog(report_testing::LogText(hours), log);
     EXPECT_FALSE(refusal) << refusal->reason;
     std::vector<Expected> out;
-    for (const evaluator::RunEvent& e : evaluator::FindRunEvents(log)) out.push_back({e.hour, e.until, e.kind, e.text});
+    for (const evaluator::RunEvent& e : evaluator::FindRunEvents(log))
+        out.push_back({e.hour, e.until, e.kind, e.text, e.atStart});
     return out;
 }
 
@@ -154,6 +157,18 @@ std::vector<Case> Cases() {
                          {{1, 1, EventKind::Failure, "WARNING! - Primary Coolant Pump Failure!"},
                           {3, 3, EventKind::Message, "Emergency Power Activated, 72Hours Remain"},
                           {5, 5, EventKind::Message, "(message line blank)"}}});
+    }
+    {
+        // A leak under way in the snapshot the log's run resumed: there at the start, and
+        // the pump that fails later is the one new failure.
+        std::vector<Hour> h = Hours(4, AtPower(31, 1));
+        for (Hour& hour : h) hour.message = "WARNING! - Serious Coolant Leak Detected!";
+        h[2].message = "WARNING! - Primary Coolant Pump Failure!";
+        cases.push_back({"a failure under way at the start",
+                         h,
+                         {{0, 0, EventKind::Failure, "WARNING! - Serious Coolant Leak Detected!", true},
+                          {2, 2, EventKind::Failure, "WARNING! - Primary Coolant Pump Failure!"},
+                          {3, 3, EventKind::Failure, "WARNING! - Serious Coolant Leak Detected!"}}});
     }
     {
         std::vector<Hour> h = Hours(2, AtPower(1, 0));

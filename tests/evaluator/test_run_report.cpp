@@ -300,7 +300,8 @@ TEST(ReportCommand, ABadLogOrArgumentIsRefusedWithOneLineAndNothingWritten) {
     std::filesystem::create_directory("folder.html");
     ASSERT_EQ(::mkfifo("fifo.csv", 0600), 0);
     std::filesystem::create_symlink("run.csv", "link.html");
-    const std::string usage = " (usage: TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N] [--scenario FILE])\n";
+    const std::string usage = " (usage: TALVERN.002 --report LOG [OUT.html] [--trainee NAME] [--seed N] [--scenario FILE]"
+                              " [--exercise TITLE])\n";
 
     const Refusal cases[] = {
         {"a damaged line",
@@ -418,6 +419,50 @@ TEST(EvaluationReport, TheEvaluationWritesItsVerdictIntoTheReportBesideTheLog) {
         EXPECT_NE(page.find("<tr><td>Total Power Generated</td><td>9,000,000 MW</td></tr>"), std::string::npos);
         EXPECT_EQ(Count(page, "<tr class=\""), 6u);
     }
+}
+
+// An exercise's report is headed by its name, as the simulator hands it over after the start
+// point; its screens are those of the same exercise without the name, and R hands neither back.
+TEST(RunReport, AFailureUnderWayAtTheStartIsShownAsPresentNotNew) {
+    std::vector<Hour> h = Hours(3);
+    for (Hour& hour : h) hour.message = "WARNING! - Serious Coolant Leak Detected!";
+    h[2].message = "WARNING! - Primary Coolant Pump Failure!";
+    const std::string html = Html(h);
+    EXPECT_NE(html.find("<td>failure<td>WARNING! - Serious Coolant Leak Detected! (present at the start)\n"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td>failure<td>WARNING! - Primary Coolant Pump Failure!\n"), std::string::npos);
+    EXPECT_EQ(Count(html, "(present at the start)"), 1u);
+    EXPECT_NE(html.find(", 1 failure, 0 message changes; 1 failure present at the start</td>"), std::string::npos);
+}
+
+TEST(EvaluationReport, AnExercisesReportNamesTheExercise) {
+    const common::RunRecord start = evaluator_testing::RecordRun();
+    const std::vector<std::string> options{"--scenario", "drill.toml", "--log=run.csv"};
+    std::string screens[2];
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named);
+        evaluator_testing::EvaluatorRun run;
+        std::ofstream("run.csv") << LogText(EventfulRun());
+        run.WriteRun(start);
+        run.simulatorOptions = options;
+        run.simulatorOptions.push_back(common::ExerciseStartArgument(start));
+        if (named) run.simulatorOptions.push_back(common::ExerciseTitleArgument("Pump <failure> drill"));
+        EXPECT_TRUE(run.Run().outOfKeys);
+        screens[named] = ScreenDump(run.io.screen);
+        const std::string page = FileText("run.html");
+        EXPECT_EQ(page.find("Exercise <b>") != std::string::npos, named);
+        if (named) {
+            EXPECT_NE(page.find("<p class=\"run\">Exercise <b>Pump &lt;failure&gt; drill</b> \u00B7 "),
+                      std::string::npos);
+            EXPECT_NE(page.find("<title>Talvern run report: Pump &lt;failure&gt; drill</title>"), std::string::npos);
+        }
+        run.WriteRun(start);
+        run.Keys({platform::CharKey('R')});
+        const evaluator_testing::Outcome again = run.Run();
+        ASSERT_TRUE(again.ended.has_value());
+        EXPECT_EQ(again.ended->arguments, options);
+    }
+    EXPECT_EQ(screens[0], screens[1]);
 }
 
 TEST(EvaluationReport, AReportThatCannotBeWrittenLeavesTheEvaluationAsItIs) {

@@ -16,6 +16,8 @@
 #include "InstructorFixture.h"
 #include "OptionCases.h"
 #include "common/RunFile.h"
+#include "evaluator/RunEvents.h"
+#include "evaluator/RunLogReader.h"
 #include "platform/Files.h"
 #include "simulator/Headless.h"
 #include "simulator/Launch.h"
@@ -156,13 +158,11 @@ TEST_F(Exercises, ASavedStartOfDayGoesOnAsTheRunThatWentOn) {
     EXPECT_EQ(s.plant.runLength, simulator::kDefaultRunDays);
     EXPECT_FALSE(s.plant.reactorOff);
 
-    const Ran resumed = Main({"--headless", "--resume", "day41.snap", "--run-file", common::kRunFile});
+    const Ran resumed = Main({"--headless", "--resume", "day41.snap", "--run-file", "resumed.cor"});
     ASSERT_EQ(resumed.status, 0) << resumed.err;
-    const std::string resumedRun = Bytes(common::kRunFile);
-    platform::DeleteFile(common::kRunFile);  // judged, as the evaluation would
-    const Ran straight = Main({"--headless", "--seed", "7", "--run-file", common::kRunFile});
+    const Ran straight = Main({"--headless", "--seed", "7", "--run-file", "straight.cor"});
     ASSERT_EQ(straight.status, 0);
-    EXPECT_EQ(Bytes(common::kRunFile), resumedRun);
+    EXPECT_EQ(Bytes("straight.cor"), Bytes("resumed.cor"));
     // The same ending; the resumed run names its generator's source, the snapshot, and
     // prints each outage as it comes before its summary.
     const std::string summary = resumed.out.substr(resumed.out.rfind("seed from day41.snap: "));
@@ -218,10 +218,10 @@ TEST_F(Exercises, AHeadlessTryLeavesNothingBehindAndPrintsEachEventAsItActs) {
         std::vector<std::string> lines;
         std::istringstream out(tried.out);
         for (std::string line; std::getline(out, line);) lines.push_back(line);
-        ASSERT_GE(lines.size(), 4u) << tried.out;
-        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
-                  (std::vector<std::string>{"day 20 09:00 primary-pump-failure", "day 20 09:00 message \"Pump 1 lost\"",
-                                            "day 25 04:00 demand 80"}));
+        ASSERT_GE(lines.size(), 5u) << tried.out;
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+                  (std::vector<std::string>{"exercise \"Pump failure\"", "day 20 09:00 primary-pump-failure",
+                                            "day 20 09:00 message \"Pump 1 lost\"", "day 25 04:00 demand 80"}));
         EXPECT_TRUE(lines.back().starts_with("seed 12: day ")) << lines.back();
         // Only the scenario is in the working directory.
         std::vector<std::string> names;
@@ -229,9 +229,44 @@ TEST_F(Exercises, AHeadlessTryLeavesNothingBehindAndPrintsEachEventAsItActs) {
             names.push_back(entry.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{"drill.toml"});
     }
-    // Handed to the evaluation on request, as before.
-    ASSERT_EQ(Main({"--headless", "--scenario", "drill.toml", "--run-file", common::kRunFile}).status, 0);
-    EXPECT_EQ(Bytes(common::kRunFile).size(), static_cast<size_t>(common::kRunFileSize));
+}
+
+// The evaluation's run file takes a headless run from the cold start; an exercise's is
+// refused there (the waiting run is handed over without its start point, so it would be
+// judged whole and could enter the records), before the run and before its log.
+TEST_F(Exercises, AnExercisesRunFileNeverWaitsForTheEvaluation) {
+    Write("drill.toml", "title = \"Pump failure\"\nseed = 12\ndays = 60\n");
+    ASSERT_EQ(Main({"--headless", "--seed", "7", "--days", "3", "--save-snapshot", "s.snap"}).status, 0);
+    const struct {
+        std::vector<std::string> start;
+        bool exercise;
+    } cases[] = {
+        {{"--scenario", "drill.toml"}, true},
+        {{"--resume", "s.snap"}, true},
+        {{"--scenario=drill.toml"}, true},
+        {{"--seed", "7", "--days", "3"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start.front());
+        std::vector<std::string> arguments{"--headless", "--log", "try.csv", "--run-file", "./TALVERNS.COR"};
+        arguments.insert(arguments.end(), c.start.begin(), c.start.end());
+        const Ran r = Main(arguments);
+        if (c.exercise) {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err,
+                      "TALVERN.001: --run-file TALVERNS.COR is for a run from the cold start: an exercise is "
+                      "judged on its own hours, which a waiting run cannot carry; give the run file another "
+                      "name\n");
+            EXPECT_FALSE(platform::FileExists("try.csv"));
+            EXPECT_FALSE(platform::FileExists(common::kRunFile));
+        } else {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(Bytes(common::kRunFile).size(), static_cast<size_t>(common::kRunFileSize));
+        }
+        platform::DeleteFile("try.csv");
+        platform::DeleteFile(common::kRunFile);
+    }
 }
 
 // An exercise hands the evaluation its start point, the plant as the exercise began, after
@@ -270,9 +305,12 @@ TEST_F(Exercises, AnExerciseHandsTheEvaluationItsStartPoint) {
             EXPECT_EQ(handedOver.size(), options.size());
             continue;
         }
-        ASSERT_EQ(handedOver.size(), options.size() + 1);
-        const std::optional<common::RunRecord> start = common::ReadExerciseStart(handedOver.back());
-        ASSERT_TRUE(start.has_value()) << handedOver.back();
+        // The start point, then the exercise's name for its report: the snapshot's file, as
+        // it was taken in no scenario's session.
+        ASSERT_EQ(handedOver.size(), options.size() + 2);
+        EXPECT_EQ(common::ReadExerciseTitle(handedOver.back()), "s.snap");
+        const std::optional<common::RunRecord> start = common::ReadExerciseStart(handedOver[options.size()]);
+        ASSERT_TRUE(start.has_value()) << handedOver[options.size()];
         EXPECT_EQ(common::EncodeRunRecord(*start),
                   common::EncodeRunRecord(plant::MakeRunRecord(snapshot.plant, snapshot.controlRoom.elapsedSeconds)));
     }
@@ -382,6 +420,32 @@ TEST_F(Exercises, EveryReadyExerciseLoadsAndRuns) {
     }
 }
 
+// A ready exercise's try counts its outages as its report does: the summary's "outages N",
+// the outage lines it prints as they come, and the outages the report finds in its log.
+TEST_F(Exercises, AReadyExercisesTryAndItsReportCountTheSameOutages) {
+    for (const std::string& file : ReadyExercises()) {
+        SCOPED_TRACE(file);
+        const Ran tried = Main({"--headless", "--scenario", file, "--log", "try.csv"});
+        ASSERT_EQ(tried.status, 0) << tried.err;
+        const size_t at = tried.out.rfind(", outages ");
+        ASSERT_NE(at, std::string::npos) << tried.out;
+        const long outages = std::stol(tried.out.substr(at + 10));
+        size_t printed = 0;
+        for (size_t i = tried.out.find(" outage until day "); i != std::string::npos;
+             i = tried.out.find(" outage until day ", i + 1))
+            ++printed;
+        evaluator::RunLog log;
+        ASSERT_FALSE(evaluator::ReadRunLog("try.csv", log));
+        const std::vector<evaluator::RunEvent> events = evaluator::FindRunEvents(log);
+        const long reported = std::count_if(events.begin(), events.end(), [](const evaluator::RunEvent& e) {
+            return e.kind == evaluator::EventKind::Outage;
+        });
+        EXPECT_EQ(static_cast<long>(printed), outages);
+        EXPECT_EQ(reported, outages);
+        platform::DeleteFile("try.csv");
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -435,10 +499,12 @@ TEST_F(Exercises, TheManualsProcedureForAnExerciseWorksAsWritten) {
     EXPECT_FALSE(platform::FileExists(common::kRunFile));
     while (j + 1 < lines.size() && !lines[j + 1].starts_with(" 4. ")) ++j;
 
-    // 4. The trainee's run: the failure's message at its hour.
+    // 4. The trainee's run, its command on the line below: the failure's message at its hour.
     ASSERT_TRUE(lines[j + 1].starts_with(" 4. ")) << lines[j + 1];
+    ++j;
     const simulator::ParsedOptions parsed = simulator::ParseOptions(CommandOn(lines[j + 1]));
-    ASSERT_EQ(parsed.outcome, simulator::ParsedOptions::Outcome::Run);
+    ASSERT_EQ(parsed.outcome, simulator::ParsedOptions::Outcome::Run) << parsed.refusal;
+    EXPECT_FALSE(parsed.options.journalFile.empty()) << "the session is recorded";
     simulator::Exercise exercise;
     ASSERT_EQ(simulator::ReadExercise(parsed.options, exercise), "");
     const std::string& said = lines[j + 2];

@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "OptionCases.h"
 #include "common/RunFile.h"
+#include "evaluator/Evaluation.h"
+#include "evaluator/RunEvents.h"
+#include "evaluator/RunLogReader.h"
 #include "plant/RunRecord.h"
 #include "platform/Files.h"
 #include "platform/testing/TestPlatform.h"
@@ -192,10 +198,28 @@ TEST(Headless, OptionsAreCheckedBeforeAnythingRuns) {
     });
 }
 
-// One run's figures are the same wherever they are read: the summary line, the --seeds CSV
-// and the run file the evaluation judges (the last day, total power, net profit, meltdown,
-// and the outages as the run file's maintenance and refuelling counts), with and without
-// failures, seed 107 with failures among them (a plant that cannot come to its end).
+// The evaluation of a run file with the simulator's options, to its exit prompt: its
+// report beside the log is written by then.
+void Evaluate(const std::string& runFile, const std::vector<std::string>& options) {
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(platform::ReadFileBytes(runFile, bytes, false, 4096), platform::FileError::None);
+    ASSERT_EQ(platform::WriteWholeFile(common::kRunFile, bytes), platform::FileError::None);
+    platform::TestPlatform io;
+    for (int i = 1; i <= 3; ++i) io.PushKey(platform::CharKey(' '), i);  // the record screens
+    EXPECT_THROW(evaluator::RunEvaluation(io, options), platform::OutOfKeys);
+    EXPECT_FALSE(platform::FileExists(common::kRunFile));
+}
+
+std::string Text(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One run's figures are the same wherever they are read: the summary line, the --seeds CSV,
+// the log's last line, the run file the evaluation judges and the evaluation's report (the
+// last day, total power, net profit, meltdown, the seed, and the outages as the run file's
+// maintenance and refuelling counts and the report's outages), with and without failures,
+// seed 107 with failures among them (a plant that cannot come to its end).
 TEST(Headless, TheSummaryTheCsvAndTheRunFileGiveTheSameFigures) {
     testing_files::ScratchDirectory dir;
     for (const uint64_t seed : {1u, 11u, 107u}) {
@@ -205,7 +229,9 @@ TEST(Headless, TheSummaryTheCsvAndTheRunFileGiveTheSameFigures) {
             o.headless = true;
             o.seed = seed;
             o.failures = failures;
-            o.runFile = "run-" + std::to_string(seed) + (failures ? "-f" : "") + ".cor";
+            const std::string name = "run-" + std::to_string(seed) + (failures ? "-f" : "");
+            o.runFile = name + ".cor";
+            o.logFile = name + ".csv";
             testing::internal::CaptureStdout();
             ASSERT_EQ(simulator::HeadlessMain(o), 0);
             const std::string printed = testing::internal::GetCapturedStdout();
@@ -227,6 +253,27 @@ TEST(Headless, TheSummaryTheCsvAndTheRunFileGiveTheSameFigures) {
             EXPECT_NE(printed.find(": day " + std::to_string(r.day) + ","), std::string::npos) << printed;
             EXPECT_NE(printed.find(", outages " + std::to_string(s.outages) + ","), std::string::npos) << printed;
             EXPECT_NE(csv.find("," + std::to_string(s.outages) + ","), std::string::npos) << csv;
+
+            evaluator::RunLog log;
+            ASSERT_FALSE(evaluator::ReadRunLog(o.logFile, log));
+            EXPECT_EQ(log.hours.back()[evaluator::LogColumn::Day], s.days);
+            EXPECT_EQ(log.hours.back()[evaluator::LogColumn::NetProfit], s.netProfit);
+            const std::vector<evaluator::RunEvent> events = evaluator::FindRunEvents(log);
+            EXPECT_EQ(
+                std::count_if(events.begin(), events.end(),
+                              [](const evaluator::RunEvent& e) { return e.kind == evaluator::EventKind::Outage; }),
+                s.outages);
+
+            std::vector<std::string> handedOver{"--seed", std::to_string(seed), "--log", o.logFile};
+            if (failures) handedOver.insert(handedOver.begin(), "--failures");
+            Evaluate(o.runFile, handedOver);
+            const std::string page = Text(name + ".html");
+            EXPECT_NE(page.find("seed <b>" + std::to_string(seed) + "</b>"), std::string::npos);
+            EXPECT_NE(page.find("<tr><td>Days Simulated</td><td>" + std::to_string(s.days) + " ("), std::string::npos);
+            EXPECT_NE(page.find("<tr><td>Events</td><td>" + std::to_string(s.outages) +
+                                (s.outages == 1 ? " outage, " : " outages, ")),
+                      std::string::npos);
+            EXPECT_NE(page.find(" (" + std::to_string(r.maintenanceCount) + ")</td></tr>"), std::string::npos);
         }
     }
 }

@@ -384,6 +384,24 @@ TEST(Journal, AJournalFromEveryStartReplaysToTheSameFiles) {
         EXPECT_EQ(FileText(replay.logFile), recorded.log);
         EXPECT_FALSE(platform::FileExists("S2.snap")) << "a replay writes no snapshot";
         EXPECT_FALSE(platform::FileExists(common::kRunFile));
+
+        // The evaluation's run file takes a replayed run from the cold start only: an
+        // exercise handed over there would be judged with its snapshot's whole history.
+        const bool exercise = recorded.journal.find("\nstart snapshot ") != std::string::npos ||
+                              recorded.journal.find("\nstart scenario ") != std::string::npos;
+        replay.logFile.clear();
+        replay.runFile = common::kRunFile;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int handedStatus = simulator::HeadlessReplayMain(replay);
+        testing::internal::GetCapturedStdout();
+        const std::string handedSaid = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(handedStatus, exercise ? 2 : 0) << handedSaid;
+        EXPECT_EQ(platform::FileExists(common::kRunFile), !exercise);
+        if (exercise) {
+            EXPECT_NE(handedSaid.find("is for a run from the cold start"), std::string::npos) << handedSaid;
+        }
+        platform::DeleteFile(common::kRunFile);
     }
 }
 
