@@ -22,6 +22,14 @@ bool TestPlatform::Pass(double seconds) {
     return true;
 }
 
+void TestPlatform::Present() {
+    ++presents;
+    if (watcher_ == nullptr) return;
+    std::vector<Key> keys;
+    watcher_->Serve(screen, keys);
+    for (Key k : keys) PushKey(k);
+}
+
 std::optional<Key> TestPlatform::ReadKey() {
     if (EndAsked()) return std::nullopt;
     if (keys_.empty() || keys_.front().at > now_) return std::nullopt;
