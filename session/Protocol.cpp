@@ -71,7 +71,7 @@ json ToJson(const Message& message) {
             return {{"type", "status"},   {"trainee", m.trainee}, {"exercise", m.exercise},
                     {"day", m.day},       {"hour", m.hour},       {"speed", m.speed},
                     {"delay", m.delay},   {"output", m.output},   {"coreTemperature", m.coreTemperature},
-                    {"message", m.message}, {"frozen", m.frozen}};
+                    {"message", m.message}};
         }
         json operator()(const Action& m) const {
             json j = {{"type", "action"}, {"action", ActionName(m.kind)}};
@@ -140,8 +140,7 @@ std::optional<Message> StatusFrom(const json& j) {
     auto day = Whole(j, "day", 0, 1000000), hour = Whole(j, "hour", 0, 23);
     auto speed = Number(j, "speed"), delay = Number(j, "delay"), output = Number(j, "output"),
          core = Number(j, "coreTemperature");
-    auto frozen = Flag(j, "frozen");
-    if (!trainee || !exercise || !message || !day || !hour || !speed || !delay || !output || !core || !frozen)
+    if (!trainee || !exercise || !message || !day || !hour || !speed || !delay || !output || !core)
         return std::nullopt;
     s.trainee = *trainee;
     s.exercise = *exercise;
@@ -152,7 +151,6 @@ std::optional<Message> StatusFrom(const json& j) {
     s.delay = *delay;
     s.output = *output;
     s.coreTemperature = *core;
-    s.frozen = *frozen;
     return s;
 }
 

@@ -46,8 +46,7 @@ struct Status {
     std::string trainee, exercise;
     int day = 0, hour = 0;
     double speed = 1, delay = 0, output = 0, coreTemperature = 0;
-    std::string message;
-    bool frozen = false;
+    std::string message;  // the status message of the hour
     bool operator==(const Status&) const = default;
 };
 

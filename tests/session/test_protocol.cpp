@@ -24,7 +24,7 @@ TEST(Protocol, EveryMessageComesBackAsItWasSent) {
     const session::Message messages[] = {
         session::Hello{},
         whole,
-        session::Status{"Ann Smith", "loss-of-coolant", 3, 14, 2, 0.5, 612.5, 291.25, "Normal Operation", true},
+        session::Status{"Ann Smith", "loss-of-coolant", 3, 14, 2, 0.5, 612.5, 291.25, "Normal Operation"},
         session::Action{session::ActionKind::Freeze, ""},
         session::Action{session::ActionKind::Run, ""},
         session::Action{session::ActionKind::Message, "Check the condenser level"},
@@ -91,7 +91,7 @@ TEST(Protocol, BadFramesEndTheConnection) {
          Fault::BadMessage},
         {"cursor off the screen", Frame(R"({"type":"screen","whole":false,"runs":[],"cursor":[26,1],"cursorVisible":false})"),
          Fault::BadMessage},
-        {"hour out of range", Frame(R"({"type":"status","trainee":"","exercise":"","day":1,"hour":24,"speed":1,"delay":0,"output":0,"coreTemperature":0,"message":"","frozen":false})"),
+        {"hour out of range", Frame(R"({"type":"status","trainee":"","exercise":"","day":1,"hour":24,"speed":1,"delay":0,"output":0,"coreTemperature":0,"message":""})"),
          Fault::BadMessage},
     };
     for (const auto& c : cases) {
