@@ -78,7 +78,7 @@ std::string ListenConsole(const std::string& path, int& fd) {
         ::close(listener);
         return "Console socket not made: " + Shown(path) + ": " + std::strerror(saved);
     }
-    if (::chmod(path.c_str(), 0600) != 0 || ::listen(listener, 8) != 0) {
+    if (::chmod(path.c_str(), 0600) != 0 || ::listen(listener, 16) != 0) {
         ::close(listener);
         ::unlink(path.c_str());
         return "Console socket not made: " + Shown(path);

@@ -21,7 +21,7 @@
 namespace simulator {
 
 // The most consoles attached at once; later ones are turned away.
-inline constexpr size_t kMostConsoles = 8;
+inline constexpr size_t kMostConsoles = 16;
 
 // The session's status for the consoles: the exercise's title, the plant's day, hour, output
 // and core temperature, the hour's delay and status message, the replay's speed.

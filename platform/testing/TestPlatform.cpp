@@ -27,7 +27,9 @@ void TestPlatform::Present() {
     if (watcher_ == nullptr) return;
     std::vector<Key> keys;
     watcher_->Serve(screen, keys);
-    for (Key k : keys) PushKey(k);
+    // Typed now: before the scripted keys that are not due yet.
+    auto at = std::find_if(keys_.begin(), keys_.end(), [this](const ScheduledKey& k) { return k.at > now_; });
+    for (Key k : keys) at = std::next(keys_.insert(at, ScheduledKey{k, now_, ++pushed_}));
 }
 
 std::optional<Key> TestPlatform::ReadKey() {

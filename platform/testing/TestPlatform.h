@@ -96,7 +96,8 @@ class TestPlatform : private OwnedScreen, public Platform {
     void KeepWorkOnEnd() override { keepsWork = true; }
     bool EndAsked() const override { return keepsWork && askEndAt >= 0 && now_ >= askEndAt; }
     [[noreturn]] void EndAsAsked(const std::string& lastLine) override;
-    // Served at every Present: there are no descriptors to poll on a virtual clock.
+    // Served at every Present: there are no descriptors to poll on a virtual clock. Its keys
+    // are typed at that moment, before the scripted keys not yet due.
     void SetWaitWatcher(WaitWatcher* watcher) override { watcher_ = watcher; }
 
   private:
