@@ -8,12 +8,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/PrintableText.h"
 
 namespace platform {
 namespace {
+
+// The socket file this program offers, for its removal at the end (a signal handler reads it).
+char g_offered[sizeof(sockaddr_un{}.sun_path)] = {};
+bool g_removalRegistered = false;
 
 bool AddressOf(const std::string& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
@@ -85,10 +90,22 @@ std::string ListenConsole(const std::string& path, int& fd) {
     }
     NonBlocking(listener);
     fd = listener;
+    std::memcpy(g_offered, path.c_str(), path.size() + 1);
+    if (!g_removalRegistered) {
+        g_removalRegistered = true;
+        std::atexit(RemoveOfferedConsoleSocket);
+    }
     return {};
 }
 
+void RemoveOfferedConsoleSocket() {
+    if (g_offered[0] == '\0') return;
+    ::unlink(g_offered);
+    g_offered[0] = '\0';
+}
+
 void RemoveConsoleSocket(const std::string& path) {
+    if (path == g_offered) g_offered[0] = '\0';
     struct stat s{};
     if (::lstat(path.c_str(), &s) == 0 && S_ISSOCK(s.st_mode)) ::unlink(path.c_str());
 }

@@ -16,6 +16,10 @@ namespace platform {
 std::string ListenConsole(const std::string& path, int& fd);
 // Removes the socket file the session made (only when it is still a socket).
 void RemoveConsoleSocket(const std::string& path);
+// Removes the socket file ListenConsole made last, once: an exit does it by itself; the
+// terminal backend calls it before the program replaces itself and from the handler of an
+// ending signal (it only unlinks: safe there).
+void RemoveOfferedConsoleSocket();
 
 // Takes the next waiting peer: -1 when none waits. A peer of another user (other than root)
 // is closed before a byte of it is read, and the next one is taken.

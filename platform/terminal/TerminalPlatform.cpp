@@ -18,6 +18,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/ConsoleSocket.h"
 #include "platform/Cp437.h"
 #include "platform/Files.h"
 #include "platform/PrintableText.h"
@@ -515,6 +516,7 @@ void TerminalPlatform::Replace(const std::string& path, const std::vector<std::s
     Present();  // a screen cleared for the hand-over is cleared on the terminal too
     HandBack();
     std::fflush(nullptr);
+    RemoveOfferedConsoleSocket();  // the next program offers its own
     int error = terminal::ExecProgram(path, arguments);
     std::fprintf(stderr, "%s: cannot start %s: %s\n", ProgramName().c_str(), PrintableText(path).c_str(),
                  std::strerror(error));

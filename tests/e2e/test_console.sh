@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The instructor's console beside a trainee, each in a window of 80 x 25: the console's
-# mirror of the trainee's screen equals the trainee's pane after a capture, the console's
-# FREEZE holds the trainee's clock until its RUN, a message reaches the trainee's message
-# line, and the console leaves with Q while the session goes on.
+# The instructor's console beside a trainee, each in a window of 80 x 25, as the manual's
+# procedure runs it: the console's mirror of the trainee's screen equals the trainee's pane
+# after a capture, the console's FREEZE holds the trainee's clock until its RUN, a message
+# reaches the trainee's message line, the console leaves with Q while the session goes on,
+# the run log names both actions as the instructor's, and EXIT leaves no socket behind.
 # Usage: test_console.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -27,12 +28,12 @@ wait_window() {
     done
 }
 
-e2e_start "$work" xterm-256color "$program" --resume hot.snap --no-autosave --console "$work/session.sock"
+e2e_start "$work" xterm-256color "$program" --resume hot.snap --console room.sock --log run.csv
 wait_window 0 "<F1>=Help"
-[[ -S "$work/session.sock" ]] || e2e_fail "no socket at $work/session.sock"
-[[ "$(stat -c %a "$work/session.sock")" == 600 ]] || e2e_fail "the socket is not mode 600"
+[[ -S "$work/room.sock" ]] || e2e_fail "no socket at $work/room.sock"
+[[ "$(stat -c %a "$work/room.sock")" == 600 ]] || e2e_fail "the socket is not mode 600"
 e2e_tmux new-window -t "$E2E_SESSION:1" -c "$work" env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-    "$console" "$work/session.sock"
+    "$console" room.sock
 wait_window 1 "<F1>=Help"
 
 # The mirror equals the pane: the two captures are taken until they agree (the trainee's
@@ -65,9 +66,9 @@ done
 # A message to the trainee, typed on the console's session page.
 e2e_tmux send-keys -t "$E2E_SESSION:1" m
 wait_window 1 "Message to the trainee"
-e2e_tmux send-keys -t "$E2E_SESSION:1" -l "Check the condenser"
+e2e_tmux send-keys -t "$E2E_SESSION:1" -l "Check the condenser level"
 e2e_tmux send-keys -t "$E2E_SESSION:1" Enter
-wait_window 0 "Check the condenser"
+wait_window 0 "Check the condenser level"
 
 # The console leaves; the session goes on without it.
 e2e_tmux send-keys -t "$E2E_SESSION:1" q
@@ -75,6 +76,17 @@ hour="$(hour_cells)"
 end=$((SECONDS + E2E_TIMEOUT))
 until [[ "$(hour_cells)" != "$hour" ]]; do
     [ "$SECONDS" -lt "$end" ] || e2e_fail "the session stopped when the console left"
+    sleep 0.1
+done
+grep -qF "instructor: CONSOLE FREEZE" "$work/run.csv" || e2e_fail "the log lacks the console's freeze"
+grep -qF "instructor: CONSOLE MESSAGE Check the condenser level" "$work/run.csv" ||
+    e2e_fail "the log lacks the console's message"
+
+# The trainee's EXIT takes the socket away with the program.
+e2e_command EXIT
+end=$((SECONDS + E2E_TIMEOUT))
+while [[ -e "$work/room.sock" ]]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the socket stayed after EXIT"
     sleep 0.1
 done
 echo "PASS test_console"
