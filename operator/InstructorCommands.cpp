@@ -163,13 +163,12 @@ void FreezeCommand(screen::Simulator& sim) { Freeze(sim, false); }
 
 void ConsoleKeyAction(screen::Simulator& sim, platform::Key key) {
     if (key.scan == screen::kConsoleFreezeScan) {
-        sim.desk.actionKey = sim.io.LastKeyTaken();
         BeginKeyAction(sim);
         Freeze(sim, true);
         ResumeCycle(sim);
     } else if (key.scan == screen::kConsoleMessageOpenScan) {
         const std::string text = ReadConsoleMessage(sim);
-        sim.desk.actionKey = sim.io.LastKeyTaken();
+        sim.desk.actionKey = sim.io.LastKeyTaken();  // the message's last key
         BeginKeyAction(sim);
         sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, "CONSOLE MESSAGE " + text));
         sim.display.messageText = text;
@@ -178,6 +177,7 @@ void ConsoleKeyAction(screen::Simulator& sim, platform::Key key) {
         ResumeCycle(sim);
     }
     // RUN without a freeze, and a stray character, do nothing.
+    sim.desk.actionKey = 0;
 }
 
 }  // namespace op

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "platform/Platform.h"
-
 #include "screen/Simulator.h"
 
 namespace op {
@@ -45,7 +44,8 @@ void BacktrackCommand(screen::Simulator& sim, std::string_view word);
 // neither counts it. The command then resumes the cycle.
 void FreezeCommand(screen::Simulator& sim);
 
-// A key of the instructor's console (screen/ConsoleKeys.h), taken at a step boundary: its
+// A key of the instructor's console (screen/ConsoleKeys.h), taken at a step boundary (its
+// number in desk.actionKey, as for a bound key): its
 // FREEZE holds the plant as the command does until the console's RUN; its message stands on
 // the message line for five seconds (a key of the trainee's ends it and still acts). Both
 // are logged as the instructor's and resume the cycle.

@@ -47,6 +47,7 @@ KeyAction BoundAction(platform::Key key) {
 
 void HandleKey(screen::Simulator& sim, platform::Key key) {
     if (screen::IsConsoleKey(key)) {
+        sim.desk.actionKey = sim.io.LastKeyTaken();
         ConsoleKeyAction(sim, key);
         return;
     }
@@ -61,6 +62,7 @@ bool HandleHeldKey(screen::Simulator& sim) {
     const platform::Key key = *sim.desk.heldKey;
     sim.desk.heldKey.reset();
     if (screen::IsConsoleKey(key)) {
+        sim.desk.actionKey = sim.desk.heldKeyNumber;
         ConsoleKeyAction(sim, key);
         return true;
     }

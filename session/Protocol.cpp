@@ -182,7 +182,9 @@ bool Screen::operator==(const Screen& o) const {
 }
 
 std::string EncodeFrame(const Message& message) {
-    const std::string body = ToJson(message).dump();
+    // Text that is no UTF-8 (a title cut in a character, a code page byte) is sent with the
+    // replacement character instead of stopping the sender.
+    const std::string body = ToJson(message).dump(-1, ' ', false, json::error_handler_t::replace);
     const auto n = static_cast<uint32_t>(body.size());
     std::string frame;
     frame += static_cast<char>((n >> 24) & 0xff);

@@ -132,6 +132,18 @@ TEST(Protocol, HalfAFrameWaitsAndHoldsNoMoreThanTheLimit) {
     EXPECT_EQ(flooded.fault(), Fault::NotJson);
 }
 
+TEST(Protocol, TextThatIsNoUtf8IsSentReplaced) {
+    session::Status status;
+    status.exercise = "Pump \xc3";  // a title cut inside a character
+    status.message = "\xff\xfe hot";  // bytes no UTF-8 text holds
+    FrameReader reader;
+    reader.Feed(session::EncodeFrame(status));
+    auto got = reader.Next();
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(std::get<session::Status>(*got).exercise, "Pump \xef\xbf\xbd");
+    EXPECT_EQ(std::get<session::Status>(*got).message, "\xef\xbf\xbd\xef\xbf\xbd hot");
+}
+
 TEST(Protocol, AnotherVersionIsNamedInTheRefusal) {
     const std::string line = session::VersionRefusal(2);
     EXPECT_NE(line.find("protocol 2"), std::string::npos);
