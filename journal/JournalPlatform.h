@@ -49,6 +49,8 @@ class RecordingPlatform : public platform::Platform {
     void KeepWorkOnEnd() override { inner_.KeepWorkOnEnd(); }
     bool EndAsked() const override { return inner_.EndAsked(); }
     [[noreturn]] void EndAsAsked(const std::string& lastLine) override;
+    // The console's keys reach the real platform's keyboard and are recorded as keys.
+    void SetWaitWatcher(platform::WaitWatcher* watcher) override { inner_.SetWaitWatcher(watcher); }
 
   private:
     void Write(const JournalEvent& event);
@@ -108,6 +110,9 @@ class ReplayingPlatform : private platform::OwnedScreen, public platform::Platfo
     int RunChild(const std::vector<std::string>& argv) override;
     std::string ShellProgram() const override;
     void FileStep() override;
+    void SetWaitWatcher(platform::WaitWatcher* watcher) override {
+        if (inner_ != nullptr) inner_->SetWaitWatcher(watcher);
+    }
 
   private:
     const JournalEvent* Next() const { return next_ < events_.size() ? &events_[next_] : nullptr; }

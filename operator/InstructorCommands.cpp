@@ -11,6 +11,7 @@
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
 #include "screen/ColourScheme.h"
+#include "screen/ConsoleKeys.h"
 #include "screen/CycleJump.h"
 #include "screen/MessageLine.h"
 #include "screen/Rebuild.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int kMostDaysBack = 30;
 constexpr int16_t kAnswerPause = 3;
 constexpr size_t kMessageLineLength = 54;
+constexpr int16_t kConsoleMessageSeconds = 5;
 
 void Answer(screen::Simulator& sim, const std::string& text) {
     sim.display.messageText = text.substr(0, kMessageLineLength);
@@ -116,7 +118,12 @@ void BacktrackCommand(screen::Simulator& sim, std::string_view word) {
     RebuildWithAnswer(sim);
 }
 
-void FreezeCommand(screen::Simulator& sim) {
+namespace {
+
+// The plant stands with " FROZEN " on the message line until a key of the operator's (the
+// command), or until the console's RUN (the console's freeze: the trainee's keys are
+// dropped meanwhile); the real-time clocks are moved on by the time it stood.
+void Freeze(screen::Simulator& sim, bool fromConsole) {
     const double start = sim.io.TimeOfDay();
     platform::TextScreen& s = sim.Grid();
     screen::ClearCommandArea(sim);
@@ -124,13 +131,53 @@ void FreezeCommand(screen::Simulator& sim) {
     screen::TitleColour(sim);
     s.Locate(23, screen::MessageColumn(banner));
     s.Print(banner);
-    WaitForKey(sim);
+    if (fromConsole) {
+        while (WaitForKey(sim) != platform::ExtendedKey(screen::kConsoleRunScan)) {
+        }
+    } else {
+        WaitForKey(sim);
+    }
     const double frozen = SecondsSince(sim, start);
-    sim.display.logEvents.push_back(common::LogEntry(
-        common::LogSource::Instructor, "FREEZE " + std::to_string(static_cast<long>(std::lround(frozen))) + " s"));
+    sim.display.logEvents.push_back(
+        common::LogEntry(common::LogSource::Instructor, std::string(fromConsole ? "CONSOLE " : "") + "FREEZE " +
+                                                            std::to_string(static_cast<long>(std::lround(frozen))) + " s"));
     sim.display.runStartClock = static_cast<float>(TimeOfDayAfter(sim.display.runStartClock, frozen));
     sim.cycle.paceStart = TimeOfDayAfter(sim.cycle.paceStart, frozen);
     screen::ClearCommandArea(sim);
+}
+
+// The characters of a console's message, read up to the key that closes it.
+std::string ReadConsoleMessage(screen::Simulator& sim) {
+    std::string text;
+    while (auto key = sim.io.ReadKey()) {
+        const std::optional<char> c = screen::ConsoleCharacter(*key);
+        if (!c) break;
+        if (text.size() < kMessageLineLength) text += *c;
+    }
+    return text;
+}
+
+}  // namespace
+
+void FreezeCommand(screen::Simulator& sim) { Freeze(sim, false); }
+
+void ConsoleKeyAction(screen::Simulator& sim, platform::Key key) {
+    if (key.scan == screen::kConsoleFreezeScan) {
+        BeginKeyAction(sim);
+        Freeze(sim, true);
+        ResumeCycle(sim);
+    } else if (key.scan == screen::kConsoleMessageOpenScan) {
+        const std::string text = ReadConsoleMessage(sim);
+        sim.desk.actionKey = sim.io.LastKeyTaken();  // the message's last key
+        BeginKeyAction(sim);
+        sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, "CONSOLE MESSAGE " + text));
+        sim.display.messageText = text;
+        sim.display.messagePause = kConsoleMessageSeconds;
+        screen::ShowStationNotice(sim);
+        ResumeCycle(sim);
+    }
+    // RUN without a freeze, and a stray character, do nothing.
+    sim.desk.actionKey = 0;
 }
 
 }  // namespace op

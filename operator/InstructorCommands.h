@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Platform.h"
 #include "screen/Simulator.h"
 
 namespace op {
@@ -42,5 +43,12 @@ void BacktrackCommand(screen::Simulator& sim, std::string_view word);
 // elapsed real-time clock and the hour's pace are moved on by the time it stood, so that
 // neither counts it. The command then resumes the cycle.
 void FreezeCommand(screen::Simulator& sim);
+
+// A key of the instructor's console (screen/ConsoleKeys.h), taken at a step boundary (its
+// number in desk.actionKey, as for a bound key): its
+// FREEZE holds the plant as the command does until the console's RUN; its message stands on
+// the message line for five seconds (a key of the trainee's ends it and still acts). Both
+// are logged as the instructor's and resume the cycle.
+void ConsoleKeyAction(screen::Simulator& sim, platform::Key key);
 
 }  // namespace op

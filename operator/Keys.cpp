@@ -3,8 +3,10 @@
 #include "operator/CommandMode.h"
 #include "operator/DamageControl.h"
 #include "operator/HelpAndManual.h"
+#include "operator/InstructorCommands.h"
 #include "operator/MenuBar.h"
 #include "operator/SetPoints.h"
+#include "screen/ConsoleKeys.h"
 #include "screen/CycleJump.h"
 #include "screen/KeyTrap.h"
 #include "screen/Rebuild.h"
@@ -44,6 +46,11 @@ KeyAction BoundAction(platform::Key key) {
 }
 
 void HandleKey(screen::Simulator& sim, platform::Key key) {
+    if (screen::IsConsoleKey(key)) {
+        sim.desk.actionKey = sim.io.LastKeyTaken();
+        ConsoleKeyAction(sim, key);
+        return;
+    }
     if (KeyAction action = BoundAction(key)) {
         sim.desk.actionKey = sim.io.LastKeyTaken();
         action(sim);
@@ -54,6 +61,11 @@ bool HandleHeldKey(screen::Simulator& sim) {
     if (!sim.desk.heldKey) return false;
     const platform::Key key = *sim.desk.heldKey;
     sim.desk.heldKey.reset();
+    if (screen::IsConsoleKey(key)) {
+        sim.desk.actionKey = sim.desk.heldKeyNumber;
+        ConsoleKeyAction(sim, key);
+        return true;
+    }
     if (KeyAction action = BoundAction(key)) {
         sim.desk.actionKey = sim.desk.heldKeyNumber;
         action(sim);

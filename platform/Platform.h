@@ -47,6 +47,21 @@ struct OwnedScreen {
     TextScreen grid;
 };
 
+// Something served from the program's waits beside the keyboard (the instructor's console
+// session): the descriptors a wait also watches, and Serve, called with the grid after
+// every Present and whenever one of them is ready. Keys it hands back join the keyboard's
+// queue as if typed, in their order, after every key already there.
+struct WatchedDescriptor {
+    int fd = -1;
+    bool write = false;  // watched for room to write as well as for reading
+};
+class WaitWatcher {
+  public:
+    virtual ~WaitWatcher() = default;
+    virtual void Descriptors(std::vector<WatchedDescriptor>& into) = 0;
+    virtual void Serve(const TextScreen& grid, std::vector<Key>& keys) = 0;
+};
+
 class Platform {
   public:
     virtual ~Platform() = default;
@@ -126,6 +141,10 @@ class Platform {
     // written or deleted, and between the steps of a replacement). Nothing happens there on
     // a terminal; the test backend can end the program at any one of them, as a signal could.
     virtual void FileStep() {}
+
+    // Serves `watcher` from every wait from now on (nullptr: none). Without one nothing of it
+    // runs. A backend without descriptors to poll serves it at each wait with no timeout.
+    virtual void SetWaitWatcher(WaitWatcher* watcher) { (void)watcher; }
 
   protected:
     explicit Platform(TextScreen& grid) : screen(grid) {}

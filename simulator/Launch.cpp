@@ -4,6 +4,7 @@
 
 #include "common/RunFile.h"
 #include "platform/Files.h"
+#include "simulator/ConsoleSession.h"
 #include "simulator/Exercise.h"
 #include "simulator/Headless.h"
 #include "simulator/RunJournal.h"
@@ -61,6 +62,14 @@ int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<pla
     }
     if (!started.replayFile.empty()) exercise = std::move(replayed);
     const Options options = journal.RunOptions(started);
+    // The instructor's console session, when asked for: a socket it may not have is one line.
+    ConsoleSession console;
+    if (!options.consoleSocket.empty()) {
+        if (const std::string refusal = console.Offer(options.consoleSocket); !refusal.empty()) {
+            std::fprintf(stderr, "TALVERN.001: %s\n", refusal.c_str());
+            return 2;
+        }
+    }
     RunLog log;
     std::string logNotice;
     if (!options.logFile.empty()) {
@@ -86,12 +95,17 @@ int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<pla
         ApplyOptions(sim, options);
         if (log.Active()) sim.runLogName = log.Name();
         journal.Attach(sim);
+        if (!options.consoleSocket.empty()) {
+            console.status = [&sim, &exercise, &options] { return ConsoleStatus(sim, exercise.info.title, options); };
+            io->SetWaitWatcher(&console);
+        }
         // A replay writes no files but those asked for: it keeps no session.
         const SessionInfo session = DescribeSession(journal.RecordName(), log.Active() ? log.Name() : std::string(),
                                                     OptionArguments(options));
         const bool autosave = !options.noAutosave && !journal.Replaying();
         const std::string& notice = !logNotice.empty() ? logNotice : !sessionNotice.empty() ? sessionNotice : journal.Notice();
         failure = RunSimulator(sim, log.Active() ? &log : nullptr, notice, exercise, autosave ? &session : nullptr);
+        io->SetWaitWatcher(nullptr);
     }
     // Only a run file that could not be written comes back here: the terminal is handed back
     // first, so that the line stays readable.

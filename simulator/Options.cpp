@@ -77,6 +77,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
              : name == "--record"   ? o.journalFile
              : name == "--replay"   ? o.replayFile
              : name == "--run-file" ? o.runFile
+             : name == "--console"  ? o.consoleSocket
                                     : o.saveSnapshotFile) = *value;
         } else if (name == "--days") {
             const std::optional<uint64_t> days = common::DecimalWhole(*value);
@@ -114,6 +115,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         if (o.seeds) return refuse("--seeds is for a run with --headless");
         if (!o.saveSnapshotFile.empty()) return refuse("--save-snapshot is for a run with --headless --days N");
         if (!o.runFile.empty()) return refuse("--run-file is for a run with --headless");
+    } else if (!o.consoleSocket.empty()) {
+        return refuse("--console is for a run in the control room");
     } else if (o.seeds && (o.seed || !o.logFile.empty())) {
         return refuse("--seeds runs in memory and takes neither --seed nor --log");
     }
@@ -157,6 +160,7 @@ std::vector<std::string> OptionArguments(const Options& options) {
     if (!options.scenarioFile.empty()) arguments.push_back("--scenario=" + options.scenarioFile);
     if (!options.journalFile.empty()) arguments.push_back("--record=" + options.journalFile);
     if (options.noAutosave) arguments.push_back("--no-autosave");
+    if (!options.consoleSocket.empty()) arguments.push_back("--console=" + options.consoleSocket);
     // A replay is of one run; the next run (RESTART, the evaluation's R) is the operator's.
     // A headless run never starts another program, so its own options are not carried.
     return arguments;
@@ -164,7 +168,7 @@ std::vector<std::string> OptionArguments(const Options& options) {
 
 std::string HelpText() {
     return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE] [--record FILE]\n"
-           "           [--no-autosave]\n"
+           "           [--no-autosave] [--console PATH]\n"
            "       TALVERN.001 --resume SNAPSHOT|--scenario FILE [--log FILE]\n"
            "           [--record FILE]\n"
            "       TALVERN.001 --replay FILE [--speed N] [--log FILE] [--record FILE]\n"
@@ -216,6 +220,9 @@ std::string HelpText() {
            "               (else replaced at every midnight of the run and written when the\n"
            "               terminal hangs up or the program is terminated; --resume\n"
            "               AUTOSAVE.snap goes on with it)\n"
+           "  --console PATH  in the control room: offer the session to the instructor's\n"
+           "               console (TALVERN.003 PATH) on a local socket at PATH, mode 600,\n"
+           "               in a folder no one else may write to\n"
            "  --help       print this text and end\n"
            "The options stay in force for RESTART and for a new run from the evaluation;\n"
            "with --resume or --scenario both start the exercise again from its file.\n";

@@ -16,6 +16,7 @@
 //   --record FILE a journal of the run goes to FILE (FILE-2, ... for later runs)
 //   --replay FILE plays a journal back (in the control room, or with --headless)
 //   --speed N     with --replay: N times the recorded pace
+//   --console PATH offers the session to the instructor's console on a local socket
 //   --no-autosave the session is not kept in AUTOSAVE.snap (at midnights, on a hangup)
 //   --help        prints the options and ends
 // Parsed before the terminal is touched; the program carries them along when it starts
@@ -47,6 +48,7 @@ inline constexpr OptionForm kOptionTable[] = {
     {"--run-file", OptionForm::Takes::File},       {"--record", OptionForm::Takes::File},
     {"--replay", OptionForm::Takes::File},         {"--speed", OptionForm::Takes::Number},
     {"--no-autosave", OptionForm::Takes::Nothing}, {"--help", OptionForm::Takes::Nothing},
+    {"--console", OptionForm::Takes::File},
 };
 
 struct SeedRange {
@@ -70,6 +72,7 @@ struct Options {
     std::string replayFile;          // empty: no replay
     std::optional<int> speed;        // replay only
     bool noAutosave = false;
+    std::string consoleSocket;       // empty: no console session
 };
 
 struct ParsedOptions {

@@ -18,6 +18,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/ConsoleSocket.h"
 #include "platform/Cp437.h"
 #include "platform/Files.h"
 #include "platform/PrintableText.h"
@@ -103,6 +104,7 @@ class TerminalPlatform final : private OwnedScreen, public Platform {
     void KeepWorkOnEnd() override { terminal::AskBeforeEnding(); }
     bool EndAsked() const override { return terminal::EndAskedBy() != 0; }
     [[noreturn]] void EndAsAsked(const std::string& lastLine) override;
+    void SetWaitWatcher(WaitWatcher* watcher) override { watcher_ = watcher; }
 
     // Gives the terminal back as the shell had it (also from the exit hook).
     void HandBack();
@@ -118,6 +120,7 @@ class TerminalPlatform final : private OwnedScreen, public Platform {
     void AwaitInput(int timeoutMs);
     void Pump(std::optional<Clock::time_point> deadline, bool untilKey);
     void Queue(Key key);
+    void ServeWatcher();
     [[noreturn]] void Replace(const std::string& path, const std::vector<std::string>& arguments);
 
     SCREEN* terminal_ = nullptr;
@@ -136,6 +139,7 @@ class TerminalPlatform final : private OwnedScreen, public Platform {
     uint64_t lastTaken_ = 0;  // number of the last key handed out
     int endedReads_ = 0;      // empty reads in a row with the input reporting itself ready
     terminal::ToneGenerator tones_;
+    WaitWatcher* watcher_ = nullptr;
 };
 
 void HandBackAtExit() {
@@ -285,7 +289,15 @@ void TerminalPlatform::ShowCursor() {
     if (want) wmove(stdscr, screen.row - 1, screen.column - 1);
 }
 
+void TerminalPlatform::ServeWatcher() {
+    if (watcher_ == nullptr) return;
+    std::vector<Key> keys;
+    watcher_->Serve(screen, keys);
+    for (Key k : keys) Queue(k);
+}
+
 void TerminalPlatform::Present() {
+    ServeWatcher();
     if (!taken_) return;
     EnsureRoom();
     if (!shownValid_) {
@@ -382,9 +394,24 @@ void TerminalPlatform::Queue(Key key) {
 
 // Blocks until the keyboard's input or the wake pipe is readable, a signal arrives or the
 // time is up (-1: no limit).
+// A watcher's descriptors are polled beside them and served when one is ready.
 void TerminalPlatform::AwaitInput(int timeoutMs) {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal::WakeDescriptor(), POLLIN, 0}};
-    ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
+    std::vector<pollfd> fds = {{STDIN_FILENO, POLLIN, 0}};
+    if (terminal::WakeDescriptor() >= 0) fds.push_back({terminal::WakeDescriptor(), POLLIN, 0});
+    const size_t own = fds.size();
+    if (watcher_ != nullptr) {
+        std::vector<WatchedDescriptor> watched;
+        watcher_->Descriptors(watched);
+        for (const WatchedDescriptor& w : watched)
+            fds.push_back({w.fd, static_cast<short>(POLLIN | (w.write ? POLLOUT : 0)), 0});
+    }
+    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
+    for (size_t i = own; i < fds.size(); ++i) {
+        if (fds[i].revents != 0) {
+            ServeWatcher();
+            return;
+        }
+    }
 }
 
 // The one waiting loop of the backend: blocks until the deadline (none: for ever), keeping
@@ -489,6 +516,7 @@ void TerminalPlatform::Replace(const std::string& path, const std::vector<std::s
     Present();  // a screen cleared for the hand-over is cleared on the terminal too
     HandBack();
     std::fflush(nullptr);
+    RemoveOfferedConsoleSocket();  // the next program offers its own
     int error = terminal::ExecProgram(path, arguments);
     std::fprintf(stderr, "%s: cannot start %s: %s\n", ProgramName().c_str(), PrintableText(path).c_str(),
                  std::strerror(error));

@@ -1,5 +1,6 @@
 #include "platform/terminal/TerminalRestore.h"
 
+#include "platform/ConsoleSocket.h"
 #include "platform/Files.h"
 #include "platform/WriteAll.h"
 
@@ -62,6 +63,7 @@ void RestoreFromSignal() {
 void OnEndingSignal(int sig) {
     int savedErrno = errno;
     RemovePendingTemporaryFile();
+    RemoveOfferedConsoleSocket();
     RestoreFromSignal();
     // SA_RESETHAND has put the default action back; the signal is blocked inside the handler,
     // so it takes effect the moment the handler returns (a fault re-executes and faults again).

@@ -22,6 +22,16 @@ bool TestPlatform::Pass(double seconds) {
     return true;
 }
 
+void TestPlatform::Present() {
+    ++presents;
+    if (watcher_ == nullptr) return;
+    std::vector<Key> keys;
+    watcher_->Serve(screen, keys);
+    // Typed now: before the scripted keys that are not due yet.
+    auto at = std::find_if(keys_.begin(), keys_.end(), [this](const ScheduledKey& k) { return k.at > now_; });
+    for (Key k : keys) at = std::next(keys_.insert(at, ScheduledKey{k, now_, ++pushed_}));
+}
+
 std::optional<Key> TestPlatform::ReadKey() {
     if (EndAsked()) return std::nullopt;
     if (keys_.empty() || keys_.front().at > now_) return std::nullopt;

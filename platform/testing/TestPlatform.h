@@ -77,7 +77,7 @@ class TestPlatform : private OwnedScreen, public Platform {
 
     // Platform.
     bool ColourDisplay() const override { return colour_; }
-    void Present() override { ++presents; }
+    void Present() override;
     std::optional<Key> ReadKey() override;
     std::optional<Key> WaitKey(double seconds) override;
     void FlushKeyboard() override;
@@ -96,6 +96,9 @@ class TestPlatform : private OwnedScreen, public Platform {
     void KeepWorkOnEnd() override { keepsWork = true; }
     bool EndAsked() const override { return keepsWork && askEndAt >= 0 && now_ >= askEndAt; }
     [[noreturn]] void EndAsAsked(const std::string& lastLine) override;
+    // Served at every Present: there are no descriptors to poll on a virtual clock. Its keys
+    // are typed at that moment, before the scripted keys not yet due.
+    void SetWaitWatcher(WaitWatcher* watcher) override { watcher_ = watcher; }
 
   private:
     // Moves the virtual clock on by `seconds`, stopping where the program is asked to end;
@@ -108,6 +111,7 @@ class TestPlatform : private OwnedScreen, public Platform {
     std::deque<ScheduledKey> keys_;
     uint64_t pushed_ = 0;
     uint64_t lastTaken_ = 0;
+    WaitWatcher* watcher_ = nullptr;
 };
 
 }  // namespace platform

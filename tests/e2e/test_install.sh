@@ -13,11 +13,11 @@ source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 
 prefix="$E2E_TMP/prefix"
 cmake --install "$E2E_BUILD" --prefix "$prefix" >/dev/null || e2e_fail "cmake --install failed"
-for f in lib/talvern/TALVERN.001 lib/talvern/TALVERN.002 lib/talvern/PAGEVIEW.EXE bin/talvern; do
+for f in lib/talvern/TALVERN.001 lib/talvern/TALVERN.002 lib/talvern/TALVERN.003 lib/talvern/PAGEVIEW.EXE bin/talvern; do
     [[ -x "$prefix/$f" ]] || e2e_fail "$f is not installed as a program"
 done
 [[ "$(ls "$prefix/bin")" == talvern ]] || e2e_fail "bin/ holds more than the launcher: $(ls "$prefix/bin")"
-for page in talvern TALVERN.001 TALVERN.002 PAGEVIEW.EXE; do
+for page in talvern TALVERN.001 TALVERN.002 TALVERN.003 PAGEVIEW.EXE; do
     man -l "$prefix/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^NAME" || e2e_fail "no manual page for $page"
 done
 for f in "$source_dir"/scenarios/*.toml "$source_dir"/scenarios/*.snap; do

@@ -19,7 +19,7 @@ lintian --fail-on error,warning "${deb[0]}" >"$E2E_TMP/lintian.out" 2>&1 ||
 dpkg-deb -x "${deb[0]}" "$E2E_TMP/root"
 usr="$E2E_TMP/root/usr"
 [[ "$(ls "$usr/bin")" == talvern ]] || e2e_fail "/usr/bin holds $(ls "$usr/bin")"
-for program in TALVERN.001 TALVERN.002 PAGEVIEW.EXE; do
+for program in TALVERN.001 TALVERN.002 TALVERN.003 PAGEVIEW.EXE; do
     file "$usr/lib/talvern/$program" | grep -q ', stripped' || e2e_fail "$program is not stripped"
 done
 head -1 "$usr/share/doc/talvern/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||

@@ -1,0 +1,181 @@
+#include "platform/ConsoleSocket.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/PrintableText.h"
+
+namespace platform {
+namespace {
+
+// The socket file this program offers, for its removal at the end (a signal handler reads it).
+char g_offered[sizeof(sockaddr_un{}.sun_path)] = {};
+bool g_removalRegistered = false;
+
+bool AddressOf(const std::string& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string Shown(const std::string& path) { return PrintableText(path); }
+
+void NonBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+// True when something accepts connections at `path`.
+bool SomeoneListens(const std::string& path) {
+    sockaddr_un address;
+    if (!AddressOf(path, address)) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool listening = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return listening;
+}
+
+}  // namespace
+
+std::string ListenConsole(const std::string& path, int& fd) {
+    fd = -1;
+    sockaddr_un address;
+    if (!AddressOf(path, address)) return "Console socket name is empty or too long: " + Shown(path);
+    const std::string folder = FolderOf(path);
+    struct stat f{};
+    if (::stat(folder.c_str(), &f) != 0 || !S_ISDIR(f.st_mode))
+        return "Console socket's folder does not exist: " + Shown(folder);
+    if ((f.st_uid != ::getuid() && f.st_uid != 0) || (f.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "Console socket's folder is writable by others: " + Shown(folder);
+    struct stat s{};
+    if (::lstat(path.c_str(), &s) == 0) {
+        if (!S_ISSOCK(s.st_mode)) return "Console socket refused: not a socket: " + Shown(path);
+        if (s.st_uid != ::getuid()) return "Console socket refused: another user's: " + Shown(path);
+        if (SomeoneListens(path)) return "Console socket in use by a running session: " + Shown(path);
+        ::unlink(path.c_str());
+    }
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0) return "Console socket not made: " + std::string(std::strerror(errno));
+    const mode_t before = ::umask(0077);
+    const int bound = ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const int saved = errno;
+    ::umask(before);
+    if (bound != 0) {
+        ::close(listener);
+        return "Console socket not made: " + Shown(path) + ": " + std::strerror(saved);
+    }
+    if (::chmod(path.c_str(), 0600) != 0 || ::listen(listener, 16) != 0) {
+        ::close(listener);
+        ::unlink(path.c_str());
+        return "Console socket not made: " + Shown(path);
+    }
+    NonBlocking(listener);
+    fd = listener;
+    std::memcpy(g_offered, path.c_str(), path.size() + 1);
+    if (!g_removalRegistered) {
+        g_removalRegistered = true;
+        std::atexit(RemoveOfferedConsoleSocket);
+    }
+    return {};
+}
+
+void RemoveOfferedConsoleSocket() {
+    if (g_offered[0] == '\0') return;
+    ::unlink(g_offered);
+    g_offered[0] = '\0';
+}
+
+void RemoveConsoleSocket(const std::string& path) {
+    if (path == g_offered) g_offered[0] = '\0';
+    struct stat s{};
+    if (::lstat(path.c_str(), &s) == 0 && S_ISSOCK(s.st_mode)) ::unlink(path.c_str());
+}
+
+int AcceptConsolePeer(int listenFd) {
+    for (;;) {
+        const int peer = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (peer < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return -1;
+        }
+        ucred who{};
+        socklen_t length = sizeof who;
+        if (::getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &who, &length) == 0 && length == sizeof who &&
+            (who.uid == ::getuid() || who.uid == 0))
+            return peer;
+        ::close(peer);
+    }
+}
+
+long ReadSome(int fd, char* into, size_t room) {
+    for (;;) {
+        const ssize_t n = ::recv(fd, into, room, 0);
+        if (n > 0) return static_cast<long>(n);
+        if (n == 0) return -1;
+        if (errno == EINTR) continue;
+        return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
+    }
+}
+
+long SendSome(int fd, const char* data, size_t length) {
+    for (;;) {
+        const ssize_t n = ::send(fd, data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0) return static_cast<long>(n);
+        if (errno == EINTR) continue;
+        return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
+    }
+}
+
+void CloseDescriptor(int fd) {
+    if (fd >= 0) ::close(fd);
+}
+
+int ConnectConsole(const std::string& path, std::string& why) {
+    sockaddr_un address;
+    if (!AddressOf(path, address)) {
+        why = "socket name is empty or too long";
+        return -1;
+    }
+    struct stat s{};
+    if (::lstat(path.c_str(), &s) != 0 || !S_ISSOCK(s.st_mode)) {
+        why = "no session's socket there";
+        return -1;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        why = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    NonBlocking(fd);
+    return fd;
+}
+
+void WaitReadable(const std::vector<int>& fds, int timeoutMs, std::vector<bool>& ready) {
+    std::vector<pollfd> polled;
+    for (int fd : fds) polled.push_back(pollfd{fd, POLLIN, 0});
+    ready.assign(fds.size(), false);
+    if (::poll(polled.data(), polled.size(), timeoutMs) <= 0) return;
+    for (size_t i = 0; i < fds.size(); ++i) ready[i] = (polled[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,283 @@
+#include "session/Protocol.h"
+
+#include <nlohmann/json.hpp>
+
+namespace session {
+namespace {
+
+using nlohmann::json;
+using Fault = FrameReader::Fault;
+
+constexpr int kCells = platform::kRows * platform::kColumns;
+constexpr char kHex[] = "0123456789abcdef";
+
+std::string HexCells(const std::vector<platform::Cell>& cells) {
+    std::string out;
+    out.reserve(cells.size() * 4);
+    for (const platform::Cell& c : cells) {
+        out += kHex[c.ch >> 4];
+        out += kHex[c.ch & 15];
+        out += kHex[c.attr >> 4];
+        out += kHex[c.attr & 15];
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::vector<platform::Cell>> CellsFromHex(const std::string& text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::vector<platform::Cell> cells;
+    for (size_t i = 0; i < text.size(); i += 4) {
+        int d[4];
+        for (int k = 0; k < 4; ++k) {
+            d[k] = HexDigit(text[i + static_cast<size_t>(k)]);
+            if (d[k] < 0) return std::nullopt;
+        }
+        cells.push_back(platform::Cell{static_cast<uint8_t>(d[0] * 16 + d[1]), static_cast<uint8_t>(d[2] * 16 + d[3])});
+    }
+    return cells;
+}
+
+bool PrintableAscii(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c > 0x7e) return false;
+    return true;
+}
+
+const char* ActionName(ActionKind kind) {
+    switch (kind) {
+        case ActionKind::Freeze: return "freeze";
+        case ActionKind::Run: return "run";
+        case ActionKind::Message: return "message";
+    }
+    return "freeze";
+}
+
+json ToJson(const Message& message) {
+    struct Visitor {
+        json operator()(const Hello& m) const { return {{"type", "hello"}, {"version", m.version}}; }
+        json operator()(const Screen& m) const {
+            json runs = json::array();
+            for (const CellRun& r : m.runs) runs.push_back({r.start, HexCells(r.cells)});
+            return {{"type", "screen"}, {"whole", m.whole}, {"runs", runs}, {"cursor", {m.cursorRow, m.cursorColumn}},
+                    {"cursorVisible", m.cursorVisible}};
+        }
+        json operator()(const Status& m) const {
+            return {{"type", "status"},   {"trainee", m.trainee}, {"exercise", m.exercise},
+                    {"day", m.day},       {"hour", m.hour},       {"speed", m.speed},
+                    {"delay", m.delay},   {"output", m.output},   {"coreTemperature", m.coreTemperature},
+                    {"message", m.message}};
+        }
+        json operator()(const Action& m) const {
+            json j = {{"type", "action"}, {"action", ActionName(m.kind)}};
+            if (m.kind == ActionKind::Message) j["text"] = m.text;
+            return j;
+        }
+        json operator()(const Bye& m) const { return {{"type", "bye"}, {"reason", m.reason}}; }
+    };
+    return std::visit(Visitor{}, message);
+}
+
+// Field readers: each fails (nullopt) on a missing field or one of another kind.
+std::optional<std::string> Text(const json& j, const char* key, size_t longest) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_string()) return std::nullopt;
+    std::string s = it->get<std::string>();
+    if (s.size() > longest) return std::nullopt;
+    return s;
+}
+std::optional<int> Whole(const json& j, const char* key, int lowest, int highest) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer()) return std::nullopt;
+    const auto v = it->get<int64_t>();
+    if (v < lowest || v > highest) return std::nullopt;
+    return static_cast<int>(v);
+}
+std::optional<double> Number(const json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+std::optional<bool> Flag(const json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_boolean()) return std::nullopt;
+    return it->get<bool>();
+}
+
+std::optional<Message> ScreenFrom(const json& j) {
+    auto whole = Flag(j, "whole");
+    auto visible = Flag(j, "cursorVisible");
+    auto runs = j.find("runs");
+    auto cursor = j.find("cursor");
+    if (!whole || !visible || runs == j.end() || !runs->is_array() || cursor == j.end() || !cursor->is_array() ||
+        cursor->size() != 2 || !(*cursor)[0].is_number_integer() || !(*cursor)[1].is_number_integer())
+        return std::nullopt;
+    Screen s;
+    s.whole = *whole;
+    s.cursorVisible = *visible;
+    s.cursorRow = (*cursor)[0].get<int>();
+    s.cursorColumn = (*cursor)[1].get<int>();
+    if (s.cursorRow < 1 || s.cursorRow > platform::kRows || s.cursorColumn < 1 || s.cursorColumn > platform::kColumns)
+        return std::nullopt;
+    for (const json& r : *runs) {
+        if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() || !r[1].is_string()) return std::nullopt;
+        const auto start = r[0].get<int64_t>();
+        auto cells = CellsFromHex(r[1].get<std::string>());
+        if (!cells || start < 0 || start + static_cast<int64_t>(cells->size()) > kCells) return std::nullopt;
+        s.runs.push_back(CellRun{static_cast<int>(start), std::move(*cells)});
+    }
+    return s;
+}
+
+std::optional<Message> StatusFrom(const json& j) {
+    Status s;
+    auto trainee = Text(j, "trainee", 200), exercise = Text(j, "exercise", 200), message = Text(j, "message", 200);
+    auto day = Whole(j, "day", 0, 1000000), hour = Whole(j, "hour", 0, 23);
+    auto speed = Number(j, "speed"), delay = Number(j, "delay"), output = Number(j, "output"),
+         core = Number(j, "coreTemperature");
+    if (!trainee || !exercise || !message || !day || !hour || !speed || !delay || !output || !core)
+        return std::nullopt;
+    s.trainee = *trainee;
+    s.exercise = *exercise;
+    s.message = *message;
+    s.day = *day;
+    s.hour = *hour;
+    s.speed = *speed;
+    s.delay = *delay;
+    s.output = *output;
+    s.coreTemperature = *core;
+    return s;
+}
+
+std::optional<Message> ActionFrom(const json& j) {
+    auto name = Text(j, "action", 16);
+    if (!name) return std::nullopt;
+    if (*name == "freeze") return Action{ActionKind::Freeze, ""};
+    if (*name == "run") return Action{ActionKind::Run, ""};
+    if (*name == "message") {
+        auto text = Text(j, "text", kMaxMessageText);
+        if (!text || !PrintableAscii(*text)) return std::nullopt;
+        return Action{ActionKind::Message, *text};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool CellRun::operator==(const CellRun& o) const {
+    if (start != o.start || cells.size() != o.cells.size()) return false;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].ch != o.cells[i].ch || cells[i].attr != o.cells[i].attr) return false;
+    return true;
+}
+
+bool Screen::operator==(const Screen& o) const {
+    return whole == o.whole && runs == o.runs && cursorRow == o.cursorRow && cursorColumn == o.cursorColumn &&
+           cursorVisible == o.cursorVisible;
+}
+
+std::string EncodeFrame(const Message& message) {
+    // Text that is no UTF-8 (a title cut in a character, a code page byte) is sent with the
+    // replacement character instead of stopping the sender.
+    const std::string body = ToJson(message).dump(-1, ' ', false, json::error_handler_t::replace);
+    const auto n = static_cast<uint32_t>(body.size());
+    std::string frame;
+    frame += static_cast<char>((n >> 24) & 0xff);
+    frame += static_cast<char>((n >> 16) & 0xff);
+    frame += static_cast<char>((n >> 8) & 0xff);
+    frame += static_cast<char>(n & 0xff);
+    return frame + body;
+}
+
+Screen ScreenChanges(const platform::TextScreen& now, const platform::TextScreen* before) {
+    Screen s;
+    s.whole = before == nullptr;
+    s.cursorRow = now.row;
+    s.cursorColumn = now.column;
+    s.cursorVisible = now.cursorVisible;
+    for (int i = 0; i < kCells; ++i) {
+        const platform::Cell& c = now.cells[static_cast<size_t>(i)];
+        const bool changed = before == nullptr || before->cells[static_cast<size_t>(i)].ch != c.ch ||
+                             before->cells[static_cast<size_t>(i)].attr != c.attr;
+        if (!changed) continue;
+        if (s.runs.empty() || s.runs.back().start + static_cast<int>(s.runs.back().cells.size()) != i)
+            s.runs.push_back(CellRun{i, {}});
+        s.runs.back().cells.push_back(c);
+    }
+    return s;
+}
+
+void ApplyScreen(const Screen& screen, platform::TextScreen& grid) {
+    for (const CellRun& r : screen.runs)
+        for (size_t k = 0; k < r.cells.size(); ++k) {
+            const size_t i = static_cast<size_t>(r.start) + k;
+            if (i < grid.cells.size()) grid.cells[i] = r.cells[k];
+        }
+    grid.row = screen.cursorRow;
+    grid.column = screen.cursorColumn;
+    grid.cursorVisible = screen.cursorVisible;
+}
+
+std::variant<Message, Fault> DecodeBody(const std::string& body) {
+    json j = json::parse(body, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return Fault::NotJson;
+    auto type = Text(j, "type", 16);
+    if (!type) return Fault::BadMessage;
+    std::optional<Message> m;
+    if (*type == "hello") {
+        auto v = Whole(j, "version", 0, 1000000);
+        if (v) m = Hello{*v};
+    } else if (*type == "screen") {
+        m = ScreenFrom(j);
+    } else if (*type == "status") {
+        m = StatusFrom(j);
+    } else if (*type == "action") {
+        m = ActionFrom(j);
+    } else if (*type == "bye") {
+        auto reason = Text(j, "reason", 200);
+        if (reason && PrintableAscii(*reason)) m = Bye{*reason};
+    } else {
+        return Fault::UnknownType;
+    }
+    if (!m) return Fault::BadMessage;
+    return *m;
+}
+
+void FrameReader::Feed(const char* data, size_t length) {
+    if (fault_ != Fault::None) return;
+    const size_t room = kMaxFrame + 4 - std::min(buffer_.size(), kMaxFrame + 4);
+    buffer_.append(data, std::min(length, room));
+}
+
+std::optional<Message> FrameReader::Next() {
+    if (fault_ != Fault::None || buffer_.size() < 4) return std::nullopt;
+    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(buffer_[i])); };
+    const uint32_t n = (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+    if (n > kMaxFrame || n == 0) {
+        fault_ = n == 0 ? Fault::NotJson : Fault::OverLimit;
+        buffer_.clear();
+        return std::nullopt;
+    }
+    if (buffer_.size() < 4 + static_cast<size_t>(n)) return std::nullopt;
+    const std::string body = buffer_.substr(4, n);
+    buffer_.erase(0, 4 + static_cast<size_t>(n));
+    auto decoded = DecodeBody(body);
+    if (auto* fault = std::get_if<Fault>(&decoded)) {
+        fault_ = *fault;
+        buffer_.clear();
+        return std::nullopt;
+    }
+    return std::get<Message>(decoded);
+}
+
+std::string VersionRefusal(int theirs) {
+    return "Console protocol " + std::to_string(theirs) + " is not spoken here (this side speaks " +
+           std::to_string(kProtocolVersion) + ")";
+}
+
+}  // namespace session

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The instructor's console beside a trainee, each in a window of 80 x 25, as the manual's
+# procedure runs it: the console's mirror of the trainee's screen equals the trainee's pane
+# after a capture, the console's FREEZE holds the trainee's clock until its RUN, a message
+# reaches the trainee's message line, the console leaves with Q while the session goes on,
+# the run log names both actions as the instructor's, and EXIT leaves no socket behind.
+# Usage: test_console.sh BUILD_DIR
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+
+program="$E2E_BUILD/TALVERN.001"
+console="$E2E_BUILD/TALVERN.003"
+[[ -x "$program" && -x "$console" ]] || e2e_fail "the programs have not been built"
+work="$E2E_TMP/run"
+mkdir "$work"
+chmod 755 "$work"
+(cd "$work" && "$program" --headless --seed 7 --days 30 --save-snapshot hot.snap > made.txt) ||
+    e2e_fail "the headless run did not save the plant"
+
+trainee() { e2e_tmux capture-pane -p -t "$E2E_SESSION:0"; }
+mirror() { e2e_tmux capture-pane -p -t "$E2E_SESSION:1"; }
+hour_cells() { trainee | sed -n 16p | cut -c41-46 | tr -d ' '; }
+wait_window() {
+    local window="$1" text="$2" end=$((SECONDS + E2E_TIMEOUT))
+    until e2e_tmux capture-pane -p -t "$E2E_SESSION:$window" | grep -qF -- "$text"; do
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "window $window never showed '$text'"
+        sleep 0.1
+    done
+}
+
+e2e_start "$work" xterm-256color "$program" --resume hot.snap --console room.sock --log run.csv
+wait_window 0 "<F1>=Help"
+[[ -S "$work/room.sock" ]] || e2e_fail "no socket at $work/room.sock"
+[[ "$(stat -c %a "$work/room.sock")" == 600 ]] || e2e_fail "the socket is not mode 600"
+e2e_tmux new-window -t "$E2E_SESSION:1" -c "$work" env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+    "$console" room.sock
+wait_window 1 "<F1>=Help"
+
+# The mirror equals the pane: the two captures are taken until they agree (the trainee's
+# clock runs between the two), and must agree within the time.
+end=$((SECONDS + E2E_TIMEOUT))
+until [[ "$(trainee)" == "$(mirror)" ]]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the mirror differs from the trainee's screen:
+$(diff <(trainee) <(mirror))"
+    sleep 0.2
+done
+
+# FREEZE from the console holds the trainee's clock; RUN lets it go on.
+e2e_tmux send-keys -t "$E2E_SESSION:1" f
+wait_window 0 " FROZEN "
+frozen_hour="$(hour_cells)"
+sleep 3
+[[ "$(hour_cells)" == "$frozen_hour" ]] || e2e_fail "the clock went on while frozen: $frozen_hour to $(hour_cells)"
+# A key of the trainee's does not end the console's freeze.
+e2e_tmux send-keys -t "$E2E_SESSION:0" Space
+sleep 1
+[[ "$(hour_cells)" == "$frozen_hour" ]] || e2e_fail "the trainee's key ended the console's freeze"
+wait_window 1 " FROZEN "
+e2e_tmux send-keys -t "$E2E_SESSION:1" r
+end=$((SECONDS + E2E_TIMEOUT))
+until [[ "$(hour_cells)" != "$frozen_hour" ]]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the clock did not go on after RUN"
+    sleep 0.1
+done
+
+# A message to the trainee, typed on the console's session page.
+e2e_tmux send-keys -t "$E2E_SESSION:1" m
+wait_window 1 "Message to the trainee"
+e2e_tmux send-keys -t "$E2E_SESSION:1" -l "Check the condenser level"
+e2e_tmux send-keys -t "$E2E_SESSION:1" Enter
+wait_window 0 "Check the condenser level"
+
+# The console leaves; the session goes on without it.
+e2e_tmux send-keys -t "$E2E_SESSION:1" q
+hour="$(hour_cells)"
+end=$((SECONDS + E2E_TIMEOUT))
+until [[ "$(hour_cells)" != "$hour" ]]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the session stopped when the console left"
+    sleep 0.1
+done
+grep -qF "instructor: CONSOLE FREEZE" "$work/run.csv" || e2e_fail "the log lacks the console's freeze"
+grep -qF "instructor: CONSOLE MESSAGE Check the condenser level" "$work/run.csv" ||
+    e2e_fail "the log lacks the console's message"
+
+# The trainee's EXIT takes the socket away with the program.
+e2e_command EXIT
+end=$((SECONDS + E2E_TIMEOUT))
+while [[ -e "$work/room.sock" ]]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the socket stayed after EXIT"
+    sleep 0.1
+done
+echo "PASS test_console"

@@ -1,0 +1,4 @@
+# The tests of instructor/.
+set(test_sources
+  test_attachment.cpp
+)

@@ -1,0 +1,4 @@
+# The tests of session/.
+set(test_sources
+  test_protocol.cpp
+)

@@ -1,0 +1,233 @@
+// The console session against hostile peers on a real socket: runs of the control room on
+// the test platform with garbage, a frame over the limit, half frames, a flood, a peer that
+// closes mid-frame and a console that never reads attached, each ending in the same log as
+// the run without them; and a console's actions entering as keys that a journal keeps and replays.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/ConsoleSocket.h"
+#include "platform/testing/TestPlatform.h"
+#include "screen/ConsoleKeys.h"
+#include "screen/Simulator.h"
+#include "session/Protocol.h"
+#include "journal/Journal.h"
+#include "journal/JournalPlatform.h"
+#include "simulator/ConsoleSession.h"
+#include "simulator/Launch.h"
+#include "simulator/RunLog.h"
+#include "simulator/StartUp.h"
+#include "support/ScratchDirectory.h"
+
+namespace {
+
+using platform::CharKey;
+using platform::FunctionKey;
+
+// The clock moves a little at every poll, so that keys land at step boundaries too.
+struct RunningClockPlatform : platform::TestPlatform {
+    using TestPlatform::TestPlatform;
+    std::optional<platform::Key> ReadKey() override {
+        Advance(0.0005);
+        if (Now() > 4 * 3600) throw std::runtime_error("the run did not end");
+        return TestPlatform::ReadKey();
+    }
+};
+
+void Type(platform::TestPlatform& io, double at, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        io.PushKey(CharKey(static_cast<uint8_t>(text[i])), at + 0.01 * static_cast<double>(i));
+}
+
+// A short run to the evaluation: RUN UNTIL 60, a view, then DEMO to the end.
+void Script(platform::TestPlatform& io) {
+    io.PushKey(FunctionKey(7), 0.2);
+    Type(io, 0.25, "RUN UNTIL 60\r");
+    io.PushKey(FunctionKey(9), 2.0);
+    io.PushKey(FunctionKey(7), 6.0);
+    Type(io, 6.05, "DEMO\r");
+}
+
+// The session served from the waits; `onServe` sees each grid first (a console acting on
+// what it is shown).
+struct Served : platform::WaitWatcher {
+    simulator::ConsoleSession& session;
+    std::function<void(const platform::TextScreen&)> onServe;
+    explicit Served(simulator::ConsoleSession& s) : session(s) {}
+    void Descriptors(std::vector<platform::WatchedDescriptor>& into) override { session.Descriptors(into); }
+    void Serve(const platform::TextScreen& grid, std::vector<platform::Key>& keys) override {
+        if (onServe) onServe(grid);
+        session.Serve(grid, keys);
+    }
+};
+
+// The run's log, with `session` (when given) served from the waits.
+std::string RunLogOf(simulator::ConsoleSession* session,
+                     std::function<void(const platform::TextScreen&)> onServe = {}, std::string* journal = nullptr) {
+    RunningClockPlatform io{true, 30000.0f};
+    Script(io);
+    std::optional<Served> served;
+    if (session != nullptr) {
+        served.emplace(*session);
+        served->onServe = std::move(onServe);
+        io.SetWaitWatcher(&*served);
+    }
+    std::string out;
+    simulator::RunLog log;
+    log.Open([&out](const std::string& text) {
+        out += text;
+        return std::string();
+    });
+    simulator::JournalHeader header;
+    header.seed = 7;
+    simulator::RecordingPlatform recording(
+        io,
+        [journal](const std::string& text) {
+            if (journal != nullptr) *journal += text;
+            return std::string();
+        },
+        header);
+    screen::Simulator sim(recording);
+    recording.where = [&sim] {
+        return simulator::JournalPoint{sim.plant.day, sim.plant.hour, screen::SectionNumber(sim.cycle.cyclePhase)};
+    };
+    simulator::Options options;
+    options.seed = 7;
+    simulator::ApplyOptions(sim, options);
+    if (session != nullptr)
+        session->status = [&sim, &options] { return simulator::ConsoleStatus(sim, "", options); };
+    try {
+        simulator::RunSimulator(sim, &log, {}, {});
+    } catch (const platform::ProgramEnded& e) {
+        EXPECT_EQ(e.program, "TALVERN.002");
+    }
+    io.SetWaitWatcher(nullptr);
+    return out;
+}
+
+std::string Frame(uint32_t length, const std::string& body) {
+    return std::string{static_cast<char>(length >> 24), static_cast<char>((length >> 16) & 255),
+                       static_cast<char>((length >> 8) & 255), static_cast<char>(length & 255)} +
+           body;
+}
+
+std::string Hello() { return session::EncodeFrame(session::Hello{}); }
+
+TEST(ConsoleSession, HostilePeersChangeNothingInTheSession) {
+    testing_files::ScratchDirectory dir;
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+    const std::string path = dir.Path().string() + "/s.sock";
+    const std::string without = RunLogOf(nullptr);
+    ASSERT_FALSE(without.empty());
+
+    std::string flood;
+    for (int i = 0; i < 2000; ++i) flood += Hello();
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool close;  // the peer goes away once it has written
+    } peers[] = {
+        {"garbage", "\x13\x37 this is no frame at all \xff\xfe", false},
+        {"a frame over the limit", Frame(0x7fffffff, std::string(1000, '{')), false},
+        {"half a frame", Frame(200, R"({"type":"action","act)"), false},
+        {"half a frame, then gone", Frame(200, R"({"type":"action")"), true},
+        {"a flood of frames", flood, false},
+        {"an action before hello", session::EncodeFrame(session::Action{session::ActionKind::Freeze, ""}), false},
+        {"a screen from the console", Hello() + session::EncodeFrame(session::Screen{}), false},
+        {"another version", session::EncodeFrame(session::Hello{99}), false},
+        {"a console that never reads", Hello(), false},
+    };
+    simulator::ConsoleSession session;
+    ASSERT_EQ(session.Offer(path), "");
+    std::vector<int> fds;
+    for (const auto& peer : peers) {
+        std::string why;
+        const int fd = platform::ConnectConsole(path, why);
+        ASSERT_GE(fd, 0) << peer.name << ": " << why;
+        // What the socket takes now; the rest of a flood is simply not sent.
+        size_t sent = 0;
+        while (sent < peer.bytes.size()) {
+            const long n = platform::SendSome(fd, peer.bytes.data() + sent, peer.bytes.size() - sent);
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+        if (peer.close) {
+            platform::CloseDescriptor(fd);
+        } else {
+            fds.push_back(fd);
+        }
+    }
+    const std::string with = RunLogOf(&session);
+    EXPECT_EQ(with, without);
+    // Only the console that greeted and never reads and the peer whose frame is still half
+    // there are attached; those that broke the protocol were dropped.
+    EXPECT_EQ(session.Attached(), 2u);
+    for (int fd : fds) platform::CloseDescriptor(fd);
+}
+
+TEST(ConsoleSession, AConsolesActionsEnterTheLogAndReplayFromTheJournal) {
+    testing_files::ScratchDirectory dir;
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+    const std::string path = dir.Path().string() + "/s.sock";
+    simulator::ConsoleSession session;
+    ASSERT_EQ(session.Offer(path), "");
+    std::string why;
+    const int console = platform::ConnectConsole(path, why);
+    ASSERT_GE(console, 0) << why;
+    const std::string hello = Hello() +
+                              session::EncodeFrame(session::Action{session::ActionKind::Message, "Check the level"}) +
+                              session::EncodeFrame(session::Action{session::ActionKind::Freeze, ""});
+    ASSERT_EQ(platform::SendSome(console, hello.data(), hello.size()), static_cast<long>(hello.size()));
+    // RUN once the console sees the plant frozen.
+    bool ran = false;
+    std::string journalText;
+    const std::string log = RunLogOf(&session, [&](const platform::TextScreen& grid) {
+        if (ran || grid.Text(23).find(" FROZEN ") == std::string::npos) return;
+        const std::string run = session::EncodeFrame(session::Action{session::ActionKind::Run, ""});
+        ran = platform::SendSome(console, run.data(), run.size()) == static_cast<long>(run.size());
+    }, &journalText);
+    EXPECT_TRUE(ran);
+    EXPECT_NE(log.find("instructor: CONSOLE MESSAGE Check the level"), std::string::npos);
+    EXPECT_NE(log.find("instructor: CONSOLE FREEZE 0 s"), std::string::npos);
+
+    // The journal kept the console's actions where they were taken: a replay without a
+    // screen, and without a console, writes the same log.
+    simulator::Journal journal;
+    ASSERT_EQ(simulator::ParseJournal(journalText, journal), "");
+    simulator::ReplayingPlatform replaying(nullptr, journal);
+    screen::Simulator again(replaying);
+    replaying.where = [&again] {
+        return simulator::JournalPoint{again.plant.day, again.plant.hour, screen::SectionNumber(again.cycle.cyclePhase)};
+    };
+    simulator::Options options;
+    options.seed = 7;
+    simulator::ApplyOptions(again, options);
+    std::string replayedLog;
+    simulator::RunLog replayLog;
+    replayLog.Open([&replayedLog](const std::string& text) {
+        replayedLog += text;
+        return std::string();
+    });
+    EXPECT_THROW(simulator::RunSimulator(again, &replayLog, {}, {}), simulator::ReplayFinished);
+    EXPECT_EQ(replayedLog, log);
+
+    // What the console was sent: the session's hello, the screen whole first, then changes.
+    session::FrameReader reader;
+    char buffer[65536];
+    for (long n; (n = platform::ReadSome(console, buffer, sizeof buffer)) > 0;) reader.Feed(buffer, static_cast<size_t>(n));
+    auto first = reader.Next();
+    ASSERT_TRUE(first && std::holds_alternative<session::Hello>(*first));
+    auto screen = reader.Next();
+    ASSERT_TRUE(screen && std::holds_alternative<session::Screen>(*screen));
+    EXPECT_TRUE(std::get<session::Screen>(*screen).whole);
+    EXPECT_EQ(reader.fault(), session::FrameReader::Fault::None);
+    platform::CloseDescriptor(console);
+}
+
+}  // namespace
