@@ -20,6 +20,7 @@
 #include "platform/testing/TestPlatform.h"
 #include "screen/Simulator.h"
 #include "simulator/Exercise.h"
+#include "simulator/Headless.h"
 #include "simulator/Launch.h"
 #include "simulator/Options.h"
 #include "simulator/RunJournal.h"
@@ -107,19 +108,11 @@ std::string GradeJournal(const std::string& file, grading::Grade& grade, int& da
     simulator::RunLog log;
     grading::LogRecording recording;
     log.recording = &recording;
-    simulator::ReplayingPlatform io(nullptr, std::move(journal));
-    screen::Simulator sim(io);
-    simulator::ApplyOptions(sim, runOptions);
-    sim.display.unseen = true;
-    io.where = simulator::PointOf(sim);
-    try {
-        return simulator::RunSimulator(sim, &log, {}, exercise);
-    } catch (const simulator::ReplayFinished& finished) {
-        if (finished.how != "evaluation") return "the replay ended by " + finished.how;
-    } catch (const simulator::ReplayStopped& stopped) {
-        return "the replay stopped: " + stopped.why;
-    }
-    day = sim.plant.day;
+    const simulator::ReplayedRun run = simulator::ReplayWithoutScreen(std::move(journal), runOptions, exercise, &log);
+    if (run.ending == simulator::ReplayedRun::Ending::Failed) return run.why;
+    if (run.ending == simulator::ReplayedRun::Ending::Stopped) return "the replay stopped: " + run.why;
+    if (run.how != "evaluation") return "the replay ended by " + run.how;
+    day = run.plant.day;
     grade = grading::GradeSession(exercise.scenario->criteria, recording.record);
     return {};
 }

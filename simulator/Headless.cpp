@@ -319,6 +319,28 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
     return status;
 }
 
+ReplayedRun ReplayWithoutScreen(Journal journal, const Options& runOptions, const Exercise& exercise, RunLog* log) {
+    ReplayingPlatform io(nullptr, std::move(journal));
+    screen::Simulator sim(io);
+    ApplyOptions(sim, runOptions);
+    sim.display.unseen = true;
+    io.where = PointOf(sim);
+    ReplayedRun run;
+    try {
+        run.why = RunSimulator(sim, log, {}, exercise);
+    } catch (const ReplayFinished& finished) {
+        run.ending = ReplayedRun::Ending::Finished;
+        run.how = finished.how;
+        run.record = EndOfReplayRecord(sim);
+    } catch (const ReplayStopped& stopped) {
+        run.ending = ReplayedRun::Ending::Stopped;
+        run.why = stopped.why;
+        run.left = stopped.left;
+    }
+    run.plant = sim.plant;
+    return run;
+}
+
 int HeadlessReplayMain(const Options& options) {
     Journal journal;
     Exercise exercise;
@@ -346,35 +368,30 @@ int HeadlessReplayMain(const Options& options) {
         exercise.scenario && !exercise.scenario->criteria.criteria.empty() ? &exercise.scenario->criteria : nullptr;
     grading::LogRecording recording;
     if (criteria) log.recording = &recording;
-    ReplayingPlatform io(nullptr, std::move(journal));
-    screen::Simulator sim(io);
-    ApplyOptions(sim, runOptions);
-    sim.display.unseen = true;
-    io.where = PointOf(sim);
+    const ReplayedRun run = ReplayWithoutScreen(std::move(journal), runOptions, exercise, log.Wanted() ? &log : nullptr);
     const std::string file = platform::PrintableText(options.replayFile, platform::kOutsideLine);
-    const plant::PlantState& p = sim.plant;
-    try {
-        const std::string failure = RunSimulator(sim, log.Wanted() ? &log : nullptr, {}, exercise);
-        std::fprintf(stderr, "%s\n", failure.c_str());
-        return 1;
-    } catch (const ReplayFinished& finished) {
-        // The run file of a run that reached its end, as the control room wrote it.
-        if (finished.how == "evaluation") {
-            if (std::string failure = WriteRunFileTo(runFile, EndOfReplayRecord(sim)); !failure.empty()) {
-                std::fprintf(stderr, "%s\n", failure.c_str());
-                return 1;
+    const plant::PlantState& p = run.plant;
+    switch (run.ending) {
+        case ReplayedRun::Ending::Failed: std::fprintf(stderr, "%s\n", run.why.c_str()); return 1;
+        case ReplayedRun::Ending::Finished:
+            // The run file of a run that reached its end, as the control room wrote it.
+            if (run.how == "evaluation") {
+                if (std::string failure = WriteRunFileTo(runFile, run.record); !failure.empty()) {
+                    std::fprintf(stderr, "%s\n", failure.c_str());
+                    return 1;
+                }
             }
-        }
-        std::printf("replay of %s: day %d, score %.2f, total power %d MWh, net profit $%d, meltdown %d, ended by %s\n",
-                    file.c_str(), p.day, static_cast<double>(p.score), static_cast<int>(p.totalPower),
-                    static_cast<int>(p.netProfit), static_cast<int>(p.meltdownCode), finished.how.c_str());
-        if (criteria) std::fputs(GradeReport(*criteria, grading::GradeSession(*criteria, recording.record)).c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    } catch (const ReplayStopped& stopped) {
-        std::fprintf(stderr, "TALVERN.001: replay of %s stopped on day %d, hour %d: %s%s\n", file.c_str(), p.day,
-                     p.hour, stopped.why.c_str(), stopped.left ? "" : ", before the run's end; no run file written");
-        return stopped.left ? 2 : 1;
+            std::printf("replay of %s: day %d, score %.2f, total power %d MWh, net profit $%d, meltdown %d, ended by %s\n",
+                        file.c_str(), p.day, static_cast<double>(p.score), static_cast<int>(p.totalPower),
+                        static_cast<int>(p.netProfit), static_cast<int>(p.meltdownCode), run.how.c_str());
+            if (criteria) std::fputs(GradeReport(*criteria, grading::GradeSession(*criteria, recording.record)).c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        case ReplayedRun::Ending::Stopped:
+            std::fprintf(stderr, "TALVERN.001: replay of %s stopped on day %d, hour %d: %s%s\n", file.c_str(), p.day,
+                         p.hour, run.why.c_str(), run.left ? "" : ", before the run's end; no run file written");
+            return run.left ? 2 : 1;
     }
+    return 1;
 }
 
 }  // namespace simulator

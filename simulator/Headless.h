@@ -97,6 +97,27 @@ std::string OutageLine(const plant::PlantState& after, int16_t fromDay, int16_t 
 // scheduled event and each outage as it comes, before its summary line.
 int HeadlessMain(const Options& options, const Exercise& exercise = {});
 
+struct Journal;
+class RunLog;
+
+// How the control room's code ran a journal without a screen or waits.
+struct ReplayedRun {
+    enum class Ending {
+        Finished,  // the run reached its end: `how` it ended ("evaluation", "exit", ...)
+        Stopped,   // the journal ended or the run left it: `why`, and whether it `left`
+        Failed,    // the run came back with a failure line: `why`
+    };
+    Ending ending = Ending::Failed;
+    std::string how;
+    std::string why;
+    bool left = false;
+    plant::PlantState plant;  // as the run ended
+    common::RunRecord record;  // the run file's record of a run that reached its end
+};
+// Replays `journal` (read by ReadReplay, with the `exercise` it began from) by the options
+// it runs with (ReplayOptions), each pass's line to `log` when given; nothing is printed.
+ReplayedRun ReplayWithoutScreen(Journal journal, const Options& runOptions, const Exercise& exercise, RunLog* log);
+
 // `--headless --replay FILE [--log FILE]`: the journal's run in the control room's code
 // without a screen or waits, to the run file and, with --log, the log; one summary line.
 // Status 0 at the run's end, 1 when the journal ends before it (nothing more written) or a
