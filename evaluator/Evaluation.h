@@ -42,6 +42,13 @@ struct Evaluation {
     // Its start point, when the simulator handed it over (common::ExerciseStartArgument):
     // the run is then judged on what happened since (common::ExercisePart).
     std::optional<common::RunRecord> exerciseStart;
+    // The judged session goes to the trainee records as part of the hand-over (the whole
+    // program; tests of the screens alone leave it off), with the simulator's options.
+    bool storeSession = false;
+    std::vector<std::string> simulatorOptions;
+    std::string trainee;  // who was at the desk, for the report's title
+    // Why the session could not be stored ("" when it was): the run file then stays.
+    std::string sessionProblem;
 };
 
 // The simulator's options as R hands them back: without the evaluation's own arguments.

@@ -154,6 +154,7 @@ std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::s
         if (written && !written->empty()) log = written;
         if (!log || log->empty()) return {};
         heading.logName = *log;
+        heading.trainee = ev.trainee;
         const ReportVerdict verdict = VerdictOf(ev);
         const CommandOutcome outcome = MakeReport(*log, ReportNameFor(*log), heading, &verdict);
         return outcome.status == 0 ? std::string() : outcome.err;
