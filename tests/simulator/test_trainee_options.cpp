@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/Journal.h"
 #include "simulator/Options.h"
 
 namespace {
@@ -67,6 +68,45 @@ TEST(TraineeOptions, TheyTravelToTheNextRun) {
         EXPECT_EQ(again.options.className, first.options.className);
         EXPECT_EQ(again.options.records, first.options.records);
         EXPECT_EQ(again.options.scenarioFile, first.options.scenarioFile);
+    }
+}
+
+// A journal names who was at the desk after its start; read back, the names are the same,
+// and a journal without them reads as before.
+TEST(TraineeOptions, TheJournalsStartNamesTheDesk) {
+    simulator::JournalHeader header;
+    header.seed = 5;
+    header.trainee = " Ada  Byron";
+    header.className = "Night 3";
+    const std::string text = simulator::JournalHeaderText(header);
+    EXPECT_NE(text.find("\ntrainee  Ada  Byron\nclass Night 3\n"), std::string::npos) << text;
+    simulator::Journal read;
+    ASSERT_EQ(simulator::ParseJournal(text + "clock 1\n", read), "");
+    EXPECT_EQ(read.header.trainee, header.trainee);
+    EXPECT_EQ(read.header.className, header.className);
+    ASSERT_EQ(read.events.size(), 1u);
+
+    header.trainee.clear();
+    header.className.clear();
+    const std::string plain = simulator::JournalHeaderText(header);
+    EXPECT_EQ(plain.find("trainee"), std::string::npos);
+    ASSERT_EQ(simulator::ParseJournal(plain, read), "");
+    EXPECT_EQ(read.header.trainee, "");
+
+    const struct {
+        std::string lines;
+        const char* fault;
+    } bad[] = {
+        {"clock 1\ntrainee Ada\n", "line 8: a name of the desk comes once, before the events"},
+        {"trainee Ada\ntrainee Bea\n", "line 8: a name of the desk comes once"},
+        {"trainee " + std::string(41, 'a') + "\n", "line 7: a trainee or class name is 1 to 40"},
+        {"class \n", "line 7: a trainee or class name is 1 to 40"},
+        {"trainee Ada\x1b[2J\n", "line 7: holds a character that is not printable"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.lines);
+        EXPECT_NE(simulator::ParseJournal(plain + b.lines, read).find(b.fault), std::string::npos)
+            << simulator::ParseJournal(plain + b.lines, read);
     }
 }
 
