@@ -184,7 +184,7 @@ std::string StoreSession(const Evaluation& ev, const std::vector<std::string>& o
     trainees::StoreStatus status = trainees::OpenRecordStore(location, trainees::StoreSettings{}, store);
     bool already = false;
     if (status.Ok()) status = store->Store(record, already);
-    if (!status.Ok()) return platform::PrintableText("the session is kept to be stored later: " + status.text);
+    if (!status.Ok()) return platform::PrintableText("Record not stored yet: " + status.text);
     return "";
 }
 

@@ -117,7 +117,7 @@ TEST(SessionStore, ASessionTheRecordsCannotTakeWaitsAndIsStoredOnceLater) {
         const char* said;  // a part of the bottom line
     } cases[] = {
         {"server that cannot be reached", "postgresql:///talvern?host=/nonexistent-talvern-socket&connect_timeout=2",
-         "kept to be stored later"},
+         "Record not stored yet: "},
         {"file that is not ours", "notes.txt", "notes.txt"},
     };
     for (const auto& c : cases) {
