@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "journal/Journal.h"
+#include "simulator/Autosave.h"
 #include "simulator/Options.h"
 
 namespace {
@@ -69,6 +70,17 @@ TEST(TraineeOptions, TheyTravelToTheNextRun) {
         EXPECT_EQ(again.options.records, first.options.records);
         EXPECT_EQ(again.options.scenarioFile, first.options.scenarioFile);
     }
+}
+
+// The autosave keeps the trainee named at the desk, so a session resumed after a hangup
+// is still theirs; without --trainee it keeps the login name as before.
+TEST(TraineeOptions, TheAutosaveKeepsTheTraineeNamedAtTheDesk) {
+    const ParsedOptions named = simulator::ParseOptions({"--trainee", "Ada Byron", "--seed", "4"});
+    ASSERT_EQ(named.outcome, Outcome::Run);
+    EXPECT_EQ(simulator::DescribeSession("", "", simulator::OptionArguments(named.options)).trainee, "Ada Byron");
+    const ParsedOptions plain = simulator::ParseOptions({"--seed", "4"});
+    EXPECT_EQ(simulator::DescribeSession("", "", simulator::OptionArguments(plain.options)).trainee,
+              simulator::DescribeSession("", "", {}).trainee);
 }
 
 // A journal names who was at the desk after its start; read back, the names are the same,
