@@ -14,7 +14,9 @@ constexpr const char* kInstalled[] = {"TALVERN.001", "TALVERN.002", "PAGEVIEW.EX
 }  // namespace
 
 std::vector<std::string> ProgramFiles() {
-    std::vector<std::string> files = {kHighScoreFile, kRunFile, "PAGEVIEW.EXE", "TALVERN.HLP", "TALVERN.DOC"};
+    // The trainee records' default file and the run id of a session waiting to be stored.
+    std::vector<std::string> files = {kHighScoreFile, kRunFile,      "TALVERN.DB",  "TALVERNS.RID",
+                                      "PAGEVIEW.EXE", "TALVERN.HLP", "TALVERN.DOC"};
     const std::string self = platform::RunningProgramPath();
     if (!self.empty()) {
         files.push_back(self);

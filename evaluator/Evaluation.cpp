@@ -12,6 +12,7 @@
 #include "evaluator/CriteriaScreen.h"
 #include "evaluator/ExerciseGrade.h"
 #include "evaluator/ReportCommand.h"
+#include "evaluator/SessionStore.h"
 #include "evaluator/Summary.h"
 #include "evaluator/Verdict.h"
 
@@ -41,6 +42,12 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
     screen.SetColour(Colour::White, Colour::Black);
     DrawVerdict(screen, ChooseVerdict(ev.run), ev.textColour);
     DrawSummary(screen, ev);
+    if (!ev.sessionProblem.empty()) {
+        // Below the screens' own rows, without hiding the verdict.
+        screen.SetColour(Colour::Yellow, Colour::Black);
+        screen.Locate(25, 1);
+        screen.Print(ev.sessionProblem.substr(0, 79));
+    }
     // The run report beside the simulator's log, while the verdict is on the screen and
     // before the prompt asks for a key. It is an extra: whether or not it can be written,
     // the screens and records stay as they are.
@@ -112,7 +119,16 @@ void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
     // before the first record screen: ended at any moment, the program leaves either the run
     // file to be judged again or all its records saved. An exercise's are none.
     if (!ev.exercise) SaveAllTimeBests(io, ev);
-    CheckFile(common::DeleteRunFile(), kAtDeleteRunFile);
+    // So is the trainee's record; a record that cannot be stored keeps the run file, and
+    // the next start judges and stores the session again under the same run id.
+    if (ev.storeSession) {
+        ev.sessionProblem = StoreSession(ev, ev.simulatorOptions);
+        io.FileStep();
+    }
+    if (ev.sessionProblem.empty()) {
+        CheckFile(common::DeleteRunFile(), kAtDeleteRunFile);
+        if (ev.storeSession) ForgetPendingSession();
+    }
     io.FileStep();
     ev.profitDaysText = common::NumberText(ev.run.profitDaysInt);
     ev.elapsedText = ElapsedText(ev.run.elapsedSeconds);
@@ -121,6 +137,9 @@ void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
 
 void RunEvaluation(platform::Platform& io, const std::vector<std::string>& simulatorOptions) {
     Evaluation ev;
+    ev.storeSession = true;
+    ev.simulatorOptions = simulatorOptions;
+    ev.trainee = TraineeOf(simulatorOptions);
     ev.exercise = IsExercise(simulatorOptions);
     for (const std::string& a : simulatorOptions) {
         if (std::optional<common::RunRecord> start = common::ReadExerciseStart(a)) ev.exerciseStart = start;

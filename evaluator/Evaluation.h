@@ -44,6 +44,13 @@ struct Evaluation {
     std::optional<common::RunRecord> exerciseStart;
     // Its name for the run report (common::ExerciseTitleArgument); the screens never show it.
     std::string exerciseTitle;
+    // The judged session goes to the trainee records as part of the hand-over (the whole
+    // program; tests of the screens alone leave it off), with the simulator's options.
+    bool storeSession = false;
+    std::vector<std::string> simulatorOptions;
+    std::string trainee;  // who was at the desk, for the report's title
+    // Why the session could not be stored ("" when it was): the run file then stays.
+    std::string sessionProblem;
 };
 
 // The simulator's options as R hands them back: without the evaluation's own arguments.

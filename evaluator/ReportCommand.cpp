@@ -183,6 +183,7 @@ std::string WriteEvaluationReport(const Evaluation& ev, const std::vector<std::s
         if (!log || log->empty()) return {};
         heading.logName = *log;
         heading.grade = grade;
+        heading.trainee = ev.trainee;
         const ReportVerdict verdict = VerdictOf(ev);
         const CommandOutcome outcome = MakeReport(*log, ReportNameFor(*log), heading, &verdict);
         return outcome.status == 0 ? std::string() : outcome.err;

@@ -182,6 +182,8 @@ std::string JournalHeaderText(const JournalHeader& h) {
     text += std::string("start ") + StartWord(h.start.from) +
             (h.start.from == JournalStart::From::New ? "" : " " + h.start.digest + " " + h.start.name) + "\n";
     text += std::string("display ") + (h.colour ? "colour" : "mono") + "\n";
+    if (!h.trainee.empty()) text += "trainee " + h.trainee + "\n";
+    if (!h.className.empty()) text += "class " + h.className + "\n";
     return text;
 }
 
@@ -225,6 +227,18 @@ std::string ParseJournal(const std::string& text, Journal& journal) {
             continue;
         }
         if (ended) return where + "follows the end of the run";
+        if (line.starts_with("trainee ") || line.starts_with("class ")) {
+            // The desk's names come right after the start, each once.
+            const bool trainee = line.starts_with("trainee ");
+            std::string& name = trainee ? read.header.trainee : read.header.className;
+            const std::string_view value = line.substr(line.find(' ') + 1);
+            if (!read.events.empty() || !name.empty()) return where + "a name of the desk comes once, before the events";
+            if (value.empty() || value.size() > kLongestDeskName) {
+                return where + "a trainee or class name is 1 to " + std::to_string(kLongestDeskName) + " characters";
+            }
+            name = std::string(value);
+            continue;
+        }
         JournalEvent e;
         e.line = index + 1;
         const std::string wrong = ParseEvent(words, e);

@@ -58,7 +58,13 @@ struct JournalHeader {
     std::optional<uint64_t> seed;
     JournalStart start;
     bool colour = true;
+    // Who was at the desk (--trainee, --class): a line each after the start, when named.
+    std::string trainee;
+    std::string className;
 };
+
+// The longest trainee or class name a journal holds (printable ASCII).
+inline constexpr size_t kLongestDeskName = 40;
 
 // Where in the cycle a key was taken.
 struct JournalPoint {

@@ -103,6 +103,10 @@ SessionInfo DescribeSession(const std::string& journal, const std::string& log,
                             const std::vector<std::string>& options) {
     SessionInfo session;
     session.trainee = Trainee();
+    for (const std::string& option : options) {
+        // The trainee named at the desk, as OptionArguments carries it.
+        if (option.starts_with("--trainee=")) session.trainee = Kept(option.substr(10));
+    }
     session.journal = Kept(journal);
     session.log = Kept(log);
     for (const std::string& option : options) {

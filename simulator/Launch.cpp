@@ -4,6 +4,7 @@
 
 #include "common/RunFile.h"
 #include "platform/Files.h"
+#include "platform/WriteAll.h"
 #include "simulator/ConsoleSession.h"
 #include "simulator/Exercise.h"
 #include "simulator/Headless.h"
@@ -16,7 +17,13 @@ namespace simulator {
 int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<platform::Platform> (*createPlatform)()) {
     const ParsedOptions parsed = ParseOptions(arguments);
     switch (parsed.outcome) {
-        case ParsedOptions::Outcome::Help: std::fputs(HelpText().c_str(), stdout); return 0;
+        case ParsedOptions::Outcome::Help: {
+            // One write, so that a reader who stops after the first line (--help | head -1)
+            // cannot leave a later write of the text to a closed pipe.
+            const std::string text = HelpText();
+            std::fflush(stdout);
+            return platform::WriteAll(1, text.data(), text.size()).error == 0 ? 0 : 1;
+        }
         case ParsedOptions::Outcome::Refused: std::fprintf(stderr, "%s\n", parsed.refusal.c_str()); return 2;
         case ParsedOptions::Outcome::Run: break;
     }

@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "platform/PrintableText.h"
+#include "trainees/SessionRecord.h"
 
 namespace simulator {
 namespace {
@@ -53,10 +54,22 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             continue;
         }
         if (!value) {
-            if (i + 1 >= arguments.size()) return refuse(name + (named ? " needs a file name" : " needs a number"));
+            if (i + 1 >= arguments.size()) {
+                return refuse(name + (named                                        ? " needs a file name"
+                                      : form->takes == OptionForm::Takes::Name ? " needs a name"
+                                                                                : " needs a number"));
+            }
             value = arguments[++i];
         }
-        if (name == "--seed") {
+        if (form->takes == OptionForm::Takes::Name) {
+            const std::string fault = trainees::NameFault(*value, false);
+            if (!fault.empty()) {
+                return refuse(name + " needs a name of printable characters, at most " +
+                              std::to_string(trainees::kLongestName) + ": '" + platform::PrintableText(*value) +
+                              "' " + fault);
+            }
+            (name == "--trainee" ? o.trainee : o.className) = *value;
+        } else if (name == "--seed") {
             o.seed = common::DecimalWhole(*value);
             if (!o.seed) {
                 return refuse("--seed needs a whole number from 0 to 18446744073709551615, not '" +
@@ -78,6 +91,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
              : name == "--replay"   ? o.replayFile
              : name == "--run-file" ? o.runFile
              : name == "--console"  ? o.consoleSocket
+             : name == "--records"  ? o.records
                                     : o.saveSnapshotFile) = *value;
         } else if (name == "--days") {
             const std::optional<uint64_t> days = common::DecimalWhole(*value);
@@ -161,6 +175,10 @@ std::vector<std::string> OptionArguments(const Options& options) {
     if (!options.journalFile.empty()) arguments.push_back("--record=" + options.journalFile);
     if (options.noAutosave) arguments.push_back("--no-autosave");
     if (!options.consoleSocket.empty()) arguments.push_back("--console=" + options.consoleSocket);
+    // Who is at the desk and where the records go stay for every later run of the session.
+    if (!options.trainee.empty()) arguments.push_back("--trainee=" + options.trainee);
+    if (!options.className.empty()) arguments.push_back("--class=" + options.className);
+    if (!options.records.empty()) arguments.push_back("--records=" + options.records);
     // A replay is of one run; the next run (RESTART, the evaluation's R) is the operator's.
     // A headless run never starts another program, so its own options are not carried.
     return arguments;
@@ -169,6 +187,7 @@ std::vector<std::string> OptionArguments(const Options& options) {
 std::string HelpText() {
     return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE] [--record FILE]\n"
            "           [--no-autosave] [--console PATH]\n"
+           "       any run: [--trainee NAME] [--class NAME] [--records DB]\n"
            "       TALVERN.001 --resume SNAPSHOT|--scenario FILE [--log FILE]\n"
            "           [--record FILE]\n"
            "       TALVERN.001 --replay FILE [--speed N] [--log FILE] [--record FILE]\n"
@@ -223,6 +242,10 @@ std::string HelpText() {
            "  --console PATH  in the control room: offer the session to the instructor's\n"
            "               console (TALVERN.003 PATH) on a local socket at PATH, mode 600,\n"
            "               in a folder no one else may write to\n"
+           "  --trainee NAME  who is at the desk (else the login name)\n"
+           "  --class NAME  their class (printable, at most 40 characters each)\n"
+           "  --records DB  where judged runs go (else TALVERN.DB;\n"
+           "               postgresql://...: a training centre's server)\n"
            "  --help       print this text and end\n"
            "The options stay in force for RESTART and for a new run from the evaluation;\n"
            "with --resume or --scenario both start the exercise again from its file.\n";

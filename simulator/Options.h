@@ -18,6 +18,9 @@
 //   --speed N     with --replay: N times the recorded pace
 //   --console PATH offers the session to the instructor's console on a local socket
 //   --no-autosave the session is not kept in AUTOSAVE.snap (at midnights, on a hangup)
+//   --trainee NAME  who sits at the desk (else the login name); --class NAME their class
+//   --records DB  where the evaluation keeps the judged session (an SQLite file or a
+//                 postgresql:// URL; else TALVERN.DB)
 //   --help        prints the options and ends
 // Parsed before the terminal is touched; the program carries them along when it starts
 // itself again (RESTART, and the evaluation's R).
@@ -37,7 +40,7 @@ inline constexpr uint64_t kFastestReplay = 100;
 // Every option the simulator takes, and what follows it.
 struct OptionForm {
     const char* name;
-    enum class Takes { Nothing, File, Number } takes;
+    enum class Takes { Nothing, File, Number, Name } takes;
 };
 inline constexpr OptionForm kOptionTable[] = {
     {"--failures", OptionForm::Takes::Nothing},    {"--seed", OptionForm::Takes::Number},
@@ -47,8 +50,9 @@ inline constexpr OptionForm kOptionTable[] = {
     {"--save-snapshot", OptionForm::Takes::File},  {"--replace", OptionForm::Takes::Nothing},
     {"--run-file", OptionForm::Takes::File},       {"--record", OptionForm::Takes::File},
     {"--replay", OptionForm::Takes::File},         {"--speed", OptionForm::Takes::Number},
-    {"--no-autosave", OptionForm::Takes::Nothing}, {"--help", OptionForm::Takes::Nothing},
-    {"--console", OptionForm::Takes::File},
+    {"--no-autosave", OptionForm::Takes::Nothing}, {"--trainee", OptionForm::Takes::Name},
+    {"--class", OptionForm::Takes::Name},          {"--records", OptionForm::Takes::File},
+    {"--console", OptionForm::Takes::File},        {"--help", OptionForm::Takes::Nothing},
 };
 
 struct SeedRange {
@@ -73,6 +77,9 @@ struct Options {
     std::optional<int> speed;        // replay only
     bool noAutosave = false;
     std::string consoleSocket;       // empty: no console session
+    std::string trainee;    // empty: the login name
+    std::string className;  // empty: no class
+    std::string records;    // empty: the default records file
 };
 
 struct ParsedOptions {

@@ -163,6 +163,8 @@ int RunJournal::Prepare(const Options& options, const Exercise& exercise, Exerci
         header_.failures = run.failures;
         header_.seed = run.seed;
         header_.start = start;
+        header_.trainee = options.trainee;
+        header_.className = options.className;
         if (failure.empty()) recordName_ = name;
     }
     return 0;

@@ -108,7 +108,10 @@ e2e_wait_text 'status=0'
 [[ "$(od -An -t d4 "$work/TALVERN.DAT" | tr -s ' ')" == " 250 777 5000" ]] ||
     e2e_fail "TALVERN.DAT holds $(od -An -t d4 "$work/TALVERN.DAT")"
 [[ -L "$work/TALVERN.DAT.new" && ! -e "$work/TALVERNS.COR" ]] || e2e_fail "planted: $(listing "$work")"
-[[ "$(listing "$work" | wc -l)" == 2 ]] || e2e_fail "planted: a temporary file is left: $(listing "$work")"
+# Beside them the trainee records, stored: a regular file, and no run id left pending.
+[[ -f "$work/TALVERN.DB" && ! -L "$work/TALVERN.DB" && ! -e "$work/TALVERNS.RID" ]] ||
+    e2e_fail "planted: the session was not stored: $(listing "$work")"
+[[ "$(listing "$work" | wc -l)" == 3 ]] || e2e_fail "planted: a temporary file is left: $(listing "$work")"
 [[ "$(listing "$outside")" == "$outside_before" && "$(cat "$outside/victim")" == victim ]] ||
     e2e_fail "the file outside was touched"
 

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,10 +21,12 @@
 #include "common/RunFile.h"
 #include "evaluator/Evaluation.h"
 #include "evaluator/ReportCommand.h"
+#include "evaluator/SessionStore.h"
 #include "platform/Files.h"
 #include "platform/PrintableText.h"
 #include "platform/testing/TestPlatform.h"
 #include "support/HostileDirectory.h"
+#include "trainees/RecordStore.h"
 
 namespace {
 
@@ -69,6 +73,22 @@ struct HostileCase {
     const char* message;  // "" when the evaluation goes through
     After after;
 };
+
+// A judged session leaves one more file, the trainee records (a fresh SQLite file; its run
+// id and times differ at every run, so it is checked here and left out of the comparison),
+// and no pending run id once it is stored.
+Snapshot WithoutTheRecords(Snapshot taken) {
+    const auto records = taken.find(evaluator::kDefaultRecords);
+    EXPECT_NE(records, taken.end()) << "no records file";
+    if (records == taken.end()) return taken;
+    const std::string header(reinterpret_cast<const char*>(records->second.bytes.data()),
+                             std::min<size_t>(records->second.bytes.size(), 16));
+    EXPECT_EQ(records->second.kind, 'f');
+    EXPECT_EQ(header, std::string("SQLite format 3\0", 16));
+    EXPECT_EQ(taken.count(evaluator::kPendingRecordFile), 0u);
+    taken.erase(records);
+    return taken;
+}
 
 const char* const kAccess32 = "Path/File Access Error, Error = 75 at Line 32.";
 const char* const kAccess31 = "Path/File Access Error, Error = 75 at Line 31.";
@@ -124,7 +144,8 @@ TEST(HostileFiles, HighScoreFile) {
             testing_files::ExpectReplaced(expected, outsideExpected, c.setup, common::kHighScoreFile,
                                           BestsBytes(kAllBroken));
         }
-        EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
+        const Snapshot here = testing_files::Take(dir.Here());
+        EXPECT_EQ(c.after == After::Evaluated ? WithoutTheRecords(here) : here, expected) << "working directory";
         EXPECT_EQ(testing_files::Take(dir.Outside()), outsideExpected) << "outside";
     }
 }
@@ -154,9 +175,19 @@ TEST(HostileFiles, RunFile) {
             expected.erase(common::kRunFile);  // a link goes, the file it named stays
             expected[common::kHighScoreFile] = Entry{'f', {}, 0, NewFileMode(), ""};
         }
-        EXPECT_EQ(testing_files::Take(dir.Here()), expected) << "working directory";
+        const Snapshot here = testing_files::Take(dir.Here());
+        EXPECT_EQ(c.after == After::Evaluated ? WithoutTheRecords(here) : here, expected) << "working directory";
         EXPECT_EQ(testing_files::Take(dir.Outside()), outsideBefore) << "outside";
     }
+}
+
+// How many sessions the records file in the working directory holds for who is at the desk.
+int SessionsStored() {
+    std::unique_ptr<trainees::RecordStore> store;
+    if (!trainees::OpenRecordStore(evaluator::kDefaultRecords, {}, store).Ok()) return -1;
+    std::vector<trainees::SessionRecord> records;
+    if (!store->History(evaluator::TraineeOf({}), records).Ok()) return -1;
+    return static_cast<int>(records.size());
 }
 
 // Ended at every file step of its flow (after each read, inside and after the one write
@@ -186,10 +217,14 @@ TEST(HostileFiles, AnInterruptionAtAnyStepLosesNoRecord) {
         common::HighScores best;
         ASSERT_EQ(common::ReadHighScores(best), platform::FileError::None);
         const bool runFileKept = std::filesystem::exists(common::kRunFile);
+        const bool recordsMade = std::filesystem::exists(evaluator::kDefaultRecords);
+        const bool pendingKept = std::filesystem::exists(evaluator::kPendingRecordFile);
         EXPECT_TRUE(runFileKept || best == kAllBroken) << "a record was lost";
         EXPECT_TRUE(best == kOld || best == kAllBroken) << "a half-saved set of records";
+        EXPECT_TRUE(runFileKept || SessionsStored() == 1) << "the judged session was not stored";
+        EXPECT_FALSE(pendingKept && !runFileKept) << "a run id pending without its run";
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
-                  runFileKept ? 2 : 1)
+                  1 + runFileKept + recordsMade + pendingKept)
             << "no temporary file is left";
 
         if (runFileKept) {
@@ -199,9 +234,12 @@ TEST(HostileFiles, AnInterruptionAtAnyStepLosesNoRecord) {
             EXPECT_THROW(evaluator::RunEvaluation(again), platform::OutOfKeys);
             ASSERT_EQ(common::ReadHighScores(best), platform::FileError::None);
             EXPECT_EQ(best, kAllBroken);
+            // Stored once, however far the first evaluation had come.
+            EXPECT_EQ(SessionsStored(), 1);
+            EXPECT_FALSE(std::filesystem::exists(evaluator::kPendingRecordFile));
         }
         if (finished) {
-            EXPECT_GE(stop, 6) << "two reads, three steps of the write, the deletion";
+            EXPECT_GE(stop, 7) << "two reads, three steps of the write, the store, the deletion";
             break;
         }
     }

@@ -8,6 +8,7 @@ set(test_sources
   test_run_events.cpp
   test_run_log_reader.cpp
   test_run_report.cpp
+  test_session_store.cpp
   test_summary.cpp
   test_summary_extremes.cpp
   test_verdict.cpp

@@ -18,6 +18,7 @@ set(test_sources
   test_run_report.cpp
   test_scenario_criteria.cpp
   test_startup.cpp
+  test_trainee_options.cpp
   test_training.cpp
   test_whole_run.cpp
 )
