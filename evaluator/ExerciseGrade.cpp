@@ -4,7 +4,6 @@
 
 #include <toml++/toml.h>
 
-#include "common/NestingDepth.h"
 #include "grading/LogRecord.h"
 #include "grading/ScenarioCriteria.h"
 #include "platform/OutsideFile.h"
@@ -14,11 +13,6 @@ namespace {
 
 // As large as a scenario file may be.
 constexpr size_t kScenarioMaxBytes = 256 * 1024;
-
-std::string LineRefusal(const std::string& file, uint32_t line, std::string_view what) {
-    return platform::Refusal(file, line > 0 ? "line " + std::to_string(line) + ": " + std::string(what)
-                                            : std::string(what));
-}
 
 // The value of `--name V` or `--name=V` at i, the last one given.
 std::string OptionNamed(const std::vector<std::string>& options, std::string_view name) {
@@ -70,19 +64,14 @@ std::string ReadScenarioCriteria(const std::string& file, grading::Criteria& out
         return refusal;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (std::string deep = common::TomlTooDeep(text); !deep.empty()) return platform::Refusal(file, deep);
     toml::table root;
-    try {
-        root = toml::parse(text, file);
-    } catch (const toml::parse_error& e) {
-        return LineRefusal(file, e.source().begin.line, e.description());
-    }
+    if (std::string refusal = grading::ParseScenarioText(file, text, root); !refusal.empty()) return refusal;
     try {
         std::vector<grading::RequiredCommand> commands;
         out = {};
         grading::ReadCriteria(root, NamedEvents(root), out, commands);
     } catch (const grading::CriteriaFault& fault) {
-        return LineRefusal(file, fault.line, fault.what);
+        return grading::ScenarioLineRefusal(file, fault.line, fault.what);
     }
     return {};
 }

@@ -6,24 +6,19 @@
 #include <string_view>
 #include <utility>
 
-#include "common/NestingDepth.h"
 #include "grading/ScenarioCriteria.h"
 #include "platform/OutsideFile.h"
 
 namespace simulator {
 
-using common::TomlTooDeep;
-using grading::CriteriaFault;
 using grading::IsIdText;
 using grading::NamedEvent;
 using grading::ReadCriteria;
 namespace {
 
-// What is wrong, and the line of the file it is on (0: the file as a whole).
-struct Refused {
-    uint32_t line;
-    std::string what;
-};
+// What is wrong, and the line of the file it is on (0: the file as a whole): the criteria's
+// reader throws the same.
+using Refused = grading::CriteriaFault;
 
 [[noreturn]] void Refuse(const toml::node& at, std::string what) {
     throw Refused{at.source().begin.line, std::move(what)};
@@ -58,14 +53,7 @@ bool Boolean(const toml::node& node, const std::string& name) {
 
 // A text of at most `limit` printable ASCII characters.
 std::string Text(const toml::node& node, const std::string& name, size_t limit) {
-    if (!node.is_string()) Refuse(node, name + " is not a text");
-    const std::string& text = node.as_string()->get();
-    if (text.empty()) Refuse(node, name + " is empty");
-    if (text.size() > limit) Refuse(node, name + " is longer than " + std::to_string(limit) + " characters");
-    for (char c : text) {
-        if (c < 0x20 || c > 0x7E) Refuse(node, name + " has a character that is not printable ASCII");
-    }
-    return text;
+    return grading::ScenarioText(node, name, limit);
 }
 
 plant::ScheduledEvent ReadEvent(const toml::table& table, int number) {
@@ -170,11 +158,7 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
             }
         }
     }
-    try {
-        ReadCriteria(root, named, s.criteria, s.requiredCommands);
-    } catch (const CriteriaFault& fault) {
-        throw Refused{fault.line, fault.what};
-    }
+    ReadCriteria(root, named, s.criteria, s.requiredCommands);
     if (const std::optional<size_t> crowded = plant::FirstEventPastHourLimit(s.events)) {
         const plant::ScheduledEvent& e = s.events[*crowded];
         Refuse(*root.get("event")->as_array()->get(*crowded),
@@ -213,10 +197,6 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
     return s;
 }
 
-std::string LineRefusal(const std::string& file, uint32_t line, std::string_view what) {
-    return platform::Refusal(file,
-                             line > 0 ? "line " + std::to_string(line) + ": " + std::string(what) : std::string(what));
-}
 
 }  // namespace
 
@@ -233,17 +213,12 @@ std::string ReadScenario(const std::string& file, Scenario& out) {
         return refusal;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (std::string deep = TomlTooDeep(text); !deep.empty()) return platform::Refusal(file, deep);
     toml::table root;
-    try {
-        root = toml::parse(text, file);
-    } catch (const toml::parse_error& e) {
-        return LineRefusal(file, e.source().begin.line, e.description());
-    }
+    if (std::string refusal = grading::ParseScenarioText(file, text, root); !refusal.empty()) return refusal;
     try {
         out = ReadDocument(root, file);
     } catch (const Refused& refused) {
-        return LineRefusal(file, refused.line, refused.what);
+        return grading::ScenarioLineRefusal(file, refused.line, refused.what);
     }
     return {};
 }

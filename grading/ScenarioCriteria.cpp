@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "common/NestingDepth.h"
+#include "platform/OutsideFile.h"
 #include "platform/PrintableText.h"
 
 namespace grading {
@@ -58,14 +60,7 @@ int Hours(const toml::node& node, const std::string& name, int64_t lowest) {
 }
 
 std::string Text(const toml::node& node, const std::string& name, size_t limit) {
-    if (!node.is_string()) Refuse(node, name + " is not a text");
-    const std::string& text = node.as_string()->get();
-    if (text.empty()) Refuse(node, name + " is empty");
-    if (text.size() > limit) Refuse(node, name + " is longer than " + std::to_string(limit) + " characters");
-    for (char c : text) {
-        if (c < 0x20 || c > 0x7E) Refuse(node, name + " has a character that is not printable ASCII");
-    }
-    return text;
+    return ScenarioText(node, name, limit);
 }
 
 grading::Condition ConditionOf(const toml::node& node, const std::string& name) {
@@ -221,6 +216,32 @@ void ReadCriteria(const toml::table& root, const std::vector<NamedEvent>& events
         throw CriteriaFault{list->source().begin.line, "pass_mark missing (the total that passes, 0..100)"};
     }
     out = std::move(criteria);
+}
+
+std::string ParseScenarioText(const std::string& file, std::string_view text, toml::table& root) {
+    if (std::string deep = common::TomlTooDeep(text); !deep.empty()) return platform::Refusal(file, deep);
+    try {
+        root = toml::parse(text, file);
+    } catch (const toml::parse_error& e) {
+        return ScenarioLineRefusal(file, e.source().begin.line, e.description());
+    }
+    return {};
+}
+
+std::string ScenarioLineRefusal(const std::string& file, uint32_t line, std::string_view what) {
+    return platform::Refusal(file,
+                             line > 0 ? "line " + std::to_string(line) + ": " + std::string(what) : std::string(what));
+}
+
+std::string ScenarioText(const toml::node& node, const std::string& name, size_t limit) {
+    if (!node.is_string()) Refuse(node, name + " is not a text");
+    const std::string& text = node.as_string()->get();
+    if (text.empty()) Refuse(node, name + " is empty");
+    if (text.size() > limit) Refuse(node, name + " is longer than " + std::to_string(limit) + " characters");
+    for (char c : text) {
+        if (c < 0x20 || c > 0x7E) Refuse(node, name + " has a character that is not printable ASCII");
+    }
+    return text;
 }
 
 }  // namespace grading

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <toml++/toml.h>
@@ -46,11 +47,20 @@ struct NamedEvent {
     grading::Moment at;
 };
 
-// What is wrong, and the line it is on.
+// What is wrong in a scenario file, and the line it is on (0: the file as a whole).
 struct CriteriaFault {
     uint32_t line;
     std::string what;
 };
+
+// The scenario's text parsed as TOML, its nesting measured before the parser sees it: "" or
+// the refusal line naming the file and the line.
+std::string ParseScenarioText(const std::string& file, std::string_view text, toml::table& root);
+// "FILE: line N: what", or "FILE: what" for line 0.
+std::string ScenarioLineRefusal(const std::string& file, uint32_t line, std::string_view what);
+// A scenario's text value: not empty, at most `limit` printable ASCII characters. Throws
+// CriteriaFault at the value's line.
+std::string ScenarioText(const toml::node& node, const std::string& name, size_t limit);
 
 // Reads pass_mark and the [[criterion]] tables of the document into `out`, and the tasks'
 // commands into `commands`. Throws CriteriaFault.
