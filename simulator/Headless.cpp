@@ -231,6 +231,26 @@ int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t
 
 }  // namespace
 
+namespace {
+
+// Where a run without a screen writes: the run file's target (an exercise's never the one the
+// evaluation takes) and the log. 0, or the exit status after one line on standard error.
+int OpenHeadlessOutputs(const std::string& runFilePath, bool exercise, const std::string& logFile,
+                        RunFileTarget& runFile, RunLog& log) {
+    if (std::string refusal = exercise ? ExerciseRunFileRefusal(runFilePath) : ""; !refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        return 2;
+    }
+    if (std::string refusal = PrepareRunFile(runFilePath, runFile); !refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        // An unjudged run waiting is no fault of the options.
+        return platform::NamesOneOf(runFilePath, {common::kRunFile}) ? 1 : 2;
+    }
+    return OpenHeadlessLog(log, logFile) ? 0 : 1;
+}
+
+}  // namespace
+
 int HeadlessMain(const Options& options, const Exercise& exercise) {
     // A snapshot file is never replaced unasked: refused before the run, not after it.
     if (!options.saveSnapshotFile.empty() && !options.replace && platform::FileExists(options.saveSnapshotFile)) {
@@ -249,18 +269,10 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
-    if (std::string refusal = fromExercise ? ExerciseRunFileRefusal(options.runFile) : ""; !refusal.empty()) {
-        std::fprintf(stderr, "%s\n", refusal.c_str());
-        return 2;
-    }
     RunFileTarget runFile;
-    if (std::string refusal = PrepareRunFile(options.runFile, runFile); !refusal.empty()) {
-        std::fprintf(stderr, "%s\n", refusal.c_str());
-        // An unjudged run waiting is no fault of the options.
-        return platform::NamesOneOf(options.runFile, {common::kRunFile}) ? 1 : 2;
-    }
     RunLog log;
-    if (!OpenHeadlessLog(log, options.logFile)) return 1;
+    if (const int status = OpenHeadlessOutputs(options.runFile, fromExercise, options.logFile, runFile, log); status != 0)
+        return status;
     // Without --seed the run still has one, drawn here and printed, so it can be repeated.
     // A run from a snapshot goes on with the snapshot's generator, and its summary names the
     // snapshot, unless the scenario gives a seed.
@@ -350,19 +362,12 @@ int HeadlessReplayMain(const Options& options) {
         return status;
     }
     const Options runOptions = ReplayOptions(options, journal.header);
-    if (journal.header.start.from != JournalStart::From::New) {
-        if (std::string refusal = ExerciseRunFileRefusal(options.runFile); !refusal.empty()) {
-            std::fprintf(stderr, "%s\n", refusal.c_str());
-            return 2;
-        }
-    }
     RunFileTarget runFile;
-    if (std::string refusal = PrepareRunFile(options.runFile, runFile); !refusal.empty()) {
-        std::fprintf(stderr, "%s\n", refusal.c_str());
-        return platform::NamesOneOf(options.runFile, {common::kRunFile}) ? 1 : 2;
-    }
     RunLog log;
-    if (!OpenHeadlessLog(log, runOptions.logFile)) return 1;
+    const bool fromExercise = journal.header.start.from != JournalStart::From::New;
+    if (const int status = OpenHeadlessOutputs(options.runFile, fromExercise, runOptions.logFile, runFile, log);
+        status != 0)
+        return status;
     // A replayed exercise with criteria is graded again, from its log's lines.
     const grading::Criteria* criteria =
         exercise.scenario && !exercise.scenario->criteria.criteria.empty() ? &exercise.scenario->criteria : nullptr;
