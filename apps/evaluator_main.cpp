@@ -2,7 +2,7 @@
 // the simulator's options, which it hands back when it starts the simulator again. With
 // --report it writes the report of a run log instead, without a screen; with --grade it
 // grades a recorded exercise again by its journal; with --history or --class it prints the
-// trainee records.
+// trainee records, and with --export-xapi writes them as xAPI statements.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -15,6 +15,7 @@
 #include "evaluator/GradeCommand.h"
 #include "evaluator/RecordsCommand.h"
 #include "evaluator/ReportCommand.h"
+#include "evaluator/XapiExport.h"
 #include "platform/Files.h"
 #include "platform/OutsideFile.h"
 #include "platform/PrintableText.h"
@@ -43,6 +44,14 @@ int main(int argc, char** argv) {
     }
     if (evaluator::IsRecordsCommand(simulatorOptions)) {
         const evaluator::CommandOutcome outcome = evaluator::RunRecordsCommand(simulatorOptions);
+        std::fputs(outcome.out.c_str(), stdout);
+        std::fputs(outcome.err.c_str(), stderr);
+        return outcome.status;
+    }
+    if (evaluator::IsXapiExportCommand(simulatorOptions)) {
+        // A signal while the file is written takes its temporary file away.
+        platform::terminal::InstallExitHandlers(nullptr);
+        const evaluator::CommandOutcome outcome = evaluator::RunXapiExportCommand(simulatorOptions);
         std::fputs(outcome.out.c_str(), stdout);
         std::fputs(outcome.err.c_str(), stderr);
         return outcome.status;

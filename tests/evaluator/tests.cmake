@@ -13,4 +13,5 @@ set(test_sources
   test_summary.cpp
   test_summary_extremes.cpp
   test_verdict.cpp
+  test_xapi_export.cpp
 )
