@@ -1,7 +1,8 @@
 // TALVERN.002, the evaluation program: started by the simulator at the end of a run, with
 // the simulator's options, which it hands back when it starts the simulator again. With
 // --report it writes the report of a run log instead, without a screen; with --grade it
-// grades a recorded exercise again by its journal.
+// grades a recorded exercise again by its journal; with --history or --class it prints the
+// trainee records, and with --export-xapi writes them as xAPI statements.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -12,7 +13,9 @@
 #include "evaluator/ErrorScreen.h"
 #include "evaluator/Evaluation.h"
 #include "evaluator/GradeCommand.h"
+#include "evaluator/RecordsCommand.h"
 #include "evaluator/ReportCommand.h"
+#include "evaluator/XapiExport.h"
 #include "platform/Files.h"
 #include "platform/OutsideFile.h"
 #include "platform/PrintableText.h"
@@ -38,6 +41,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "TALVERN.002: cannot start %s: %s\n",
                      platform::PrintableText(simulator, platform::kOutsideLine).c_str(), std::strerror(error));
         return 1;
+    }
+    if (evaluator::IsRecordsCommand(simulatorOptions)) {
+        const evaluator::CommandOutcome outcome = evaluator::RunRecordsCommand(simulatorOptions);
+        std::fputs(outcome.out.c_str(), stdout);
+        std::fputs(outcome.err.c_str(), stderr);
+        return outcome.status;
+    }
+    if (evaluator::IsXapiExportCommand(simulatorOptions)) {
+        // A signal while the file is written takes its temporary file away.
+        platform::terminal::InstallExitHandlers(nullptr);
+        const evaluator::CommandOutcome outcome = evaluator::RunXapiExportCommand(simulatorOptions);
+        std::fputs(outcome.out.c_str(), stdout);
+        std::fputs(outcome.err.c_str(), stderr);
+        return outcome.status;
     }
     if (evaluator::IsReportCommand(simulatorOptions)) {
         // No terminal is taken; a signal while the report is written still takes its
