@@ -62,9 +62,10 @@ e2e_assert_contains "$(e2e_row 24)" "Press <ESC> to Return to DOS , or Press <R>
 e2e_send Escape
 e2e_wait_text "status=0"
 
-e2e_type_line "clear; '$evaluation' --grade lesson.jnl drill.toml > grade.txt; echo status=\$?"
-e2e_wait_text "status=" 60
-e2e_assert_contains "$(e2e_capture)" "status=0"
+# A marker of its own: the line before still shows the session's "status=0" until clear runs.
+e2e_type_line "clear; '$evaluation' --grade lesson.jnl drill.toml > grade.txt; echo graded=\$?"
+e2e_wait_text "graded=" 60
+e2e_assert_contains "$(e2e_capture)" "graded=0"
 sed -n 2,4p "$work/grade.txt" > "$work/grade-lines.txt"
 printf 'grade 100.0, pass mark 50.0: PASSED\n  core-cool: met, score 1.00\n  no-meltdown: met, score 1.00\n' |
     cmp - "$work/grade-lines.txt" || e2e_fail "--grade printed $(cat "$work/grade.txt")"
