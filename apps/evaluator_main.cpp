@@ -15,6 +15,7 @@
 #include "evaluator/GradeCommand.h"
 #include "evaluator/RecordsCommand.h"
 #include "evaluator/ReportCommand.h"
+#include "evaluator/ClassReport.h"
 #include "evaluator/XapiExport.h"
 #include "platform/Files.h"
 #include "platform/OutsideFile.h"
@@ -44,6 +45,14 @@ int main(int argc, char** argv) {
     }
     if (evaluator::IsRecordsCommand(simulatorOptions)) {
         const evaluator::CommandOutcome outcome = evaluator::RunRecordsCommand(simulatorOptions);
+        std::fputs(outcome.out.c_str(), stdout);
+        std::fputs(outcome.err.c_str(), stderr);
+        return outcome.status;
+    }
+    if (evaluator::IsClassReportCommand(simulatorOptions)) {
+        // A signal while the page is written takes its temporary file away.
+        platform::terminal::InstallExitHandlers(nullptr);
+        const evaluator::CommandOutcome outcome = evaluator::RunClassReportCommand(simulatorOptions);
         std::fputs(outcome.out.c_str(), stdout);
         std::fputs(outcome.err.c_str(), stderr);
         return outcome.status;

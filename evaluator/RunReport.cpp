@@ -400,16 +400,18 @@ ReportVerdict VerdictOf(const Evaluation& ev) {
     return v;
 }
 
+std::string ReportPageStart(const std::string& titleHtml, std::string_view extraStyle) {
+    return "<!DOCTYPE html>\n<html lang=\"en\" dir=\"ltr\"><head><meta charset=\"utf-8\">"
+           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
+           titleHtml + "</title><style>" + kStyle + std::string(extraStyle) + "</style></head><body>\n";
+}
+
 std::string RunReportHtml(const RunLog& log, const std::vector<RunEvent>& events, const ReportHeading& heading,
                           const ReportVerdict* verdict) {
     std::string html;
     html.reserve(256 * 1024 + events.size() * 96);
-    html +=
-        "<!DOCTYPE html>\n<html lang=\"en\" dir=\"ltr\"><head><meta charset=\"utf-8\">"
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>Talvern run report: " +
-        HtmlText(heading.exercise.empty() ? heading.logName : heading.exercise) + "</title><style>" + kStyle +
-        "</style></head><body>\n";
+    html += ReportPageStart("Talvern run report: " + HtmlText(heading.exercise.empty() ? heading.logName : heading.exercise));
     Heading(html, log, heading);
     if (heading.grade) CriteriaSection(html, *heading.grade);
     if (verdict) VerdictSection(html, *verdict);

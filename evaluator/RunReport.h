@@ -44,6 +44,10 @@ ReportVerdict VerdictOf(const Evaluation& ev);
 std::string RunReportHtml(const RunLog& log, const std::vector<RunEvent>& events, const ReportHeading& heading,
                           const ReportVerdict* verdict);
 
+// A report page's start, to its open body: the page's direction fixed left to right, its
+// styles inline (the run report's, then `extraStyle`) and nothing allowed to load or run.
+std::string ReportPageStart(const std::string& titleHtml, std::string_view extraStyle = {});
+
 // Text for the page: any bytes taken as UTF-8 (a byte that is not, and every control
 // character, shows as U+FFFD) with the HTML specials escaped.
 std::string HtmlText(std::string_view text);

@@ -142,6 +142,19 @@ grep -qF '<html lang="en" dir="ltr">' <<<"$dom" || fail "bidi: the page's direct
 grep -qF "Trainee <b>Ann"$'\uFFFD'"gnitset"$'\uFFFD'"x</b>" <<<"$dom" || fail "bidi: the name is not shown as typed"
 if grep -qF $'\u202E' <<<"$dom" || grep -qF $'\u2067' <<<"$dom"; then fail "bidi: a direction control reached the page"; fi
 
+# The class page from a small records file: the roster, a chart a trainee, no script.
+"$build/make_class_records" "$tmp/class.db" || fail "class: cannot make the records"
+"$build/TALVERN.002" --class-report "$tmp/class.html" "Night 3" --records "$tmp/class.db" >/dev/null ||
+    fail "class: --class-report failed"
+if grep -qiE '<script|<link|<img|url\(|@import' "$tmp/class.html"; then fail "class: the page loads or runs something"; fi
+dom="$(run_chromium --dump-dom "file://$tmp/class.html" 2>/dev/null)"
+grep -qF '<html lang="en" dir="ltr">' <<<"$dom" || fail "class: the page's direction is not fixed"
+grep -qF '<tr><td>Ada</td><td>2</td><td>80.0</td><td class="passed">yes</td></tr>' <<<"$dom" ||
+    fail "class: no roster row for Ada"
+charts="$(grep -o '<svg class="grades"' <<<"$dom" | wc -l)"
+[[ "$charts" -eq 2 ]] || fail "class: $charts charts, expected one for each of 2 trainees"
+grep -qF '<a href="./ada%202.html">' <<<"$dom" || fail "class: no link to the session's report"
+
 # The control: a page with an outside image is seen asking for it.
 printf '<!DOCTYPE html><img src="http://report-probe.invalid/x.png">\n' >"$tmp/probe.html"
 requested_urls "$tmp/probe.html" | grep -qF "http://report-probe.invalid/x.png" ||

@@ -4,6 +4,7 @@ set(test_sources
   test_flow.cpp
   test_hostile_files.cpp
   test_all_time_bests.cpp
+  test_class_report.cpp
   test_criteria_screen.cpp
   test_records_command.cpp
   test_run_events.cpp
