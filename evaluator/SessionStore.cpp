@@ -9,6 +9,7 @@
 #include "common/RunFile.h"
 #include "common/RunLogColumns.h"
 #include "common/Sha256.h"
+#include "evaluator/ExerciseGrade.h"
 #include "evaluator/ReportCommand.h"
 #include "evaluator/Verdict.h"
 #include "platform/Files.h"
@@ -103,6 +104,29 @@ std::string TraineeOf(const std::vector<std::string>& options) {
     return trainee;
 }
 
+// An exercise's grade as the records keep it, made as the evaluation's grade screen makes it
+// (the scenario's criteria, the log written): none for a run without criteria or a log.
+std::optional<trainees::Grade> GradeOf(const std::vector<std::string>& options) {
+    const std::optional<ExerciseGrade> graded = GradeExercise(options);
+    if (!graded || !graded->grade) return std::nullopt;
+    trainees::Grade g;
+    g.total = graded->grade->total;
+    g.passed = graded->grade->passed;
+    for (size_t i = 0; i < graded->grade->results.size() && i < graded->criteria.criteria.size(); ++i) {
+        const grading::CriterionResult& result = graded->grade->results[i];
+        trainees::CriterionResult c;
+        c.id = graded->criteria.criteria[i].id;
+        c.title = graded->criteria.criteria[i].title;
+        c.outcome = result.outcome == grading::Outcome::Met       ? trainees::CriterionOutcome::Met
+                    : result.outcome == grading::Outcome::NotMet ? trainees::CriterionOutcome::NotMet
+                                                                 : trainees::CriterionOutcome::FailedExercise;
+        c.score = result.score * 100.0;
+        if (result.at) c.hour = result.at->Hours();
+        g.criteria.push_back(std::move(c));
+    }
+    return g;
+}
+
 trainees::SessionRecord RecordOf(const Evaluation& ev, const std::vector<std::string>& options) {
     trainees::SessionRecord r;
     const common::RunRecord& run = ev.run;
@@ -145,6 +169,7 @@ trainees::SessionRecord RecordOf(const Evaluation& ev, const std::vector<std::st
         r.log.path = platform::PrintableText(log);
         r.report.path = platform::PrintableText(ReportNameFor(log));
     }
+    r.grade = GradeOf(options);
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EvaluatorRun.h"
+#include "RunLogText.h"
 #include "common/RunFile.h"
 #include "evaluator/SessionStore.h"
 #include "platform/Identity.h"
@@ -105,6 +106,35 @@ TEST(SessionStore, AJudgedRunIsStoredWithWhoRanItAndWhatTheEvaluationSaw) {
     EXPECT_FALSE(std::filesystem::exists(evaluator::kPendingRecordFile));
     // Nothing on the bottom line: the store went through.
     EXPECT_EQ(judged.rows[25], std::string(80, ' '));
+}
+
+// An exercise with criteria is stored with its grade: the total, PASSED or not, and each
+// criterion's result as the grade screen shows it (scores in percent).
+TEST(SessionStore, AGradedExerciseIsStoredWithItsGrade) {
+    testing_files::ScratchDirectory dir;
+    ASSERT_EQ(common::WriteRunFile(RecordRun()), platform::FileError::None);
+    std::ofstream("drill.toml") << "format = 1\ntitle = \"Drill\"\npass_mark = 60\n"
+                                   "[[criterion]]\nid = \"cool\"\ntitle = \"Core at most 600\"\nkind = \"limit\"\n"
+                                   "parameter = \"core_temp\"\nmax = 600\n"
+                                   "[[criterion]]\nid = \"no-meltdown\"\ntitle = \"No meltdown\"\nkind = \"never\"\n"
+                                   "ending = \"meltdown\"\n";
+    std::vector<report_testing::Hour> hours = report_testing::Hours(4);
+    hours[2].core = 650;  // one hour of four outside the limit
+    std::ofstream("run.csv") << report_testing::LogText(hours);
+    const Judged judged = Judge({"--scenario", "drill.toml", "--trainee", "Grace", "--log", "run.csv"});
+    ASSERT_TRUE(judged.atPrompt);
+    const std::vector<trainees::SessionRecord> records = Stored(evaluator::kDefaultRecords, "Grace");
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_TRUE(records[0].grade.has_value());
+    const trainees::Grade& g = *records[0].grade;
+    ASSERT_EQ(g.criteria.size(), 2u);
+    EXPECT_EQ(g.criteria[0].id, "cool");
+    EXPECT_EQ(g.criteria[0].outcome, trainees::CriterionOutcome::NotMet);
+    EXPECT_EQ(g.criteria[1].id, "no-meltdown");
+    EXPECT_EQ(g.criteria[1].outcome, trainees::CriterionOutcome::Met);
+    EXPECT_EQ(g.criteria[1].score, 100.0);
+    EXPECT_FALSE(g.passed);
+    EXPECT_LT(g.total, 60.0);
 }
 
 // Records that cannot take the session leave it waiting with its run file; the verdict and
