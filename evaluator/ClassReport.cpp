@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/ProgramFiles.h"
+#include "evaluator/CommandArguments.h"
 #include "evaluator/RunReport.h"
 #include "evaluator/SessionStore.h"
 #include "grading/Grade.h"
@@ -197,33 +198,11 @@ bool IsClassReportCommand(const std::vector<std::string>& arguments) {
 
 CommandOutcome RunClassReportCommand(const std::vector<std::string>& arguments) {
     std::optional<std::string> out, records, className;
-    const struct {
-        const char* name;
-        std::optional<std::string>* value;
-    } options[] = {{"--class-report", &out}, {"--records", &records}};
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        bool known = false;
-        for (const auto& o : options) {
-            const std::string name = o.name;
-            if (a != name && !a.starts_with(name + "=")) continue;
-            known = true;
-            if (o.value->has_value()) return Refused(kInputStatus, name + " is given twice (" + kUsage + ")");
-            std::string value;
-            if (a == name) {
-                if (i + 1 >= arguments.size()) return Refused(kInputStatus, name + " needs a value (" + kUsage + ")");
-                value = arguments[++i];
-            } else {
-                value = a.substr(name.size() + 1);
-            }
-            if (value.empty()) return Refused(kInputStatus, name + " needs a value (" + kUsage + ")");
-            *o.value = value;
-        }
-        if (known) continue;
-        if (a.size() > 1 && a[0] == '-') return Refused(kInputStatus, "unknown option '" + Shown(a) + "' (" + kUsage + ")");
-        if (className) return Refused(kInputStatus, "'" + Shown(a) + "' is a name too many (" + kUsage + ")");
-        className = a;
-    }
+    std::vector<std::string> names;
+    if (std::optional<CommandOutcome> refusal =
+            ReadCommandArguments(arguments, 0, {{"--class-report", &out}, {"--records", &records}}, 1, kUsage, names))
+        return *refusal;
+    if (!names.empty()) className = names[0];
     const std::string name = className.value_or("");
     const std::string fault = trainees::NameFault(name, true);
     if (!fault.empty()) return Refused(kInputStatus, "the class's name: " + fault);

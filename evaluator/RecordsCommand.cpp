@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "evaluator/CommandArguments.h"
 #include "evaluator/SessionStore.h"
 #include "grading/Grade.h"
 #include "platform/Files.h"
@@ -57,25 +58,11 @@ std::optional<CommandOutcome> Parse(const std::vector<std::string>& arguments, R
     request.command = arguments[0];
     const bool history = request.command == "--history";
     const std::string usage = history ? kHistoryUsage : kClassUsage;
-    for (size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (a == "--records" || a.starts_with("--records=")) {
-            if (request.records) return Refused(kInputStatus, "--records is given twice (" + usage + ")");
-            std::string value;
-            if (a == "--records") {
-                if (i + 1 >= arguments.size()) return Refused(kInputStatus, "--records needs a value (" + usage + ")");
-                value = arguments[++i];
-            } else {
-                value = a.substr(10);
-            }
-            if (value.empty()) return Refused(kInputStatus, "--records needs a value (" + usage + ")");
-            request.records = value;
-            continue;
-        }
-        if (a.size() > 1 && a[0] == '-') return Refused(kInputStatus, "unknown option '" + Shown(a) + "' (" + usage + ")");
-        if (request.name) return Refused(kInputStatus, "'" + Shown(a) + "' is a name too many (" + usage + ")");
-        request.name = a;
-    }
+    std::vector<std::string> names;
+    if (std::optional<CommandOutcome> refusal =
+            ReadCommandArguments(arguments, 1, {{"--records", &request.records}}, 1, usage, names))
+        return *refusal;
+    if (!names.empty()) request.name = names[0];
     if (history && !request.name) return Refused(kInputStatus, std::string("--history needs a trainee's name (") + usage + ")");
     const std::string fault = trainees::NameFault(request.name.value_or(""), !history);
     if (!fault.empty()) return Refused(kInputStatus, (history ? "the trainee's name: " : "the class's name: ") + fault);

@@ -6,6 +6,7 @@
 
 #include "common/ProgramFiles.h"
 #include "common/Sha256.h"
+#include "evaluator/CommandArguments.h"
 #include "evaluator/SessionStore.h"
 #include "platform/Files.h"
 #include "platform/PrintableText.h"
@@ -141,32 +142,11 @@ bool IsXapiExportCommand(const std::vector<std::string>& arguments) {
 
 CommandOutcome RunXapiExportCommand(const std::vector<std::string>& arguments) {
     std::optional<std::string> out, since, homePage, records;
-    const struct {
-        const char* name;
-        std::optional<std::string>* value;
-    } options[] = {{"--export-xapi", &out}, {"--since", &since}, {"--home-page", &homePage}, {"--records", &records}};
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        bool known = false;
-        for (const auto& o : options) {
-            const std::string name = o.name;
-            if (a != name && !a.starts_with(name + "=")) continue;
-            known = true;
-            if (o.value->has_value()) return Refused(kInputStatus, name + " is given twice (" + kUsage + ")");
-            std::string value;
-            if (a == name) {
-                if (i + 1 >= arguments.size()) return Refused(kInputStatus, name + " needs a value (" + kUsage + ")");
-                value = arguments[++i];
-            } else {
-                value = a.substr(name.size() + 1);
-            }
-            if (value.empty()) return Refused(kInputStatus, name + " needs a value (" + kUsage + ")");
-            *o.value = value;
-        }
-        if (known) continue;
-        if (a.size() > 1 && a[0] == '-') return Refused(kInputStatus, "unknown option '" + Shown(a) + "' (" + kUsage + ")");
-        return Refused(kInputStatus, "'" + Shown(a) + "' is a name too many (" + kUsage + ")");
-    }
+    std::vector<std::string> names;
+    if (std::optional<CommandOutcome> refusal = ReadCommandArguments(
+            arguments, 0, {{"--export-xapi", &out}, {"--since", &since}, {"--home-page", &homePage}, {"--records", &records}},
+            0, kUsage, names))
+        return *refusal;
     if (since && !IsDate(*since)) {
         return Refused(kInputStatus, "--since takes a date as YYYY-MM-DD, not '" + Shown(*since) + "'");
     }
