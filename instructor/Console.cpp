@@ -124,7 +124,7 @@ int ConsoleMain(const std::vector<std::string>& arguments, std::unique_ptr<platf
             if (key.code == platform::kEsc) {
                 entering = false;
             } else if (key.code == platform::kEnter) {
-                attachment.Send(session::Action{session::ActionKind::Message, entry});
+                attachment.Send(session::Action{.kind = session::ActionKind::Message, .text = entry});
                 entering = false;
             } else if (key.code == platform::kBackspace) {
                 if (!entry.empty()) entry.pop_back();
@@ -137,8 +137,8 @@ int ConsoleMain(const std::vector<std::string>& arguments, std::unique_ptr<platf
         if (key.code == platform::kEsc || Is(key, 'q')) break;
         if (key == platform::FunctionKey(1)) page = Page::Trainee;
         if (key == platform::FunctionKey(2)) page = Page::Session;
-        if (Is(key, 'f')) attachment.Send(session::Action{session::ActionKind::Freeze, ""});
-        if (Is(key, 'r')) attachment.Send(session::Action{session::ActionKind::Run, ""});
+        if (Is(key, 'f')) attachment.Send(session::Action{.kind = session::ActionKind::Freeze});
+        if (Is(key, 'r')) attachment.Send(session::Action{.kind = session::ActionKind::Run});
         if (Is(key, 'm')) {
             page = Page::Session;
             entering = true;

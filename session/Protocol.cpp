@@ -1,5 +1,7 @@
 #include "session/Protocol.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 namespace session {
@@ -49,13 +51,36 @@ bool PrintableAscii(const std::string& text) {
     return true;
 }
 
+struct ActionNameOf {
+    ActionKind kind;
+    const char* name;
+};
+constexpr ActionNameOf kActionNames[] = {
+    {ActionKind::Freeze, "freeze"},       {ActionKind::Run, "run"},   {ActionKind::Message, "message"},
+    {ActionKind::Event, "event"},         {ActionKind::Snapshot, "snapshot"},
+    {ActionKind::Backtrack, "backtrack"}, {ActionKind::Exit, "exit"}, {ActionKind::Quit, "quit"},
+};
+
 const char* ActionName(ActionKind kind) {
-    switch (kind) {
-        case ActionKind::Freeze: return "freeze";
-        case ActionKind::Run: return "run";
-        case ActionKind::Message: return "message";
-    }
+    for (const ActionNameOf& a : kActionNames)
+        if (a.kind == kind) return a.name;
     return "freeze";
+}
+
+// A figure as JSON writes it: a number that is none (a NaN) would come out as null.
+double Finite(double v) { return std::isfinite(v) ? v : 0; }
+
+json SampleJson(const TrendSample& t) {
+    return {t.day,
+            t.hour,
+            Finite(t.coreTemperature),
+            Finite(t.exchangerTemperature),
+            Finite(t.condenserTemperature),
+            Finite(t.output),
+            Finite(t.demand),
+            Finite(t.primaryLevel),
+            Finite(t.secondaryLevel),
+            Finite(t.radiation)};
 }
 
 json ToJson(const Message& message) {
@@ -68,14 +93,51 @@ json ToJson(const Message& message) {
                     {"cursorVisible", m.cursorVisible}};
         }
         json operator()(const Status& m) const {
-            return {{"type", "status"},   {"trainee", m.trainee}, {"exercise", m.exercise},
-                    {"day", m.day},       {"hour", m.hour},       {"speed", m.speed},
-                    {"delay", m.delay},   {"output", m.output},   {"coreTemperature", m.coreTemperature},
-                    {"message", m.message}};
+            json pending = json::array();
+            for (const PendingEvent& e : m.pending)
+                pending.push_back({{"day", e.day}, {"hour", e.hour}, {"kind", e.kind}, {"value", Finite(e.value)},
+                                   {"text", e.text}});
+            json sources = json::array();
+            for (const SourceCount& c : m.eventsBySource) sources.push_back({c.source, c.count});
+            return {{"type", "status"},
+                    {"trainee", m.trainee},
+                    {"exercise", m.exercise},
+                    {"day", m.day},
+                    {"hour", m.hour},
+                    {"speed", Finite(m.speed)},
+                    {"delay", Finite(m.delay)},
+                    {"output", Finite(m.output)},
+                    {"coreTemperature", Finite(m.coreTemperature)},
+                    {"message", m.message},
+                    {"demand", Finite(m.demand)},
+                    {"litAlarms", m.litAlarms},
+                    {"exam", m.exam},
+                    {"frozen", m.frozen},
+                    {"pending", pending},
+                    {"eventsBySource", sources}};
+        }
+        json operator()(const Trend& m) const {
+            json samples = json::array();
+            for (const TrendSample& t : m.samples) samples.push_back(SampleJson(t));
+            return {{"type", "trend"}, {"whole", m.whole}, {"samples", samples}};
         }
         json operator()(const Action& m) const {
             json j = {{"type", "action"}, {"action", ActionName(m.kind)}};
-            if (m.kind == ActionKind::Message) j["text"] = m.text;
+            switch (m.kind) {
+                case ActionKind::Message:
+                case ActionKind::Snapshot: j["text"] = m.text; break;
+                case ActionKind::Event:
+                    j["event"] = m.event;
+                    j["value"] = Finite(m.value);
+                    j["text"] = m.text;
+                    if (m.day && m.hour) {
+                        j["day"] = *m.day;
+                        j["hour"] = *m.hour;
+                    }
+                    break;
+                case ActionKind::Backtrack: j["days"] = m.days; break;
+                default: break;
+            }
             return j;
         }
         json operator()(const Bye& m) const { return {{"type", "bye"}, {"reason", m.reason}}; }
@@ -134,8 +196,77 @@ std::optional<Message> ScreenFrom(const json& j) {
     return s;
 }
 
+std::optional<PendingEvent> PendingFrom(const json& j) {
+    if (!j.is_object()) return std::nullopt;
+    auto day = Whole(j, "day", 0, 1000000), hour = Whole(j, "hour", 0, 23);
+    auto kind = Text(j, "kind", kMaxName), text = Text(j, "text", kMaxMessageText);
+    auto value = Number(j, "value");
+    if (!day || !hour || !kind || !text || !value || !PrintableAscii(*kind)) return std::nullopt;
+    return PendingEvent{*day, *hour, *kind, *value, *text};
+}
+
+std::optional<SourceCount> SourceFrom(const json& j) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_string() || !j[1].is_number_integer()) return std::nullopt;
+    const std::string source = j[0].get<std::string>();
+    const auto count = j[1].get<int64_t>();
+    if (source.size() > kMaxName || !PrintableAscii(source) || count < 0 || count > 1000000000) return std::nullopt;
+    return SourceCount{source, static_cast<int>(count)};
+}
+
+std::optional<TrendSample> SampleFrom(const json& j) {
+    if (!j.is_array() || j.size() != 10 || !j[0].is_number_integer() || !j[1].is_number_integer()) return std::nullopt;
+    TrendSample t;
+    const auto day = j[0].get<int64_t>(), hour = j[1].get<int64_t>();
+    if (day < 0 || day > 1000000 || hour < 0 || hour > 23) return std::nullopt;
+    t.day = static_cast<int>(day);
+    t.hour = static_cast<int>(hour);
+    double* figures[] = {&t.coreTemperature, &t.exchangerTemperature, &t.condenserTemperature, &t.output,
+                         &t.demand,          &t.primaryLevel,         &t.secondaryLevel,       &t.radiation};
+    for (size_t k = 0; k < std::size(figures); ++k) {
+        if (!j[k + 2].is_number()) return std::nullopt;
+        *figures[k] = j[k + 2].get<double>();
+    }
+    return t;
+}
+
+std::optional<Message> TrendFrom(const json& j) {
+    auto whole = Flag(j, "whole");
+    auto samples = j.find("samples");
+    if (!whole || samples == j.end() || !samples->is_array() || samples->size() > kTrendHours) return std::nullopt;
+    Trend t;
+    t.whole = *whole;
+    for (const json& e : *samples) {
+        auto sample = SampleFrom(e);
+        if (!sample) return std::nullopt;
+        t.samples.push_back(*sample);
+    }
+    return t;
+}
+
 std::optional<Message> StatusFrom(const json& j) {
     Status s;
+    auto demand = Number(j, "demand");
+    auto lit = Whole(j, "litAlarms", 0, 1000);
+    auto exam = Flag(j, "exam"), frozen = Flag(j, "frozen");
+    auto pending = j.find("pending"), sources = j.find("eventsBySource");
+    if (!demand || !lit || !exam || !frozen || pending == j.end() || !pending->is_array() ||
+        pending->size() > kMostPendingEvents || sources == j.end() || !sources->is_array() ||
+        sources->size() > kMostSources)
+        return std::nullopt;
+    s.demand = *demand;
+    s.litAlarms = *lit;
+    s.exam = *exam;
+    s.frozen = *frozen;
+    for (const json& e : *pending) {
+        auto event = PendingFrom(e);
+        if (!event) return std::nullopt;
+        s.pending.push_back(std::move(*event));
+    }
+    for (const json& e : *sources) {
+        auto count = SourceFrom(e);
+        if (!count) return std::nullopt;
+        s.eventsBySource.push_back(std::move(*count));
+    }
     auto trainee = Text(j, "trainee", 200), exercise = Text(j, "exercise", 200), message = Text(j, "message", 200);
     auto day = Whole(j, "day", 0, 1000000), hour = Whole(j, "hour", 0, 23);
     auto speed = Number(j, "speed"), delay = Number(j, "delay"), output = Number(j, "output"),
@@ -157,14 +288,44 @@ std::optional<Message> StatusFrom(const json& j) {
 std::optional<Message> ActionFrom(const json& j) {
     auto name = Text(j, "action", 16);
     if (!name) return std::nullopt;
-    if (*name == "freeze") return Action{ActionKind::Freeze, ""};
-    if (*name == "run") return Action{ActionKind::Run, ""};
-    if (*name == "message") {
-        auto text = Text(j, "text", kMaxMessageText);
-        if (!text || !PrintableAscii(*text)) return std::nullopt;
-        return Action{ActionKind::Message, *text};
+    const ActionNameOf* found = nullptr;
+    for (const ActionNameOf& a : kActionNames)
+        if (*name == a.name) found = &a;
+    if (found == nullptr) return std::nullopt;
+    Action a;
+    a.kind = found->kind;
+    switch (a.kind) {
+        case ActionKind::Message:
+        case ActionKind::Snapshot: {
+            auto text = Text(j, "text", a.kind == ActionKind::Message ? kMaxMessageText : kMaxName);
+            if (!text || !PrintableAscii(*text)) return std::nullopt;
+            a.text = *text;
+            break;
+        }
+        case ActionKind::Event: {
+            auto event = Text(j, "event", kMaxName), text = Text(j, "text", kMaxMessageText);
+            auto value = Number(j, "value");
+            if (!event || !text || !value || !PrintableAscii(*event) || !PrintableAscii(*text)) return std::nullopt;
+            a.event = *event;
+            a.text = *text;
+            a.value = *value;
+            const bool timed = j.contains("day") || j.contains("hour");
+            if (timed) {
+                a.day = Whole(j, "day", 0, 1000000);
+                a.hour = Whole(j, "hour", 0, 23);
+                if (!a.day || !a.hour) return std::nullopt;
+            }
+            break;
+        }
+        case ActionKind::Backtrack: {
+            auto days = Whole(j, "days", 1, 30);
+            if (!days) return std::nullopt;
+            a.days = *days;
+            break;
+        }
+        default: break;
     }
-    return std::nullopt;
+    return a;
 }
 
 }  // namespace
@@ -236,6 +397,8 @@ std::variant<Message, Fault> DecodeBody(const std::string& body) {
         m = ScreenFrom(j);
     } else if (*type == "status") {
         m = StatusFrom(j);
+    } else if (*type == "trend") {
+        m = TrendFrom(j);
     } else if (*type == "action") {
         m = ActionFrom(j);
     } else if (*type == "bye") {

@@ -20,6 +20,7 @@ void Queue(std::vector<platform::Key>& keys, const session::Action& action) {
             keys.insert(keys.end(), text.begin(), text.end());
             break;
         }
+        default: break;  // not yet taken by the control room
     }
 }
 

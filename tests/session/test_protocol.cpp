@@ -24,10 +24,27 @@ TEST(Protocol, EveryMessageComesBackAsItWasSent) {
     const session::Message messages[] = {
         session::Hello{},
         whole,
-        session::Status{"Ann Smith", "loss-of-coolant", 3, 14, 2, 0.5, 612.5, 291.25, "Normal Operation"},
-        session::Action{session::ActionKind::Freeze, ""},
-        session::Action{session::ActionKind::Run, ""},
-        session::Action{session::ActionKind::Message, "Check the condenser level"},
+        session::Status{.trainee = "Ann Smith", .exercise = "loss-of-coolant", .day = 3, .hour = 14, .speed = 2, .delay = 0.5, .output = 612.5, .coreTemperature = 291.25, .message = "Normal Operation"},
+        session::Action{.kind = session::ActionKind::Freeze},
+        session::Action{.kind = session::ActionKind::Run},
+        session::Action{.kind = session::ActionKind::Message, .text = "Check the condenser level"},
+        session::Status{.day = 1,
+                        .demand = 80,
+                        .litAlarms = 3,
+                        .exam = true,
+                        .frozen = true,
+                        .pending = {{2, 6, "loss-of-coolant", 0, ""}, {2, 7, "demand", 75, ""}, {3, 0, "message", 0, "Hold it"}},
+                        .eventsBySource = {{"scenario", 2}, {"instructor", 1}}},
+        session::Trend{true, {{1, 0, 300.5, 210, 95, 0, 80, 62, 70, 0.5}, {1, 1, 420, 260, 99, 12.5, 80, 61, 69, 0.75}}},
+        session::Trend{false, {}},
+        session::Action{.kind = session::ActionKind::Event, .event = "loss-of-coolant"},
+        session::Action{.kind = session::ActionKind::Event, .event = "demand", .value = 75, .day = 3, .hour = 12},
+        session::Action{.kind = session::ActionKind::Event, .text = "Pump 1 fails now", .event = "message", .day = 2, .hour = 0},
+        session::Action{.kind = session::ActionKind::Snapshot, .text = "DRILL1"},
+        session::Action{.kind = session::ActionKind::Snapshot},
+        session::Action{.kind = session::ActionKind::Backtrack, .days = 2},
+        session::Action{.kind = session::ActionKind::Exit},
+        session::Action{.kind = session::ActionKind::Quit},
         session::Bye{"session ended"},
     };
     std::string stream;
@@ -91,7 +108,20 @@ TEST(Protocol, BadFramesEndTheConnection) {
          Fault::BadMessage},
         {"cursor off the screen", Frame(R"({"type":"screen","whole":false,"runs":[],"cursor":[26,1],"cursorVisible":false})"),
          Fault::BadMessage},
-        {"hour out of range", Frame(R"({"type":"status","trainee":"","exercise":"","day":1,"hour":24,"speed":1,"delay":0,"output":0,"coreTemperature":0,"message":""})"),
+        {"event at a day without an hour", Frame(R"({"type":"action","action":"event","event":"demand","value":80,"text":"","day":3})"),
+         Fault::BadMessage},
+        {"backtrack of no days", Frame(R"({"type":"action","action":"backtrack","days":0})"), Fault::BadMessage},
+        {"backtrack too far", Frame(R"({"type":"action","action":"backtrack","days":31})"), Fault::BadMessage},
+        {"snapshot name too long", Frame(R"({"type":"action","action":"snapshot","text":")" + std::string(33, 'x') + "\"}"),
+         Fault::BadMessage},
+        {"trend sample short", Frame(R"({"type":"trend","whole":true,"samples":[[1,2,3]]})"), Fault::BadMessage},
+        {"trend too long", Frame(R"({"type":"trend","whole":true,"samples":[)" + [] {
+             std::string s;
+             for (int i = 0; i < 49; ++i) s += std::string(i ? "," : "") + "[1,0,0,0,0,0,0,0,0,0]";
+             return s;
+         }() + "]}"),
+         Fault::BadMessage},
+        {"hour out of range", Frame(R"({"type":"status","trainee":"","exercise":"","day":1,"hour":24,"speed":1,"delay":0,"output":0,"coreTemperature":0,"message":"","demand":0,"litAlarms":0,"exam":false,"frozen":false,"pending":[],"eventsBySource":[]})"),
          Fault::BadMessage},
     };
     for (const auto& c : cases) {
@@ -111,7 +141,7 @@ TEST(Protocol, BadFramesEndTheConnection) {
 
 TEST(Protocol, HalfAFrameWaitsAndHoldsNoMoreThanTheLimit) {
     FrameReader reader;
-    const std::string frame = session::EncodeFrame(session::Action{session::ActionKind::Run, ""});
+    const std::string frame = session::EncodeFrame(session::Action{.kind = session::ActionKind::Run});
     reader.Feed(frame.substr(0, 3));
     EXPECT_FALSE(reader.Next().has_value());
     reader.Feed(frame.substr(3, 5));

@@ -138,7 +138,7 @@ TEST(ConsoleSession, HostilePeersChangeNothingInTheSession) {
         {"half a frame", Frame(200, R"({"type":"action","act)"), false},
         {"half a frame, then gone", Frame(200, R"({"type":"action")"), true},
         {"a flood of frames", flood, false},
-        {"an action before hello", session::EncodeFrame(session::Action{session::ActionKind::Freeze, ""}), false},
+        {"an action before hello", session::EncodeFrame(session::Action{.kind = session::ActionKind::Freeze}), false},
         {"a screen from the console", Hello() + session::EncodeFrame(session::Screen{}), false},
         {"another version", session::EncodeFrame(session::Hello{99}), false},
         {"a console that never reads", Hello(), false},
@@ -181,15 +181,15 @@ TEST(ConsoleSession, AConsolesActionsEnterTheLogAndReplayFromTheJournal) {
     const int console = platform::ConnectConsole(path, why);
     ASSERT_GE(console, 0) << why;
     const std::string hello = Hello() +
-                              session::EncodeFrame(session::Action{session::ActionKind::Message, "Check the level"}) +
-                              session::EncodeFrame(session::Action{session::ActionKind::Freeze, ""});
+                              session::EncodeFrame(session::Action{.kind = session::ActionKind::Message, .text = "Check the level"}) +
+                              session::EncodeFrame(session::Action{.kind = session::ActionKind::Freeze});
     ASSERT_EQ(platform::SendSome(console, hello.data(), hello.size()), static_cast<long>(hello.size()));
     // RUN once the console sees the plant frozen.
     bool ran = false;
     std::string journalText;
     const std::string log = RunLogOf(&session, [&](const platform::TextScreen& grid) {
         if (ran || grid.Text(23).find(" FROZEN ") == std::string::npos) return;
-        const std::string run = session::EncodeFrame(session::Action{session::ActionKind::Run, ""});
+        const std::string run = session::EncodeFrame(session::Action{.kind = session::ActionKind::Run});
         ran = platform::SendSome(console, run.data(), run.size()) == static_cast<long>(run.size());
     }, &journalText);
     EXPECT_TRUE(ran);
