@@ -49,8 +49,9 @@ struct OwnedScreen {
 
 // Something served from the program's waits beside the keyboard (the instructor's console
 // session): the descriptors a wait also watches, and Serve, called with the grid after
-// every Present and whenever one of them is ready. Keys it hands back join the keyboard's
-// queue as if typed, in their order, after every key already there.
+// every Present and whenever one of them is ready. Keys it hands back wait in a queue of
+// their own, in their order: ReadKey and WaitKey hand out the keyboard's keys and these in
+// the order they arrived, numbered together, and no flush of the keyboard discards them.
 struct WatchedDescriptor {
     int fd = -1;
     bool write = false;  // watched for room to write as well as for reading
@@ -84,7 +85,7 @@ class Platform {
     // time have passed (a negative value waits for ever); it presents the screen first.
     virtual std::optional<Key> ReadKey() = 0;
     virtual std::optional<Key> WaitKey(double seconds) = 0;
-    // Discards the type-ahead buffer.
+    // Discards the type-ahead buffer (the keyboard's keys; a WaitWatcher's stay).
     virtual void FlushKeyboard() = 0;
     // Keys are numbered in the order they arrive, from 1. LastKeyTaken is the number of the
     // last key ReadKey or WaitKey handed out (0 before the first). FlushKeyboardThrough(n)

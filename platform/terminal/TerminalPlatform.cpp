@@ -40,6 +40,9 @@ constexpr int kEscapeDelayMs = 25;
 constexpr auto kResizeAnswerTime = std::chrono::milliseconds(300);
 // Keys beyond this many unread ones are dropped, as a full PC keyboard buffer would.
 constexpr size_t kKeyBufferLimit = 256;
+// The console's keys wait in a queue of their own, whole actions at a time: an action that
+// would not fit is dropped whole.
+constexpr size_t kConsoleKeyLimit = 4096;
 // The longest single wait; longer requests are waits of this length.
 constexpr double kLongestWaitSeconds = 1e6;
 
@@ -135,6 +138,9 @@ class TerminalPlatform final : private OwnedScreen, public Platform {
         Key key;
     };
     std::deque<QueuedKey> keys_;
+    // The console's keys: numbered with the keyboard's, handed out in that order, and
+    // never discarded by a flush.
+    std::deque<QueuedKey> consoleKeys_;
     uint64_t arrived_ = 0;    // keys numbered so far
     uint64_t lastTaken_ = 0;  // number of the last key handed out
     int endedReads_ = 0;      // empty reads in a row with the input reporting itself ready
@@ -293,7 +299,8 @@ void TerminalPlatform::ServeWatcher() {
     if (watcher_ == nullptr) return;
     std::vector<Key> keys;
     watcher_->Serve(screen, keys);
-    for (Key k : keys) Queue(k);
+    if (consoleKeys_.size() + keys.size() > kConsoleKeyLimit) return;
+    for (Key k : keys) consoleKeys_.push_back(QueuedKey{++arrived_, k});
 }
 
 void TerminalPlatform::Present() {
@@ -421,7 +428,7 @@ void TerminalPlatform::AwaitInput(int timeoutMs) {
 // Once the program is asked to end it returns at once.
 void TerminalPlatform::Pump(std::optional<Clock::time_point> deadline, bool untilKey) {
     for (;;) {
-        if (untilKey && !keys_.empty()) return;
+        if (untilKey && (!keys_.empty() || !consoleKeys_.empty())) return;
         if (EndAsked()) return;
         Key key;
         switch (ReadInput(0, key)) {
@@ -459,16 +466,20 @@ std::optional<Key> TerminalPlatform::ReadKey() {
             }
         }
     }
-    if (keys_.empty()) return std::nullopt;
-    const QueuedKey next = keys_.front();
-    keys_.pop_front();
+    // The earlier of the keyboard's next key and the console's.
+    std::deque<QueuedKey>* from = &keys_;
+    if (keys_.empty() || (!consoleKeys_.empty() && consoleKeys_.front().number < keys_.front().number))
+        from = &consoleKeys_;
+    if (from->empty()) return std::nullopt;
+    const QueuedKey next = from->front();
+    from->pop_front();
     lastTaken_ = next.number;
     return next.key;
 }
 
 std::optional<Key> TerminalPlatform::WaitKey(double seconds) {
     Present();
-    if (keys_.empty()) {
+    if (keys_.empty() && consoleKeys_.empty()) {
         if (seconds < 0)
             Pump(std::nullopt, true);
         else

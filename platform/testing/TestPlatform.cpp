@@ -9,6 +9,11 @@ void TestPlatform::PushKey(Key k, double atSeconds) {
     keys_.push_back(ScheduledKey{k, atSeconds < 0 ? now_ : atSeconds, ++pushed_});
 }
 
+void TestPlatform::PushConsoleKey(Key k) {
+    auto at = std::find_if(keys_.begin(), keys_.end(), [this](const ScheduledKey& key) { return key.at > now_; });
+    keys_.insert(at, ScheduledKey{k, now_, ++pushed_, true});
+}
+
 void TestPlatform::PushText(const std::string& text) {
     for (char c : text) PushKey(CharKey(static_cast<uint8_t>(c)));
 }
@@ -29,7 +34,7 @@ void TestPlatform::Present() {
     watcher_->Serve(screen, keys);
     // Typed now: before the scripted keys that are not due yet.
     auto at = std::find_if(keys_.begin(), keys_.end(), [this](const ScheduledKey& k) { return k.at > now_; });
-    for (Key k : keys) at = std::next(keys_.insert(at, ScheduledKey{k, now_, ++pushed_}));
+    for (Key k : keys) at = std::next(keys_.insert(at, ScheduledKey{k, now_, ++pushed_, true}));
 }
 
 std::optional<Key> TestPlatform::ReadKey() {
@@ -59,12 +64,16 @@ std::optional<Key> TestPlatform::WaitKey(double seconds) {
     return ReadKey();
 }
 
+// Of the keys due, the keyboard's go; the console's stay in their places.
 void TestPlatform::FlushKeyboard() {
-    while (!keys_.empty() && keys_.front().at <= now_) keys_.pop_front();
+    const auto due = std::find_if(keys_.begin(), keys_.end(), [this](const ScheduledKey& k) { return k.at > now_; });
+    keys_.erase(std::remove_if(keys_.begin(), due, [](const ScheduledKey& k) { return !k.console; }), due);
 }
 
 void TestPlatform::FlushKeyboardThrough(uint64_t n) {
-    while (!keys_.empty() && keys_.front().at <= now_ && keys_.front().number <= n) keys_.pop_front();
+    auto end = keys_.begin();
+    while (end != keys_.end() && end->at <= now_ && (end->console || end->number <= n)) ++end;
+    keys_.erase(std::remove_if(keys_.begin(), end, [](const ScheduledKey& k) { return !k.console; }), end);
 }
 
 float TestPlatform::TimeOfDay() { return static_cast<float>(std::fmod(static_cast<double>(start_) + now_, 86400.0)); }

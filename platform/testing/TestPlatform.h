@@ -47,6 +47,7 @@ class TestPlatform : private OwnedScreen, public Platform {
         Key key;
         double at;            // virtual time (seconds since the test started) from which it is readable
         uint64_t number = 0;  // order of arrival, from 1
+        bool console = false;  // handed back by the wait watcher: no flush discards it
     };
 
     explicit TestPlatform(bool colour = true, float startTimeOfDay = 36000.0f)
@@ -55,6 +56,8 @@ class TestPlatform : private OwnedScreen, public Platform {
     // Scripting.
     void PushKey(Key k, double atSeconds = -1.0);  // -1: readable at once
     void PushText(const std::string& text);        // ordinary characters, readable at once
+    // A key as the wait watcher hands it back (the console's), readable at once.
+    void PushConsoleKey(Key k);
     size_t PendingKeys() const { return keys_.size(); }
     double Now() const { return now_; }  // virtual seconds since the start
     void Advance(double seconds) { now_ += seconds; }
