@@ -91,7 +91,7 @@ screen::CycleEntry MeltdownSequence(screen::Simulator& sim) {
     if (p.soundOn) {
         for (int i = 0; i < 10; ++i) Siren(sim);
     } else {
-        sim.io.WaitKey(3.0);
+        screen::PauseForKey(sim, 3.0);
     }
     return screen::CycleEntry::EndRun;
 }

@@ -114,7 +114,7 @@ void AssignRepairForce(screen::Simulator& sim, int k) {
             screen::ClearCommandArea(sim);
             s.Locate(23, 6);
             s.Print("Not Enough Manpower Available");
-            sim.io.WaitKey(3.0);
+            screen::PauseForKey(sim, 3.0);
             continue;
         }
         if (v > assigned) {

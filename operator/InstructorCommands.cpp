@@ -1,7 +1,11 @@
 #include "operator/InstructorCommands.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "alarms/DisplayPass.h"
 #include "common/NumberText.h"
@@ -10,9 +14,11 @@
 #include "operator/CommandArguments.h"
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
+#include "operator/RunControl.h"
 #include "screen/ColourScheme.h"
 #include "screen/ConsoleKeys.h"
 #include "screen/CycleJump.h"
+#include "screen/KeyTrap.h"
 #include "screen/MessageLine.h"
 #include "screen/Rebuild.h"
 #include "screen/Schematic.h"
@@ -70,59 +76,179 @@ std::string SnapshotNameRefusal(std::string_view name) {
     return sound ? "" : "Snapshot Refused: Name Is 1-8 Letters, Digits, - Or _";
 }
 
-void SnapshotCommand(screen::Simulator& sim, std::string_view word) {
-    std::string name = CommandArgument(sim, word);
+std::string SnapshotDefaultName(const screen::Simulator& sim) {
+    return "DAY" + std::to_string(sim.plant.day) + "H" + std::to_string(sim.plant.hour);
+}
+
+namespace {
+
+// The name a snapshot is written under (a given one, else the default) and why it cannot be
+// written at all ("" when it can); the default name is the program's own and always sound.
+std::string SnapshotRefusal(const screen::Simulator& sim, std::string& name) {
     if (name.empty()) {
-        name = "DAY" + std::to_string(sim.plant.day) + "H" + std::to_string(sim.plant.hour);
+        name = SnapshotDefaultName(sim);
     } else if (std::string refusal = SnapshotNameRefusal(name); !refusal.empty()) {
-        Answer(sim, refusal);
-        return;
+        return refusal;
     }
-    if (sim.instructor == nullptr) {
-        Answer(sim, "Snapshot Refused: No Instructor Station");
-        return;
-    }
+    if (sim.instructor == nullptr) return "Snapshot Refused: No Instructor Station";
+    return "";
+}
+
+// Writes NAME.snap (a sound name, a station there); saved, it does not return. Else the
+// answer that says why not.
+std::string WriteSnapshot(screen::Simulator& sim, const std::string& name, std::string_view logPrefix) {
     const std::string file = name + kSnapshotExtension;
     bool replaced = false;
-    if (const std::string failure = sim.instructor->SaveSnapshot(sim, file, replaced); !failure.empty()) {
-        Answer(sim, "Snapshot Not Saved: " + failure);
-        return;
-    }
+    if (const std::string failure = sim.instructor->SaveSnapshot(sim, file, replaced); !failure.empty())
+        return "Snapshot Not Saved: " + failure;
     // The hour whose gauges stand gets its log line now, as the plant is saved.
-    sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, "SNAPSHOT " + file));
+    sim.display.logEvents.push_back(
+        common::LogEntry(common::LogSource::Instructor, std::string(logPrefix) + "SNAPSHOT " + file));
     if (sim.finishHour) sim.finishHour();
     Answer(sim, (replaced ? "Snapshot Replaced: " : "Snapshot Saved: ") + file);
     RebuildWithAnswer(sim);
 }
 
-void BacktrackCommand(screen::Simulator& sim, std::string_view word) {
-    const std::string argument = CommandArgument(sim, word);
-    int n = 0;
+// Days back as BACKTRACK takes them: 1 to 30 in one or two digits; 0 for anything else.
+int BacktrackDays(std::string_view argument) {
     const bool digits =
         !argument.empty() && argument.size() <= 2 && argument.find_first_not_of("0123456789") == std::string::npos;
-    if (digits) n = std::stoi(argument);
-    if (n < 1 || n > kMostDaysBack) {
-        Answer(sim, "Backtrack Refused: Give 1 To 30 Days");
-        return;
-    }
-    // The interrupted hour's log line is written before the run goes back.
+    const int n = digits ? std::stoi(std::string(argument)) : 0;
+    return n >= 1 && n <= kMostDaysBack ? n : 0;
+}
+
+std::string NoPointBack(int n) {
+    return "Backtrack Refused: No Point " + std::to_string(n) + (n == 1 ? " Day" : " Days") + " Back";
+}
+
+// The run back n days (1 to 30) after the interrupted hour's line; gone back, it does not
+// return. Else false and nothing changed but that line.
+bool GoBack(screen::Simulator& sim, int n, std::string_view logEntry) {
     if (sim.finishHour) sim.finishHour();
-    if (sim.instructor == nullptr || !sim.instructor->Backtrack(sim, n)) {
-        Answer(sim, "Backtrack Refused: No Point " + std::to_string(n) + (n == 1 ? " Day" : " Days") + " Back");
-        return;
-    }
+    if (sim.instructor == nullptr || !sim.instructor->Backtrack(sim, n)) return false;
     // The first line of the branch that follows carries the mark.
+    if (!logEntry.empty()) sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, logEntry));
     sim.display.logEvents.push_back(
         common::LogEntry(common::LogSource::Instructor, common::BacktrackMark(sim.plant.day, sim.plant.hour)));
     Answer(sim, "Backtracked To Day " + std::to_string(sim.plant.day) + " Hour " + std::to_string(sim.plant.hour));
     RebuildWithAnswer(sim);
 }
 
+}  // namespace
+
+void SnapshotCommand(screen::Simulator& sim, std::string_view word) {
+    std::string name = CommandArgument(sim, word);
+    std::string refusal = SnapshotRefusal(sim, name);
+    if (refusal.empty()) refusal = WriteSnapshot(sim, name, "");
+    Answer(sim, refusal);
+}
+
+void BacktrackCommand(screen::Simulator& sim, std::string_view word) {
+    const int n = BacktrackDays(CommandArgument(sim, word));
+    if (n == 0) {
+        Answer(sim, "Backtrack Refused: Give 1 To 30 Days");
+        return;
+    }
+    if (!GoBack(sim, n, "")) Answer(sim, NoPointBack(n));
+}
+
 namespace {
+
+// Hours since the start of day 1.
+int32_t HoursOf(int32_t day, int32_t hour) { return (day - 1) * 24 + hour; }
+
+void LogConsole(screen::Simulator& sim, const std::string& words) {
+    sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, "CONSOLE " + words));
+}
+
+// A whole number of at most `digits` digits, or nothing.
+std::optional<int> WholeNumber(std::string_view text, size_t digits) {
+    if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::stoi(std::string(text));
+}
+
+// The first word of `rest`, taken off it.
+std::string_view TakeWord(std::string_view& rest) {
+    const size_t end = rest.find(' ');
+    const std::string_view word = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    return word;
+}
+
+}  // namespace
+
+std::variant<ConsoleEvent, std::string> ParseConsoleEvent(std::string_view words) {
+    ConsoleEvent e;
+    std::string_view rest = words;
+    const std::string_view kind = TakeWord(rest);
+    const std::optional<plant::EventKind> named = plant::EventKindNamed(kind);
+    if (!named) return std::string("no such event kind");
+    e.event.kind = *named;
+    std::string_view word = TakeWord(rest);
+    if (!word.empty() && word != "AT" && word != "TEXT") {
+        double value = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (error != std::errc{} || end != word.data() + word.size()) return std::string("value is no number");
+        e.event.value = static_cast<float>(value);
+        word = TakeWord(rest);
+    }
+    if (word == "AT") {
+        const std::optional<int> day = WholeNumber(TakeWord(rest), 5);
+        const std::optional<int> hour = WholeNumber(TakeWord(rest), 2);
+        if (!day || !hour || *day < 1 || *day > 32767) return std::string("day and hour out of range");
+        e.event.day = static_cast<int16_t>(*day);
+        e.event.hour = static_cast<int16_t>(*hour);
+        e.timed = true;
+        word = TakeWord(rest);
+    }
+    if (word == "TEXT") {
+        e.event.text = std::string(rest);
+    } else if (!word.empty()) {
+        return std::string("words after the event");
+    }
+    return e;
+}
+
+namespace {
+
+// An event of the console's: checked as a scenario's, at its day and hour or else at the
+// plant's clock (so that it acts at the start of the next pass), put among the events to
+// come in time order after those of its hour. A refusal is logged and changes nothing else.
+void InsertConsoleEvent(screen::Simulator& sim, std::string_view words) {
+    const auto parsed = ParseConsoleEvent(words);
+    const auto refuse = [&](const std::string& why) {
+        LogConsole(sim, "EVENT REFUSED " + std::string(words) + ": " + why);
+    };
+    if (const std::string* why = std::get_if<std::string>(&parsed)) return refuse(*why);
+    ConsoleEvent e = std::get<ConsoleEvent>(parsed);
+    plant::ScheduledEvent& event = e.event;
+    const plant::PlantState& p = sim.plant;
+    if (!e.timed) {
+        event.day = std::max<int16_t>(1, p.day);
+        event.hour = p.hour;
+    }
+    if (const std::optional<std::string> problem = plant::EventProblem(event)) return refuse(*problem);
+    if (HoursOf(event.day, event.hour) < HoursOf(p.day, p.hour)) return refuse("time past");
+    std::vector<plant::ScheduledEvent>& pending = sim.pendingEvents;
+    const auto inHour = std::count_if(pending.begin(), pending.end(), [&](const plant::ScheduledEvent& o) {
+        return o.day == event.day && o.hour == event.hour;
+    });
+    if (inHour >= plant::kMostEventsPerHour) return refuse("hour full");
+    const auto at = std::find_if(pending.begin(), pending.end(), [&](const plant::ScheduledEvent& o) {
+        return HoursOf(o.day, o.hour) > HoursOf(event.day, event.hour);
+    });
+    LogConsole(sim, "EVENT " + plant::EventText(event) +
+                        (e.timed ? " AT DAY " + std::to_string(event.day) + " HOUR " + std::to_string(event.hour) : ""));
+    pending.insert(at, std::move(event));
+}
 
 // The plant stands with " FROZEN " on the message line until a key of the operator's (the
 // command), or until the console's RUN (the console's freeze: the trainee's keys are
-// dropped meanwhile); the real-time clocks are moved on by the time it stood.
+// dropped meanwhile); the real-time clocks are moved on by the time it stood. A console's
+// action ends the operator's freeze and is held for the step boundary; during the console's
+// own, an event is put in at once and the freeze goes on, any other action ends it and is
+// held.
 void Freeze(screen::Simulator& sim, bool fromConsole) {
     const double start = sim.io.TimeOfDay();
     platform::TextScreen& s = sim.Grid();
@@ -131,12 +257,27 @@ void Freeze(screen::Simulator& sim, bool fromConsole) {
     screen::TitleColour(sim);
     s.Locate(23, screen::MessageColumn(banner));
     s.Print(banner);
-    if (fromConsole) {
-        while (WaitForKey(sim) != platform::ExtendedKey(screen::kConsoleRunScan)) {
+    sim.desk.consoleFrozen = fromConsole;
+    for (;;) {
+        screen::EndIfAsked(sim);
+        const std::optional<platform::Key> key = sim.io.WaitKey(-1);
+        if (!key) continue;
+        if (!fromConsole) {
+            screen::HoldConsoleKey(sim, *key);
+            break;
         }
-    } else {
-        WaitForKey(sim);
+        if (!screen::IsConsoleKey(*key)) continue;
+        std::string words = screen::ReadConsoleAction(sim.io, *key);
+        if (words == "RUN") break;
+        if (words.starts_with("EVENT ")) {
+            InsertConsoleEvent(sim, std::string_view(words).substr(6));
+            continue;
+        }
+        if (words.empty() || words == "FREEZE") continue;
+        sim.desk.heldConsoleActions.push_front({std::move(words), sim.io.LastKeyTaken()});
+        break;
     }
+    sim.desk.consoleFrozen = false;
     const double frozen = SecondsSince(sim, start);
     sim.display.logEvents.push_back(
         common::LogEntry(common::LogSource::Instructor, std::string(fromConsole ? "CONSOLE " : "") + "FREEZE " +
@@ -146,37 +287,65 @@ void Freeze(screen::Simulator& sim, bool fromConsole) {
     screen::ClearCommandArea(sim);
 }
 
-// The characters of a console's message, read up to the key that closes it.
-std::string ReadConsoleMessage(screen::Simulator& sim) {
-    std::string text;
-    while (auto key = sim.io.ReadKey()) {
-        const std::optional<char> c = screen::ConsoleCharacter(*key);
-        if (!c) break;
-        if (text.size() < kMessageLineLength) text += *c;
-    }
-    return text;
-}
-
 }  // namespace
 
 void FreezeCommand(screen::Simulator& sim) { Freeze(sim, false); }
 
 void ConsoleKeyAction(screen::Simulator& sim, platform::Key key) {
-    if (key.scan == screen::kConsoleFreezeScan) {
+    const std::string words = screen::ReadConsoleAction(sim.io, key);
+    sim.desk.actionKey = sim.io.LastKeyTaken();  // the action's last key
+    ConsoleAction(sim, words);
+}
+
+void ConsoleAction(screen::Simulator& sim, const std::string& words) {
+    std::string_view rest = words;
+    const std::string_view verb = TakeWord(rest);
+    if (verb == "FREEZE") {
         BeginKeyAction(sim);
         Freeze(sim, true);
         ResumeCycle(sim);
-    } else if (key.scan == screen::kConsoleMessageOpenScan) {
-        const std::string text = ReadConsoleMessage(sim);
-        sim.desk.actionKey = sim.io.LastKeyTaken();  // the message's last key
+    } else if (verb == "MESSAGE") {
         BeginKeyAction(sim);
-        sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, "CONSOLE MESSAGE " + text));
-        sim.display.messageText = text;
+        LogConsole(sim, "MESSAGE " + std::string(rest));
+        sim.display.messageText = std::string(rest);
         sim.display.messagePause = kConsoleMessageSeconds;
         screen::ShowStationNotice(sim);
         ResumeCycle(sim);
+    } else if (verb == "EVENT") {
+        InsertConsoleEvent(sim, rest);
+    } else if (verb == "SNAPSHOT") {
+        std::string name(rest);
+        if (const std::string refusal = SnapshotRefusal(sim, name); !refusal.empty()) {
+            LogConsole(sim, "SNAPSHOT REFUSED " + std::string(rest) + ": " + refusal);
+        } else {
+            // Not written (a full disk): logged, and the interrupted section runs again.
+            BeginKeyAction(sim);
+            LogConsole(sim, "SNAPSHOT REFUSED " + name + ": " + WriteSnapshot(sim, name, "CONSOLE "));
+            ResumeCycle(sim);
+        }
+    } else if (verb == "BACKTRACK") {
+        const int n = BacktrackDays(rest);
+        if (n == 0) {
+            LogConsole(sim, "BACKTRACK REFUSED " + std::string(rest) + ": Give 1 To 30 Days");
+        } else {
+            BeginKeyAction(sim);
+            if (!GoBack(sim, n, "CONSOLE BACKTRACK " + std::to_string(n))) {
+                LogConsole(sim, "BACKTRACK REFUSED " + std::to_string(n) + ": " + NoPointBack(n));
+                ResumeCycle(sim);
+            }
+        }
+    } else if (verb == "EXIT") {
+        BeginKeyAction(sim);
+        LogConsole(sim, "EXIT");
+        ExitProgram(sim);
+    } else if (verb == "QUIT") {
+        BeginKeyAction(sim);
+        LogConsole(sim, "QUIT");
+        sim.desk.actionKey = 0;
+        throw screen::CycleJump{screen::CycleEntry::EndRun};
     }
-    // RUN without a freeze, and a stray character, do nothing.
+    // RUN without a freeze, an event put in, a refusal and a stray character go on where the
+    // step boundary was, the trainee's screen as it was.
     sim.desk.actionKey = 0;
 }
 

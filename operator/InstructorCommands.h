@@ -7,7 +7,9 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "plant/Scenario.h"
 #include "platform/Platform.h"
 #include "screen/Simulator.h"
 
@@ -44,11 +46,35 @@ void BacktrackCommand(screen::Simulator& sim, std::string_view word);
 // neither counts it. The command then resumes the cycle.
 void FreezeCommand(screen::Simulator& sim);
 
+// SNAPSHOT's name when none is given: DAY<day>H<hour>.
+std::string SnapshotDefaultName(const screen::Simulator& sim);
+
 // A key of the instructor's console (screen/ConsoleKeys.h), taken at a step boundary (its
-// number in desk.actionKey, as for a bound key): its
-// FREEZE holds the plant as the command does until the console's RUN; its message stands on
-// the message line for five seconds (a key of the trainee's ends it and still acts). Both
-// are logged as the instructor's and resume the cycle.
+// number in desk.actionKey, as for a bound key): the rest of the action's keys are read and
+// it acts as ConsoleAction.
 void ConsoleKeyAction(screen::Simulator& sim, platform::Key key);
+
+// One action of the console in words, at a step boundary, logged as the instructor's
+// ("CONSOLE ..."):
+// - FREEZE holds the plant as the command does until the console's RUN (an event put in
+//   meanwhile acts on the frozen plant's list at once; any other action ends the freeze);
+// - MESSAGE <text> stands on the message line for five seconds (a key of the trainee's ends
+//   it and still acts);
+// - EVENT <kind> [<value>] [AT <day> <hour>] [TEXT <text>] puts an event of a scenario's
+//   kinds among the events to come (without a day and hour at the plant's clock: it acts at
+//   the next pass), checked as a scenario's; a time past, a full hour or a bad event is
+//   refused ("CONSOLE EVENT REFUSED ...") and nothing else changes;
+// - SNAPSHOT [name] and BACKTRACK n act as the commands do, their refusals only logged;
+// - EXIT as the command EXIT, QUIT as the command QUIT (to the evaluation).
+// An event put in, RUN without a freeze and a refusal come back at once with the trainee's
+// screen as it was; everything else resumes the cycle or leaves it.
+void ConsoleAction(screen::Simulator& sim, const std::string& words);
+
+// An EVENT's words parsed: the event (day and hour only when `timed`), or why not.
+struct ConsoleEvent {
+    plant::ScheduledEvent event;
+    bool timed = false;
+};
+std::variant<ConsoleEvent, std::string> ParseConsoleEvent(std::string_view words);
 
 }  // namespace op

@@ -73,16 +73,28 @@ bool HandleHeldKey(screen::Simulator& sim) {
     return true;
 }
 
+bool HandleHeldAction(screen::Simulator& sim) {
+    if (HandleHeldKey(sim)) return true;
+    if (sim.desk.heldConsoleActions.empty()) return false;
+    const op::DeskState::HeldConsoleAction held = std::move(sim.desk.heldConsoleActions.front());
+    sim.desk.heldConsoleActions.pop_front();
+    sim.desk.actionKey = held.lastKey;
+    ConsoleAction(sim, held.words);
+    return true;
+}
+
 void PollKeys(screen::Simulator& sim) {
-    HandleHeldKey(sim);
+    while (HandleHeldAction(sim)) {
+    }
     while (auto key = sim.io.ReadKey()) HandleKey(sim, *key);
 }
 
 platform::Key WaitForKey(screen::Simulator& sim) {
-    // A negative wait blocks until a key arrives.
+    // A negative wait blocks until a key arrives; the console's are held meanwhile.
     for (;;) {
         screen::EndIfAsked(sim);
-        if (auto key = sim.io.WaitKey(-1)) return *key;
+        const std::optional<platform::Key> key = sim.io.WaitKey(-1);
+        if (key && !screen::HoldConsoleKey(sim, *key)) return *key;
     }
 }
 

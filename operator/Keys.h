@@ -33,10 +33,14 @@ KeyAction BoundAction(platform::Key key);
 void PollKeys(screen::Simulator& sim);
 // The key a station's notice held, handled as HandleKey would have: false when none is held.
 bool HandleHeldKey(screen::Simulator& sim);
+// The same, and else the first of the console's actions held while the control room waited
+// for the trainee (desk.heldConsoleActions): false when nothing is held.
+bool HandleHeldAction(screen::Simulator& sim);
 // One key read while the keys are armed (at a step boundary or in the cycle's pacing wait).
 void HandleKey(screen::Simulator& sim, platform::Key key);
 
-// Blocks until a key arrives and returns it (an extended key has code 0 and its scan code).
+// Blocks until a key of the trainee's arrives and returns it (an extended key has code 0 and
+// its scan code); the console's actions that come meanwhile are held for the step boundary.
 platform::Key WaitForKey(screen::Simulator& sim);
 
 // The first steps of every key action: cursor position saved, type-ahead discarded, all keys

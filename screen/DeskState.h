@@ -5,6 +5,7 @@
 // It lives beside the simulator context that holds it, below the layers that use it.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,16 @@ struct DeskState {
     // it acts at the next point the keys are taken, as it would have a moment later.
     std::optional<platform::Key> heldKey;
     uint64_t heldKeyNumber = 0;
+    // The instructor's console's actions that came while the control room waited for the
+    // trainee, in words with the number of their last key, in order: each acts at the next
+    // point the keys are taken.
+    struct HeldConsoleAction {
+        std::string words;
+        uint64_t lastKey = 0;
+    };
+    std::deque<HeldConsoleAction> heldConsoleActions;
+    // The console's FREEZE holds the plant.
+    bool consoleFrozen = false;
 
     // The previous line entry, recalled by F1 to F3; a fresh desk recalls an empty field.
     LineEntry lastEntry;

@@ -7,6 +7,7 @@
 #include "common/NumberText.h"
 #include "platform/Glyphs.h"
 #include "screen/ColourScheme.h"
+#include "screen/ConsoleKeys.h"
 
 namespace screen {
 
@@ -51,16 +52,23 @@ void ShowMessage(Simulator& sim) {
     PrintMessage(sim);
     // The pause ends early on a key; that key is used up by the pause and does not reach
     // whatever reads the keyboard next.
-    if (st.messagePause > 0) sim.io.WaitKey(st.messagePause);
+    if (st.messagePause > 0) PauseForKey(sim, st.messagePause);
     st.messagePause = 0;
     st.messageText.clear();
+}
+
+bool PauseForKey(Simulator& sim, double seconds) {
+    const std::optional<platform::Key> key = sim.io.WaitKey(seconds);
+    if (key) HoldConsoleKey(sim, *key);
+    return key.has_value();
 }
 
 void ShowStationNotice(Simulator& sim) {
     DisplayState& st = sim.display;
     PrintMessage(sim);
     if (st.messagePause > 0 && !sim.desk.heldKey) {
-        if (const std::optional<platform::Key> key = sim.io.WaitKey(st.messagePause)) {
+        const std::optional<platform::Key> key = sim.io.WaitKey(st.messagePause);
+        if (key && !HoldConsoleKey(sim, *key)) {
             sim.desk.heldKey = key;
             sim.desk.heldKeyNumber = sim.io.LastKeyTaken();
         }

@@ -18,6 +18,9 @@ int MessageColumn(std::string_view text);
 // length differs from the message shown. With messagePause > 0 it then waits that many
 // seconds or until a key, which the wait uses up. Empties messageText.
 void ShowMessage(Simulator& sim);
+// A pause of `seconds` that a key ends: true when one did. The trainee's key is used up; a
+// key of the instructor's console is held for the next step boundary (HoldConsoleKey).
+bool PauseForKey(Simulator& sim, double seconds);
 // The same for a notice of the instructor's station (a start notice, the exercise's title,
 // a snapshot saved, a backtrack, the replay's end): a key that ends the pause is not used
 // up but held for the desk (desk.heldKey), so that it still acts.

@@ -80,7 +80,7 @@ struct Cycle {
                 screen::EndIfAsked(sim);
                 return;
             }
-            if (op::HandleHeldKey(sim)) continue;
+            if (op::HandleHeldAction(sim)) continue;
             const auto key = sim.io.WaitKey(remaining);
             // Asked to end during the wait: before the hour begins.
             screen::EndIfAsked(sim);

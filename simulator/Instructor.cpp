@@ -83,8 +83,9 @@ void ShowEventMessages(screen::Simulator& sim) {
         sim.display.messageText = std::move(message);
         sim.display.messagePause = 0;
         screen::ShowMessage(sim);
-        // A key ends this message and the hour's messages still waiting; it is used up.
-        if (sim.io.WaitKey(kMessageEventSeconds)) break;
+        // A key ends this message and the hour's messages still waiting; it is used up (the
+        // console's is held for the step boundary).
+        if (screen::PauseForKey(sim, kMessageEventSeconds)) break;
     }
 }
 
