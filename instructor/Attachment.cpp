@@ -71,6 +71,8 @@ bool Attachment::Take(const session::Message& message) {
         hasScreen_ = hasScreen_ || screen->whole;
     } else if (const auto* status = std::get_if<session::Status>(&message)) {
         status_ = *status;
+    } else if (std::holds_alternative<session::Trend>(message)) {
+        // The session's trends: a page of their own draws them.
     } else if (const auto* bye = std::get_if<session::Bye>(&message)) {
         Drop(bye->reason.empty() ? "the session has ended" : bye->reason);
         return false;

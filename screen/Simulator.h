@@ -61,6 +61,9 @@ struct Simulator {
     // What the cycle must finish before the program ends or starts again from inside an
     // hour (EXIT, RESTART): the run log's line of the hour whose gauges are shown.
     std::function<void()> finishHour;
+    // Called as each pass's log entries are complete, before the log takes them (the
+    // instructor's console session counts them and keeps the trends); may be empty.
+    std::function<void(const std::vector<std::string>& entries)> passEnded;
     // The program has been asked to end from outside (a hangup, a termination, the keyboard
     // lost): what keeps the session before it ends (the autosave, installed by the
     // simulator), answering the last line for standard error. See EndIfAsked.

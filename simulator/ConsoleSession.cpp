@@ -1,6 +1,8 @@
 #include "simulator/ConsoleSession.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 
 #include "platform/ConsoleSocket.h"
 #include "screen/ConsoleKeys.h"
@@ -11,32 +13,54 @@ namespace {
 // What one Serve reads of a console at most: a flood waits for the next wait.
 constexpr size_t kReadPerServe = 16 * 1024;
 
-void Queue(std::vector<platform::Key>& keys, const session::Action& action) {
-    switch (action.kind) {
-        case session::ActionKind::Freeze: keys.push_back(platform::ExtendedKey(screen::kConsoleFreezeScan)); break;
-        case session::ActionKind::Run: keys.push_back(platform::ExtendedKey(screen::kConsoleRunScan)); break;
-        case session::ActionKind::Message: {
-            const std::vector<platform::Key> text = screen::ConsoleMessageKeys(action.text);
-            keys.insert(keys.end(), text.begin(), text.end());
-            break;
-        }
-        default: break;  // not yet taken by the control room
-    }
+// A number as the control room's words read it back.
+std::string Figure(double value) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc{} ? std::string(buffer, end) : "0";
+}
+
+// A word of the console's: no blank in it, so that it stays one word.
+std::string OneWord(std::string text) {
+    std::replace(text.begin(), text.end(), ' ', '_');
+    return text;
 }
 
 }  // namespace
 
-session::Status ConsoleStatus(const screen::Simulator& sim, const std::string& exercise, const Options& options) {
-    session::Status s;
-    s.exercise = exercise.substr(0, 200);
-    s.day = std::max<int>(0, sim.plant.day);
-    s.hour = std::clamp<int>(sim.plant.hour, 0, 23);
-    s.speed = options.speed.value_or(1);
-    s.delay = sim.plant.delay;
-    s.output = sim.plant.outputPct;
-    s.coreTemperature = sim.plant.coreTemp;
-    s.message = sim.display.logMessage.substr(0, 200);
-    return s;
+std::vector<platform::Key> ConsoleActionKeys(const session::Action& action) {
+    switch (action.kind) {
+        case session::ActionKind::Freeze: return {platform::ExtendedKey(screen::kConsoleFreezeScan)};
+        case session::ActionKind::Run: return {platform::ExtendedKey(screen::kConsoleRunScan)};
+        case session::ActionKind::Message: return screen::ConsoleMessageKeys(action.text);
+        case session::ActionKind::Event: {
+            std::string words = "EVENT " + OneWord(action.event);
+            if (action.value != 0) words += " " + Figure(action.value);
+            if (action.day && action.hour) words += " AT " + std::to_string(*action.day) + " " + std::to_string(*action.hour);
+            if (!action.text.empty()) words += " TEXT " + action.text;
+            return screen::ConsoleCommandKeys(words);
+        }
+        case session::ActionKind::Snapshot:
+            return screen::ConsoleCommandKeys(action.text.empty() ? "SNAPSHOT" : "SNAPSHOT " + OneWord(action.text));
+        case session::ActionKind::Backtrack: return screen::ConsoleCommandKeys("BACKTRACK " + std::to_string(action.days));
+        case session::ActionKind::Exit: return screen::ConsoleCommandKeys("EXIT");
+        case session::ActionKind::Quit: return screen::ConsoleCommandKeys("QUIT");
+    }
+    return {};
+}
+
+void ConsoleSession::PassEnded(const session::TrendSample& sample, const std::vector<std::string>& entries) {
+    CountSources(entries, sources_);
+    const auto hours = [](const session::TrendSample& t) { return int64_t{t.day} * 24 + t.hour; };
+    if (!trend_.empty() && hours(sample) == hours(trend_.back())) return;
+    if (!trend_.empty() && hours(sample) < hours(trend_.back())) {
+        while (!trend_.empty() && hours(trend_.back()) >= hours(sample)) trend_.pop_back();
+        ++trendEpoch_;
+        trendAdded_ = 0;
+    }
+    trend_.push_back(sample);
+    ++trendAdded_;
+    if (trend_.size() > session::kTrendHours) trend_.pop_front();
 }
 
 ConsoleSession::~ConsoleSession() {
@@ -94,7 +118,8 @@ bool ConsoleSession::Read(Console& c, std::vector<platform::Key>& keys) {
                 c.greeted = true;
             } else if (auto* action = std::get_if<session::Action>(&*message)) {
                 if (!c.greeted) return false;
-                Queue(keys, *action);
+                const std::vector<platform::Key> actionKeys = ConsoleActionKeys(*action);
+                keys.insert(keys.end(), actionKeys.begin(), actionKeys.end());
             } else if (std::holds_alternative<session::Bye>(*message)) {
                 return false;
             } else {
@@ -118,14 +143,31 @@ void ConsoleSession::Compose(Console& c, const platform::TextScreen& grid) {
         c.shown = grid;
         c.screenSent = true;
     }
+    ComposeTrend(c);
     if (status) {
         session::Status now = status();
+        now.eventsBySource = SourceList(sources_);
         if (!c.statusSent || !(now == c.lastStatus)) {
             c.outbox += session::EncodeFrame(now);
             c.lastStatus = std::move(now);
             c.statusSent = true;
         }
     }
+}
+
+// The trend whole the first time and after the clock went back, else the samples added
+// since the last one sent (whole again when more than the trend keeps were added).
+void ConsoleSession::ComposeTrend(Console& c) {
+    const bool whole = !c.trendSent || c.trendEpoch != trendEpoch_ || trendAdded_ - c.trendTaken > trend_.size();
+    if (!whole && c.trendTaken == trendAdded_) return;
+    session::Trend t;
+    t.whole = whole;
+    const size_t fresh = whole ? trend_.size() : static_cast<size_t>(trendAdded_ - c.trendTaken);
+    t.samples.assign(trend_.end() - static_cast<std::ptrdiff_t>(fresh), trend_.end());
+    c.outbox += session::EncodeFrame(t);
+    c.trendSent = true;
+    c.trendEpoch = trendEpoch_;
+    c.trendTaken = trendAdded_;
 }
 
 bool ConsoleSession::Flush(Console& c) {

@@ -8,6 +8,8 @@
 // has gone, and then the cells changed since, so a stopped console costs one screen at most.
 // A console that breaks the protocol, or goes, is dropped, and the session goes on as it was.
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,16 +18,17 @@
 #include "platform/Platform.h"
 #include "screen/Simulator.h"
 #include "session/Protocol.h"
-#include "simulator/Options.h"
+#include "simulator/ConsoleStatus.h"
 
 namespace simulator {
 
 // The most consoles attached at once; later ones are turned away.
 inline constexpr size_t kMostConsoles = 16;
 
-// The session's status for the consoles: the exercise's title, the plant's day, hour, output
-// and core temperature, the hour's delay and status message, the replay's speed.
-session::Status ConsoleStatus(const screen::Simulator& sim, const std::string& exercise, const Options& options);
+// A console's action as the control room's keys carry it (screen/ConsoleKeys.h): FREEZE and
+// RUN as keys of their own, a message framed by its keys, every other action as a command in
+// words ("EVENT demand 80 AT 3 12", "SNAPSHOT DRILL1", "BACKTRACK 2", "EXIT", "QUIT").
+std::vector<platform::Key> ConsoleActionKeys(const session::Action& action);
 
 class ConsoleSession final : public platform::WaitWatcher {
   public:
@@ -36,8 +39,15 @@ class ConsoleSession final : public platform::WaitWatcher {
 
     // Makes the socket: "" or the one line that refuses it.
     std::string Offer(const std::string& path);
-    // The session's status as it stands (set once the control room exists).
+    // The session's status as it stands (set once the control room exists); the session
+    // adds the log's entries by source.
     std::function<session::Status()> status;
+    // The end of a pass, with its log entries: they are counted by source, and the hour's
+    // sample joins the trend when the clock has moved (a pass whose clock stands still adds
+    // none); a clock gone back (a backtrack) drops the samples after it, and every console
+    // is sent the trend whole again.
+    void PassEnded(const session::TrendSample& sample, const std::vector<std::string>& entries);
+    const std::deque<session::TrendSample>& Trend() const { return trend_; }
 
     void Descriptors(std::vector<platform::WatchedDescriptor>& into) override;
     void Serve(const platform::TextScreen& grid, std::vector<platform::Key>& keys) override;
@@ -56,6 +66,9 @@ class ConsoleSession final : public platform::WaitWatcher {
         platform::TextScreen shown;  // what it was last sent
         session::Status lastStatus;
         bool statusSent = false;
+        bool trendSent = false;
+        uint64_t trendEpoch = 0;  // the session's epoch of the trend it holds
+        uint64_t trendTaken = 0;  // the samples of that epoch it holds
     };
     void Accept();
     // False when the console is to be dropped.
@@ -63,6 +76,12 @@ class ConsoleSession final : public platform::WaitWatcher {
     void Compose(Console& c, const platform::TextScreen& grid);
     bool Flush(Console& c);
 
+    void ComposeTrend(Console& c);
+
+    SourceCounts sources_{};
+    std::deque<session::TrendSample> trend_;
+    uint64_t trendEpoch_ = 0;  // moves on when the clock goes back
+    uint64_t trendAdded_ = 0;  // samples added in this epoch
     int listener_ = -1;
     std::string path_;
     std::vector<std::unique_ptr<Console>> consoles_;

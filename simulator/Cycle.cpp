@@ -35,6 +35,7 @@ struct Cycle {
     void LogHour() {
         if (!hourToLog) return;
         hourToLog = false;
+        if (sim.passEnded) sim.passEnded(sim.display.logEvents);
         if (log) {
             log->WriteHour(sim);
         } else {

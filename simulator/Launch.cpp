@@ -4,6 +4,7 @@
 
 #include "common/RunFile.h"
 #include "platform/Files.h"
+#include "platform/Identity.h"
 #include "platform/WriteAll.h"
 #include "simulator/ConsoleSession.h"
 #include "simulator/Exercise.h"
@@ -11,8 +12,18 @@
 #include "simulator/RunJournal.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
+#include "trainees/SessionRecord.h"
 
 namespace simulator {
+namespace {
+
+// Who sits at the desk, as the trainee records name them.
+std::string TraineeName(const Options& options) {
+    const std::string trainee = options.trainee.empty() ? platform::LoginName() : options.trainee;
+    return trainees::NameFault(trainee, false).empty() ? trainee : "unknown";
+}
+
+}  // namespace
 
 int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<platform::Platform> (*createPlatform)()) {
     const ParsedOptions parsed = ParseOptions(arguments);
@@ -103,7 +114,12 @@ int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<pla
         if (log.Active()) sim.runLogName = log.Name();
         journal.Attach(sim);
         if (!options.consoleSocket.empty()) {
-            console.status = [&sim, &exercise, &options] { return ConsoleStatus(sim, exercise.info.title, options); };
+            console.status = [&sim, &exercise, &options, trainee = TraineeName(options)] {
+                return ConsoleStatus(sim, trainee, exercise.info.title, options.speed.value_or(1));
+            };
+            sim.passEnded = [&sim, &console](const std::vector<std::string>& entries) {
+                console.PassEnded(TrendSampleOf(sim.plant), entries);
+            };
             io->SetWaitWatcher(&console);
         }
         // A replay writes no files but those asked for: it keeps no session.
