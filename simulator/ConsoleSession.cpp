@@ -49,6 +49,14 @@ std::vector<platform::Key> ConsoleActionKeys(const session::Action& action) {
     return {};
 }
 
+void AttachConsoleSession(ConsoleSession& session, screen::Simulator& sim, const std::string& trainee,
+                          const std::string& exercise, double speed) {
+    session.status = [&sim, trainee, exercise, speed] { return ConsoleStatus(sim, trainee, exercise, speed); };
+    sim.passEnded = [&sim, &session](const std::vector<std::string>& entries) {
+        session.PassEnded(TrendSampleOf(sim.plant), entries);
+    };
+}
+
 void ConsoleSession::PassEnded(const session::TrendSample& sample, const std::vector<std::string>& entries) {
     CountSources(entries, sources_);
     const auto hours = [](const session::TrendSample& t) { return int64_t{t.day} * 24 + t.hour; };

@@ -30,6 +30,12 @@ inline constexpr size_t kMostConsoles = 16;
 // words ("EVENT demand 80 AT 3 12", "SNAPSHOT DRILL1", "BACKTRACK 2", "EXIT", "QUIT").
 std::vector<platform::Key> ConsoleActionKeys(const session::Action& action);
 
+class ConsoleSession;
+// Hooks the session into the control room: its status (the trainee as the records name
+// them, the exercise's title, the speed) and the end of every pass.
+void AttachConsoleSession(ConsoleSession& session, screen::Simulator& sim, const std::string& trainee,
+                          const std::string& exercise, double speed);
+
 class ConsoleSession final : public platform::WaitWatcher {
   public:
     ConsoleSession() = default;

@@ -114,12 +114,7 @@ int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<pla
         if (log.Active()) sim.runLogName = log.Name();
         journal.Attach(sim);
         if (!options.consoleSocket.empty()) {
-            console.status = [&sim, &exercise, &options, trainee = TraineeName(options)] {
-                return ConsoleStatus(sim, trainee, exercise.info.title, options.speed.value_or(1));
-            };
-            sim.passEnded = [&sim, &console](const std::vector<std::string>& entries) {
-                console.PassEnded(TrendSampleOf(sim.plant), entries);
-            };
+            AttachConsoleSession(console, sim, TraineeName(options), exercise.info.title, options.speed.value_or(1));
             io->SetWaitWatcher(&console);
         }
         // A replay writes no files but those asked for: it keeps no session.
