@@ -71,6 +71,30 @@ TEST(TestPlatform, FlushThroughAKeyKeepsTheKeysTypedAfterIt) {
     EXPECT_EQ(io.PendingKeys(), 0u);
 }
 
+// The wait watcher's keys (the instructor's console's) wait among the keyboard's in the
+// order they came, and neither flush discards them.
+TEST(TestPlatform, NoFlushDiscardsTheWatchersKeys) {
+    const struct {
+        const char* name;
+        void (*flush)(TestPlatform&);
+    } flushes[] = {
+        {"FlushKeyboard", [](TestPlatform& io) { io.FlushKeyboard(); }},
+        {"FlushKeyboardThrough every key", [](TestPlatform& io) { io.FlushKeyboardThrough(100); }},
+    };
+    for (const auto& f : flushes) {
+        SCOPED_TRACE(f.name);
+        TestPlatform io;
+        io.PushText("a");
+        io.PushConsoleKey(ExtendedKey(0x90));
+        io.PushText("b");
+        io.PushConsoleKey(ExtendedKey(0x91));
+        f.flush(io);
+        EXPECT_EQ(io.ReadKey(), ExtendedKey(0x90));
+        EXPECT_EQ(io.ReadKey(), ExtendedKey(0x91));
+        EXPECT_FALSE(io.ReadKey());
+    }
+}
+
 TEST(TestPlatform, ProcessRequestsAreRecorded) {
     TestPlatform io;
     io.childStatus = 7;
