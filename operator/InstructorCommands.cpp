@@ -95,15 +95,17 @@ std::string SnapshotRefusal(const screen::Simulator& sim, std::string& name) {
 }
 
 // Writes NAME.snap (a sound name, a station there); saved, it does not return. Else the
-// answer that says why not.
-std::string WriteSnapshot(screen::Simulator& sim, const std::string& name, std::string_view logPrefix) {
+// answer that says why not. The console's starts its key action only once it is saved (the
+// command's runs inside command mode's), so that a refusal leaves the trainee's screen be.
+std::string WriteSnapshot(screen::Simulator& sim, const std::string& name, bool fromConsole) {
     const std::string file = name + kSnapshotExtension;
     bool replaced = false;
     if (const std::string failure = sim.instructor->SaveSnapshot(sim, file, replaced); !failure.empty())
         return "Snapshot Not Saved: " + failure;
+    if (fromConsole) BeginKeyAction(sim);
     // The hour whose gauges stand gets its log line now, as the plant is saved.
-    sim.display.logEvents.push_back(
-        common::LogEntry(common::LogSource::Instructor, std::string(logPrefix) + "SNAPSHOT " + file));
+    sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor,
+                                                     std::string(fromConsole ? "CONSOLE " : "") + "SNAPSHOT " + file));
     if (sim.finishHour) sim.finishHour();
     Answer(sim, (replaced ? "Snapshot Replaced: " : "Snapshot Saved: ") + file);
     RebuildWithAnswer(sim);
@@ -122,12 +124,16 @@ std::string NoPointBack(int n) {
 }
 
 // The run back n days (1 to 30) after the interrupted hour's line; gone back, it does not
-// return. Else false and nothing changed but that line.
-bool GoBack(screen::Simulator& sim, int n, std::string_view logEntry) {
+// return. Else false and nothing changed but that line. The console's starts its key action
+// once the run has gone back, as WriteSnapshot does.
+bool GoBack(screen::Simulator& sim, int n, bool fromConsole) {
     if (sim.finishHour) sim.finishHour();
     if (sim.instructor == nullptr || !sim.instructor->Backtrack(sim, n)) return false;
+    if (fromConsole) BeginKeyAction(sim);
     // The first line of the branch that follows carries the mark.
-    if (!logEntry.empty()) sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, logEntry));
+    if (fromConsole)
+        sim.display.logEvents.push_back(
+            common::LogEntry(common::LogSource::Instructor, "CONSOLE BACKTRACK " + std::to_string(n)));
     sim.display.logEvents.push_back(
         common::LogEntry(common::LogSource::Instructor, common::BacktrackMark(sim.plant.day, sim.plant.hour)));
     Answer(sim, "Backtracked To Day " + std::to_string(sim.plant.day) + " Hour " + std::to_string(sim.plant.hour));
@@ -139,7 +145,7 @@ bool GoBack(screen::Simulator& sim, int n, std::string_view logEntry) {
 void SnapshotCommand(screen::Simulator& sim, std::string_view word) {
     std::string name = CommandArgument(sim, word);
     std::string refusal = SnapshotRefusal(sim, name);
-    if (refusal.empty()) refusal = WriteSnapshot(sim, name, "");
+    if (refusal.empty()) refusal = WriteSnapshot(sim, name, false);
     Answer(sim, refusal);
 }
 
@@ -149,7 +155,7 @@ void BacktrackCommand(screen::Simulator& sim, std::string_view word) {
         Answer(sim, "Backtrack Refused: Give 1 To 30 Days");
         return;
     }
-    if (!GoBack(sim, n, "")) Answer(sim, NoPointBack(n));
+    if (!GoBack(sim, n, false)) Answer(sim, NoPointBack(n));
 }
 
 namespace {
@@ -315,24 +321,15 @@ void ConsoleAction(screen::Simulator& sim, const std::string& words) {
         InsertConsoleEvent(sim, rest);
     } else if (verb == "SNAPSHOT") {
         std::string name(rest);
-        if (const std::string refusal = SnapshotRefusal(sim, name); !refusal.empty()) {
-            LogConsole(sim, "SNAPSHOT REFUSED " + std::string(rest) + ": " + refusal);
-        } else {
-            // Not written (a full disk): logged, and the interrupted section runs again.
-            BeginKeyAction(sim);
-            LogConsole(sim, "SNAPSHOT REFUSED " + name + ": " + WriteSnapshot(sim, name, "CONSOLE "));
-            ResumeCycle(sim);
-        }
+        std::string refusal = SnapshotRefusal(sim, name);
+        if (refusal.empty()) refusal = WriteSnapshot(sim, name, true);
+        LogConsole(sim, "SNAPSHOT REFUSED " + std::string(rest) + ": " + refusal);
     } else if (verb == "BACKTRACK") {
         const int n = BacktrackDays(rest);
         if (n == 0) {
             LogConsole(sim, "BACKTRACK REFUSED " + std::string(rest) + ": Give 1 To 30 Days");
-        } else {
-            BeginKeyAction(sim);
-            if (!GoBack(sim, n, "CONSOLE BACKTRACK " + std::to_string(n))) {
-                LogConsole(sim, "BACKTRACK REFUSED " + std::to_string(n) + ": " + NoPointBack(n));
-                ResumeCycle(sim);
-            }
+        } else if (!GoBack(sim, n, true)) {
+            LogConsole(sim, "BACKTRACK REFUSED " + std::to_string(n) + ": " + NoPointBack(n));
         }
     } else if (verb == "EXIT") {
         BeginKeyAction(sim);
