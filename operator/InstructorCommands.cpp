@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <string>
 #include <variant>
@@ -254,7 +255,7 @@ void InsertConsoleEvent(screen::Simulator& sim, std::string_view words) {
 // dropped meanwhile); the real-time clocks are moved on by the time it stood. A console's
 // action ends the operator's freeze and is held for the step boundary; during the console's
 // own, an event is put in at once and the freeze goes on, any other action ends it and is
-// held.
+// held. The console's own takes first what the console sent after it while it was held.
 void Freeze(screen::Simulator& sim, bool fromConsole) {
     const double start = sim.io.TimeOfDay();
     platform::TextScreen& s = sim.Grid();
@@ -264,24 +265,29 @@ void Freeze(screen::Simulator& sim, bool fromConsole) {
     s.Locate(23, screen::MessageColumn(banner));
     s.Print(banner);
     sim.desk.consoleFrozen = fromConsole;
+    std::deque<op::DeskState::HeldConsoleAction>& held = sim.desk.heldConsoleActions;
     for (;;) {
-        screen::EndIfAsked(sim);
-        const std::optional<platform::Key> key = sim.io.WaitKey(-1);
-        if (!key) continue;
-        if (!fromConsole) {
-            screen::HoldConsoleKey(sim, *key);
-            break;
+        std::string words;
+        if (fromConsole && !held.empty()) {
+            // What the console sent after its FREEZE while the trainee was at a prompt.
+            words = held.front().words;
+        } else {
+            screen::EndIfAsked(sim);
+            const std::optional<platform::Key> key = sim.io.WaitKey(-1);
+            if (!key) continue;
+            if (!fromConsole) {
+                screen::HoldConsoleKey(sim, *key);
+                break;
+            }
+            if (!screen::IsConsoleKey(*key)) continue;
+            words = screen::ReadConsoleAction(sim.io, *key);
+            held.push_back({words, sim.io.LastKeyTaken()});
         }
-        if (!screen::IsConsoleKey(*key)) continue;
-        std::string words = screen::ReadConsoleAction(sim.io, *key);
+        const bool holds = words.empty() || words == "FREEZE" || words.starts_with("EVENT ");
+        if (words != "RUN" && !holds) break;  // it acts once the freeze has ended
+        held.pop_front();
         if (words == "RUN") break;
-        if (words.starts_with("EVENT ")) {
-            InsertConsoleEvent(sim, std::string_view(words).substr(6));
-            continue;
-        }
-        if (words.empty() || words == "FREEZE") continue;
-        sim.desk.heldConsoleActions.push_front({std::move(words), sim.io.LastKeyTaken()});
-        break;
+        if (words.starts_with("EVENT ")) InsertConsoleEvent(sim, std::string_view(words).substr(6));
     }
     sim.desk.consoleFrozen = false;
     const double frozen = SecondsSince(sim, start);

@@ -417,6 +417,22 @@ TEST(ConsoleActions, AnActionThatComesWhileTheTraineesFreezeWaitsIsStillTaken) {
     EXPECT_TRUE(shown);
 }
 
+TEST(ConsoleActions, ActionsSentWhileTheTraineeTypesActInTurnOnceHeHasDone) {
+    // FREEZE, an event and RUN come while the trainee is at the command prompt: they wait for
+    // his Esc, then the freeze takes the event and the RUN that followed it.
+    const std::string prompt = "Enter Simulator Command";
+    const Outcome out = Drive({At(0, Action{.kind = ActionKind::Freeze}, prompt), At(0, Event("demand", 90, 900, 1), prompt),
+                               At(0, Action{.kind = ActionKind::Run}, prompt), At(3, kQuit)},
+                              [](platform::TestPlatform& io) {
+                                  io.PushKey(platform::FunctionKey(7), 10.0);
+                                  io.PushKey(platform::CharKey(platform::kEsc), 40.0);
+                              });
+    EXPECT_EQ(out.ending, "TALVERN.002");
+    const std::string line = LineWith(out.log, "instructor: CONSOLE FREEZE 0 s");
+    EXPECT_NE(line, "");
+    EXPECT_NE(line.find("instructor: CONSOLE EVENT demand 90 AT DAY 900 HOUR 1"), std::string::npos) << line;
+}
+
 TEST(ConsoleActions, ASessionDrivenFromTheConsoleReplaysHeadlessToTheSameLogAndRunFile) {
     const Outcome out = Drive({At(1, Event("turbine-trip")), At(2, Action{.kind = ActionKind::Message, .text = "Trip"}),
                                At(3, Action{.kind = ActionKind::Snapshot, .text = "DRILL1"}),
