@@ -104,7 +104,7 @@ void Mark(Plot& plot, int hour, int level, char c, uint8_t attr, bool series) {
 }
 
 std::string ScaleFigure(double value) {
-    if (std::fabs(value) < 1) return Figure(value, 2);
+    if (value != 0 && std::fabs(value) < 1) return Figure(value, 2);
     if (value != std::floor(value) && std::fabs(value) < 100) return Figure(value, 1);
     return Figure(value, 0);
 }
@@ -171,8 +171,8 @@ void DrawChart(Page& page, const TrendChart& chart, int top, const std::deque<S>
         s.Locate(top + 1 + static_cast<int>(i), 1);
         s.Print(std::string(1, series.ascii) + " " + series.name);
         s.Locate(top + static_cast<int>(i), kPlotColumn + kHours + 1);
-        const std::string latest = samples.empty() ? "" : ScaleFigure(series.value(samples.back()));
-        s.Print((series.name + " " + latest).substr(0, 10));
+        // The last hour's figure beside the chart, with the series' mark.
+        if (!samples.empty()) s.Print((std::string(1, series.ascii) + " " + ScaleFigure(series.value(samples.back()))).substr(0, 10));
     }
     s.SetColour(Colour::Red, Colour::Black);
     std::string limits;

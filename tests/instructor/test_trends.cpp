@@ -67,7 +67,8 @@ TEST(Trends, AKnownTrendDrawsKnownBrailleCellsAndTheLimitsInRed) {
     EXPECT_EQ(page.grid.Text(2, 1, 11), "Core temp C");
     EXPECT_EQ(page.grid.Text(2, 17, 4), "1600");
     EXPECT_EQ(page.grid.Text(5, 1, 10), "- 701 1500");
-    EXPECT_EQ(page.grid.Text(2, 71, 8), "core 800");
+    EXPECT_EQ(page.grid.Text(2, 71, 5), "* 800");
+    EXPECT_EQ(page.grid.Text(5, 20, 1), "0");
     EXPECT_EQ(page.grid.Text(22, kPlotColumn, 5), "-48 h");
 }
 
