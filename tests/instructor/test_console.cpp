@@ -236,11 +236,12 @@ TEST_F(ConsoleTest, ActionsAreCheckedBeforeTheyAreSentAndConfirmedOnALine) {
         {"QUIT confirmed", keys({Typed("xqY")}), Action{.kind = ActionKind::Quit}, "Sent: QUIT"},
         {"the end declined", keys({Typed("xqn")}), std::nullopt, ""},
     };
+    int number = 0;
     for (const Sent& c : cases) {
         SCOPED_TRACE(c.name);
         Script script;
         g_script = &script;
-        const std::string path = Path(std::string(c.name).substr(0, 12) + ".sock");
+        const std::string path = Path("case" + std::to_string(++number) + ".sock");
         std::optional<std::string> problem;
         {
             FakeSession s(path, Frames(TraineeGrid("X"), StatusOf("ann", 3, 14), SteadyTrend(1)));
