@@ -4,15 +4,10 @@
 #include "platform/PrintableText.h"
 
 namespace instructor {
-namespace {
-
-constexpr int kHelloWaitMs = 5000;
-
-}  // namespace
-
 Attachment::~Attachment() { platform::CloseDescriptor(fd_); }
 
-std::string Attachment::Attach(const std::string& path) {
+std::string Attachment::Attach(const std::string& path, int helloWaitMs) {
+    path_ = path;
     std::string why;
     fd_ = platform::ConnectConsole(path, why);
     if (fd_ < 0) return "no session at " + platform::PrintableText(path) + ": " + why;
@@ -22,7 +17,7 @@ std::string Attachment::Attach(const std::string& path) {
     char buffer[4096];
     for (;;) {
         std::vector<bool> ready;
-        platform::WaitReadable({fd_}, kHelloWaitMs, ready);
+        platform::WaitReadable({fd_}, helloWaitMs, ready);
         if (!ready[0]) return "no answer from the session at " + platform::PrintableText(path);
         const long n = platform::ReadSome(fd_, buffer, sizeof buffer);
         if (n < 0) return "the session at " + platform::PrintableText(path) + " closed the connection";
@@ -71,8 +66,10 @@ bool Attachment::Take(const session::Message& message) {
         hasScreen_ = hasScreen_ || screen->whole;
     } else if (const auto* status = std::get_if<session::Status>(&message)) {
         status_ = *status;
-    } else if (std::holds_alternative<session::Trend>(message)) {
-        // The session's trends: a page of their own draws them.
+    } else if (const auto* trend = std::get_if<session::Trend>(&message)) {
+        if (trend->whole) trend_.clear();
+        for (const session::TrendSample& sample : trend->samples) trend_.push_back(sample);
+        while (trend_.size() > session::kTrendHours) trend_.pop_front();
     } else if (const auto* bye = std::get_if<session::Bye>(&message)) {
         Drop(bye->reason.empty() ? "the session has ended" : bye->reason);
         return false;

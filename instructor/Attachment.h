@@ -3,6 +3,7 @@
 // as a mirror, its status), and the actions sent to it. Served from the console's waits
 // like the session is from the simulator's: a change wakes the wait with kRedrawKey.
 
+#include <deque>
 #include <string>
 
 #include "platform/Platform.h"
@@ -16,9 +17,9 @@ inline constexpr platform::Key kRedrawKey{0, 0xff};
 class Attachment final : public platform::WaitWatcher {
   public:
     ~Attachment() override;
-    // Connects and exchanges hellos (waiting at most a few seconds for the session's):
+    // Connects and exchanges hellos (waiting at most `helloWaitMs` for the session's):
     // "" or the one line to print.
-    std::string Attach(const std::string& path);
+    std::string Attach(const std::string& path, int helloWaitMs = 5000);
 
     void Send(const session::Action& action);
 
@@ -32,6 +33,9 @@ class Attachment final : public platform::WaitWatcher {
     bool Connected() const { return fd_ >= 0; }
     const platform::TextScreen& Mirror() const { return mirror_; }
     const session::Status& Status() const { return status_; }
+    // The hours the session has sent for the trends, oldest first, at most kTrendHours.
+    const std::deque<session::TrendSample>& Trend() const { return trend_; }
+    const std::string& Path() const { return path_; }
     bool HasScreen() const { return hasScreen_; }
     const std::string& Ended() const { return ended_; }
 
@@ -44,6 +48,8 @@ class Attachment final : public platform::WaitWatcher {
     std::string outbox_;
     platform::TextScreen mirror_;
     session::Status status_;
+    std::deque<session::TrendSample> trend_;
+    std::string path_;
     bool hasScreen_ = false;
     std::string ended_;
 };

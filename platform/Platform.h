@@ -15,6 +15,8 @@
 
 namespace platform {
 
+struct Canvas;
+
 inline constexpr double kTicksPerSecond = 18.2;
 
 // A key as the PC keyboard gives it: an ordinary character (code != 0), or an extended key
@@ -36,6 +38,10 @@ inline constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8;
 
 // What RunChild answers for a child that kept stopping itself and was ended.
 inline constexpr int kChildStopped = -2;
+
+// Handed out by a backend showing a canvas when the terminal changed its size: the program
+// may lay its canvas out again (no key of a keyboard has this scan code).
+inline constexpr Key kResizedKey{0, 0xfe};
 
 inline Key CharKey(uint8_t c) { return Key{c, 0}; }
 inline Key ExtendedKey(uint8_t s) { return Key{0, s}; }
@@ -146,6 +152,18 @@ class Platform {
     // Serves `watcher` from every wait from now on (nullptr: none). Without one nothing of it
     // runs. A backend without descriptors to poll serves it at each wait with no timeout.
     virtual void SetWaitWatcher(WaitWatcher* watcher) { (void)watcher; }
+
+    // Beyond the grid, for a program that asks (the instructor's console); the others never
+    // call these and are shown exactly as before. The terminal's size in cells (never less
+    // than the grid: a smaller terminal is asked to grow first); whether it shows characters
+    // beyond the code page (its locale's codeset is UTF-8); and ShowCanvas: from now on
+    // Present shows `canvas` (kept by the caller, the part that fits the terminal) instead
+    // of the grid, and a change of the terminal's size is handed out as kResizedKey
+    // (nullptr: the grid again).
+    virtual int TerminalRows() const { return kRows; }
+    virtual int TerminalColumns() const { return kColumns; }
+    virtual bool UnicodeText() const { return false; }
+    virtual void ShowCanvas(const Canvas* canvas) { (void)canvas; }
 
   protected:
     explicit Platform(TextScreen& grid) : screen(grid) {}

@@ -18,6 +18,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/Canvas.h"
 #include "platform/ConsoleSocket.h"
 #include "platform/Cp437.h"
 #include "platform/Files.h"
@@ -49,12 +50,15 @@ constexpr double kLongestWaitSeconds = 1e6;
 enum class Input { Timeout, Ignored, KeyPress, Resize };
 
 // curses needs a character set that can show the code page's graphics. Only LC_CTYPE is
-// taken from the environment: the number texts must keep the "C" decimal point.
-void ChooseCharacterSet() {
+// taken from the environment: the number texts must keep the "C" decimal point. True when
+// the environment's own codeset is UTF-8: the terminal then shows any character.
+bool ChooseCharacterSet() {
     std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
         if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
+        return false;
     }
+    return true;
 }
 
 int TerminalFd() {
@@ -108,6 +112,13 @@ class TerminalPlatform final : private OwnedScreen, public Platform {
     bool EndAsked() const override { return terminal::EndAskedBy() != 0; }
     [[noreturn]] void EndAsAsked(const std::string& lastLine) override;
     void SetWaitWatcher(WaitWatcher* watcher) override { watcher_ = watcher; }
+    int TerminalRows() const override { return taken_ ? std::max(LINES, kRows) : kRows; }
+    int TerminalColumns() const override { return taken_ ? std::max(COLS, kColumns) : kColumns; }
+    bool UnicodeText() const override { return unicode_; }
+    void ShowCanvas(const Canvas* canvas) override {
+        canvas_ = canvas;
+        shownValid_ = false;
+    }
 
     // Gives the terminal back as the shell had it (also from the exit hook).
     void HandBack();
@@ -116,6 +127,8 @@ class TerminalPlatform final : private OwnedScreen, public Platform {
     void Take();
     void SetUpColours();
     void WriteCell(int r, int c, Cell cell);
+    void WriteCharacter(int r, int c, char32_t ch, uint8_t attr);
+    void PresentCanvas();
     void ShowCursor();
     void EnsureRoom();
     void ShowSizeNotice();
@@ -146,6 +159,10 @@ class TerminalPlatform final : private OwnedScreen, public Platform {
     int endedReads_ = 0;      // empty reads in a row with the input reporting itself ready
     terminal::ToneGenerator tones_;
     WaitWatcher* watcher_ = nullptr;
+    bool unicode_ = false;
+    const Canvas* canvas_ = nullptr;
+    std::vector<WideCell> shownCanvas_;  // what the terminal shows of the canvas, row by row
+    int shownCanvasColumns_ = 0;
 };
 
 void HandBackAtExit() {
@@ -184,7 +201,7 @@ TerminalPlatform::TerminalPlatform() : Platform(OwnedScreen::grid) {
     // The program's own handlers come first: a signal from here on ends it with the signal's
     // status, and curses, finding them, installs none of its own.
     terminal::InstallExitHandlers(HandBackAtExit);
-    ChooseCharacterSet();
+    unicode_ = ChooseCharacterSet();
     CheckTerminal();
     int fd = TerminalFd();
     terminal::RememberTerminal(fd);
@@ -260,10 +277,12 @@ void TerminalPlatform::Take() {
     Present();
 }
 
-void TerminalPlatform::WriteCell(int r, int c, Cell cell) {
-    wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
-    int fg = AttrForeground(cell.attr);
-    int bg = AttrBackground(cell.attr);
+void TerminalPlatform::WriteCell(int r, int c, Cell cell) { WriteCharacter(r, c, Cp437ToUnicode(cell.ch), cell.attr); }
+
+void TerminalPlatform::WriteCharacter(int r, int c, char32_t ch, uint8_t attr) {
+    wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
+    int fg = AttrForeground(attr);
+    int bg = AttrBackground(attr);
     attr_t attributes = A_NORMAL;
     short pair = 0;
     if (depth_ == ColourDepth::None) {
@@ -272,7 +291,7 @@ void TerminalPlatform::WriteCell(int r, int c, Cell cell) {
         pair = static_cast<short>(terminal::PairNumber(fg, bg, depth_));
     }
     if (terminal::BrightAsBold(fg, depth_)) attributes |= A_BOLD;
-    if (AttrBlink(cell.attr)) attributes |= A_BLINK;
+    if (AttrBlink(attr)) attributes |= A_BLINK;
     cchar_t shown;
     setcchar(&shown, text, attributes, pair, nullptr);
     // The terminal's last cell is inserted rather than written: writing it would move the
@@ -285,14 +304,18 @@ void TerminalPlatform::WriteCell(int r, int c, Cell cell) {
 }
 
 void TerminalPlatform::ShowCursor() {
-    int want = screen.cursorVisible ? 1 : 0;
+    int want = (canvas_ != nullptr ? canvas_->cursorVisible : screen.cursorVisible) ? 1 : 0;
     if (cursorShown_ != want) {
         if (cursorShown_ == -1) curs_set(1 - want);  // curses skips a call that matches its own idea
         curs_set(want);
         cursorShown_ = want;
     }
     leaveok(stdscr, want ? FALSE : TRUE);
-    if (want) wmove(stdscr, screen.row - 1, screen.column - 1);
+    if (want && canvas_ != nullptr) {
+        wmove(stdscr, std::min(canvas_->row, LINES) - 1, std::min(canvas_->column, COLS) - 1);
+    } else if (want) {
+        wmove(stdscr, screen.row - 1, screen.column - 1);
+    }
 }
 
 void TerminalPlatform::ServeWatcher() {
@@ -307,6 +330,10 @@ void TerminalPlatform::Present() {
     ServeWatcher();
     if (!taken_) return;
     EnsureRoom();
+    if (canvas_ != nullptr) {
+        PresentCanvas();
+        return;
+    }
     if (!shownValid_) {
         werase(stdscr);
         clearok(curscr, TRUE);
@@ -318,6 +345,31 @@ void TerminalPlatform::Present() {
             if (shownValid_ && shown_[i].ch == cell.ch && shown_[i].attr == cell.attr) continue;
             WriteCell(r, c, cell);
             shown_[i] = cell;
+        }
+    }
+    shownValid_ = true;
+    ShowCursor();
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+// The part of the canvas the terminal has room for, only the cells that changed.
+void TerminalPlatform::PresentCanvas() {
+    const Canvas& canvas = *canvas_;
+    if (!shownValid_ || shownCanvasColumns_ != canvas.width || shownCanvas_.size() != canvas.cells.size()) {
+        werase(stdscr);
+        clearok(curscr, TRUE);
+        shownCanvas_.assign(canvas.cells.size(), WideCell{});
+        shownCanvasColumns_ = canvas.width;
+        shownValid_ = false;
+    }
+    for (int r = 1; r <= std::min(canvas.height, LINES); ++r) {
+        for (int c = 1; c <= std::min(canvas.width, COLS); ++c) {
+            const size_t i = static_cast<size_t>((r - 1) * canvas.width + (c - 1));
+            const WideCell& cell = canvas.cells[i];
+            if (shownValid_ && shownCanvas_[i] == cell) continue;
+            WriteCharacter(r, c, cell.ch, cell.attr);
+            shownCanvas_[i] = cell;
         }
     }
     shownValid_ = true;
@@ -433,7 +485,10 @@ void TerminalPlatform::Pump(std::optional<Clock::time_point> deadline, bool unti
         Key key;
         switch (ReadInput(0, key)) {
             case Input::KeyPress: Queue(key); continue;
-            case Input::Resize: Present(); continue;
+            case Input::Resize:
+                if (canvas_ != nullptr) Queue(kResizedKey);
+                Present();
+                continue;
             case Input::Ignored: continue;
             case Input::Timeout: break;
         }
@@ -459,7 +514,13 @@ std::optional<Key> TerminalPlatform::ReadKey() {
             Key key;
             Input got = ReadInput(0, key);
             if (got == Input::Timeout) break;
-            if (got == Input::Resize) Present();
+            if (got == Input::Resize) {
+                Present();
+                if (canvas_ != nullptr) {
+                    Queue(kResizedKey);
+                    break;
+                }
+            }
             if (got == Input::KeyPress) {
                 Queue(key);
                 break;

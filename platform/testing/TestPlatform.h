@@ -62,6 +62,11 @@ class TestPlatform : private OwnedScreen, public Platform {
     double Now() const { return now_; }  // virtual seconds since the start
     void Advance(double seconds) { now_ += seconds; }
     void SetColour(bool colour) { colour_ = colour; }
+    // The terminal's size and character set as the program is told them, and the canvas it
+    // shows (null: the grid).
+    int terminalRows = kRows, terminalColumns = kColumns;
+    bool unicode = true;
+    const Canvas* shownCanvas = nullptr;
 
     // Records.
     std::vector<ToneRecord> tones;
@@ -102,6 +107,10 @@ class TestPlatform : private OwnedScreen, public Platform {
     // Served at every Present: there are no descriptors to poll on a virtual clock. Its keys
     // are typed at that moment, before the scripted keys not yet due.
     void SetWaitWatcher(WaitWatcher* watcher) override { watcher_ = watcher; }
+    int TerminalRows() const override { return terminalRows; }
+    int TerminalColumns() const override { return terminalColumns; }
+    bool UnicodeText() const override { return unicode; }
+    void ShowCanvas(const Canvas* canvas) override { shownCanvas = canvas; }
 
   private:
     // Moves the virtual clock on by `seconds`, stopping where the program is asked to end;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The instructor's console beside a trainee, each in a window of 80 x 25, as the manual's
 # procedure runs it: the console's mirror of the trainee's screen equals the trainee's pane
-# after a capture, the console's FREEZE holds the trainee's clock until its RUN, a message
-# reaches the trainee's message line, the console leaves with Q while the session goes on,
-# the run log names both actions as the instructor's, and EXIT leaves no socket behind.
+# after a capture, the console's FREEZE holds the trainee's clock until its RUN, the trends
+# and session pages show, a message reaches the trainee's message line, the console leaves
+# with Q while the session goes on, the run log names both actions as the instructor's, the
+# class view lists a second trainee's session beside the first, and EXIT leaves no socket
+# behind. Then on a terminal of 160 x 50 the console shows its four pages at once.
 # Usage: test_console.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -63,6 +65,19 @@ until [[ "$(hour_cells)" != "$frozen_hour" ]]; do
     sleep 0.1
 done
 
+# The trends page, drawn in braille (the console's locale is UTF-8), and the session page
+# with the trainee's day and hour.
+e2e_tmux send-keys -t "$E2E_SESSION:1" F2
+wait_window 1 "Trends, last 48 hours"
+wait_window 1 "Radiation mrad/h"
+mirror | grep -q $'\u2809' || e2e_fail "the trends page has no braille limit line:
+$(mirror)"
+e2e_tmux send-keys -t "$E2E_SESSION:1" F3
+wait_window 1 "Day / hour"
+# The snapshot was taken at the start of day 31.
+mirror | grep -qE "Day / hour +3[1-9] / [0-9]+" || e2e_fail "the session page lacks the trainee's day:
+$(mirror)"
+
 # A message to the trainee, typed on the console's session page.
 e2e_tmux send-keys -t "$E2E_SESSION:1" m
 wait_window 1 "Message to the trainee"
@@ -82,11 +97,43 @@ grep -qF "instructor: CONSOLE FREEZE" "$work/run.csv" || e2e_fail "the log lacks
 grep -qF "instructor: CONSOLE MESSAGE Check the condenser level" "$work/run.csv" ||
     e2e_fail "the log lacks the console's message"
 
-# The trainee's EXIT takes the socket away with the program.
+# A second trainee in the same folder; the class view lists both sessions.
+e2e_tmux new-window -t "$E2E_SESSION:2" -c "$work" env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+    "$program" --resume hot.snap --console second.sock
+wait_window 2 "<F1>=Help"
+e2e_tmux new-window -t "$E2E_SESSION:3" -c "$work" env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+    "$console" --class .
+wait_window 3 "2 sessions"
+listed="$(e2e_tmux capture-pane -p -t "$E2E_SESSION:3" | grep -c "(free)")"
+[[ "$listed" == 2 ]] || e2e_fail "the class view does not list two sessions:
+$(e2e_tmux capture-pane -p -t "$E2E_SESSION:3")"
+e2e_tmux send-keys -t "$E2E_SESSION:3" q
+
+# The first trainee's EXIT takes the socket away with the program.
+e2e_tmux select-window -t "$E2E_SESSION:0"
 e2e_command EXIT
 end=$((SECONDS + E2E_TIMEOUT))
 while [[ -e "$work/room.sock" ]]; do
     [ "$SECONDS" -lt "$end" ] || e2e_fail "the socket stayed after EXIT"
     sleep 0.1
 done
+
+# On a terminal of 160 x 50 the four pages at once: the mirror top left, the trends top
+# right, the session bottom left, the keys bottom right.
+e2e_start_sized 160 50 "$work" xterm-256color "$program" --resume hot.snap --console room.sock
+wait_window 0 "<F1>=Help"
+e2e_tmux new-window -t "$E2E_SESSION:1" -c "$work" env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+    "$console" room.sock
+wait_window 1 "Trends, last 48 hours"
+wait_window 1 "Day / hour"
+both="$(mirror)"
+sed -n 1p <<<"$both" | cut -c81-160 | grep -qF "Trends, last 48 hours" || e2e_fail "no trends top right:
+$both"
+sed -n 26p <<<"$both" | cut -c1-80 | grep -qF "Session" || e2e_fail "no session bottom left:
+$both"
+sed -n 26p <<<"$both" | cut -c81-160 | grep -qF "Keys" || e2e_fail "no keys bottom right:
+$both"
+sed -n 1,25p <<<"$both" | cut -c1-80 | grep -qF "<F1>=Help" || e2e_fail "no mirror top left:
+$both"
+e2e_tmux send-keys -t "$E2E_SESSION:1" q
 echo "PASS test_console"

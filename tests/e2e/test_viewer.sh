@@ -38,7 +38,7 @@ e2e_send NPage
 e2e_wait_row 2 '^FUNCTION KEYS AND CURSOR KEYS'
 e2e_assert_row 1 'Lines 47-69 of'
 e2e_send End
-e2e_wait_row 2 "^THE INSTRUCTOR'S STATION"
+e2e_wait_row 2 "^THE INSTRUCTOR'S CONSOLE"
 e2e_send Home
 e2e_wait_row 2 '^TALVERN CONTROL ROOM - HELP'
 e2e_send Escape

@@ -1,5 +1,6 @@
 # The tests of platform/.
 set(test_sources
+  test_canvas.cpp
   test_console_socket.cpp
   test_cp437.cpp
   test_files.cpp

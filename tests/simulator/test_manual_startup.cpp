@@ -254,7 +254,7 @@ TEST_F(ManualStartUp, TheReadmeTheHelpAndTheManualGiveTheKeysTheTraineesPlay) {
     ASSERT_EQ(played.size(), 7u);
     const std::string docs = TALVERN_DOCS_DIR;
     EXPECT_EQ(KeysBetween(ReadText(docs + "/TALVERN.DOC"), "A manual start-up, step by step", "Late for step 5"), played);
-    EXPECT_EQ(KeysBetween(ReadText(docs + "/TALVERN.HLP"), "Topic 18 of 19", " 7. Every few hours"), played);
+    EXPECT_EQ(KeysBetween(ReadText(docs + "/TALVERN.HLP"), "Topic 18 of 20", " 7. Every few hours"), played);
     EXPECT_EQ(KeysBetween(ReadText(docs + "/../README.md"), "1. Start the plant", "2. F9"), played);
 }
 

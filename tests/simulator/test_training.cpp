@@ -249,7 +249,7 @@ TEST_F(ProgramStart, TheUsageTextsNameEveryOptionInTheTable) {
         std::string usage;
     } texts[] = {
         {"--help", Between(help, "Usage: ", "The control-room simulator.")},
-        {"help topic 17", Between(DocText("TALVERN.HLP"), "Topic 17 of 19", "\n--failures")},
+        {"help topic 17", Between(DocText("TALVERN.HLP"), "Topic 17 of 20", "\n--failures")},
         {"manual chapter 14", Between(DocText("TALVERN.DOC"), "The simulator takes these options", "\n\n--")},
     };
     for (const auto& t : texts) {
