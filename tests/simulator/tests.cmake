@@ -6,6 +6,7 @@ set(test_sources
   test_cycle.cpp
   test_endings.cpp
   test_endrun.cpp
+  test_exam_mode.cpp
   test_exercise.cpp
   test_exercise_grades.cpp
   test_fields_in_place.cpp
