@@ -184,4 +184,36 @@ TEST(ConsoleSocket, AnotherUsersPeerIsTakenOnlyInTheConsoleGroup) {
     }
 }
 
+// The manual's way for a group of trainers: the folder in the group with its search right
+// only (chgrp NAME; chmod 710), the socket made in the group. A member reaches it; anyone
+// else is stopped by the folder before the session sees him.
+TEST(ConsoleSocket, TheManualsFolderForAGroupLetsItsMembersInAndNoOneElse) {
+    const std::string impossible = testing_peers::AsNobodyImpossible();
+    if (!impossible.empty()) GTEST_SKIP() << impossible;
+    const std::optional<gid_t> users = testing_peers::GroupId("users");
+    if (!users) GTEST_SKIP() << "no group users";
+    for (const bool member : {true, false}) {
+        SCOPED_TRACE(member ? "a member" : "not a member");
+        GroupReset reset;
+        testing_files::ScratchDirectory dir;
+        ASSERT_EQ(::chown(dir.Path().c_str(), static_cast<uid_t>(-1), *users), 0);
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0710), 0);
+        const std::string path = dir.Path().string() + "/room.sock";
+        ASSERT_EQ(platform::UseConsoleGroup("users"), "");
+        int listener = -1;
+        ASSERT_EQ(platform::ListenConsole(path, listener), "");
+        int peer = -1;
+        const testing_peers::PeerEnd end =
+            testing_peers::PeerAsNobody(path, member ? std::vector<gid_t>{*users} : std::vector<gid_t>{}, "x", [&] {
+                peer = platform::AcceptConsolePeer(listener);
+                if (peer >= 0) platform::SendSome(peer, "y", 1);
+            });
+        EXPECT_EQ(end, member ? testing_peers::PeerEnd::Accepted : testing_peers::PeerEnd::NotConnected)
+            << testing_peers::Name(end);
+        platform::CloseDescriptor(peer);
+        platform::CloseDescriptor(listener);
+        platform::RemoveConsoleSocket(path);
+    }
+}
+
 }  // namespace

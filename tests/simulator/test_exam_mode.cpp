@@ -23,6 +23,7 @@
 #include "screen/CycleJump.h"
 #include "simulator/Launch.h"
 #include "simulator/Options.h"
+#include "simulator/RunJournal.h"
 #include "simulator/StartUp.h"
 #include "support/ScratchDirectory.h"
 
@@ -227,6 +228,20 @@ TEST(ExamMode, TheJournalWritesItForTheReplay) {
     for (const std::string& bad : {text + "exam\n", plain + "clock 1\nexam\n"}) {
         SCOPED_TRACE(bad);
         EXPECT_NE(simulator::ParseJournal(bad, read).find("exam comes once, before the events"), std::string::npos);
+    }
+
+    // The replay runs with the journal's mode.
+    testing_files::ScratchDirectory dir;
+    for (const bool exam : {false, true}) {
+        SCOPED_TRACE(exam ? "an exam's journal" : "a journal of free play");
+        std::ofstream(exam ? "exam.jnl" : "free.jnl") << (exam ? text : plain) << "clock 1\n";
+        simulator::Options options;
+        options.replayFile = exam ? "exam.jnl" : "free.jnl";
+        simulator::Exercise exercise, replayed;
+        simulator::RunJournal journal;
+        std::string line;
+        ASSERT_EQ(journal.Prepare(options, exercise, replayed, line), 0) << line;
+        EXPECT_EQ(journal.RunOptions(options).exam, exam);
     }
 }
 
