@@ -24,8 +24,8 @@ using Refused = grading::CriteriaFault;
     throw Refused{at.source().begin.line, std::move(what)};
 }
 
-constexpr std::array<std::string_view, 11> kKeys = {"format", "title", "seed",  "start",     "failures", "days",
-                                                    "demo",   "delay", "event", "pass_mark", "criterion"};
+constexpr std::array<std::string_view, 12> kKeys = {"format", "title", "seed",  "start", "failures",  "days",
+                                                    "demo",   "delay", "exam",  "event", "pass_mark", "criterion"};
 constexpr std::array<std::string_view, 5> kEventKeys = {"day", "hour", "kind", "value", "id"};
 
 template <size_t N>
@@ -135,6 +135,7 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
     if (const toml::node* failures = root.get("failures")) s.failures = Boolean(*failures, "failures");
     if (const toml::node* days = root.get("days")) s.days = static_cast<int16_t>(Whole(*days, "days", 1, 2000));
     if (const toml::node* demo = root.get("demo")) s.demo = Boolean(*demo, "demo");
+    if (const toml::node* exam = root.get("exam")) s.exam = Boolean(*exam, "exam");
     if (const toml::node* delay = root.get("delay")) s.delay = static_cast<int16_t>(Whole(*delay, "delay", 0, 5));
     if (const toml::node* start = root.get("start")) {
         const std::string name = Text(*start, "start", kScenarioFileMaxLength);

@@ -11,6 +11,7 @@
 //     days = 30
 //     demo = false
 //     delay = 1                  # the seconds each displayed hour waits, as DELAY sets it
+//     exam = false               # true: SNAPSHOT, BACKTRACK and FREEZE are the console's only
 //
 //     [[event]]
 //     day = 3
@@ -60,6 +61,7 @@ struct Scenario {
     std::optional<int16_t> days;  // the run's length, 1..2000 as RUN UNTIL takes it
     std::optional<bool> demo;
     std::optional<int16_t> delay;               // 0..5, as DELAY sets it
+    bool exam = false;                          // exam mode for the trainee
     std::vector<plant::ScheduledEvent> events;  // in the order of their day and hour
     grading::Criteria criteria;                  // none: the exercise is not graded
     std::vector<RequiredCommand> requiredCommands;  // the tasks' commands, for the command table to check

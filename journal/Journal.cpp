@@ -184,6 +184,7 @@ std::string JournalHeaderText(const JournalHeader& h) {
     text += std::string("display ") + (h.colour ? "colour" : "mono") + "\n";
     if (!h.trainee.empty()) text += "trainee " + h.trainee + "\n";
     if (!h.className.empty()) text += "class " + h.className + "\n";
+    if (h.exam) text += "exam\n";
     return text;
 }
 
@@ -237,6 +238,11 @@ std::string ParseJournal(const std::string& text, Journal& journal) {
                 return where + "a trainee or class name is 1 to " + std::to_string(kLongestDeskName) + " characters";
             }
             name = std::string(value);
+            continue;
+        }
+        if (line == "exam") {
+            if (!read.events.empty() || read.header.exam) return where + "exam comes once, before the events";
+            read.header.exam = true;
             continue;
         }
         JournalEvent e;

@@ -61,6 +61,9 @@ struct JournalHeader {
     // Who was at the desk (--trainee, --class): a line each after the start, when named.
     std::string trainee;
     std::string className;
+    // The trainee's instructor commands were the console's only (--exam): a line "exam"
+    // after those, when on.
+    bool exam = false;
 };
 
 // The longest trainee or class name a journal holds (printable ASCII).

@@ -132,6 +132,13 @@ void Value(Simulator& s, Word) {
 void Valve1(Simulator& s, Word word) { SetOpenClosed(s, word, s.plant.steamValve1Open); }
 void Valve2(Simulator& s, Word word) { SetOpenClosed(s, word, s.plant.steamValve2Open); }
 void View(Simulator& s, Word word) { SetOnOff(s, word, s.display.autoView); }
+// Exam mode keeps the instructor's commands for the console: the trainee's line is refused
+// as the commands refuse theirs, and nothing else happens.
+bool Exam(const Simulator& s) { return s.exam; }
+void NotAvailable(Simulator& s, Word) {
+    s.display.messageText = "Instructor Command Not Available";
+    s.display.logMessage = s.display.messageText;
+}
 void Backtrack(Simulator& s, Word word) { BacktrackCommand(s, word); }
 void Freeze(Simulator& s, Word) { FreezeCommand(s); }
 void Snapshot(Simulator& s, Word word) { SnapshotCommand(s, word); }
@@ -139,7 +146,7 @@ void Snapshot(Simulator& s, Word word) { SnapshotCommand(s, word); }
 }  // namespace
 
 // clang-format off
-const std::array<CommandRow, 47> CommandTable = {{
+const std::array<CommandRow, 50> CommandTable = {{
     {.word = "ACCIDENT", .match = M::Exact, .run = &Accident, .pause = 1, .then = T::Resume},
     {.word = "ALARM TEST", .match = M::Exact, .run = &AlarmTest, .pause = 1, .then = T::Prompt},
     {.word = "AUTO", .otherWord = "A", .match = M::Exact, .run = &Auto, .pause = 1, .then = T::Prompt},
@@ -188,9 +195,13 @@ const std::array<CommandRow, 47> CommandTable = {{
     {.word = "VALVE 2", .match = M::Prefix, .run = &Valve2, .pause = 1, .then = T::Prompt},
     {.word = "VIEW", .match = M::Prefix, .run = &View, .pause = 1, .then = T::Prompt},
     // The instructor's commands, after every row above: a line any of those matches is still
-    // theirs, and these take only lines that were invalid commands before.
+    // theirs, and these take only lines that were invalid commands before. In exam mode the
+    // row before each takes its line.
+    {.word = "BACKTRACK", .match = M::Prefix, .condition = &Exam, .run = &NotAvailable, .pause = 3, .then = T::Prompt},
     {.word = "BACKTRACK", .match = M::Prefix, .run = &Backtrack, .pause = 3, .then = T::Prompt},
+    {.word = "FREEZE", .match = M::Exact, .condition = &Exam, .run = &NotAvailable, .pause = 3, .then = T::Prompt},
     {.word = "FREEZE", .match = M::Exact, .run = &Freeze, .pause = 0, .then = T::Resume},
+    {.word = "SNAPSHOT", .match = M::Prefix, .condition = &Exam, .run = &NotAvailable, .pause = 3, .then = T::Prompt},
     {.word = "SNAPSHOT", .match = M::Prefix, .run = &Snapshot, .pause = 3, .then = T::Prompt},
 }};
 // clang-format on

@@ -5,7 +5,8 @@
 // answer and how command mode goes on after it. The order matters where a word starts
 // another ("DAMAGE" exactly before the prefix "DAMAGE CONTROL", "SHELL" before "SHIELD",
 // "HELP" anywhere only after the fifteen rows above it). The instructor's words
-// (BACKTRACK, FREEZE, SNAPSHOT) come last, so that they change no line another row takes.
+// (BACKTRACK, FREEZE, SNAPSHOT) come last, so that they change no line another row takes;
+// each has a row before it that refuses its line in exam mode.
 
 #include <array>
 #include <cstdint>
@@ -39,7 +40,7 @@ struct CommandRow {
     Then then;
 };
 
-extern const std::array<CommandRow, 47> CommandTable;
+extern const std::array<CommandRow, 50> CommandTable;
 
 // Whether `line` matches the row's word in the row's form (the condition is not looked at).
 bool Matches(const CommandRow& row, std::string_view line);

@@ -1,6 +1,7 @@
 #include "platform/ConsoleSocket.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/PrintableText.h"
 
@@ -19,6 +21,10 @@ namespace {
 // The socket file this program offers, for its removal at the end (a signal handler reads it).
 char g_offered[sizeof(sockaddr_un{}.sun_path)] = {};
 bool g_removalRegistered = false;
+// The group whose members may attach besides the user (UseConsoleGroup): one for the program,
+// as it offers one session.
+bool g_grouped = false;
+gid_t g_group = 0;
 
 bool AddressOf(const std::string& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
@@ -54,7 +60,61 @@ bool SomeoneListens(const std::string& path) {
     return listening;
 }
 
+// Whether the calling process has `group` as its own or a supplementary group.
+bool ProcessInGroup(gid_t group) {
+    if (::getegid() == group || ::getgid() == group) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i) {
+        if (groups[static_cast<size_t>(i)] == group) return true;
+    }
+    return false;
+}
+
+// Whether the peer's process was in `group` when it connected: its group, or one of its
+// supplementary groups as the kernel keeps them for the connection.
+bool PeerInGroup(int peer, const ucred& who, gid_t group) {
+    if (who.gid == group) return true;
+    std::vector<gid_t> groups(64);
+    for (int tries = 0; tries < 2; ++tries) {
+        socklen_t length = static_cast<socklen_t>(groups.size() * sizeof(gid_t));
+        if (::getsockopt(peer, SOL_SOCKET, SO_PEERGROUPS, groups.data(), &length) == 0) {
+            const size_t count = length / sizeof(gid_t);
+            for (size_t i = 0; i < count && i < groups.size(); ++i) {
+                if (groups[i] == group) return true;
+            }
+            return false;
+        }
+        if (errno != ERANGE) return false;
+        groups.resize(length / sizeof(gid_t) + 1);
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string UseConsoleGroup(const std::string& name) {
+    if (name.empty()) {
+        g_grouped = false;
+        return {};
+    }
+    std::vector<char> buffer(16384);
+    group entry{};
+    group* found = nullptr;
+    int error = ::getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found);
+    while (error == ERANGE && buffer.size() < (1u << 22)) {
+        buffer.resize(buffer.size() * 4);
+        error = ::getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found);
+    }
+    if (found == nullptr) return "Console group does not exist: " + Shown(name);
+    if (::geteuid() != 0 && !ProcessInGroup(found->gr_gid))
+        return "Console group is not one of yours: " + Shown(name);
+    g_group = found->gr_gid;
+    g_grouped = true;
+    return {};
+}
 
 std::string ListenConsole(const std::string& path, int& fd) {
     fd = -1;
@@ -83,7 +143,9 @@ std::string ListenConsole(const std::string& path, int& fd) {
         ::close(listener);
         return "Console socket not made: " + Shown(path) + ": " + std::strerror(saved);
     }
-    if (::chmod(path.c_str(), 0600) != 0 || ::listen(listener, 16) != 0) {
+    // The group first, so that the file is never open to another group.
+    const bool grouped = !g_grouped || ::lchown(path.c_str(), static_cast<uid_t>(-1), g_group) == 0;
+    if (!grouped || ::chmod(path.c_str(), g_grouped ? 0660 : 0600) != 0 || ::listen(listener, 16) != 0) {
         ::close(listener);
         ::unlink(path.c_str());
         return "Console socket not made: " + Shown(path);
@@ -120,7 +182,7 @@ int AcceptConsolePeer(int listenFd) {
         ucred who{};
         socklen_t length = sizeof who;
         if (::getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &who, &length) == 0 && length == sizeof who &&
-            (who.uid == ::getuid() || who.uid == 0))
+            (who.uid == ::getuid() || who.uid == 0 || (g_grouped && PeerInGroup(peer, who, g_group))))
             return peer;
         ::close(peer);
     }

@@ -9,7 +9,13 @@
 
 namespace platform {
 
-// Creates the listening socket at `path`, mode 600. Refused (the line to print, `fd` left
+// Lets the members of group `name` attach too, to the sockets ListenConsole makes from now on
+// (mode 660 in that group) and at AcceptConsolePeer; "" goes back to the user alone. Set
+// once, before the socket is made. "" or the one line that refuses it: no such group, or
+// (but for root) a group the user is not a member of.
+std::string UseConsoleGroup(const std::string& name);
+
+// Creates the listening socket at `path`, mode 600 (660 with a group). Refused (the line to print, `fd` left
 // at -1) when the folder is writable by others than its owner or owned by another user, when
 // `path` is a file, a link, a folder or anything but a socket, or when a session already
 // listens there; a socket file nobody listens on (left by a killed session) is replaced.
@@ -21,8 +27,10 @@ void RemoveConsoleSocket(const std::string& path);
 // ending signal (it only unlinks: safe there).
 void RemoveOfferedConsoleSocket();
 
-// Takes the next waiting peer: -1 when none waits. A peer of another user (other than root)
-// is closed before a byte of it is read, and the next one is taken.
+// Takes the next waiting peer: -1 when none waits. A peer of another user (other than root),
+// unless its process is in the group UseConsoleGroup named (its own group or one of its
+// supplementary groups, as they were when it connected), is closed before a byte of it is
+// read, and the next one is taken.
 int AcceptConsolePeer(int listenFd);
 
 // What is there to read, up to `room` bytes: the count, 0 when nothing waits now, -1 when

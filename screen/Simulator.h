@@ -32,6 +32,10 @@ struct Simulator {
     op::DeskState desk;
     common::Random rng;
     plant::TrainingOptions training;
+    // Exam mode (--exam, or a scenario's exam = true): the trainee's SNAPSHOT, BACKTRACK and
+    // FREEZE are refused at the command line; the instructor's console keeps them. The
+    // session's, set at the start: a snapshot does not store it.
+    bool exam = false;
     // The options the program was started with, in the form it reads them: passed on to
     // the evaluation at the hand-over and to the program itself on RESTART, so that the next
     // run is set up the same way.

@@ -85,6 +85,7 @@ const Snapshot* StartSnapshot(const Exercise& e) {
 }
 
 void PrepareStartUp(screen::Simulator& sim, const Exercise& e) {
+    if (e.scenario && e.scenario->exam) sim.exam = true;
     if (e.scenario && !e.scenario->start) ApplyGeneratorAndFailures(*e.scenario, sim.rng, sim.training);
 }
 

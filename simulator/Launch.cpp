@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/RunFile.h"
+#include "platform/ConsoleSocket.h"
 #include "platform/Files.h"
 #include "platform/Identity.h"
 #include "platform/WriteAll.h"
@@ -83,7 +84,10 @@ int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<pla
     // The instructor's console session, when asked for: a socket it may not have is one line.
     ConsoleSession console;
     if (!options.consoleSocket.empty()) {
-        if (const std::string refusal = console.Offer(options.consoleSocket); !refusal.empty()) {
+        std::string refusal = platform::UseConsoleGroup(options.consoleGroup);
+        if (refusal.empty()) refusal = console.Offer(options.consoleSocket);
+        if (!refusal.empty()) {
+            platform::RemoveWhatTheStartMade();
             std::fprintf(stderr, "TALVERN.001: %s\n", refusal.c_str());
             return 2;
         }

@@ -51,6 +51,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             if (name == "--headless") o.headless = true;
             if (name == "--replace") o.replace = true;
             if (name == "--no-autosave") o.noAutosave = true;
+            if (name == "--exam") o.exam = true;
             continue;
         }
         if (!value) {
@@ -68,7 +69,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
                               std::to_string(trainees::kLongestName) + ": '" + platform::PrintableText(*value) +
                               "' " + fault);
             }
-            (name == "--trainee" ? o.trainee : o.className) = *value;
+            (name == "--trainee" ? o.trainee : name == "--class" ? o.className : o.consoleGroup) = *value;
         } else if (name == "--seed") {
             o.seed = common::DecimalWhole(*value);
             if (!o.seed) {
@@ -119,6 +120,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         if (!o.resumeFile.empty() || !o.scenarioFile.empty())
             return refuse("--replay starts from the file its journal names, not from --resume or --scenario");
         if (o.days || o.seeds) return refuse("--replay replays one whole run, without --days or --seeds");
+        if (o.exam) return refuse("--replay takes exam mode from its journal, not from --exam");
         if (o.speed && o.headless) return refuse("--speed is for a replay in the control room");
     } else if (o.speed) {
         return refuse("--speed is for a run with --replay");
@@ -131,6 +133,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         if (!o.runFile.empty()) return refuse("--run-file is for a run with --headless");
     } else if (!o.consoleSocket.empty()) {
         return refuse("--console is for a run in the control room");
+    } else if (o.exam) {
+        return refuse("--exam is for a trainee in the control room, not a run with --headless");
     } else if (o.seeds && (o.seed || !o.logFile.empty())) {
         return refuse("--seeds runs in memory and takes neither --seed nor --log");
     }
@@ -146,6 +150,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             return refuse("--days with " + which + " is only for --save-snapshot (the run length is the file's)");
         }
     }
+    if (!o.consoleGroup.empty() && o.consoleSocket.empty()) return refuse("--console-group is for a run with --console");
     if (o.replace && o.saveSnapshotFile.empty()) return refuse("--replace is for a run with --save-snapshot");
     if (!o.saveSnapshotFile.empty()) {
         if (!o.days)
@@ -175,6 +180,8 @@ std::vector<std::string> OptionArguments(const Options& options) {
     if (!options.journalFile.empty()) arguments.push_back("--record=" + options.journalFile);
     if (options.noAutosave) arguments.push_back("--no-autosave");
     if (!options.consoleSocket.empty()) arguments.push_back("--console=" + options.consoleSocket);
+    if (!options.consoleGroup.empty()) arguments.push_back("--console-group=" + options.consoleGroup);
+    if (options.exam) arguments.push_back("--exam");
     // Who is at the desk and where the records go stay for every later run of the session.
     if (!options.trainee.empty()) arguments.push_back("--trainee=" + options.trainee);
     if (!options.className.empty()) arguments.push_back("--class=" + options.className);
@@ -186,7 +193,7 @@ std::vector<std::string> OptionArguments(const Options& options) {
 
 std::string HelpText() {
     return "Usage: TALVERN.001 [--failures] [--seed N] [--log FILE] [--record FILE]\n"
-           "           [--no-autosave] [--console PATH]\n"
+           "           [--no-autosave] [--console PATH [--console-group NAME]] [--exam]\n"
            "       any run: [--trainee NAME] [--class NAME] [--records DB]\n"
            "       TALVERN.001 --resume SNAPSHOT|--scenario FILE [--log FILE]\n"
            "           [--record FILE]\n"
@@ -223,7 +230,7 @@ std::string HelpText() {
            "  --resume SNAPSHOT  go on with the run a SNAPSHOT command (or --save-snapshot)\n"
            "               saved: the same plant, generator, settings and events to come\n"
            "  --scenario FILE  start the trainer's exercise FILE (TOML: title, seed, start,\n"
-           "               failures, days, demo, delay and [[event]] tables)\n"
+           "               failures, days, demo, delay, exam and [[event]] tables)\n"
            "  --save-snapshot FILE  with --headless --days N: save the plant as it stands at\n"
            "               the start of day N + 1 to FILE instead of running to the end\n"
            "  --replace    with --save-snapshot: replace FILE if it is there (else refused)\n"
@@ -242,6 +249,11 @@ std::string HelpText() {
            "  --console PATH  in the control room: offer the session to the instructor's\n"
            "               console (TALVERN.003 PATH) on a local socket at PATH, mode 600,\n"
            "               in a folder no one else may write to\n"
+           "  --console-group NAME  with --console: the socket is mode 660 in group NAME\n"
+           "               (one of yours), and its members may attach too\n"
+           "  --exam       in the control room: the trainee's SNAPSHOT, BACKTRACK and\n"
+           "               FREEZE answer \"Instructor Command Not Available\"; the\n"
+           "               instructor's console keeps them\n"
            "  --trainee NAME  who is at the desk (else the login name)\n"
            "  --class NAME  their class (printable, at most 40 characters each)\n"
            "  --records DB  where judged runs go (else TALVERN.DB;\n"

@@ -17,6 +17,8 @@
 //   --replay FILE plays a journal back (in the control room, or with --headless)
 //   --speed N     with --replay: N times the recorded pace
 //   --console PATH offers the session to the instructor's console on a local socket
+//   --console-group NAME  with --console: the members of group NAME may attach too
+//   --exam        the trainee's SNAPSHOT, BACKTRACK and FREEZE are the instructor's only
 //   --no-autosave the session is not kept in AUTOSAVE.snap (at midnights, on a hangup)
 //   --trainee NAME  who sits at the desk (else the login name); --class NAME their class
 //   --records DB  where the evaluation keeps the judged session (an SQLite file or a
@@ -52,7 +54,8 @@ inline constexpr OptionForm kOptionTable[] = {
     {"--replay", OptionForm::Takes::File},         {"--speed", OptionForm::Takes::Number},
     {"--no-autosave", OptionForm::Takes::Nothing}, {"--trainee", OptionForm::Takes::Name},
     {"--class", OptionForm::Takes::Name},          {"--records", OptionForm::Takes::File},
-    {"--console", OptionForm::Takes::File},        {"--help", OptionForm::Takes::Nothing},
+    {"--console", OptionForm::Takes::File},        {"--console-group", OptionForm::Takes::Name},
+    {"--exam", OptionForm::Takes::Nothing},        {"--help", OptionForm::Takes::Nothing},
 };
 
 struct SeedRange {
@@ -77,6 +80,8 @@ struct Options {
     std::optional<int> speed;        // replay only
     bool noAutosave = false;
     std::string consoleSocket;       // empty: no console session
+    std::string consoleGroup;        // with consoleSocket: the group whose members may attach
+    bool exam = false;               // the instructor's commands are the console's only
     std::string trainee;    // empty: the login name
     std::string className;  // empty: no class
     std::string records;    // empty: the default records file

@@ -62,6 +62,7 @@ Options ReplayOptions(const Options& options, const JournalHeader& header) {
     Options o = options;
     o.failures = header.failures;
     o.seed = header.seed;
+    o.exam = header.exam;
     const Options start = StartOptions(header.start);
     o.resumeFile = start.resumeFile;
     o.scenarioFile = start.scenarioFile;
@@ -165,6 +166,7 @@ int RunJournal::Prepare(const Options& options, const Exercise& exercise, Exerci
         header_.start = start;
         header_.trainee = options.trainee;
         header_.className = options.className;
+        header_.exam = run.exam;
         if (failure.empty()) recordName_ = name;
     }
     return 0;

@@ -23,6 +23,7 @@ void ApplyOptions(screen::Simulator& sim, const Options& options) {
     // Without a seed, start-up seeds from the clock as it always does.
     if (options.seed) sim.rng.FixSequence(*options.seed);
     sim.training.failures = options.failures;
+    sim.exam = options.exam;
     sim.programOptions = OptionArguments(options);
 }
 

@@ -9,6 +9,7 @@ set(e2e_scripts
   test_damage_control.sh
   test_evaluator_error.sh
   test_evaluator_run.sh
+  test_exam_mode.sh
   test_exercise_grade.sh
   test_first_screen.sh
   test_help_viewer.sh

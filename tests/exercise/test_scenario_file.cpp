@@ -87,8 +87,28 @@ TEST(ScenarioFile, ATitleAloneIsAColdRunAsThePlainOne) {
     Scenario s;
     ASSERT_EQ(simulator::ReadScenario("plain.toml", s), "");
     EXPECT_EQ(s.title, "Free play");
-    EXPECT_FALSE(s.seed || s.start || s.failures || s.days || s.demo);
+    EXPECT_FALSE(s.seed || s.start || s.failures || s.days || s.demo || s.exam);
     EXPECT_TRUE(s.events.empty());
+}
+
+// exam = true puts the exercise in exam mode; false, or no key, leaves it out.
+TEST(ScenarioFile, ExamIsTrueOrFalseAndOffWithoutIt) {
+    testing_files::ScratchDirectory dir;
+    const struct {
+        const char* text;
+        bool exam;
+    } cases[] = {
+        {"format = 1\ntitle = \"Exam\"\nexam = true\n", true},
+        {"title = \"Exam\"\nexam = false\n", false},
+        {"format = 1\ntitle = \"Exam\"\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Write("exam.toml", c.text);
+        Scenario s;
+        ASSERT_EQ(simulator::ReadScenario("exam.toml", s), "");
+        EXPECT_EQ(s.exam, c.exam);
+    }
 }
 
 // A file names its format, or is of the first one: the two read alike.
@@ -147,6 +167,11 @@ TEST(ScenarioFile, EveryBadScenarioIsRefusedWithOneLineNamingTheFileAndLine) {
         {"days zero", head + "days = 0\n", "drill.toml: line 2: days out of range 1..2000"},
         {"failures a text", head + "failures = \"yes\"\n", "drill.toml: line 2: failures is not true or false"},
         {"demo a number", head + "demo = 1\n", "drill.toml: line 2: demo is not true or false"},
+        {"exam a text", head + "exam = \"true\"\n", "drill.toml: line 2: exam is not true or false"},
+        {"exam a number", head + "\nexam = 1\n", "drill.toml: line 3: exam is not true or false"},
+        {"exam in an event", head + event + "kind = \"accident\"\nexam = true\n",
+         "drill.toml: line 6: event 1: unknown key \"exam\"*"},
+        {"exam twice", head + "exam = true\nexam = false\n", "drill.toml: line 3: *"},
         {"event not tables", head + "event = 5\n", "drill.toml: line 2: event is not a list of [[event]] tables"},
         {"unknown kind", head + event + "kind = \"meltdown\"\n",
          "drill.toml: line 5: event 1: kind \"meltdown\" is not a kind of event"},

@@ -283,7 +283,7 @@ TEST(CommandTableOrder, WordsThatStartOtherWordsAreTestedFirst) {
         SCOPED_TRACE(row.word);
         for (const op::CommandRow& earlier : op::CommandTable) {
             if (&earlier == &row) break;
-            if (op::Matches(earlier, row.word)) ADD_FAILURE() << "matched by " << earlier.word;
+            if (op::Matches(earlier, row.word) && earlier.condition == nullptr) ADD_FAILURE() << "matched by " << earlier.word;
         }
     }
 }

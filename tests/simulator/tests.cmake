@@ -3,10 +3,12 @@ set(test_sources
   test_autosave.cpp
   test_command_cycle.cpp
   test_console_actions.cpp
+  test_console_peers.cpp
   test_console_session.cpp
   test_cycle.cpp
   test_endings.cpp
   test_endrun.cpp
+  test_exam_mode.cpp
   test_exercise.cpp
   test_exercise_grades.cpp
   test_fields_in_place.cpp
