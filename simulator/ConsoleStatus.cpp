@@ -49,6 +49,7 @@ session::Status ConsoleStatus(const screen::Simulator& sim, const std::string& t
     s.message = Printable(sim.display.logMessage, kLongestStatusText);
     s.litAlarms = LitTiles(sim.io.screen);
     s.frozen = sim.desk.consoleFrozen;
+    s.exam = sim.exam;
     for (const plant::ScheduledEvent& e : sim.pendingEvents) {
         if (s.pending.size() == session::kMostPendingEvents) break;
         s.pending.push_back(session::PendingEvent{std::max<int>(0, e.day), std::clamp<int>(e.hour, 0, 23),

@@ -120,7 +120,8 @@ struct Served : platform::WaitWatcher {
 
 // The hot plant resumed with a console attached that takes the steps in turn; the trainee's
 // keys are `script`'s.
-Outcome Drive(const std::vector<Step>& steps, const std::function<void(platform::TestPlatform&)>& script = {}) {
+Outcome Drive(const std::vector<Step>& steps, const std::function<void(platform::TestPlatform&)>& script = {},
+              bool exam = false) {
     testing_files::ScratchDirectory dir;
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
     simulator::ConsoleSession session;
@@ -151,6 +152,7 @@ Outcome Drive(const std::vector<Step>& steps, const std::function<void(platform:
     };
     simulator::Options options;
     options.seed = 7;
+    options.exam = exam;
     simulator::ApplyOptions(sim, options);
     simulator::AttachConsoleSession(session, sim, "tester", "Hot plant", 1);
 
@@ -360,6 +362,15 @@ TEST(ConsoleActions, TheStatusTellsTheSessionAsItStands) {
     for (const session::SourceCount& s : last.eventsBySource)
         if (s.source == "instructor") instructor = s.count;
     EXPECT_GE(instructor, 4);
+}
+
+TEST(ConsoleActions, TheStatusTellsAnExamAndTheConsolesCommandsStillAct) {
+    const Outcome out = Drive({At(1, Action{.kind = ActionKind::Snapshot, .text = "EXAM1"}), At(3, kQuit)}, {}, true);
+    const auto statuses = All<session::Status>(out.received);
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_TRUE(statuses.back().exam);
+    EXPECT_NE(LineWith(out.log, "instructor: CONSOLE SNAPSHOT EXAM1.snap"), "");
+    EXPECT_TRUE(out.messageLines.contains("file EXAM1.snap"));
 }
 
 TEST(ConsoleActions, TrendsComeWholeThenByTheHourAndWholeAgainAfterABacktrack) {

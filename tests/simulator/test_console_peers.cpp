@@ -76,7 +76,7 @@ std::string RunLogOf(simulator::ConsoleSession* session) {
     simulator::Options options;
     options.seed = 7;
     simulator::ApplyOptions(sim, options);
-    if (session != nullptr) session->status = [&sim, &options] { return simulator::ConsoleStatus(sim, "", options); };
+    if (session != nullptr) session->status = [&sim] { return simulator::ConsoleStatus(sim, "", "", 1); };
     try {
         simulator::RunSimulator(sim, &log, {}, {});
     } catch (const platform::ProgramEnded& e) {
