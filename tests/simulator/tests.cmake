@@ -2,6 +2,7 @@
 set(test_sources
   test_autosave.cpp
   test_command_cycle.cpp
+  test_console_robustness.cpp
   test_console_session.cpp
   test_cycle.cpp
   test_endings.cpp
