@@ -60,7 +60,8 @@ void RunControlRoom(const std::function<void(const platform::TextScreen&, int, s
     double at = 0.3;
     for (const auto& [key, value] : {std::pair{2, "14\r"}, std::pair{3, "79\r"}, std::pair{4, "89\r"}}) {
         io.PushKey(platform::FunctionKey(key), at);
-        for (const char* c = value; *c != '\0'; ++c) io.PushKey(platform::CharKey(static_cast<uint8_t>(*c)), at += 0.05);
+        for (const char* c = value; *c != '\0'; ++c)
+            io.PushKey(platform::CharKey(static_cast<uint8_t>(*c)), at += 0.05);
         at += 0.5;
     }
     for (int i = 0; i < 4; ++i) io.PushKey(platform::FunctionKey(9), at += 0.8);
@@ -75,8 +76,7 @@ void RunControlRoom(const std::function<void(const platform::TextScreen&, int, s
     try {
         simulator::RunSimulator(sim, nullptr, {}, {});
     } catch (const Enough&) {
-    } catch (const platform::ProgramEnded&) {
-    }
+    } catch (const platform::ProgramEnded&) {}
     io.SetWaitWatcher(nullptr);
 }
 
@@ -94,8 +94,9 @@ std::vector<Shown> RecordScreens() {
 }
 
 bool SameCells(const platform::TextScreen& a, const platform::TextScreen& b) {
-    return std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(),
-                      [](const platform::Cell& x, const platform::Cell& y) { return x.ch == y.ch && x.attr == y.attr; });
+    return std::equal(
+        a.cells.begin(), a.cells.end(), b.cells.begin(),
+        [](const platform::Cell& x, const platform::Cell& y) { return x.ch == y.ch && x.attr == y.attr; });
 }
 
 int ChangedCells(const platform::TextScreen& now, const platform::TextScreen& before) {
@@ -182,7 +183,8 @@ void MirrorLatency(benchmark::State& state, const std::vector<platform::TextScre
             state.SkipWithError("the session dropped the console");
             return;
         }
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        worst = std::max(worst,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         next = (next + 1) % screens.size();
     }
     state.counters["worst_ms"] = worst;
@@ -219,7 +221,8 @@ struct Counted {
     int screenFrames = 0, statusFrames = 0, runs = 0;
     void Drain() {
         char buffer[65536];
-        for (long n; (n = platform::ReadSome(fd, buffer, sizeof buffer)) > 0;) reader.Feed(buffer, static_cast<size_t>(n));
+        for (long n; (n = platform::ReadSome(fd, buffer, sizeof buffer)) > 0;)
+            reader.Feed(buffer, static_cast<size_t>(n));
         while (auto m = reader.Next()) {
             const double bytes = static_cast<double>(session::EncodeFrame(*m).size());
             if (const auto* screen = std::get_if<session::Screen>(&*m)) {
@@ -251,7 +254,8 @@ void BM_BytesPerDisplayedHour(benchmark::State& state) {
         std::string why;
         console.fd = platform::ConnectConsole(offered.path, why);
         const std::string hello = session::EncodeFrame(session::Hello{});
-        if (console.fd < 0 || platform::SendSome(console.fd, hello.data(), hello.size()) != static_cast<long>(hello.size())) {
+        if (console.fd < 0 ||
+            platform::SendSome(console.fd, hello.data(), hello.size()) != static_cast<long>(hello.size())) {
             state.SkipWithError(("no console: " + why).c_str());
             return;
         }
@@ -359,8 +363,9 @@ void BM_StoppedConsoleForTenMinutes(benchmark::State& state) {
         for (long n; (n = platform::ReadSome(stopped, buffer, sizeof buffer)) > 0;) inSocket += static_cast<double>(n);
         session::Status widest = status;
         widest.day = 999999;
-        const double bound = static_cast<double>(session::EncodeFrame(session::ScreenChanges(shown.back().grid, nullptr)).size() +
-                                                 session::EncodeFrame(widest).size());
+        const double bound =
+            static_cast<double>(session::EncodeFrame(session::ScreenChanges(shown.back().grid, nullptr)).size() +
+                                session::EncodeFrame(widest).size());
         state.counters["hours"] = hours;
         state.counters["attached_at_end"] = static_cast<double>(offered.session.Attached());
         state.counters["held_most_bytes"] = static_cast<double>(most);

@@ -102,8 +102,7 @@ std::string RunLogOf(simulator::ConsoleSession* session, std::function<void(cons
     simulator::Options options;
     options.seed = 7;
     simulator::ApplyOptions(sim, options);
-    if (session != nullptr)
-        session->status = [&sim, &options] { return simulator::ConsoleStatus(sim, "", options); };
+    if (session != nullptr) session->status = [&sim, &options] { return simulator::ConsoleStatus(sim, "", options); };
     try {
         simulator::RunSimulator(sim, &log, {}, {});
     } catch (const platform::ProgramEnded& e) {
@@ -130,11 +129,14 @@ testing::AssertionResult MirrorShows(const char* file, const platform::TextScree
     const std::string mirror(std::istreambuf_iterator<char>(in), {});
     const std::string want = ScreenText(grid);
     if (mirror == want) return testing::AssertionSuccess();
-    if (mirror.size() != want.size()) return testing::AssertionFailure() << file << " holds " << mirror.size() << " bytes";
-    const size_t row = static_cast<size_t>(std::mismatch(mirror.begin(), mirror.end(), want.begin()).first - mirror.begin()) /
-                       (2 * platform::kColumns);
+    if (mirror.size() != want.size())
+        return testing::AssertionFailure() << file << " holds " << mirror.size() << " bytes";
+    const size_t row =
+        static_cast<size_t>(std::mismatch(mirror.begin(), mirror.end(), want.begin()).first - mirror.begin()) /
+        (2 * platform::kColumns);
     platform::TextScreen shown;
-    for (size_t i = 0; i < shown.cells.size(); ++i) shown.cells[i] = {static_cast<uint8_t>(mirror[2 * i]), static_cast<uint8_t>(mirror[2 * i + 1])};
+    for (size_t i = 0; i < shown.cells.size(); ++i)
+        shown.cells[i] = {static_cast<uint8_t>(mirror[2 * i]), static_cast<uint8_t>(mirror[2 * i + 1])};
     const int r = static_cast<int>(row) + 1;
     return testing::AssertionFailure() << file << " differs on row " << r << ": '" << shown.Text(r) << "' instead of '"
                                        << grid.Text(r) << "'";
@@ -187,8 +189,7 @@ bool ServeUntil(simulator::ConsoleSession& session, const platform::TextScreen& 
         std::vector<platform::WatchedDescriptor> watched;
         session.Descriptors(watched);
         std::vector<pollfd> fds;
-        for (const auto& w : watched)
-            fds.push_back({w.fd, static_cast<short>(POLLIN | (w.write ? POLLOUT : 0)), 0});
+        for (const auto& w : watched) fds.push_back({w.fd, static_cast<short>(POLLIN | (w.write ? POLLOUT : 0)), 0});
         for (int fd : alsoReadable) fds.push_back({fd, POLLIN, 0});
         ::poll(fds.data(), fds.size(), 10);
         std::vector<platform::Key> keys;
@@ -243,7 +244,8 @@ TEST(ConsoleRobustness, KilledAndStoppedConsolesChangeNothingInTheSession) {
         sleeper = StartConsole(path, "sleeper.screen");
         ASSERT_GT(doomed.pid, 0);
         ASSERT_GT(sleeper.pid, 0);
-        ASSERT_TRUE(ServeUntil(session, last, [&] { return Ready(doomed) && Ready(sleeper); }, {doomed.ready, sleeper.ready}))
+        ASSERT_TRUE(
+            ServeUntil(session, last, [&] { return Ready(doomed) && Ready(sleeper); }, {doomed.ready, sleeper.ready}))
             << "the consoles did not attach";
 
         const screen::Simulator* sim = nullptr;
