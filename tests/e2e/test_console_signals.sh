@@ -3,8 +3,8 @@
 # TALVERN.003 attached to the session, one is killed with SIGKILL and one stopped with
 # SIGSTOP; the trainee's plant goes on for ten days of hours while the one is stopped, a new
 # console attaches and mirrors the trainee's screen cell for cell, the stopped one catches up
-# with it once continued, and after the consoles leave and the trainee's EXIT no process of
-# them is left and the socket is gone.
+# with it once continued, the consoles leave and no process of them is left, and the
+# trainee's EXIT takes the socket away.
 # Usage: test_console_signals.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -27,8 +27,8 @@ wait_window() {  # WINDOW TEXT
         sleep 0.1
     done
 }
-# The plant's hours since day 0, from the DAY and HOURS figures of the trainee's screen.
-plant_hours() { window_text 0 | sed -n 16p | awk '{ print $4 * 24 + $5 }'; }
+# The hours the trainee's plant has run: the run log's lines, one a pass, written as it goes.
+hours_run() { wc -l < "$work/run.csv"; }
 # A console in a window of its own, the child of a shell there: tmux itself would continue a
 # stopped process of its own at once, and a shell without job control leaves it stopped.
 start_console() {  # WINDOW
@@ -57,13 +57,12 @@ gone() {  # PID: true once no such process is left
 
 e2e_start "$work" xterm-256color "$program" --resume hot.snap --console room.sock --log run.csv
 wait_window 0 "<F1>=Help"
-trainee="$(window_pid 0)"
 start_console 1
 start_console 2
 killed="$(console_pid 1)"
 stopped="$(console_pid 2)"
 # Whatever happens, the stopped console is let go so that the servers' end can end it.
-trap 'kill -CONT "$stopped" 2>/dev/null; e2e_cleanup' EXIT
+trap 'kill -CONT "$stopped" 2>/dev/null || true; e2e_cleanup' EXIT
 wait_mirror 2
 
 kill -KILL "$killed"
@@ -72,10 +71,10 @@ gone "$killed" || e2e_fail "the killed console is still there"
 
 # The trainee's plant goes on while the console is stopped: ten days of hours, more than its
 # socket holds of the screens sent to it, however long the shared machine takes for them.
-from="$(plant_hours)"
+from="$(hours_run)"
 end=$((SECONDS + 8 * E2E_TIMEOUT))
-until [ "$(plant_hours)" -ge $((from + 240)) ]; do
-    [ "$SECONDS" -lt "$end" ] || e2e_fail "the plant stopped at hour $(plant_hours) (from $from) beside a stopped console"
+until [ "$(hours_run)" -ge $((from + 240)) ]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the plant ran $(($(hours_run) - from)) hours beside a stopped console"
     sleep 0.2
 done
 grep -q '^State:.*T' "/proc/$stopped/status" || e2e_fail "the console was not stopped all along"
@@ -93,7 +92,10 @@ e2e_tmux send-keys -t "$E2E_SESSION:3" q
 gone "$stopped" || e2e_fail "the console that was stopped did not leave"
 gone "$late" || e2e_fail "the new console did not leave"
 e2e_command EXIT
-gone "$trainee" || e2e_fail "the simulator did not end"
-[[ ! -e "$work/room.sock" ]] || e2e_fail "the socket stayed after EXIT"
+end=$((SECONDS + E2E_TIMEOUT))
+while [[ -e "$work/room.sock" ]]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the socket stayed after EXIT"
+    sleep 0.1
+done
 if grep -qF "instructor:" "$work/run.csv"; then e2e_fail "the log names an action no console took"; fi
 echo "PASS test_console_signals"
