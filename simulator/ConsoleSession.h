@@ -59,6 +59,8 @@ class ConsoleSession final : public platform::WaitWatcher {
     void Serve(const platform::TextScreen& grid, std::vector<platform::Key>& keys) override;
 
     size_t Attached() const { return consoles_.size(); }
+    // The bytes composed for the consoles and not yet taken by their sockets.
+    size_t Queued() const { size_t n = 0; for (const auto& c : consoles_) n += c->outbox.size() - c->sent; return n; }
 
   private:
     struct Console {

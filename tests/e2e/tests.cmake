@@ -3,6 +3,7 @@ set(e2e_scripts
   test_autosave.sh
   test_children.sh
   test_console.sh
+  test_console_signals.sh
   test_command_mode.sh
   test_control_room.sh
   test_control_room_meltdown.sh

@@ -4,6 +4,7 @@ set(test_sources
   test_command_cycle.cpp
   test_console_actions.cpp
   test_console_peers.cpp
+  test_console_robustness.cpp
   test_console_session.cpp
   test_cycle.cpp
   test_endings.cpp
