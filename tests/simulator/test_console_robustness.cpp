@@ -102,7 +102,7 @@ std::string RunLogOf(simulator::ConsoleSession* session, std::function<void(cons
     simulator::Options options;
     options.seed = 7;
     simulator::ApplyOptions(sim, options);
-    if (session != nullptr) session->status = [&sim, &options] { return simulator::ConsoleStatus(sim, "", options); };
+    if (session != nullptr) session->status = [&sim] { return simulator::ConsoleStatus(sim, "", "", 1); };
     try {
         simulator::RunSimulator(sim, &log, {}, {});
     } catch (const platform::ProgramEnded& e) {
