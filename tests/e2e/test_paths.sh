@@ -63,4 +63,13 @@ out="$(cd "$E2E_TMP/course" && XDG_DATA_HOME="$E2E_TMP/data" "$prefix/bin/talver
     e2e_fail "the installed pump-failure exercise did not run: $out"
 [[ "$out" == *"ended by"* ]] || e2e_fail "the installed exercise printed '$out'"
 
+# The console from the launcher stays where it was typed: a relative socket and a class
+# folder reach it as typed (here: no session offers one, and the line says so).
+for typed in "no.sock" "--class no-folder"; do
+    out="$(cd "$E2E_TMP/course" && "$prefix/bin/talvern" --console-attach $typed 2>&1 </dev/null)" &&
+        e2e_fail "the console attached to nothing: $out"
+    [[ "$out" == TALVERN.003:*"${typed##* }"* && "$out" != *"$E2E_TMP"* ]] ||
+        e2e_fail "the console from the launcher was given '$typed' changed: $out"
+done
+
 echo "PASS: paths"
