@@ -11,37 +11,62 @@ using nlohmann::json;
 using Fault = FrameReader::Fault;
 
 constexpr int kCells = platform::kRows * platform::kColumns;
-constexpr char kHex[] = "0123456789abcdef";
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string HexCells(const std::vector<platform::Cell>& cells) {
-    std::string out;
-    out.reserve(cells.size() * 4);
+// The cells as base64 of their bytes (character, attribute, ...), with padding.
+std::string CellText(const std::vector<platform::Cell>& cells) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(cells.size() * 2);
     for (const platform::Cell& c : cells) {
-        out += kHex[c.ch >> 4];
-        out += kHex[c.ch & 15];
-        out += kHex[c.attr >> 4];
-        out += kHex[c.attr & 15];
+        bytes.push_back(c.ch);
+        bytes.push_back(c.attr);
+    }
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t v = static_cast<uint32_t>(bytes[i]) << 16;
+        if (n > 1) v |= static_cast<uint32_t>(bytes[i + 1]) << 8;
+        if (n > 2) v |= bytes[i + 2];
+        out += kBase64[(v >> 18) & 63];
+        out += kBase64[(v >> 12) & 63];
+        out += n > 1 ? kBase64[(v >> 6) & 63] : '=';
+        out += n > 2 ? kBase64[v & 63] : '=';
     }
     return out;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+int Base64Digit(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
     return -1;
 }
 
-std::optional<std::vector<platform::Cell>> CellsFromHex(const std::string& text) {
+// The cells of a run's text: nothing unless it is base64 with padding only at its end and
+// whole cells.
+std::optional<std::vector<platform::Cell>> CellsFromText(const std::string& text) {
     if (text.size() % 4 != 0) return std::nullopt;
-    std::vector<platform::Cell> cells;
+    std::vector<uint8_t> bytes;
     for (size_t i = 0; i < text.size(); i += 4) {
-        int d[4];
-        for (int k = 0; k < 4; ++k) {
-            d[k] = HexDigit(text[i + static_cast<size_t>(k)]);
-            if (d[k] < 0) return std::nullopt;
+        const bool last = i + 4 == text.size();
+        const int pad = last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
+        uint32_t v = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const int d = k >= 4 - static_cast<size_t>(pad) ? 0 : Base64Digit(text[i + k]);
+            if (d < 0) return std::nullopt;
+            v = v << 6 | static_cast<uint32_t>(d);
         }
-        cells.push_back(platform::Cell{static_cast<uint8_t>(d[0] * 16 + d[1]), static_cast<uint8_t>(d[2] * 16 + d[3])});
+        bytes.push_back(static_cast<uint8_t>(v >> 16));
+        if (pad < 2) bytes.push_back(static_cast<uint8_t>(v >> 8));
+        if (pad < 1) bytes.push_back(static_cast<uint8_t>(v));
     }
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    std::vector<platform::Cell> cells;
+    cells.reserve(bytes.size() / 2);
+    for (size_t i = 0; i < bytes.size(); i += 2) cells.push_back(platform::Cell{bytes[i], bytes[i + 1]});
     return cells;
 }
 
@@ -88,7 +113,7 @@ json ToJson(const Message& message) {
         json operator()(const Hello& m) const { return {{"type", "hello"}, {"version", m.version}}; }
         json operator()(const Screen& m) const {
             json runs = json::array();
-            for (const CellRun& r : m.runs) runs.push_back({r.start, HexCells(r.cells)});
+            for (const CellRun& r : m.runs) runs.push_back({r.start, CellText(r.cells)});
             return {{"type", "screen"}, {"whole", m.whole}, {"runs", runs}, {"cursor", {m.cursorRow, m.cursorColumn}},
                     {"cursorVisible", m.cursorVisible}};
         }
@@ -189,7 +214,7 @@ std::optional<Message> ScreenFrom(const json& j) {
     for (const json& r : *runs) {
         if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() || !r[1].is_string()) return std::nullopt;
         const auto start = r[0].get<int64_t>();
-        auto cells = CellsFromHex(r[1].get<std::string>());
+        auto cells = CellsFromText(r[1].get<std::string>());
         if (!cells || start < 0 || start + static_cast<int64_t>(cells->size()) > kCells) return std::nullopt;
         s.runs.push_back(CellRun{static_cast<int>(start), std::move(*cells)});
     }
@@ -361,13 +386,20 @@ Screen ScreenChanges(const platform::TextScreen& now, const platform::TextScreen
     s.cursorRow = now.row;
     s.cursorColumn = now.column;
     s.cursorVisible = now.cursorVisible;
+    // A run costs about as much as two cells written out, so a gap of up to two unchanged
+    // cells between changed ones is sent within one run.
+    constexpr int kBridgedGap = 2;
     for (int i = 0; i < kCells; ++i) {
         const platform::Cell& c = now.cells[static_cast<size_t>(i)];
         const bool changed = before == nullptr || before->cells[static_cast<size_t>(i)].ch != c.ch ||
                              before->cells[static_cast<size_t>(i)].attr != c.attr;
         if (!changed) continue;
-        if (s.runs.empty() || s.runs.back().start + static_cast<int>(s.runs.back().cells.size()) != i)
+        const int end = s.runs.empty() ? -1 : s.runs.back().start + static_cast<int>(s.runs.back().cells.size());
+        if (s.runs.empty() || i - end > kBridgedGap) {
             s.runs.push_back(CellRun{i, {}});
+        } else {
+            for (int g = end; g < i; ++g) s.runs.back().cells.push_back(now.cells[static_cast<size_t>(g)]);
+        }
         s.runs.back().cells.push_back(c);
     }
     return s;

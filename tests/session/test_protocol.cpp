@@ -80,6 +80,20 @@ TEST(Protocol, OnlyChangedCellsTravelAndRebuildTheScreen) {
     EXPECT_TRUE(session::ScreenChanges(now, &now).runs.empty());
 }
 
+TEST(Protocol, RunsOfEveryLengthComeBackCellForCell) {
+    // Cells of every byte value, in runs whose bytes end on each place of a base64 group.
+    for (int length = 1; length <= 6; ++length) {
+        platform::TextScreen before, now;
+        for (int k = 0; k < length; ++k) now.Put(5, 10 + k, static_cast<uint8_t>(0xff - 37 * k), static_cast<uint8_t>(k * 51));
+        const session::Screen sent = session::ScreenChanges(now, &before);
+        FrameReader reader;
+        reader.Feed(session::EncodeFrame(sent));
+        const auto got = reader.Next();
+        ASSERT_TRUE(got.has_value()) << length;
+        EXPECT_TRUE(std::get<session::Screen>(*got) == sent) << length;
+    }
+}
+
 TEST(Protocol, BadFramesEndTheConnection) {
     const std::string huge(session::kMaxFrame + 1, ' ');
     const struct {
@@ -104,7 +118,11 @@ TEST(Protocol, BadFramesEndTheConnection) {
          Fault::BadMessage},
         {"cells outside the grid", Frame(R"({"type":"screen","whole":false,"runs":[[1999,"41074107"]],"cursor":[1,1],"cursorVisible":false})"),
          Fault::BadMessage},
-        {"cells not hexadecimal", Frame(R"({"type":"screen","whole":false,"runs":[[0,"zz07"]],"cursor":[1,1],"cursorVisible":false})"),
+        {"cells not base64", Frame(R"({"type":"screen","whole":false,"runs":[[0,"!!07"]],"cursor":[1,1],"cursorVisible":false})"),
+         Fault::BadMessage},
+        {"half a cell", Frame(R"({"type":"screen","whole":false,"runs":[[0,"QQ=="]],"cursor":[1,1],"cursorVisible":false})"),
+         Fault::BadMessage},
+        {"padding inside", Frame(R"({"type":"screen","whole":false,"runs":[[0,"QQc=QQc="]],"cursor":[1,1],"cursorVisible":false})"),
          Fault::BadMessage},
         {"cursor off the screen", Frame(R"({"type":"screen","whole":false,"runs":[],"cursor":[26,1],"cursorVisible":false})"),
          Fault::BadMessage},
