@@ -259,10 +259,11 @@ std::vector<std::string> EntryPrompt(const ActionEntry& entry) {
     switch (entry.step) {
         case EntryStep::None: return {};
         case EntryStep::EventKind: {
+            // The failures of a pump on the first line, the rest on the second: both fit the page.
             std::vector<std::string> lines{"Event kind (1-" + std::to_string(kKindCount) + ", Esc cancels):", "", ""};
             for (int i = 0; i < kKindCount; ++i) {
-                std::string& line = lines[i < 4 ? 1 : 2];
-                line += std::to_string(i + 1) + " " + std::string(plant::EventKindName(KindAt(i))) + "  ";
+                std::string& line = lines[i < 3 ? 1 : 2];
+                line += (line.empty() ? "" : "  ") + std::to_string(i + 1) + " " + std::string(plant::EventKindName(KindAt(i)));
             }
             return lines;
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeSession.h"
+#include "instructor/ActionEntry.h"
 #include "instructor/Console.h"
 #include "platform/Canvas.h"
 #include "platform/Cp437.h"
@@ -351,3 +352,24 @@ TEST_F(ConsoleTest, ATerminalOf160By50ShowsTheFourPagesAtOnce) {
 }
 
 }  // namespace
+
+TEST(ActionEntryPrompt, EveryStepsPromptFitsThePageFromItsColumn) {
+    // The prompt is drawn from the third column: each line of each step, for each kind of
+    // event and action, must end inside the 80 columns and there are three lines at most.
+    using instructor::EntryStep;
+    const EntryStep steps[] = {EntryStep::EventKind,     EntryStep::EventValue, EntryStep::EventWhen,
+                               EntryStep::SnapshotName,  EntryStep::BacktrackDays, EntryStep::Message,
+                               EntryStep::EndChoice,     EntryStep::Confirm};
+    for (const char* event : {"demand", "message"})
+        for (const session::ActionKind kind : {session::ActionKind::Backtrack, session::ActionKind::Quit})
+            for (const EntryStep step : steps) {
+                instructor::ActionEntry entry;
+                entry.step = step;
+                entry.action.kind = kind;
+                entry.action.event = event;
+                entry.action.days = 30;
+                const std::vector<std::string> lines = instructor::EntryPrompt(entry);
+                EXPECT_LE(lines.size(), 3u) << static_cast<int>(step);
+                for (const std::string& line : lines) EXPECT_LE(line.size(), 78u) << line;
+            }
+}
