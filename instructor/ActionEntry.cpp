@@ -281,7 +281,8 @@ std::vector<std::string> EntryPrompt(const ActionEntry& entry) {
         case EntryStep::EndChoice: return {"End the exercise: E EXIT, Q QUIT to the evaluation (Esc: neither)"};
         case EntryStep::Confirm:
             if (entry.action.kind == ActionKind::Backtrack)
-                return {"Backtrack " + std::to_string(entry.action.days) + " days? (Y/N)"};
+                return {"Backtrack " + std::to_string(entry.action.days) + (entry.action.days == 1 ? " day" : " days") +
+                        "? (Y/N)"};
             return {"End the exercise with " + std::string(entry.action.kind == ActionKind::Exit ? "EXIT" : "QUIT") +
                     "? (Y/N)"};
     }
