@@ -45,7 +45,7 @@ const std::vector<TrendChart>& TrendCharts() {
          {{"primary", [](const S& s) { return s.primaryLevel; }, Colour::LightBlue, '*'},
           {"second", [](const S& s) { return s.secondaryLevel; }, Colour::LightCyan, 'o'}},
          {{89.5, "low"}, {50, "extremely low"}}},
-        {"Radiation mrad/h",
+        {"Rad. mrad/h",
          0.01,
          1000,
          true,
@@ -162,9 +162,11 @@ void DrawChart(Page& page, const TrendChart& chart, int top, const std::deque<S>
               platform::MakeAttr(Colour::Grey, Colour::Black));
     }
     // The labels: the title, the series with their marks and latest values, the scale.
+    // The title ends a blank before the scale's top figure.
+    const size_t titleRoom = static_cast<size_t>(kPlotColumn - 3) - ScaleFigure(chart.top).size();
     s.SetColour(Colour::LightCyan, Colour::Black);
     s.Locate(top, 1);
-    s.Print(chart.title.substr(0, 16));
+    s.Print(chart.title.substr(0, titleRoom));
     for (size_t i = 0; i < chart.series.size(); ++i) {
         const TrendSeries& series = chart.series[i];
         s.SetColour(series.colour, Colour::Black);

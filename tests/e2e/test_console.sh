@@ -69,7 +69,7 @@ done
 # with the trainee's day and hour.
 e2e_tmux send-keys -t "$E2E_SESSION:1" F2
 wait_window 1 "Trends, last 48 hours"
-wait_window 1 "Radiation mrad/h"
+wait_window 1 "Rad. mrad/h"
 mirror | grep -q $'\u2809' || e2e_fail "the trends page has no braille limit line:
 $(mirror)"
 e2e_tmux send-keys -t "$E2E_SESSION:1" F3
