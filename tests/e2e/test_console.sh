@@ -2,7 +2,8 @@
 # The instructor's console beside a trainee, each in a window of 80 x 25, as the manual's
 # procedure runs it: the console's mirror of the trainee's screen equals the trainee's pane
 # after a capture, the console's FREEZE holds the trainee's clock until its RUN, the trends
-# and session pages show, a message reaches the trainee's message line, the console leaves
+# and session pages show, a message reaches the trainee's message line, a loss of coolant
+# inserted from the console shows its warning at the trainee's next hour, the console leaves
 # with Q while the session goes on, the run log names both actions as the instructor's, the
 # class view lists a second trainee's session beside the first, and EXIT leaves no socket
 # behind. Then on a terminal of 160 x 50 the console shows its four pages at once.
@@ -85,6 +86,17 @@ e2e_tmux send-keys -t "$E2E_SESSION:1" -l "Check the condenser level"
 e2e_tmux send-keys -t "$E2E_SESSION:1" Enter
 wait_window 0 "Check the condenser level"
 
+# A loss of coolant inserted from the console acts at the trainee's next hour: its warning
+# shows on his message line, and the log's line of its acting is at most an hour after the
+# line that took it.
+e2e_tmux send-keys -t "$E2E_SESSION:1" e
+wait_window 1 "Event kind"
+e2e_tmux send-keys -t "$E2E_SESSION:1" 4
+wait_window 1 "When: day and hour"
+e2e_tmux send-keys -t "$E2E_SESSION:1" Enter
+wait_window 1 "Sent: EVENT loss-of-coolant now"
+wait_window 0 "Serious Coolant Leak Detected!"
+
 # The console leaves; the session goes on without it.
 e2e_tmux send-keys -t "$E2E_SESSION:1" q
 hour="$(hour_cells)"
@@ -96,6 +108,12 @@ done
 grep -qF "instructor: CONSOLE FREEZE" "$work/run.csv" || e2e_fail "the log lacks the console's freeze"
 grep -qF "instructor: CONSOLE MESSAGE Check the condenser level" "$work/run.csv" ||
     e2e_fail "the log lacks the console's message"
+grep -qF "instructor: CONSOLE EVENT loss-of-coolant" "$work/run.csv" || e2e_fail "the log lacks the console's event"
+hours_of() { grep -F "$1" "$work/run.csv" | head -1 | awk -F, '{ print ($2 - 1) * 24 + $3 }'; }
+taken="$(hours_of "instructor: CONSOLE EVENT loss-of-coolant")"
+acted="$(hours_of "scenario: loss-of-coolant")"
+[[ -n "$taken" && -n "$acted" ]] && (( acted - taken >= 0 && acted - taken <= 1 )) ||
+    e2e_fail "the leak taken at hour '$taken' acted at hour '$acted'"
 
 # A second trainee in the same folder; the class view lists both sessions.
 e2e_tmux new-window -t "$E2E_SESSION:2" -c "$work" env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
