@@ -30,6 +30,7 @@
 #include "simulator/RunJournal.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
+#include "support/ConsoleRun.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
@@ -37,15 +38,8 @@ namespace {
 using session::Action;
 using session::ActionKind;
 
-// The clock moves a little at every poll, so that keys land at step boundaries too.
-struct RunningClockPlatform : platform::TestPlatform {
-    using TestPlatform::TestPlatform;
-    std::optional<platform::Key> ReadKey() override {
-        Advance(0.0005);
-        if (Now() > 4 * 3600) throw std::runtime_error("the run did not end");
-        return TestPlatform::ReadKey();
-    }
-};
+using console_run::RunningClockPlatform;
+using console_run::Served;
 
 // The console's end of the socket: what it sends, and every message it was sent.
 struct Peer {
@@ -105,19 +99,6 @@ std::vector<uint8_t> TakeRunFile() {
     return bytes;
 }
 
-// The session served from the waits: the console reads what it was sent, sends the next
-// step's action when its time has come, and the session is served.
-struct Served : platform::WaitWatcher {
-    simulator::ConsoleSession& session;
-    std::function<void(const platform::TextScreen&)> before;
-    explicit Served(simulator::ConsoleSession& s) : session(s) {}
-    void Descriptors(std::vector<platform::WatchedDescriptor>& into) override { session.Descriptors(into); }
-    void Serve(const platform::TextScreen& grid, std::vector<platform::Key>& keys) override {
-        if (before) before(grid);
-        session.Serve(grid, keys);
-    }
-};
-
 // The hot plant resumed with a console attached that takes the steps in turn; the trainee's
 // keys are `script`'s.
 Outcome Drive(const std::vector<Step>& steps, const std::function<void(platform::TestPlatform&)>& script = {},
@@ -160,7 +141,7 @@ Outcome Drive(const std::vector<Step>& steps, const std::function<void(platform:
     int hoursRun = 0;
     size_t next = 0;
     std::optional<std::pair<int, int>> clock;
-    served.before = [&](const platform::TextScreen& grid) {
+    served.onServe = [&](const platform::TextScreen& grid) {
         peer.Take();
         out.messageLines.insert(grid.Text(23));
         if (clock && *clock != std::pair<int, int>{sim.plant.day, sim.plant.hour}) ++hoursRun;

@@ -20,6 +20,7 @@
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
 #include "support/PeerAsNobody.h"
+#include "support/ConsoleRun.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
@@ -28,62 +29,16 @@ using platform::CharKey;
 using platform::FunctionKey;
 using testing_peers::PeerEnd;
 
-// The clock moves a little at every poll, so that a peer's frames would land at step
-// boundaries too.
-struct RunningClockPlatform : platform::TestPlatform {
-    using TestPlatform::TestPlatform;
-    std::optional<platform::Key> ReadKey() override {
-        Advance(0.0005);
-        if (Now() > 4 * 3600) throw std::runtime_error("the run did not end");
-        return TestPlatform::ReadKey();
-    }
-};
-
-// The session served from the waits of the platform.
-struct Served : platform::WaitWatcher {
-    simulator::ConsoleSession& session;
-    explicit Served(simulator::ConsoleSession& s) : session(s) {}
-    void Descriptors(std::vector<platform::WatchedDescriptor>& into) override { session.Descriptors(into); }
-    void Serve(const platform::TextScreen& grid, std::vector<platform::Key>& keys) override {
-        session.Serve(grid, keys);
-    }
-};
-
 // A short run to the evaluation (RUN UNTIL 40, then DEMO), its log; `session` (when given)
 // served from its waits.
 std::string RunLogOf(simulator::ConsoleSession* session) {
-    RunningClockPlatform io{true, 30000.0f};
-    auto type = [&io](double at, const std::string& text) {
-        for (size_t i = 0; i < text.size(); ++i)
-            io.PushKey(CharKey(static_cast<uint8_t>(text[i])), at + 0.01 * static_cast<double>(i));
+    const auto script = [](platform::TestPlatform& io) {
+        io.PushKey(FunctionKey(7), 0.2);
+        console_run::Type(io, 0.25, "RUN UNTIL 40\r");
+        io.PushKey(FunctionKey(7), 6.0);
+        console_run::Type(io, 6.05, "DEMO\r");
     };
-    io.PushKey(FunctionKey(7), 0.2);
-    type(0.25, "RUN UNTIL 40\r");
-    io.PushKey(FunctionKey(7), 6.0);
-    type(6.05, "DEMO\r");
-    std::optional<Served> served;
-    if (session != nullptr) {
-        served.emplace(*session);
-        io.SetWaitWatcher(&*served);
-    }
-    std::string out;
-    simulator::RunLog log;
-    log.Open([&out](const std::string& text) {
-        out += text;
-        return std::string();
-    });
-    screen::Simulator sim(io);
-    simulator::Options options;
-    options.seed = 7;
-    simulator::ApplyOptions(sim, options);
-    if (session != nullptr) session->status = [&sim] { return simulator::ConsoleStatus(sim, "", "", 1); };
-    try {
-        simulator::RunSimulator(sim, &log, {}, {});
-    } catch (const platform::ProgramEnded& e) {
-        EXPECT_EQ(e.program, "TALVERN.002");
-    }
-    io.SetWaitWatcher(nullptr);
-    return out;
+    return console_run::RunLogOf({.script = script, .session = session});
 }
 
 TEST(ConsolePeers, APeerOfAnotherUserChangesNothingInTheSessionAndOnlyAMemberIsTaken) {

@@ -32,6 +32,7 @@
 #include "simulator/Launch.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
+#include "support/ConsoleRun.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
@@ -39,79 +40,25 @@ namespace {
 using platform::CharKey;
 using platform::FunctionKey;
 
-// The clock moves a little at every poll, so that keys land at step boundaries too.
-struct RunningClockPlatform : platform::TestPlatform {
-    using TestPlatform::TestPlatform;
-    std::optional<platform::Key> ReadKey() override {
-        Advance(0.0005);
-        if (Now() > 4 * 3600) throw std::runtime_error("the run did not end");
-        return TestPlatform::ReadKey();
-    }
-};
-
-void Type(platform::TestPlatform& io, double at, const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i)
-        io.PushKey(CharKey(static_cast<uint8_t>(text[i])), at + 0.01 * static_cast<double>(i));
-}
-
 // Rods and pumps set, four days of displayed hours with a view changed now and then, then
 // DEMO to the evaluation.
 void Script(platform::TestPlatform& io) {
     double at = 0.3;
     for (const auto& [key, value] : {std::pair{2, "14\r"}, std::pair{3, "79\r"}, std::pair{4, "89\r"}}) {
         io.PushKey(FunctionKey(key), at);
-        Type(io, at + 0.05, value);
+        console_run::Type(io, at + 0.05, value);
         at += 0.5;
     }
     for (int i = 0; i < 6; ++i) io.PushKey(FunctionKey(9), at += 1.5);
     io.PushKey(FunctionKey(7), 9.6);
-    Type(io, 9.65, "DEMO\r");
+    console_run::Type(io, 9.65, "DEMO\r");
 }
-
-struct Served : platform::WaitWatcher {
-    simulator::ConsoleSession& session;
-    std::function<void(const platform::TextScreen&)> onServe;
-    explicit Served(simulator::ConsoleSession& s) : session(s) {}
-    void Descriptors(std::vector<platform::WatchedDescriptor>& into) override { session.Descriptors(into); }
-    void Serve(const platform::TextScreen& grid, std::vector<platform::Key>& keys) override {
-        if (onServe) onServe(grid);
-        session.Serve(grid, keys);
-    }
-};
 
 // The run's log, with `session` (when given) served from the waits and `onServe` seeing each
 // grid first; `running` points at the context while it runs.
 std::string RunLogOf(simulator::ConsoleSession* session, std::function<void(const platform::TextScreen&)> onServe = {},
                      const screen::Simulator** running = nullptr) {
-    RunningClockPlatform io{true, 30000.0f};
-    Script(io);
-    std::optional<Served> served;
-    if (session != nullptr) {
-        served.emplace(*session);
-        served->onServe = std::move(onServe);
-        io.SetWaitWatcher(&*served);
-    }
-    std::string out;
-    simulator::RunLog log;
-    log.Open([&out](const std::string& text) {
-        out += text;
-        return std::string();
-    });
-    screen::Simulator sim(io);
-    if (running != nullptr) *running = &sim;
-    simulator::Options options;
-    options.seed = 7;
-    simulator::ApplyOptions(sim, options);
-    if (session != nullptr) session->status = [&sim] { return simulator::ConsoleStatus(sim, "", "", 1); };
-    try {
-        simulator::RunSimulator(sim, &log, {}, {});
-    } catch (const platform::ProgramEnded& e) {
-        EXPECT_EQ(e.program, "TALVERN.002");
-    }
-    io.SetWaitWatcher(nullptr);
-    if (session != nullptr) session->status = {};  // the run's status is gone with it
-    if (running != nullptr) *running = nullptr;
-    return out;
+    return console_run::RunLogOf({.script = Script, .session = session, .onServe = std::move(onServe), .running = running});
 }
 
 std::string ScreenText(const platform::TextScreen& grid) {

@@ -23,6 +23,7 @@
 #include "simulator/Launch.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
+#include "support/ConsoleRun.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
@@ -30,85 +31,19 @@ namespace {
 using platform::CharKey;
 using platform::FunctionKey;
 
-// The clock moves a little at every poll, so that keys land at step boundaries too.
-struct RunningClockPlatform : platform::TestPlatform {
-    using TestPlatform::TestPlatform;
-    std::optional<platform::Key> ReadKey() override {
-        Advance(0.0005);
-        if (Now() > 4 * 3600) throw std::runtime_error("the run did not end");
-        return TestPlatform::ReadKey();
-    }
-};
-
-void Type(platform::TestPlatform& io, double at, const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i)
-        io.PushKey(CharKey(static_cast<uint8_t>(text[i])), at + 0.01 * static_cast<double>(i));
-}
-
 // A short run to the evaluation: RUN UNTIL 60, a view, then DEMO to the end.
 void Script(platform::TestPlatform& io) {
     io.PushKey(FunctionKey(7), 0.2);
-    Type(io, 0.25, "RUN UNTIL 60\r");
+    console_run::Type(io, 0.25, "RUN UNTIL 60\r");
     io.PushKey(FunctionKey(9), 2.0);
     io.PushKey(FunctionKey(7), 6.0);
-    Type(io, 6.05, "DEMO\r");
+    console_run::Type(io, 6.05, "DEMO\r");
 }
-
-// The session served from the waits; `onServe` sees each grid first (a console acting on
-// what it is shown).
-struct Served : platform::WaitWatcher {
-    simulator::ConsoleSession& session;
-    std::function<void(const platform::TextScreen&)> onServe;
-    explicit Served(simulator::ConsoleSession& s) : session(s) {}
-    void Descriptors(std::vector<platform::WatchedDescriptor>& into) override { session.Descriptors(into); }
-    void Serve(const platform::TextScreen& grid, std::vector<platform::Key>& keys) override {
-        if (onServe) onServe(grid);
-        session.Serve(grid, keys);
-    }
-};
 
 // The run's log, with `session` (when given) served from the waits.
 std::string RunLogOf(simulator::ConsoleSession* session,
                      std::function<void(const platform::TextScreen&)> onServe = {}, std::string* journal = nullptr) {
-    RunningClockPlatform io{true, 30000.0f};
-    Script(io);
-    std::optional<Served> served;
-    if (session != nullptr) {
-        served.emplace(*session);
-        served->onServe = std::move(onServe);
-        io.SetWaitWatcher(&*served);
-    }
-    std::string out;
-    simulator::RunLog log;
-    log.Open([&out](const std::string& text) {
-        out += text;
-        return std::string();
-    });
-    simulator::JournalHeader header;
-    header.seed = 7;
-    simulator::RecordingPlatform recording(
-        io,
-        [journal](const std::string& text) {
-            if (journal != nullptr) *journal += text;
-            return std::string();
-        },
-        header);
-    screen::Simulator sim(recording);
-    recording.where = [&sim] {
-        return simulator::JournalPoint{sim.plant.day, sim.plant.hour, screen::SectionNumber(sim.cycle.cyclePhase)};
-    };
-    simulator::Options options;
-    options.seed = 7;
-    simulator::ApplyOptions(sim, options);
-    if (session != nullptr)
-        session->status = [&sim, &options] { return simulator::ConsoleStatus(sim, "", "", 1); };
-    try {
-        simulator::RunSimulator(sim, &log, {}, {});
-    } catch (const platform::ProgramEnded& e) {
-        EXPECT_EQ(e.program, "TALVERN.002");
-    }
-    io.SetWaitWatcher(nullptr);
-    return out;
+    return console_run::RunLogOf({.script = Script, .session = session, .onServe = std::move(onServe), .journal = journal});
 }
 
 std::string Frame(uint32_t length, const std::string& body) {
