@@ -138,6 +138,28 @@ e2e_wait_text() {
     done
 }
 
+# Waits until window W of the session shows TEXT (fixed string), or fails.
+e2e_wait_window() {
+    local window="$1" text="$2" end=$((SECONDS + E2E_TIMEOUT))
+    until e2e_tmux capture-pane -p -t "$E2E_SESSION:$window" 2>/dev/null | grep -qF -- "$text"; do
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "window $window never showed '$text'"
+        sleep 0.1
+    done
+}
+
+# The console's tests: the two programs built, a folder of mode MODE in which a headless run
+# of 30 days has saved its plant as hot.snap; sets program, console and work.
+e2e_console_folder() {
+    program="$E2E_BUILD/TALVERN.001"
+    console="$E2E_BUILD/TALVERN.003"
+    [[ -x "$program" && -x "$console" ]] || e2e_fail "the programs have not been built"
+    work="$E2E_TMP/run"
+    mkdir "$work"
+    chmod "$1" "$work"
+    (cd "$work" && "$program" --headless --seed 7 --days 30 --save-snapshot hot.snap > made.txt) ||
+        e2e_fail "the headless run did not save the plant"
+}
+
 # Waits until row N matches the extended regular expression, or fails.
 e2e_wait_row() {
     local row="$1" pattern="$2" timeout="${3:-$E2E_TIMEOUT}"

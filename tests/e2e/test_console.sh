@@ -11,33 +11,19 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-program="$E2E_BUILD/TALVERN.001"
-console="$E2E_BUILD/TALVERN.003"
-[[ -x "$program" && -x "$console" ]] || e2e_fail "the programs have not been built"
-work="$E2E_TMP/run"
-mkdir "$work"
-chmod 755 "$work"
-(cd "$work" && "$program" --headless --seed 7 --days 30 --save-snapshot hot.snap > made.txt) ||
-    e2e_fail "the headless run did not save the plant"
+e2e_console_folder 755
 
 trainee() { e2e_tmux capture-pane -p -t "$E2E_SESSION:0"; }
 mirror() { e2e_tmux capture-pane -p -t "$E2E_SESSION:1"; }
 hour_cells() { trainee | sed -n 16p | cut -c41-46 | tr -d ' '; }
-wait_window() {
-    local window="$1" text="$2" end=$((SECONDS + E2E_TIMEOUT))
-    until e2e_tmux capture-pane -p -t "$E2E_SESSION:$window" | grep -qF -- "$text"; do
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "window $window never showed '$text'"
-        sleep 0.1
-    done
-}
 
 e2e_start "$work" xterm-256color "$program" --resume hot.snap --console room.sock --log run.csv
-wait_window 0 "<F1>=Help"
+e2e_wait_window 0 "<F1>=Help"
 [[ -S "$work/room.sock" ]] || e2e_fail "no socket at $work/room.sock"
 [[ "$(stat -c %a "$work/room.sock")" == 600 ]] || e2e_fail "the socket is not mode 600"
 e2e_tmux new-window -t "$E2E_SESSION:1" -c "$work" env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
     "$console" room.sock
-wait_window 1 "<F1>=Help"
+e2e_wait_window 1 "<F1>=Help"
 
 # The mirror equals the pane: the two captures are taken until they agree (the trainee's
 # clock runs between the two), and must agree within the time.
@@ -50,7 +36,7 @@ done
 
 # FREEZE from the console holds the trainee's clock; RUN lets it go on.
 e2e_tmux send-keys -t "$E2E_SESSION:1" f
-wait_window 0 " FROZEN "
+e2e_wait_window 0 " FROZEN "
 frozen_hour="$(hour_cells)"
 sleep 3
 [[ "$(hour_cells)" == "$frozen_hour" ]] || e2e_fail "the clock went on while frozen: $frozen_hour to $(hour_cells)"
@@ -58,7 +44,7 @@ sleep 3
 e2e_tmux send-keys -t "$E2E_SESSION:0" Space
 sleep 1
 [[ "$(hour_cells)" == "$frozen_hour" ]] || e2e_fail "the trainee's key ended the console's freeze"
-wait_window 1 " FROZEN "
+e2e_wait_window 1 " FROZEN "
 e2e_tmux send-keys -t "$E2E_SESSION:1" r
 end=$((SECONDS + E2E_TIMEOUT))
 until [[ "$(hour_cells)" != "$frozen_hour" ]]; do
@@ -69,33 +55,33 @@ done
 # The trends page, drawn in braille (the console's locale is UTF-8), and the session page
 # with the trainee's day and hour.
 e2e_tmux send-keys -t "$E2E_SESSION:1" F2
-wait_window 1 "Trends, last 48 hours"
-wait_window 1 "Rad. mrad/h"
+e2e_wait_window 1 "Trends, last 48 hours"
+e2e_wait_window 1 "Rad. mrad/h"
 mirror | grep -q $'\u2809' || e2e_fail "the trends page has no braille limit line:
 $(mirror)"
 e2e_tmux send-keys -t "$E2E_SESSION:1" F3
-wait_window 1 "Day / hour"
+e2e_wait_window 1 "Day / hour"
 # The snapshot was taken at the start of day 31.
 mirror | grep -qE "Day / hour +3[1-9] / [0-9]+" || e2e_fail "the session page lacks the trainee's day:
 $(mirror)"
 
 # A message to the trainee, typed on the console's session page.
 e2e_tmux send-keys -t "$E2E_SESSION:1" m
-wait_window 1 "Message to the trainee"
+e2e_wait_window 1 "Message to the trainee"
 e2e_tmux send-keys -t "$E2E_SESSION:1" -l "Check the condenser level"
 e2e_tmux send-keys -t "$E2E_SESSION:1" Enter
-wait_window 0 "Check the condenser level"
+e2e_wait_window 0 "Check the condenser level"
 
 # A loss of coolant inserted from the console acts at the trainee's next hour: its warning
 # shows on his message line, and the log's line of its acting is at most an hour after the
 # line that took it.
 e2e_tmux send-keys -t "$E2E_SESSION:1" e
-wait_window 1 "Event kind"
+e2e_wait_window 1 "Event kind"
 e2e_tmux send-keys -t "$E2E_SESSION:1" 4
-wait_window 1 "When: day and hour"
+e2e_wait_window 1 "When: day and hour"
 e2e_tmux send-keys -t "$E2E_SESSION:1" Enter
-wait_window 1 "Sent: EVENT loss-of-coolant now"
-wait_window 0 "Serious Coolant Leak Detected!"
+e2e_wait_window 1 "Sent: EVENT loss-of-coolant now"
+e2e_wait_window 0 "Serious Coolant Leak Detected!"
 
 # The console leaves; the session goes on without it.
 e2e_tmux send-keys -t "$E2E_SESSION:1" q
@@ -118,10 +104,10 @@ acted="$(hours_of "scenario: loss-of-coolant")"
 # A second trainee in the same folder; the class view lists both sessions.
 e2e_tmux new-window -t "$E2E_SESSION:2" -c "$work" env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
     "$program" --resume hot.snap --console second.sock
-wait_window 2 "<F1>=Help"
+e2e_wait_window 2 "<F1>=Help"
 e2e_tmux new-window -t "$E2E_SESSION:3" -c "$work" env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
     "$console" --class .
-wait_window 3 "2 sessions"
+e2e_wait_window 3 "2 sessions"
 listed="$(e2e_tmux capture-pane -p -t "$E2E_SESSION:3" | grep -c "(free)")"
 [[ "$listed" == 2 ]] || e2e_fail "the class view does not list two sessions:
 $(e2e_tmux capture-pane -p -t "$E2E_SESSION:3")"
@@ -139,11 +125,11 @@ done
 # On a terminal of 160 x 50 the four pages at once: the mirror top left, the trends top
 # right, the session bottom left, the keys bottom right.
 e2e_start_sized 160 50 "$work" xterm-256color "$program" --resume hot.snap --console room.sock
-wait_window 0 "<F1>=Help"
+e2e_wait_window 0 "<F1>=Help"
 e2e_tmux new-window -t "$E2E_SESSION:1" -c "$work" env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
     "$console" room.sock
-wait_window 1 "Trends, last 48 hours"
-wait_window 1 "Day / hour"
+e2e_wait_window 1 "Trends, last 48 hours"
+e2e_wait_window 1 "Day / hour"
 both="$(mirror)"
 sed -n 1p <<<"$both" | cut -c81-160 | grep -qF "Trends, last 48 hours" || e2e_fail "no trends top right:
 $both"

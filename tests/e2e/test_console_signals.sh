@@ -9,24 +9,10 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-program="$E2E_BUILD/TALVERN.001"
-console="$E2E_BUILD/TALVERN.003"
-[[ -x "$program" && -x "$console" ]] || e2e_fail "the programs have not been built"
-work="$E2E_TMP/run"
-mkdir "$work"
-chmod 700 "$work"
-(cd "$work" && "$program" --headless --seed 7 --days 30 --save-snapshot hot.snap > made.txt) ||
-    e2e_fail "the headless run did not save the plant"
+e2e_console_folder 700
 
 window_text() { e2e_tmux capture-pane -p -t "$E2E_SESSION:$1"; }
 window_pid() { e2e_tmux display-message -p -t "$E2E_SESSION:$1" '#{pane_pid}'; }
-wait_window() {  # WINDOW TEXT
-    local end=$((SECONDS + E2E_TIMEOUT))
-    until window_text "$1" 2>/dev/null | grep -qF -- "$2"; do
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "window $1 never showed '$2'"
-        sleep 0.1
-    done
-}
 # The hours the trainee's plant has run: the run log's lines, one a pass, written as it goes.
 hours_run() { wc -l < "$work/run.csv"; }
 # A console in a window of its own, the child of a shell there: tmux itself would continue a
@@ -34,7 +20,7 @@ hours_run() { wc -l < "$work/run.csv"; }
 start_console() {  # WINDOW
     e2e_tmux new-window -d -t "$E2E_SESSION:$1" -c "$work" env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
         bash --norc --noprofile -c '"$0" "$@"; exit $?' "$console" room.sock
-    wait_window "$1" "<F1>=Help"
+    e2e_wait_window "$1" "<F1>=Help"
 }
 console_pid() { ps -o pid= --ppid "$(window_pid "$1")" | tr -d ' '; }
 # The console's mirror equals the trainee's pane: the two are captured until they agree (the
@@ -56,7 +42,7 @@ gone() {  # PID: true once no such process is left
 }
 
 e2e_start "$work" xterm-256color "$program" --resume hot.snap --console room.sock --log run.csv
-wait_window 0 "<F1>=Help"
+e2e_wait_window 0 "<F1>=Help"
 start_console 1
 start_console 2
 killed="$(console_pid 1)"
