@@ -438,30 +438,10 @@ TEST(ConsoleActions, ASessionDrivenFromTheConsoleReplaysHeadlessToTheSameLogAndR
         EXPECT_NE(LineWith(out.log, words), "") << words;
 
     testing_files::ScratchDirectory dir;
-    simulator::Journal journal;
-    ASSERT_EQ(simulator::ParseJournal(out.journal, journal), "");
-    simulator::ReplayingPlatform replaying(nullptr, journal);
-    screen::Simulator again(replaying);
-    replaying.where = [&again] {
-        return simulator::JournalPoint{again.plant.day, again.plant.hour, screen::SectionNumber(again.cycle.cyclePhase)};
-    };
-    simulator::Options options;
-    options.seed = 7;
-    simulator::ApplyOptions(again, options);
-    std::string replayedLog;
-    simulator::RunLog log;
-    log.Open([&replayedLog](const std::string& text) {
-        replayedLog += text;
-        return std::string();
-    });
-    try {
-        simulator::RunSimulator(again, &log, {}, HotPlant());
-        ADD_FAILURE() << "the replay did not finish";
-    } catch (const simulator::ReplayFinished& f) {
-        EXPECT_EQ(f.how, "evaluation");
-        EXPECT_EQ(common::EncodeRunRecord(simulator::EndOfReplayRecord(again)), out.runFile);
-    }
-    EXPECT_EQ(replayedLog, out.log);
+    const console_run::Replayed replayed = console_run::ReplayHeadless(out.journal, HotPlant());
+    EXPECT_EQ(replayed.how, "evaluation");
+    EXPECT_EQ(replayed.runFile, out.runFile);
+    EXPECT_EQ(replayed.log, out.log);
     // A replay writes no snapshot.
     EXPECT_FALSE(platform::FileExists("DRILL1.snap"));
 }

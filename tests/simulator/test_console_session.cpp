@@ -133,24 +133,9 @@ TEST(ConsoleSession, AConsolesActionsEnterTheLogAndReplayFromTheJournal) {
 
     // The journal kept the console's actions where they were taken: a replay without a
     // screen, and without a console, writes the same log.
-    simulator::Journal journal;
-    ASSERT_EQ(simulator::ParseJournal(journalText, journal), "");
-    simulator::ReplayingPlatform replaying(nullptr, journal);
-    screen::Simulator again(replaying);
-    replaying.where = [&again] {
-        return simulator::JournalPoint{again.plant.day, again.plant.hour, screen::SectionNumber(again.cycle.cyclePhase)};
-    };
-    simulator::Options options;
-    options.seed = 7;
-    simulator::ApplyOptions(again, options);
-    std::string replayedLog;
-    simulator::RunLog replayLog;
-    replayLog.Open([&replayedLog](const std::string& text) {
-        replayedLog += text;
-        return std::string();
-    });
-    EXPECT_THROW(simulator::RunSimulator(again, &replayLog, {}, {}), simulator::ReplayFinished);
-    EXPECT_EQ(replayedLog, log);
+    const console_run::Replayed replayed = console_run::ReplayHeadless(journalText);
+    EXPECT_NE(replayed.how, "");
+    EXPECT_EQ(replayed.log, log);
 
     // What the console was sent: the session's hello, the screen whole first, then changes.
     session::FrameReader reader;

@@ -12,13 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "common/RunFile.h"
 #include "journal/Journal.h"
 #include "journal/JournalPlatform.h"
 #include "platform/testing/TestPlatform.h"
 #include "screen/Simulator.h"
 #include "simulator/ConsoleSession.h"
 #include "simulator/ConsoleStatus.h"
+#include "simulator/Exercise.h"
 #include "simulator/Launch.h"
+#include "simulator/RunJournal.h"
 #include "simulator/RunLog.h"
 #include "simulator/StartUp.h"
 
@@ -102,6 +105,38 @@ inline std::string RunLogOf(const Run& run) {
     io.SetWaitWatcher(nullptr);
     if (run.session != nullptr) run.session->status = {};  // the run's status is gone with it
     if (run.running != nullptr) *run.running = nullptr;
+    return out;
+}
+
+// A recorded run played back without a screen and without a console: its log, how it ended
+// ("" when it did not come to its end) and the run file its end would write.
+struct Replayed {
+    std::string log, how;
+    std::vector<uint8_t> runFile;
+};
+inline Replayed ReplayHeadless(const std::string& journalText, const simulator::Exercise& exercise = {}) {
+    Replayed out;
+    simulator::Journal journal;
+    EXPECT_EQ(simulator::ParseJournal(journalText, journal), "");
+    simulator::ReplayingPlatform replaying(nullptr, journal);
+    screen::Simulator again(replaying);
+    replaying.where = [&again] {
+        return simulator::JournalPoint{again.plant.day, again.plant.hour, screen::SectionNumber(again.cycle.cyclePhase)};
+    };
+    simulator::Options options;
+    options.seed = 7;
+    simulator::ApplyOptions(again, options);
+    simulator::RunLog log;
+    log.Open([&out](const std::string& text) {
+        out.log += text;
+        return std::string();
+    });
+    try {
+        simulator::RunSimulator(again, &log, {}, exercise);
+    } catch (const simulator::ReplayFinished& f) {
+        out.how = f.how;
+        out.runFile = common::EncodeRunRecord(simulator::EndOfReplayRecord(again));
+    }
     return out;
 }
 
