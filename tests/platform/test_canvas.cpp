@@ -15,6 +15,7 @@
 #include "platform/Glyphs.h"
 #include "platform/SocketFolder.h"
 #include "support/ScratchDirectory.h"
+#include "support/StaleSocket.h"
 
 namespace {
 
@@ -51,22 +52,13 @@ TEST(Canvas, PlacesGridsInUnicodeAndKeepsEverythingInside) {
     EXPECT_EQ(canvas.width, platform::kMostCanvasColumns);
 }
 
-void MakeSocket(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ::close(fd);
-}
-
 TEST(SocketFolder, ListsOnlyTheSocketsInNameOrderUpToTheBound) {
     testing_files::ScratchDirectory dir;
     namespace fs = std::filesystem;
     const std::string here = dir.Path().string();
-    MakeSocket(here + "/b.sock");
-    MakeSocket(here + "/a.sock");
-    MakeSocket(here + "/c.sock");
+    testing_sockets::LeaveStaleSocket(here + "/b.sock");
+    testing_sockets::LeaveStaleSocket(here + "/a.sock");
+    testing_sockets::LeaveStaleSocket(here + "/c.sock");
     std::ofstream(here + "/file.sock") << "not a socket";
     fs::create_directory(here + "/folder.sock");
     fs::create_symlink(here + "/a.sock", here + "/link.sock");

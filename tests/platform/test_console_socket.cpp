@@ -18,20 +18,13 @@
 #include "platform/ConsoleSocket.h"
 #include "support/PeerAsNobody.h"
 #include "support/ScratchDirectory.h"
+#include "support/StaleSocket.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A socket file with nobody listening on it, as a killed session leaves it.
-void LeaveStaleSocket(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ::close(fd);
-}
+using testing_sockets::LeaveStaleSocket;
 
 TEST(ConsoleSocket, RefusesEverythingButItsOwnFolderAndAFreeName) {
     testing_files::ScratchDirectory dir;
