@@ -126,6 +126,7 @@ bool ConsoleSession::Read(Console& c, std::vector<platform::Key>& keys) {
                 c.greeted = true;
             } else if (auto* action = std::get_if<session::Action>(&*message)) {
                 if (!c.greeted) return false;
+                if (watchOnly) continue;
                 const std::vector<platform::Key> actionKeys = ConsoleActionKeys(*action);
                 keys.insert(keys.end(), actionKeys.begin(), actionKeys.end());
             } else if (std::holds_alternative<session::Bye>(*message)) {

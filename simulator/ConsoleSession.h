@@ -48,6 +48,9 @@ class ConsoleSession final : public platform::WaitWatcher {
     // The session's status as it stands (set once the control room exists); the session
     // adds the log's entries by source.
     std::function<session::Status()> status;
+    // A session that only shows (a journal replayed in the control room): the consoles watch
+    // it, and their actions are read and let go, since the replay's keys are the journal's.
+    bool watchOnly = false;
     // The end of a pass, with its log entries: they are counted by source, and the hour's
     // sample joins the trend when the clock has moved (a pass whose clock stands still adds
     // none); a clock gone back (a backtrack) drops the samples after it, and every console
@@ -60,7 +63,11 @@ class ConsoleSession final : public platform::WaitWatcher {
 
     size_t Attached() const { return consoles_.size(); }
     // The bytes composed for the consoles and not yet taken by their sockets.
-    size_t Queued() const { size_t n = 0; for (const auto& c : consoles_) n += c->outbox.size() - c->sent; return n; }
+    size_t Queued() const {
+        size_t n = 0;
+        for (const auto& c : consoles_) n += c->outbox.size() - c->sent;
+        return n;
+    }
 
   private:
     struct Console {

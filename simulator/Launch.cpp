@@ -119,6 +119,7 @@ int SimulatorMain(const std::vector<std::string>& arguments, std::unique_ptr<pla
         journal.Attach(sim);
         if (!options.consoleSocket.empty()) {
             AttachConsoleSession(console, sim, TraineeName(options), exercise.info.title, options.speed.value_or(1));
+            console.watchOnly = journal.Replaying();
             io->SetWaitWatcher(&console);
         }
         // A replay writes no files but those asked for: it keeps no session.

@@ -151,3 +151,35 @@ TEST(ConsoleSession, AConsolesActionsEnterTheLogAndReplayFromTheJournal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleSession, AWatchOnlySessionShowsItselfAndLetsTheActionsGo) {
+    // A journal replayed in the control room: the console is sent the screen, and its actions,
+    // which would take the replay over, change nothing: the run's log is the one without it.
+    testing_files::ScratchDirectory dir;
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+    const std::string path = dir.Path().string() + "/s.sock";
+    const std::string without = RunLogOf(nullptr);
+    simulator::ConsoleSession session;
+    session.watchOnly = true;
+    ASSERT_EQ(session.Offer(path), "");
+    std::string why;
+    const int console = platform::ConnectConsole(path, why);
+    ASSERT_GE(console, 0) << why;
+    const std::string frames = Hello() + session::EncodeFrame(session::Action{.kind = session::ActionKind::Freeze}) +
+                               session::EncodeFrame(session::Action{.kind = session::ActionKind::Message, .text = "Hi"}) +
+                               session::EncodeFrame(session::Action{.kind = session::ActionKind::Quit});
+    ASSERT_EQ(platform::SendSome(console, frames.data(), frames.size()), static_cast<long>(frames.size()));
+    EXPECT_EQ(RunLogOf(&session), without);
+    EXPECT_EQ(session.Attached(), 1u);
+    session::FrameReader reader;
+    char buffer[65536];
+    for (long n; (n = platform::ReadSome(console, buffer, sizeof buffer)) > 0;) reader.Feed(buffer, static_cast<size_t>(n));
+    bool screen = false;
+    while (auto m = reader.Next()) screen = screen || std::holds_alternative<session::Screen>(*m);
+    EXPECT_TRUE(screen);
+    platform::CloseDescriptor(console);
+}
+
+}  // namespace
