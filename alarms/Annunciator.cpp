@@ -4,6 +4,7 @@
 
 #include "alarms/AlarmSounds.h"
 #include "common/Arithmetic.h"
+#include "common/PlantLimits.h"
 
 namespace alarms {
 
@@ -52,17 +53,17 @@ constexpr float kLitGreen = static_cast<float>(platform::Colour::Green);
 // The refresh draws these groups in this order. The temperature tiles: redrawn only when a
 // temperature moved.
 constexpr TileRule kTemperatureTiles[] = {
-    {kCoreTemp, TileKind::Rising, [](const P& p) { return p.coreTemp; }, 701, 750, 800},
-    {kConvrTemp, TileKind::Rising, [](const P& p) { return p.exchangerTemp; }, 426, 475, 525},
-    {kCdserTemp, TileKind::Rising, [](const P& p) { return p.condenserTemp; }, 226, 275, 375},
+    {kCoreTemp, TileKind::Rising, [](const P& p) { return p.coreTemp; }, common::kCoreTempTile, 750, 800},
+    {kConvrTemp, TileKind::Rising, [](const P& p) { return p.exchangerTemp; }, common::kExchangerTempTile, 475, 525},
+    {kCdserTemp, TileKind::Rising, [](const P& p) { return p.condenserTemp; }, common::kCondenserTempTile, 275, 375},
 };
 
 // The coolant tiles: redrawn while a loop is not full, or on an unarmed or full redraw.
 constexpr TileRule kCoolantTiles[] = {
     {kCoreLow, TileKind::Falling, [](const P& p) { return p.pcsLevel; }, 159, 129, 109},
-    {kPcsLow, TileKind::Falling, [](const P& p) { return p.pcsLevel; }, 179, 149, 124},
+    {kPcsLow, TileKind::Falling, [](const P& p) { return p.pcsLevel; }, common::kLoopLowTile, 149, 124},
     {kPcsLeak, TileKind::Rising, [](const P& p) { return p.pcsLeak; }, 1, 5, 10},
-    {kScsLow, TileKind::Falling, [](const P& p) { return p.scsLevel; }, 179, 149, 124},
+    {kScsLow, TileKind::Falling, [](const P& p) { return p.scsLevel; }, common::kLoopLowTile, 149, 124},
     {kScsLeak, TileKind::Rising, [](const P& p) { return p.scsLeak; }, 1, 5, 10},
 };
 
@@ -83,7 +84,7 @@ constexpr TileRule kDamageAndDeviceTiles[] = {
 
 // The turbine and reserve tiles: every pass, after the auxiliary pump tile.
 constexpr TileRule kTurbineAndReserveTiles[] = {
-    {kTurbOverload, TileKind::Rising, [](const P& p) { return p.outputPct; }, 101, 110, 120},
+    {kTurbOverload, TileKind::Rising, [](const P& p) { return p.outputPct; }, common::kOutputTile, 110, 120},
     {kTurbDamage, TileKind::Rising, [](const P& p) { return p.turbineDamage; }, 5, 10, 20},
     {kTurbTrip, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.turbineTrip); }, kLitGreen, 0, 0},
     {kSteamValve1, TileKind::OnOff, [](const P& p) { return static_cast<float>(p.steamValve1Open); }, kLitGreen, 0, 0},

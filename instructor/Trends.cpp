@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/PlantLimits.h"
 #include "platform/Glyphs.h"
 
 namespace instructor {
@@ -11,11 +12,11 @@ namespace instructor {
 using platform::Colour;
 using S = session::TrendSample;
 
-// The limits are the plant's own: the annunciator's first alarm level of each tile (CORE
-// TEMP 701, CONVR TEMP 426, CDSER TEMP 226, TURB OVERLOAD 101 %, PCS LOW at a level of 179
-// of the full 200), the end-of-hour tests (the meltdown above 1500 C, coolant extremely
-// low below half the primary loop) and the radiation alert's steps (above 10, 100 and 300
-// mrad/h). The levels are the gauges' percent of a full loop.
+// The limits are the plant's own (common/PlantLimits.h): where the tiles first light, the
+// meltdown, the primary loop extremely low, the radiation alert's steps. The levels are the
+// gauges' percent of a full loop.
+constexpr double LoopPercent(float level) { return level * 100.0 / common::kFullLoopLevel; }
+
 const std::vector<TrendChart>& TrendCharts() {
     static const std::vector<TrendChart> charts = {
         {"Core temp C",
@@ -23,34 +24,34 @@ const std::vector<TrendChart>& TrendCharts() {
          1600,
          false,
          {{"core", [](const S& s) { return s.coreTemperature; }, Colour::Yellow, '*'}},
-         {{701, "alarm"}, {1500, "meltdown"}}},
+         {{common::kCoreTempTile, "alarm"}, {common::kMeltdownTemp, "meltdown"}}},
         {"Exch/cond C",
          0,
          800,
          false,
          {{"exch", [](const S& s) { return s.exchangerTemperature; }, Colour::LightMagenta, '*'},
           {"cond", [](const S& s) { return s.condenserTemperature; }, Colour::LightCyan, 'o'}},
-         {{426, "exch alarm"}, {226, "cond alarm"}}},
+         {{common::kExchangerTempTile, "exch alarm"}, {common::kCondenserTempTile, "cond alarm"}}},
         {"Output %",
          0,
          120,
          false,
          {{"output", [](const S& s) { return s.output; }, Colour::LightGreen, '*'},
           {"demand", [](const S& s) { return s.demand; }, Colour::White, 'o'}},
-         {{101, "overload"}}},
+         {{common::kOutputTile, "overload"}}},
         {"Levels %",
          0,
          100,
          false,
          {{"primary", [](const S& s) { return s.primaryLevel; }, Colour::LightBlue, '*'},
           {"second", [](const S& s) { return s.secondaryLevel; }, Colour::LightCyan, 'o'}},
-         {{89.5, "low"}, {50, "extremely low"}}},
+         {{LoopPercent(common::kLoopLowTile), "low"}, {LoopPercent(common::kPrimaryExtremelyLow), "extremely low"}}},
         {"Rad. mrad/h",
          0.01,
          1000,
          true,
          {{"radiation", [](const S& s) { return s.radiation; }, Colour::LightRed, '*'}},
-         {{10, "caution"}, {100, "warning"}, {300, "alarm"}}},
+         {{common::kRadiationCaution, "caution"}, {common::kRadiationWarning, "warning"}, {common::kRadiationAlarm, "alarm"}}},
     };
     return charts;
 }

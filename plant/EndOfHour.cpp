@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/Arithmetic.h"
+#include "common/PlantLimits.h"
 #include "plant/Controller.h"
 #include "plant/Economy.h"
 
@@ -34,13 +35,13 @@ StatusRow ChooseStatus(PlantState& p) {
         p.evacuationHours = common::AddSaturating(p.evacuationHours, 1);
         return R::EvacuationUnderway;
     }
-    if (p.coreTemp > 1500) return R::Meltdown;
+    if (p.coreTemp > common::kMeltdownTemp) return R::Meltdown;
     if (p.scram) return R::Scram;
     if (p.coreTemp > 1200 || p.pcsLevel <= 15) {
         p.criticalWarning = 1;
         return R::ReactorCritical;
     }
-    if (p.pcsLevel < 100 || p.scsLevel < 70) return R::CoolantExtremelyLow;
+    if (p.pcsLevel < common::kPrimaryExtremelyLow || p.scsLevel < 70) return R::CoolantExtremelyLow;
     if (p.pcsLevel < 165 && p.pcsLeak > 100) return R::LossOfCoolantAccident;
     if (p.pcsLeak > 9 || p.scsLeak > 9) return R::SeriousCoolantLeak;
     if (p.reactorOff || p.autoShutdown) return R::AutoShutdown;

@@ -190,11 +190,11 @@ void Radiation(PlantState& p, common::Random& rng, bool keysArmed) {
         p.radiationExposure = F32(Int((p.radiationLevel / 1000.0 + p.radiationExposure) * 100000) / 100000);
     }
 
-    if (p.radiationLevel > 300) {
+    if (p.radiationLevel > common::kRadiationAlarm) {
         p.alertLevel = AlertLevel::Alarm;
-    } else if (p.radiationLevel > 100 || p.containmentLeak) {
+    } else if (p.radiationLevel > common::kRadiationWarning || p.containmentLeak) {
         p.alertLevel = AlertLevel::Warning;
-    } else if (p.radiationLevel > 10) {
+    } else if (p.radiationLevel > common::kRadiationCaution) {
         p.alertLevel = AlertLevel::Caution;
     } else {
         p.alertLevel = AlertLevel::Normal;
