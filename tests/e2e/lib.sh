@@ -160,6 +160,16 @@ e2e_console_folder() {
         e2e_fail "the headless run did not save the plant"
 }
 
+# The trainee's EXIT, and the wait until the session's socket SOCKET is gone with the program.
+e2e_exit_session() {
+    e2e_command EXIT
+    local end=$((SECONDS + E2E_TIMEOUT))
+    while [[ -e "$1" ]]; do
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "the socket stayed after EXIT"
+        sleep 0.1
+    done
+}
+
 # Waits until row N matches the extended regular expression, or fails.
 e2e_wait_row() {
     local row="$1" pattern="$2" timeout="${3:-$E2E_TIMEOUT}"

@@ -115,12 +115,7 @@ e2e_tmux send-keys -t "$E2E_SESSION:3" q
 
 # The first trainee's EXIT takes the socket away with the program.
 e2e_tmux select-window -t "$E2E_SESSION:0"
-e2e_command EXIT
-end=$((SECONDS + E2E_TIMEOUT))
-while [[ -e "$work/room.sock" ]]; do
-    [ "$SECONDS" -lt "$end" ] || e2e_fail "the socket stayed after EXIT"
-    sleep 0.1
-done
+e2e_exit_session "$work/room.sock"
 
 # On a terminal of 160 x 50 the four pages at once: the mirror top left, the trends top
 # right, the session bottom left, the keys bottom right.

@@ -77,11 +77,6 @@ e2e_tmux send-keys -t "$E2E_SESSION:2" q
 e2e_tmux send-keys -t "$E2E_SESSION:3" q
 gone "$stopped" || e2e_fail "the console that was stopped did not leave"
 gone "$late" || e2e_fail "the new console did not leave"
-e2e_command EXIT
-end=$((SECONDS + E2E_TIMEOUT))
-while [[ -e "$work/room.sock" ]]; do
-    [ "$SECONDS" -lt "$end" ] || e2e_fail "the socket stayed after EXIT"
-    sleep 0.1
-done
+e2e_exit_session "$work/room.sock"
 if grep -qF "instructor:" "$work/run.csv"; then e2e_fail "the log names an action no console took"; fi
 echo "PASS test_console_signals"
