@@ -2,8 +2,9 @@
 # A run recorded in a real terminal with --record, then replayed: --headless --replay of its
 # journal writes the same run file and the same log, byte for byte; a replay in the control
 # room follows the journal until a key of the operator's takes the plant over, with the
-# notice on the message line. The simulator runs from a folder of its own without the
-# evaluation, so that the run file it leaves is kept.
+# notice on the message line; a journal kept from an earlier version replays as it did. The
+# simulator runs from a folder of its own without the evaluation, so that the run file it
+# leaves is kept.
 # Usage: test_record_replay.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -71,4 +72,12 @@ done
 e2e_type_line "QUIT"
 e2e_wait_text "status=" 30
 [[ -s "$work/TALVERNS.COR" ]] || e2e_fail "the run taken over did not end in a run file"
+
+# A journal kept from before the console's keys and exam mode (this procedure with --seed 5)
+# still replays: the same run file, and the same figures in the log's first twenty columns.
+kept="$(cd "$(dirname "$0")/journals" && pwd)"
+(cd "$work" && "$program" --headless --replay "$kept/seed5-demo.jnl" --log kept.csv --run-file kept.cor >/dev/null) ||
+    e2e_fail "the kept journal did not replay"
+cmp "$kept/seed5-demo.cor" "$work/kept.cor" || e2e_fail "the kept journal's run file differs"
+cut -d, -f1-20 "$work/kept.csv" | cmp - "$kept/seed5-demo.csv" || e2e_fail "the kept journal's log differs"
 echo "PASS"
