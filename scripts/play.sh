@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # The options that name a file, each taken against the folder the user typed it in before
 # the working directory changes: a relative name becomes an absolute one, in both forms
 # `--opt FILE` and `--opt=FILE`. A new option that names a file is added to this list.
-path_options="--scenario --resume --log --record --replay --save-snapshot --run-file"
+path_options="--scenario --resume --log --record --replay --save-snapshot --run-file --console"
 # The arguments are rebuilt at the end of the list, then the old ones shifted off.
 typed_in=$PWD
 count=$#

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # A file named by an option means the file where the user typed the command: play.sh and the
 # installed launcher both change into the game's working directory, and both first make every
-# relative name given to --scenario, --resume, --log, --record, --replay, --save-snapshot and
-# --run-file (as `--opt FILE` or `--opt=FILE`) absolute against the folder they were started from. A
-# scenario then finds its snapshot beside itself, and the game's own files stay in the
-# working directory. play.sh runs in a copy of the scripts whose "build" copies the programs
-# of this build folder, so that the test builds nothing.
+# relative name given to --scenario, --resume, --log, --record, --replay, --save-snapshot,
+# --run-file and --console (as `--opt FILE` or `--opt=FILE`) absolute against the folder they
+# were started from. A scenario then finds its snapshot beside itself, and the game's own
+# files stay in the working directory. play.sh runs in a copy of the scripts whose "build"
+# copies the programs of this build folder, so that the test builds nothing.
 # Usage: test_paths.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -35,6 +35,10 @@ check_runs() {
     [[ -s "$E2E_TMP/course/out/$name-2.csv" ]] || e2e_fail "$name: --log FILE did not land where it was typed"
     rm -f "$work/TALVERNS.COR"
     if ls "$work" | grep -q '\.csv$\|\.snap$'; then e2e_fail "$name: a file of the user's went to $work"; fi
+    # The console's socket too: a folder missing where the user typed it is named there.
+    out="$(cd "$E2E_TMP/course" && "$@" --console nowhere/room.sock 2>&1 </dev/null)" &&
+        e2e_fail "$name: a socket in a missing folder was taken"
+    [[ "$out" == *"$E2E_TMP/course/nowhere"* ]] || e2e_fail "$name: --console FILE was not taken where it was typed: $out"
 }
 
 # play.sh, its build standing in for the real one.
