@@ -147,8 +147,8 @@ e2e_wait_window() {
     done
 }
 
-# The console's tests: the two programs built, a folder of mode MODE in which a headless run
-# of 30 days has saved its plant as hot.snap; sets program, console and work.
+# The console's tests: the two programs built, a folder of mode MODE holding the hot plant
+# (e2e_hot_plant); sets program, console and work.
 e2e_console_folder() {
     program="$E2E_BUILD/TALVERN.001"
     console="$E2E_BUILD/TALVERN.003"
@@ -156,7 +156,12 @@ e2e_console_folder() {
     work="$E2E_TMP/run"
     mkdir "$work"
     chmod "$1" "$work"
-    (cd "$work" && "$program" --headless --seed 7 --days 30 --save-snapshot hot.snap > made.txt) ||
+    e2e_hot_plant "$program" "$work"
+}
+
+# A plant at full power: a headless run of 30 days by PROGRAM saves it as hot.snap in WORK.
+e2e_hot_plant() {
+    (cd "$2" && "$1" --headless --seed 7 --days 30 --save-snapshot hot.snap > made.txt) ||
         e2e_fail "the headless run did not save the plant"
 }
 

@@ -12,19 +12,8 @@ evaluation="$E2E_BUILD/TALVERN.002"
 [[ -x "$simulator" && -x "$evaluation" ]] || e2e_fail "the programs have not been built"
 work="$E2E_TMP/run"
 mkdir "$work"
-command_line() {
-    local end=$((SECONDS + E2E_TIMEOUT))
-    until grep -qF "Enter Simulator Command: " <<<"$(e2e_row 23)"; do
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "the command prompt does not come"
-        e2e_send F7
-        sleep 0.7
-    done
-    e2e_send_text "$1"
-    e2e_send Enter
-}
 
-(cd "$work" && "$simulator" --headless --seed 7 --days 30 --save-snapshot hot.snap > made.txt) ||
-    e2e_fail "the headless run did not save the plant"
+e2e_hot_plant "$simulator" "$work"
 cat > "$work/drill.toml" <<'TOML'
 title = "Graded drill"
 start = "hot.snap"
@@ -49,7 +38,7 @@ e2e_start_shell "$work" xterm-256color 'shell> '
 e2e_type_line "clear; '$simulator' --scenario drill.toml --record lesson.jnl --log lesson.csv; echo status=\$?"
 e2e_wait_text "Graded drill"
 sleep 3.5
-command_line "QUIT"
+e2e_command "QUIT"
 e2e_wait_text "Press <ESC> to Return to DOS , or Press <R> to Restart Simulation" 60
 e2e_assert_contains "$(e2e_capture)" "Days Simulated:"
 e2e_send Escape

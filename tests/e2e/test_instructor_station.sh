@@ -12,8 +12,7 @@ program="$E2E_BUILD/TALVERN.001"
 work="$E2E_TMP/run"
 mkdir "$work"
 
-(cd "$work" && "$program" --headless --seed 7 --days 30 --save-snapshot hot.snap > made.txt) ||
-    e2e_fail "the headless run did not save the plant"
+e2e_hot_plant "$program" "$work"
 grep -qF "saved at day 31 hour 0 to hot.snap" "$work/made.txt" || e2e_fail "the headless run says $(cat "$work/made.txt")"
 cat > "$work/drill.toml" <<'TOML'
 title = "End-to-end drill"
@@ -37,16 +36,6 @@ day_cells() { e2e_cells 16 33 38 | tr -d ' '; }
 hour_cells() { e2e_cells 16 41 46 | tr -d ' '; }
 # F7 until the prompt shows (a key typed while the message stage shows its message is
 # dropped, as the control room drops keys typed while it does not take them), then a line.
-command_line() {
-    local end=$((SECONDS + E2E_TIMEOUT))
-    until grep -qF "Enter Simulator Command: " <<<"$(e2e_row 23)"; do
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "the command prompt does not come"
-        e2e_send F7
-        sleep 0.7
-    done
-    e2e_send_text "$1"
-    e2e_send Enter
-}
 # Rows 1 to 22, columns 1 to 50: tiles, status line and gauges (the schematic's flow
 # animation is not part of the plant).
 panel() { e2e_capture | head -22 | python3 -c 'import sys; print("\n".join(l.rstrip("\n").ljust(80)[:50] for l in sys.stdin))'; }
@@ -65,13 +54,13 @@ e2e_wait_text "WARNING! - Primary Coolant Pump Failure!" 20
 [[ "$(e2e_cells 12 15 20 | tr -d ' ')" == "0%" ]] || e2e_fail "the primary pump still runs: $(e2e_cells 12 15 20)"
 
 # SNAPSHOT, EXIT, --resume: the same day, hour and gauges.
-command_line "SNAPSHOT e2e_1"
+e2e_command "SNAPSHOT e2e_1"
 e2e_wait_text "Snapshot Saved: E2E_1.snap"
 saved="$(panel)"
 saved_day="$(day_cells)" saved_hour="$(hour_cells)"
 [[ -f "$work/E2E_1.snap" ]] || e2e_fail "no E2E_1.snap"
 sleep 3
-command_line "EXIT"
+e2e_command "EXIT"
 e2e_wait_row 1 '^shell>'
 # The log has the events on the line of 02:00, the hour they name, with their source, and the
 # failure's status message from that line on; it is UTF-8 throughout.
@@ -96,7 +85,7 @@ $(diff <(echo "$saved") <(echo "$resumed"))"
 
 # FREEZE: the banner stands and the clock stays until a key.
 sleep 3.5
-command_line "FREEZE"
+e2e_command "FREEZE"
 e2e_wait_cells 23 24 31 " FROZEN "
 frozen_hour="$(hour_cells)"
 sleep 3

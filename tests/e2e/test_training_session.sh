@@ -17,20 +17,9 @@ work="$E2E_TMP/run"
 mkdir "$work"
 high_scores() { od -An -v -t d4 "$work/TALVERN.DAT" | tr -s ' ' | sed 's/^ //; s/ $//'; }
 listing() { (cd "$work" && ls -A | tr '\n' ' '); }
-command_line() {
-    local end=$((SECONDS + E2E_TIMEOUT))
-    until grep -qF "Enter Simulator Command: " <<<"$(e2e_row 23)"; do
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "the command prompt does not come"
-        e2e_send F7
-        sleep 0.7
-    done
-    e2e_send_text "$1"
-    e2e_send Enter
-}
 
 # Preparation: the plant at the start of day 31, and the exercise on it.
-(cd "$work" && "$program" --headless --seed 7 --days 30 --save-snapshot hot.snap > made.txt) ||
-    e2e_fail "the headless run did not save the plant"
+e2e_hot_plant "$program" "$work"
 cat > "$work/drill.toml" <<'TOML'
 title = "Session drill"
 start = "hot.snap"
@@ -63,7 +52,7 @@ sleep 3.5
 # The trainee's own action, then the scenario's pump failure at 02:00.
 e2e_set_point F2 "Enter The New Control Rod Setting: " 30
 e2e_wait_text "WARNING! - Primary Coolant Pump Failure!" 30
-command_line "FREEZE"
+e2e_command "FREEZE"
 e2e_wait_cells 23 24 31 " FROZEN "
 sleep 1.5
 e2e_send Space
@@ -72,20 +61,20 @@ while [[ "$(e2e_cells 23 24 31)" == " FROZEN " ]]; do
     [ "$SECONDS" -lt "$end" ] || e2e_fail "the banner stayed after the key"
     sleep 0.1
 done
-command_line "SNAPSHOT S1"
+e2e_command "SNAPSHOT S1"
 e2e_wait_text "Snapshot Saved: S1.snap"
 [[ -f "$work/S1.snap" ]] || e2e_fail "no S1.snap"
 sleep 3.5
-command_line "SNAPSHOT S1"
+e2e_command "SNAPSHOT S1"
 e2e_wait_text "Snapshot Replaced: S1.snap"
 sleep 3.5
 # Back to the start of the day: the pump fails again on the new branch.
-command_line "BACKTRACK 1"
+e2e_command "BACKTRACK 1"
 e2e_wait_text "Backtracked To Day 31 Hour 0"
 sleep 3.5
 e2e_set_point F2 "Enter The New Control Rod Setting: " 35
 e2e_wait_text "WARNING! - Primary Coolant Pump Failure!" 30
-command_line "QUIT"
+e2e_command "QUIT"
 # Straight to the verdict: no record screen stops the way.
 e2e_wait_text "Press <ESC> to Return to DOS" 60
 # Judged on the exercise's own hours: a few hours of day 31 are its first day.
