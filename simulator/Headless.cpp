@@ -17,7 +17,6 @@
 #include "platform/OutsideFile.h"
 #include "simulator/RunJournal.h"
 #include "simulator/RunLog.h"
-#include "simulator/SessionRecording.h"
 #include "simulator/StartUp.h"
 
 namespace simulator {
@@ -48,11 +47,11 @@ HeadlessSummary RunHeadlessSeed(uint64_t seed, int16_t days, bool failures, RunL
 
 HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog* log, std::string* logFailure,
                                const std::function<bool(const plant::UnattendedRun&)>& stopBefore,
-                               SessionRecording* recording) {
+                               grading::LogRecording* recording) {
     plant::PassObserver onPass;
     if ((log && log->Active()) || recording) {
         onPass = [&](const plant::UnattendedRun& r, bool) {
-            if (recording) RecordPass(*recording, r);
+            if (recording) grading::AddLogLine(*recording, RunLogFigures(r.plant), RunLogEvents(r.passEvents));
             if (!log || !log->Active()) return;
             const std::string reason = log->WriteLine(r.plant, alarms::StatusText(r.plant, r.lastStatus), r.passEvents);
             if (!reason.empty() && logFailure) *logFailure = reason;
@@ -309,7 +308,7 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
     std::string logFailure;
     const grading::Criteria* criteria =
         exercise.scenario && !exercise.scenario->criteria.criteria.empty() ? &exercise.scenario->criteria : nullptr;
-    SessionRecording recording = StartRecording(run);
+    grading::LogRecording recording;
     HeadlessSummary s = FinishHeadless(run, seed, &log, &logFailure, {}, criteria ? &recording : nullptr);
     s.seedSource = seedSource;
     const plant::PlantState& p = run.plant;

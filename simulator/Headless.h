@@ -10,6 +10,7 @@
 
 #include "common/RunFile.h"
 #include "grading/Grade.h"
+#include "grading/LogRecord.h"
 #include "plant/UnattendedRun.h"
 #include "simulator/Exercise.h"
 #include "simulator/Options.h"
@@ -54,12 +55,12 @@ std::string GradeReport(const grading::Criteria& criteria, const grading::Grade&
 
 // Runs `run` on to its end as RunHeadlessSeed does (stopped a year after its last day), or
 // until `stopBefore` answers true before a pass; the summary names `seed`. `recording`
-// (may be null) gets the session's record for its grade.
-struct SessionRecording;
+// (may be null) gets the session's record for its grade, from each pass's log line's
+// figures and events, as a reader of the log reads them.
 HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog* log = nullptr,
                                std::string* logFailure = nullptr,
                                const std::function<bool(const plant::UnattendedRun&)>& stopBefore = {},
-                               SessionRecording* recording = nullptr);
+                               grading::LogRecording* recording = nullptr);
 
 // Every seed of the range, one run each, spread over `threads` threads (0: every core);
 // the summaries in the order of the seeds.
