@@ -16,6 +16,7 @@
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
 #include "operator/RunControl.h"
+#include "plant/Scenario.h"
 #include "screen/ColourScheme.h"
 #include "screen/ConsoleKeys.h"
 #include "screen/CycleJump.h"
@@ -161,9 +162,6 @@ void BacktrackCommand(screen::Simulator& sim, std::string_view word) {
 
 namespace {
 
-// Hours since the start of day 1.
-int32_t HoursOf(int32_t day, int32_t hour) { return (day - 1) * 24 + hour; }
-
 void LogConsole(screen::Simulator& sim, const std::string& words) {
     sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, "CONSOLE " + words));
 }
@@ -236,14 +234,14 @@ void InsertConsoleEvent(screen::Simulator& sim, std::string_view words) {
         event.hour = p.hour;
     }
     if (const std::optional<std::string> problem = plant::EventProblem(event)) return refuse(*problem);
-    if (HoursOf(event.day, event.hour) < HoursOf(p.day, p.hour)) return refuse("time past");
+    if (plant::HoursOf(event.day, event.hour) < plant::HoursOf(p.day, p.hour)) return refuse("time past");
     std::vector<plant::ScheduledEvent>& pending = sim.pendingEvents;
     const auto inHour = std::count_if(pending.begin(), pending.end(), [&](const plant::ScheduledEvent& o) {
         return o.day == event.day && o.hour == event.hour;
     });
     if (inHour >= plant::kMostEventsPerHour) return refuse("hour full");
     const auto at = std::find_if(pending.begin(), pending.end(), [&](const plant::ScheduledEvent& o) {
-        return HoursOf(o.day, o.hour) > HoursOf(event.day, event.hour);
+        return plant::HoursOf(o.day, o.hour) > plant::HoursOf(event.day, event.hour);
     });
     LogConsole(sim, "EVENT " + plant::EventText(event) +
                         (e.timed ? " AT DAY " + std::to_string(event.day) + " HOUR " + std::to_string(event.hour) : ""));
