@@ -61,6 +61,29 @@ double TimeOfDayAfter(double time, double seconds) {
     return later >= common::kSecondsPerDay ? later - common::kSecondsPerDay : later;
 }
 
+// The instructor's words in the log, marked as the console's ("CONSOLE ...") when they are.
+void LogInstructor(screen::Simulator& sim, bool fromConsole, const std::string& words) {
+    sim.display.logEvents.push_back(
+        common::LogEntry(common::LogSource::Instructor, (fromConsole ? "CONSOLE " : "") + words));
+}
+
+void LogConsole(screen::Simulator& sim, const std::string& words) { LogInstructor(sim, true, words); }
+
+// A whole number of at most `digits` digits, or nothing.
+std::optional<int> WholeNumber(std::string_view text, size_t digits) {
+    if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::stoi(std::string(text));
+}
+
+// The first word of `rest`, taken off it.
+std::string_view TakeWord(std::string_view& rest) {
+    const size_t end = rest.find(' ');
+    const std::string_view word = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    return word;
+}
+
 }  // namespace
 
 void DrawWholeScreen(screen::Simulator& sim) {
@@ -106,8 +129,7 @@ std::string WriteSnapshot(screen::Simulator& sim, const std::string& name, bool 
         return "Snapshot Not Saved: " + failure;
     if (fromConsole) BeginKeyAction(sim);
     // The hour whose gauges stand gets its log line now, as the plant is saved.
-    sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor,
-                                                     std::string(fromConsole ? "CONSOLE " : "") + "SNAPSHOT " + file));
+    LogInstructor(sim, fromConsole, "SNAPSHOT " + file);
     if (sim.finishHour) sim.finishHour();
     Answer(sim, (replaced ? "Snapshot Replaced: " : "Snapshot Saved: ") + file);
     RebuildWithAnswer(sim);
@@ -115,10 +137,8 @@ std::string WriteSnapshot(screen::Simulator& sim, const std::string& name, bool 
 
 // Days back as BACKTRACK takes them: 1 to 30 in one or two digits; 0 for anything else.
 int BacktrackDays(std::string_view argument) {
-    const bool digits =
-        !argument.empty() && argument.size() <= 2 && argument.find_first_not_of("0123456789") == std::string::npos;
-    const int n = digits ? std::stoi(std::string(argument)) : 0;
-    return n >= 1 && n <= kMostDaysBack ? n : 0;
+    const std::optional<int> n = WholeNumber(argument, 2);
+    return n && *n >= 1 && *n <= kMostDaysBack ? *n : 0;
 }
 
 std::string NoPointBack(int n) {
@@ -131,11 +151,11 @@ std::string NoPointBack(int n) {
 bool GoBack(screen::Simulator& sim, int n, bool fromConsole) {
     if (sim.finishHour) sim.finishHour();
     if (sim.instructor == nullptr || !sim.instructor->Backtrack(sim, n)) return false;
-    if (fromConsole) BeginKeyAction(sim);
+    if (fromConsole) {
+        BeginKeyAction(sim);
+        LogConsole(sim, "BACKTRACK " + std::to_string(n));
+    }
     // The first line of the branch that follows carries the mark.
-    if (fromConsole)
-        sim.display.logEvents.push_back(
-            common::LogEntry(common::LogSource::Instructor, "CONSOLE BACKTRACK " + std::to_string(n)));
     sim.display.logEvents.push_back(
         common::LogEntry(common::LogSource::Instructor, common::BacktrackMark(sim.plant.day, sim.plant.hour)));
     Answer(sim, "Backtracked To Day " + std::to_string(sim.plant.day) + " Hour " + std::to_string(sim.plant.hour));
@@ -159,29 +179,6 @@ void BacktrackCommand(screen::Simulator& sim, std::string_view word) {
     }
     if (!GoBack(sim, n, false)) Answer(sim, NoPointBack(n));
 }
-
-namespace {
-
-void LogConsole(screen::Simulator& sim, const std::string& words) {
-    sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, "CONSOLE " + words));
-}
-
-// A whole number of at most `digits` digits, or nothing.
-std::optional<int> WholeNumber(std::string_view text, size_t digits) {
-    if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    return std::stoi(std::string(text));
-}
-
-// The first word of `rest`, taken off it.
-std::string_view TakeWord(std::string_view& rest) {
-    const size_t end = rest.find(' ');
-    const std::string_view word = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-    return word;
-}
-
-}  // namespace
 
 std::variant<ConsoleEvent, std::string> ParseConsoleEvent(std::string_view words) {
     ConsoleEvent e;
@@ -289,9 +286,7 @@ void Freeze(screen::Simulator& sim, bool fromConsole) {
     }
     sim.desk.consoleFrozen = false;
     const double frozen = SecondsSince(sim, start);
-    sim.display.logEvents.push_back(
-        common::LogEntry(common::LogSource::Instructor, std::string(fromConsole ? "CONSOLE " : "") + "FREEZE " +
-                                                            std::to_string(static_cast<long>(std::lround(frozen))) + " s"));
+    LogInstructor(sim, fromConsole, "FREEZE " + std::to_string(static_cast<long>(std::lround(frozen))) + " s");
     sim.display.runStartClock = static_cast<float>(TimeOfDayAfter(sim.display.runStartClock, frozen));
     sim.cycle.paceStart = TimeOfDayAfter(sim.cycle.paceStart, frozen);
     screen::ClearCommandArea(sim);
