@@ -101,11 +101,12 @@ std::string SnapshotNameRefusal(std::string_view name) {
     return sound ? "" : "Snapshot Refused: Name Is 1-8 Letters, Digits, - Or _";
 }
 
+namespace {
+
+// SNAPSHOT's name when none is given: DAY<day>H<hour>.
 std::string SnapshotDefaultName(const screen::Simulator& sim) {
     return "DAY" + std::to_string(sim.plant.day) + "H" + std::to_string(sim.plant.hour);
 }
-
-namespace {
 
 // The name a snapshot is written under (a given one, else the default) and why it cannot be
 // written at all ("" when it can); the default name is the program's own and always sound.
@@ -180,6 +181,14 @@ void BacktrackCommand(screen::Simulator& sim, std::string_view word) {
     if (!GoBack(sim, n, false)) Answer(sim, NoPointBack(n));
 }
 
+namespace {
+
+// An EVENT's words parsed: the event (day and hour only when `timed`), or why not.
+struct ConsoleEvent {
+    plant::ScheduledEvent event;
+    bool timed = false;
+};
+
 std::variant<ConsoleEvent, std::string> ParseConsoleEvent(std::string_view words) {
     ConsoleEvent e;
     std::string_view rest = words;
@@ -211,8 +220,6 @@ std::variant<ConsoleEvent, std::string> ParseConsoleEvent(std::string_view words
     }
     return e;
 }
-
-namespace {
 
 // An event of the console's: checked as a scenario's, at its day and hour or else at the
 // plant's clock (so that it acts at the start of the next pass), put among the events to

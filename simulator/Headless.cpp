@@ -163,13 +163,6 @@ std::string PrepareRunFile(const std::string& path, RunFileTarget& target) {
     return {};
 }
 
-std::string ExerciseRunFileRefusal(const std::string& path) {
-    if (path.empty() || !platform::NamesOneOf(path, {common::kRunFile})) return {};
-    return std::string("TALVERN.001: --run-file ") + common::kRunFile +
-           " is for a run from the cold start: an exercise is judged on its own hours, which a waiting run "
-           "cannot carry; give the run file another name";
-}
-
 std::string WriteRunFileTo(const RunFileTarget& target, const common::RunRecord& record) {
     if (target.path.empty()) return {};
     if (target.evaluation) {
@@ -231,6 +224,17 @@ int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t
 }  // namespace
 
 namespace {
+
+// An exercise's run file never goes to TALVERNS.COR: the control room hands a waiting run
+// to the evaluation without its start point, so the exercise would be judged with the
+// snapshot's whole history and could enter the all-time records. "" or the line that
+// refuses it (status 2).
+std::string ExerciseRunFileRefusal(const std::string& path) {
+    if (path.empty() || !platform::NamesOneOf(path, {common::kRunFile})) return {};
+    return std::string("TALVERN.001: --run-file ") + common::kRunFile +
+           " is for a run from the cold start: an exercise is judged on its own hours, which a waiting run "
+           "cannot carry; give the run file another name";
+}
 
 // Where a run without a screen writes: the run file's target (an exercise's never the one the
 // evaluation takes) and the log. 0, or the exit status after one line on standard error.

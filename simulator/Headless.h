@@ -77,11 +77,6 @@ struct RunFileTarget {
 // (one of the program's other files, a link, a device, an existing file, or an unjudged run
 // waiting in TALVERNS.COR).
 std::string PrepareRunFile(const std::string& path, RunFileTarget& target);
-// An exercise's run file never goes to TALVERNS.COR: the control room hands a waiting run
-// to the evaluation without its start point, so the exercise would be judged with the
-// snapshot's whole history and could enter the all-time records. "" or the line that
-// refuses it (status 2).
-std::string ExerciseRunFileRefusal(const std::string& path);
 // Writes the run's record where `target` says; "" or the line that says why not.
 std::string WriteRunFileTo(const RunFileTarget& target, const common::RunRecord& record);
 
