@@ -252,6 +252,16 @@ int OpenHeadlessOutputs(const std::string& runFilePath, bool exercise, const std
     return OpenHeadlessLog(log, logFile) ? 0 : 1;
 }
 
+// The criteria an exercise is graded on, or null for a run without any.
+const grading::Criteria* GradedCriteria(const Exercise& exercise) {
+    return exercise.scenario && !exercise.scenario->criteria.criteria.empty() ? &exercise.scenario->criteria : nullptr;
+}
+
+// The grade of the recorded session, after the summary line, when there are `criteria`.
+void PrintGrade(const grading::Criteria* criteria, const grading::LogRecording& recording) {
+    if (criteria) std::fputs(GradeReport(*criteria, grading::GradeSession(*criteria, recording.record)).c_str(), stdout);
+}
+
 }  // namespace
 
 int HeadlessMain(const Options& options, const Exercise& exercise) {
@@ -310,8 +320,7 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
     if (!options.saveSnapshotFile.empty()) return SaveSnapshotMain(options, run, seed, seedSource, log, exercise.info);
 
     std::string logFailure;
-    const grading::Criteria* criteria =
-        exercise.scenario && !exercise.scenario->criteria.criteria.empty() ? &exercise.scenario->criteria : nullptr;
+    const grading::Criteria* criteria = GradedCriteria(exercise);
     grading::LogRecording recording;
     HeadlessSummary s = FinishHeadless(run, seed, &log, &logFailure, {}, criteria ? &recording : nullptr);
     s.seedSource = seedSource;
@@ -320,7 +329,7 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
     // without a screen is 0.
     const std::string runFileFailure = WriteRunFileTo(runFile, plant::MakeRunRecord(p, 0));
     std::printf("%s\n", SummaryLine(s).c_str());
-    if (criteria) std::fputs(GradeReport(*criteria, grading::GradeSession(*criteria, recording.record)).c_str(), stdout);
+    PrintGrade(criteria, recording);
     std::fflush(stdout);
     int status = 0;
     if (!logFailure.empty()) {
@@ -372,8 +381,7 @@ int HeadlessReplayMain(const Options& options) {
         status != 0)
         return status;
     // A replayed exercise with criteria is graded again, from its log's lines.
-    const grading::Criteria* criteria =
-        exercise.scenario && !exercise.scenario->criteria.criteria.empty() ? &exercise.scenario->criteria : nullptr;
+    const grading::Criteria* criteria = GradedCriteria(exercise);
     grading::LogRecording recording;
     if (criteria) log.recording = &recording;
     const ReplayedRun run = ReplayWithoutScreen(std::move(journal), runOptions, exercise, log.Wanted() ? &log : nullptr);
@@ -392,7 +400,7 @@ int HeadlessReplayMain(const Options& options) {
             std::printf("replay of %s: day %d, score %.2f, total power %d MWh, net profit $%d, meltdown %d, ended by %s\n",
                         file.c_str(), p.day, static_cast<double>(p.score), static_cast<int>(p.totalPower),
                         static_cast<int>(p.netProfit), static_cast<int>(p.meltdownCode), run.how.c_str());
-            if (criteria) std::fputs(GradeReport(*criteria, grading::GradeSession(*criteria, recording.record)).c_str(), stdout);
+            PrintGrade(criteria, recording);
             return std::fflush(stdout) == 0 ? 0 : 1;
         case ReplayedRun::Ending::Stopped:
             std::fprintf(stderr, "TALVERN.001: replay of %s stopped on day %d, hour %d: %s%s\n", file.c_str(), p.day,
