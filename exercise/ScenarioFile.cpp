@@ -186,7 +186,7 @@ Scenario ReadDocument(const toml::table& root, const std::string& file) {
         }
         for (size_t i = 0; i < s.events.size(); ++i) {
             const plant::ScheduledEvent& e = s.events[i];
-            if (e.day < p.day || (e.day == p.day && e.hour < p.hour)) {
+            if (plant::EventBeforeClock(p, e)) {
                 Refuse(*root.get("event")->as_array()->get(i)->as_table()->get("day"),
                        "event " + std::to_string(i + 1) + ": day " + std::to_string(e.day) + " hour " +
                            std::to_string(e.hour) + " is before the start snapshot's day " + std::to_string(p.day) +

@@ -179,7 +179,7 @@ constexpr Key<Snapshot> kParts[] = {
              // An event whose time passed while the clock ran on (an outage) waits for the
              // next hour's start: it is written at the snapshot's own clock, where it acts
              // just the same (before the first screen).
-             if (e.day < s.plant.day || (e.day == s.plant.day && e.hour < s.plant.hour)) {
+             if (plant::EventBeforeClock(s.plant, e)) {
                  e.day = s.plant.day;
                  e.hour = s.plant.hour;
              }
@@ -235,7 +235,7 @@ Snapshot DecodeDocument(const Json& j) {
     // As in a scenario that starts from a snapshot: every event lies at or after its clock.
     for (size_t i = 0; i < s.pending.size(); ++i) {
         const plant::ScheduledEvent& e = s.pending[i];
-        if (e.day < s.plant.day || (e.day == s.plant.day && e.hour < s.plant.hour)) {
+        if (plant::EventBeforeClock(s.plant, e)) {
             Refuse("pending[" + std::to_string(i) + "]",
                    "day " + std::to_string(e.day) + " hour " + std::to_string(e.hour) + " is before the snapshot's day " +
                        std::to_string(s.plant.day) + " hour " + std::to_string(s.plant.hour));

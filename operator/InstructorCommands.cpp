@@ -16,6 +16,7 @@
 #include "operator/Keys.h"
 #include "operator/MenuBar.h"
 #include "operator/RunControl.h"
+#include "plant/Scenario.h"
 #include "screen/ColourScheme.h"
 #include "screen/ConsoleKeys.h"
 #include "screen/CycleJump.h"
@@ -60,6 +61,29 @@ double TimeOfDayAfter(double time, double seconds) {
     return later >= common::kSecondsPerDay ? later - common::kSecondsPerDay : later;
 }
 
+// The instructor's words in the log, marked as the console's ("CONSOLE ...") when they are.
+void LogInstructor(screen::Simulator& sim, bool fromConsole, const std::string& words) {
+    sim.display.logEvents.push_back(
+        common::LogEntry(common::LogSource::Instructor, (fromConsole ? "CONSOLE " : "") + words));
+}
+
+void LogConsole(screen::Simulator& sim, const std::string& words) { LogInstructor(sim, true, words); }
+
+// A whole number of at most `digits` digits, or nothing.
+std::optional<int> WholeNumber(std::string_view text, size_t digits) {
+    if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::stoi(std::string(text));
+}
+
+// The first word of `rest`, taken off it.
+std::string_view TakeWord(std::string_view& rest) {
+    const size_t end = rest.find(' ');
+    const std::string_view word = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    return word;
+}
+
 }  // namespace
 
 void DrawWholeScreen(screen::Simulator& sim) {
@@ -77,11 +101,12 @@ std::string SnapshotNameRefusal(std::string_view name) {
     return sound ? "" : "Snapshot Refused: Name Is 1-8 Letters, Digits, - Or _";
 }
 
+namespace {
+
+// SNAPSHOT's name when none is given: DAY<day>H<hour>.
 std::string SnapshotDefaultName(const screen::Simulator& sim) {
     return "DAY" + std::to_string(sim.plant.day) + "H" + std::to_string(sim.plant.hour);
 }
-
-namespace {
 
 // The name a snapshot is written under (a given one, else the default) and why it cannot be
 // written at all ("" when it can); the default name is the program's own and always sound.
@@ -105,8 +130,7 @@ std::string WriteSnapshot(screen::Simulator& sim, const std::string& name, bool 
         return "Snapshot Not Saved: " + failure;
     if (fromConsole) BeginKeyAction(sim);
     // The hour whose gauges stand gets its log line now, as the plant is saved.
-    sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor,
-                                                     std::string(fromConsole ? "CONSOLE " : "") + "SNAPSHOT " + file));
+    LogInstructor(sim, fromConsole, "SNAPSHOT " + file);
     if (sim.finishHour) sim.finishHour();
     Answer(sim, (replaced ? "Snapshot Replaced: " : "Snapshot Saved: ") + file);
     RebuildWithAnswer(sim);
@@ -114,10 +138,8 @@ std::string WriteSnapshot(screen::Simulator& sim, const std::string& name, bool 
 
 // Days back as BACKTRACK takes them: 1 to 30 in one or two digits; 0 for anything else.
 int BacktrackDays(std::string_view argument) {
-    const bool digits =
-        !argument.empty() && argument.size() <= 2 && argument.find_first_not_of("0123456789") == std::string::npos;
-    const int n = digits ? std::stoi(std::string(argument)) : 0;
-    return n >= 1 && n <= kMostDaysBack ? n : 0;
+    const std::optional<int> n = WholeNumber(argument, 2);
+    return n && *n >= 1 && *n <= kMostDaysBack ? *n : 0;
 }
 
 std::string NoPointBack(int n) {
@@ -130,11 +152,11 @@ std::string NoPointBack(int n) {
 bool GoBack(screen::Simulator& sim, int n, bool fromConsole) {
     if (sim.finishHour) sim.finishHour();
     if (sim.instructor == nullptr || !sim.instructor->Backtrack(sim, n)) return false;
-    if (fromConsole) BeginKeyAction(sim);
+    if (fromConsole) {
+        BeginKeyAction(sim);
+        LogConsole(sim, "BACKTRACK " + std::to_string(n));
+    }
     // The first line of the branch that follows carries the mark.
-    if (fromConsole)
-        sim.display.logEvents.push_back(
-            common::LogEntry(common::LogSource::Instructor, "CONSOLE BACKTRACK " + std::to_string(n)));
     sim.display.logEvents.push_back(
         common::LogEntry(common::LogSource::Instructor, common::BacktrackMark(sim.plant.day, sim.plant.hour)));
     Answer(sim, "Backtracked To Day " + std::to_string(sim.plant.day) + " Hour " + std::to_string(sim.plant.hour));
@@ -161,29 +183,11 @@ void BacktrackCommand(screen::Simulator& sim, std::string_view word) {
 
 namespace {
 
-// Hours since the start of day 1.
-int32_t HoursOf(int32_t day, int32_t hour) { return (day - 1) * 24 + hour; }
-
-void LogConsole(screen::Simulator& sim, const std::string& words) {
-    sim.display.logEvents.push_back(common::LogEntry(common::LogSource::Instructor, "CONSOLE " + words));
-}
-
-// A whole number of at most `digits` digits, or nothing.
-std::optional<int> WholeNumber(std::string_view text, size_t digits) {
-    if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    return std::stoi(std::string(text));
-}
-
-// The first word of `rest`, taken off it.
-std::string_view TakeWord(std::string_view& rest) {
-    const size_t end = rest.find(' ');
-    const std::string_view word = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-    return word;
-}
-
-}  // namespace
+// An EVENT's words parsed: the event (day and hour only when `timed`), or why not.
+struct ConsoleEvent {
+    plant::ScheduledEvent event;
+    bool timed = false;
+};
 
 std::variant<ConsoleEvent, std::string> ParseConsoleEvent(std::string_view words) {
     ConsoleEvent e;
@@ -217,8 +221,6 @@ std::variant<ConsoleEvent, std::string> ParseConsoleEvent(std::string_view words
     return e;
 }
 
-namespace {
-
 // An event of the console's: checked as a scenario's, at its day and hour or else at the
 // plant's clock (so that it acts at the start of the next pass), put among the events to
 // come in time order after those of its hour. A refusal is logged and changes nothing else.
@@ -236,14 +238,14 @@ void InsertConsoleEvent(screen::Simulator& sim, std::string_view words) {
         event.hour = p.hour;
     }
     if (const std::optional<std::string> problem = plant::EventProblem(event)) return refuse(*problem);
-    if (HoursOf(event.day, event.hour) < HoursOf(p.day, p.hour)) return refuse("time past");
+    if (plant::HoursOf(event.day, event.hour) < plant::HoursOf(p.day, p.hour)) return refuse("time past");
     std::vector<plant::ScheduledEvent>& pending = sim.pendingEvents;
     const auto inHour = std::count_if(pending.begin(), pending.end(), [&](const plant::ScheduledEvent& o) {
         return o.day == event.day && o.hour == event.hour;
     });
     if (inHour >= plant::kMostEventsPerHour) return refuse("hour full");
     const auto at = std::find_if(pending.begin(), pending.end(), [&](const plant::ScheduledEvent& o) {
-        return HoursOf(o.day, o.hour) > HoursOf(event.day, event.hour);
+        return plant::HoursOf(o.day, o.hour) > plant::HoursOf(event.day, event.hour);
     });
     LogConsole(sim, "EVENT " + plant::EventText(event) +
                         (e.timed ? " AT DAY " + std::to_string(event.day) + " HOUR " + std::to_string(event.hour) : ""));
@@ -291,9 +293,7 @@ void Freeze(screen::Simulator& sim, bool fromConsole) {
     }
     sim.desk.consoleFrozen = false;
     const double frozen = SecondsSince(sim, start);
-    sim.display.logEvents.push_back(
-        common::LogEntry(common::LogSource::Instructor, std::string(fromConsole ? "CONSOLE " : "") + "FREEZE " +
-                                                            std::to_string(static_cast<long>(std::lround(frozen))) + " s"));
+    LogInstructor(sim, fromConsole, "FREEZE " + std::to_string(static_cast<long>(std::lround(frozen))) + " s");
     sim.display.runStartClock = static_cast<float>(TimeOfDayAfter(sim.display.runStartClock, frozen));
     sim.cycle.paceStart = TimeOfDayAfter(sim.cycle.paceStart, frozen);
     screen::ClearCommandArea(sim);

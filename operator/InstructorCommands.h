@@ -7,9 +7,7 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 
-#include "plant/Scenario.h"
 #include "platform/Platform.h"
 #include "screen/Simulator.h"
 
@@ -46,9 +44,6 @@ void BacktrackCommand(screen::Simulator& sim, std::string_view word);
 // neither counts it. The command then resumes the cycle.
 void FreezeCommand(screen::Simulator& sim);
 
-// SNAPSHOT's name when none is given: DAY<day>H<hour>.
-std::string SnapshotDefaultName(const screen::Simulator& sim);
-
 // A key of the instructor's console (screen/ConsoleKeys.h), taken at a step boundary (its
 // number in desk.actionKey, as for a bound key): the rest of the action's keys are read and
 // it acts as ConsoleAction.
@@ -69,12 +64,5 @@ void ConsoleKeyAction(screen::Simulator& sim, platform::Key key);
 // An event put in, RUN without a freeze and a refusal come back at once with the trainee's
 // screen as it was; everything else resumes the cycle or leaves it.
 void ConsoleAction(screen::Simulator& sim, const std::string& words);
-
-// An EVENT's words parsed: the event (day and hour only when `timed`), or why not.
-struct ConsoleEvent {
-    plant::ScheduledEvent event;
-    bool timed = false;
-};
-std::variant<ConsoleEvent, std::string> ParseConsoleEvent(std::string_view words);
 
 }  // namespace op

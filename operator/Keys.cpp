@@ -45,31 +45,33 @@ KeyAction BoundAction(platform::Key key) {
     return nullptr;
 }
 
+namespace {
+
+// A bound key's action, numbered `number` (desk.actionKey); any other key is dropped.
+void StartBoundAction(screen::Simulator& sim, platform::Key key, uint64_t number) {
+    if (KeyAction action = BoundAction(key)) {
+        sim.desk.actionKey = number;
+        action(sim);
+    }
+}
+
+}  // namespace
+
 void HandleKey(screen::Simulator& sim, platform::Key key) {
+    // The console's action is numbered by its last key, which ConsoleKeyAction reads.
     if (screen::IsConsoleKey(key)) {
-        sim.desk.actionKey = sim.io.LastKeyTaken();
         ConsoleKeyAction(sim, key);
         return;
     }
-    if (KeyAction action = BoundAction(key)) {
-        sim.desk.actionKey = sim.io.LastKeyTaken();
-        action(sim);
-    }
+    StartBoundAction(sim, key, sim.io.LastKeyTaken());
 }
 
 bool HandleHeldKey(screen::Simulator& sim) {
     if (!sim.desk.heldKey) return false;
     const platform::Key key = *sim.desk.heldKey;
     sim.desk.heldKey.reset();
-    if (screen::IsConsoleKey(key)) {
-        sim.desk.actionKey = sim.desk.heldKeyNumber;
-        ConsoleKeyAction(sim, key);
-        return true;
-    }
-    if (KeyAction action = BoundAction(key)) {
-        sim.desk.actionKey = sim.desk.heldKeyNumber;
-        action(sim);
-    }
+    // Never the console's: a notice holds those as actions (screen::HoldConsoleKey).
+    StartBoundAction(sim, key, sim.desk.heldKeyNumber);
     return true;
 }
 

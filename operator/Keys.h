@@ -31,7 +31,8 @@ KeyAction BoundAction(platform::Key key);
 // does not come back), any other key is dropped, as the next key action would discard it
 // anyway.
 void PollKeys(screen::Simulator& sim);
-// The key a station's notice held, handled as HandleKey would have: false when none is held.
+// The key a station's notice held (a bound key's, never the console's, which are held as
+// actions), handled as HandleKey would have: false when none is held.
 bool HandleHeldKey(screen::Simulator& sim);
 // The same, and else the first of the console's actions held while the control room waited
 // for the trainee (desk.heldConsoleActions): false when nothing is held.

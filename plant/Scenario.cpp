@@ -79,15 +79,14 @@ std::optional<std::string> EventProblem(const ScheduledEvent& e) {
     return std::nullopt;
 }
 
-namespace {
-
-// Hours since the start of day 1.
 int32_t HoursOf(int32_t day, int32_t hour) { return (day - 1) * 24 + hour; }
-
-}  // namespace
 
 bool EventAtClock(const PlantState& p, const ScheduledEvent& e) {
     return HoursOf(e.day, e.hour) <= HoursOf(p.day, p.hour);
+}
+
+bool EventBeforeClock(const PlantState& p, const ScheduledEvent& e) {
+    return e.day < p.day || (e.day == p.day && e.hour < p.hour);
 }
 
 std::optional<size_t> FirstEventPastHourLimit(const std::vector<ScheduledEvent>& events) {

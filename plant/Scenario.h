@@ -69,6 +69,11 @@ bool EventDue(const PlantState& p, const ScheduledEvent& event);
 // Whether the plant's clock itself reads the event's day and hour or later: the events an
 // exercise's first screen shows.
 bool EventAtClock(const PlantState& p, const ScheduledEvent& event);
+// Whether the event's day and hour lie before the plant's clock (its time has passed).
+bool EventBeforeClock(const PlantState& p, const ScheduledEvent& event);
+
+// Hours since the start of day 1.
+int32_t HoursOf(int32_t day, int32_t hour);
 
 // What the due events did that the control room shows: the messages, in order.
 struct AppliedEvents {

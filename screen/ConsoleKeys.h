@@ -76,7 +76,7 @@ inline std::string ReadConsoleAction(platform::Platform& io, platform::Key first
 
 // A key taken while the control room waits for the trainee (a pause, a prompt): when it is
 // the console's, its action is read whole and held, to be taken at the next step boundary
-// (op::HandleHeldKey), and the answer is true.
+// (op::HandleHeldAction, from desk.heldConsoleActions), and the answer is true.
 inline bool HoldConsoleKey(Simulator& sim, platform::Key key) {
     if (!IsConsoleKey(key)) return false;
     std::string action = ReadConsoleAction(sim.io, key);

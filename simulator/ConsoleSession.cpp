@@ -4,6 +4,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "plant/Scenario.h"
 #include "platform/ConsoleSocket.h"
 #include "screen/ConsoleKeys.h"
 
@@ -59,7 +60,7 @@ void AttachConsoleSession(ConsoleSession& session, screen::Simulator& sim, const
 
 void ConsoleSession::PassEnded(const session::TrendSample& sample, const std::vector<std::string>& entries) {
     CountSources(entries, sources_);
-    const auto hours = [](const session::TrendSample& t) { return int64_t{t.day} * 24 + t.hour; };
+    const auto hours = [](const session::TrendSample& t) { return plant::HoursOf(t.day, t.hour); };
     if (!trend_.empty() && hours(sample) == hours(trend_.back())) return;
     if (!trend_.empty() && hours(sample) < hours(trend_.back())) {
         while (!trend_.empty() && hours(trend_.back()) >= hours(sample)) trend_.pop_back();

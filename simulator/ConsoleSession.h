@@ -56,7 +56,6 @@ class ConsoleSession final : public platform::WaitWatcher {
     // none); a clock gone back (a backtrack) drops the samples after it, and every console
     // is sent the trend whole again.
     void PassEnded(const session::TrendSample& sample, const std::vector<std::string>& entries);
-    const std::deque<session::TrendSample>& Trend() const { return trend_; }
 
     void Descriptors(std::vector<platform::WatchedDescriptor>& into) override;
     void Serve(const platform::TextScreen& grid, std::vector<platform::Key>& keys) override;

@@ -17,8 +17,8 @@ std::string Printable(const std::string& text, size_t longest) {
     return out;
 }
 
-}  // namespace
-
+// The annunciator's tiles lit on `grid` (caution, warning, alarm or an on/off tile on): none
+// on a screen that shows no annunciator.
 int LitTiles(const platform::TextScreen& grid) {
     // Thirty tiles: rows 1 to 5, six tile columns from column 5, twelve columns apart.
     int lit = 0;
@@ -32,6 +32,8 @@ int LitTiles(const platform::TextScreen& grid) {
     }
     return lit;
 }
+
+}  // namespace
 
 session::Status ConsoleStatus(const screen::Simulator& sim, const std::string& trainee, const std::string& exercise,
                               double speed) {

@@ -20,10 +20,6 @@ namespace simulator {
 session::Status ConsoleStatus(const screen::Simulator& sim, const std::string& trainee, const std::string& exercise,
                               double speed);
 
-// The annunciator's tiles lit on `grid` (caution, warning, alarm or an on/off tile on): none
-// on a screen that shows no annunciator.
-int LitTiles(const platform::TextScreen& grid);
-
 // The plant at the end of a pass, as the trends show it: the gauges' levels and radiation.
 session::TrendSample TrendSampleOf(const plant::PlantState& p);
 

@@ -17,7 +17,6 @@
 #include "platform/OutsideFile.h"
 #include "simulator/RunJournal.h"
 #include "simulator/RunLog.h"
-#include "simulator/SessionRecording.h"
 #include "simulator/StartUp.h"
 
 namespace simulator {
@@ -48,11 +47,11 @@ HeadlessSummary RunHeadlessSeed(uint64_t seed, int16_t days, bool failures, RunL
 
 HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog* log, std::string* logFailure,
                                const std::function<bool(const plant::UnattendedRun&)>& stopBefore,
-                               SessionRecording* recording) {
+                               grading::LogRecording* recording) {
     plant::PassObserver onPass;
     if ((log && log->Active()) || recording) {
         onPass = [&](const plant::UnattendedRun& r, bool) {
-            if (recording) RecordPass(*recording, r);
+            if (recording) grading::AddLogLine(*recording, RunLogFigures(r.plant), RunLogEvents(r.passEvents));
             if (!log || !log->Active()) return;
             const std::string reason = log->WriteLine(r.plant, alarms::StatusText(r.plant, r.lastStatus), r.passEvents);
             if (!reason.empty() && logFailure) *logFailure = reason;
@@ -164,13 +163,6 @@ std::string PrepareRunFile(const std::string& path, RunFileTarget& target) {
     return {};
 }
 
-std::string ExerciseRunFileRefusal(const std::string& path) {
-    if (path.empty() || !platform::NamesOneOf(path, {common::kRunFile})) return {};
-    return std::string("TALVERN.001: --run-file ") + common::kRunFile +
-           " is for a run from the cold start: an exercise is judged on its own hours, which a waiting run "
-           "cannot carry; give the run file another name";
-}
-
 std::string WriteRunFileTo(const RunFileTarget& target, const common::RunRecord& record) {
     if (target.path.empty()) return {};
     if (target.evaluation) {
@@ -233,6 +225,17 @@ int SaveSnapshotMain(const Options& options, plant::UnattendedRun& run, uint64_t
 
 namespace {
 
+// An exercise's run file never goes to TALVERNS.COR: the control room hands a waiting run
+// to the evaluation without its start point, so the exercise would be judged with the
+// snapshot's whole history and could enter the all-time records. "" or the line that
+// refuses it (status 2).
+std::string ExerciseRunFileRefusal(const std::string& path) {
+    if (path.empty() || !platform::NamesOneOf(path, {common::kRunFile})) return {};
+    return std::string("TALVERN.001: --run-file ") + common::kRunFile +
+           " is for a run from the cold start: an exercise is judged on its own hours, which a waiting run "
+           "cannot carry; give the run file another name";
+}
+
 // Where a run without a screen writes: the run file's target (an exercise's never the one the
 // evaluation takes) and the log. 0, or the exit status after one line on standard error.
 int OpenHeadlessOutputs(const std::string& runFilePath, bool exercise, const std::string& logFile,
@@ -247,6 +250,16 @@ int OpenHeadlessOutputs(const std::string& runFilePath, bool exercise, const std
         return platform::NamesOneOf(runFilePath, {common::kRunFile}) ? 1 : 2;
     }
     return OpenHeadlessLog(log, logFile) ? 0 : 1;
+}
+
+// The criteria an exercise is graded on, or null for a run without any.
+const grading::Criteria* GradedCriteria(const Exercise& exercise) {
+    return exercise.scenario && !exercise.scenario->criteria.criteria.empty() ? &exercise.scenario->criteria : nullptr;
+}
+
+// The grade of the recorded session, after the summary line, when there are `criteria`.
+void PrintGrade(const grading::Criteria* criteria, const grading::LogRecording& recording) {
+    if (criteria) std::fputs(GradeReport(*criteria, grading::GradeSession(*criteria, recording.record)).c_str(), stdout);
 }
 
 }  // namespace
@@ -307,9 +320,8 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
     if (!options.saveSnapshotFile.empty()) return SaveSnapshotMain(options, run, seed, seedSource, log, exercise.info);
 
     std::string logFailure;
-    const grading::Criteria* criteria =
-        exercise.scenario && !exercise.scenario->criteria.criteria.empty() ? &exercise.scenario->criteria : nullptr;
-    SessionRecording recording = StartRecording(run);
+    const grading::Criteria* criteria = GradedCriteria(exercise);
+    grading::LogRecording recording;
     HeadlessSummary s = FinishHeadless(run, seed, &log, &logFailure, {}, criteria ? &recording : nullptr);
     s.seedSource = seedSource;
     const plant::PlantState& p = run.plant;
@@ -317,7 +329,7 @@ int HeadlessMain(const Options& options, const Exercise& exercise) {
     // without a screen is 0.
     const std::string runFileFailure = WriteRunFileTo(runFile, plant::MakeRunRecord(p, 0));
     std::printf("%s\n", SummaryLine(s).c_str());
-    if (criteria) std::fputs(GradeReport(*criteria, grading::GradeSession(*criteria, recording.record)).c_str(), stdout);
+    PrintGrade(criteria, recording);
     std::fflush(stdout);
     int status = 0;
     if (!logFailure.empty()) {
@@ -369,8 +381,7 @@ int HeadlessReplayMain(const Options& options) {
         status != 0)
         return status;
     // A replayed exercise with criteria is graded again, from its log's lines.
-    const grading::Criteria* criteria =
-        exercise.scenario && !exercise.scenario->criteria.criteria.empty() ? &exercise.scenario->criteria : nullptr;
+    const grading::Criteria* criteria = GradedCriteria(exercise);
     grading::LogRecording recording;
     if (criteria) log.recording = &recording;
     const ReplayedRun run = ReplayWithoutScreen(std::move(journal), runOptions, exercise, log.Wanted() ? &log : nullptr);
@@ -389,7 +400,7 @@ int HeadlessReplayMain(const Options& options) {
             std::printf("replay of %s: day %d, score %.2f, total power %d MWh, net profit $%d, meltdown %d, ended by %s\n",
                         file.c_str(), p.day, static_cast<double>(p.score), static_cast<int>(p.totalPower),
                         static_cast<int>(p.netProfit), static_cast<int>(p.meltdownCode), run.how.c_str());
-            if (criteria) std::fputs(GradeReport(*criteria, grading::GradeSession(*criteria, recording.record)).c_str(), stdout);
+            PrintGrade(criteria, recording);
             return std::fflush(stdout) == 0 ? 0 : 1;
         case ReplayedRun::Ending::Stopped:
             std::fprintf(stderr, "TALVERN.001: replay of %s stopped on day %d, hour %d: %s%s\n", file.c_str(), p.day,

@@ -10,6 +10,7 @@
 
 #include "common/RunFile.h"
 #include "grading/Grade.h"
+#include "grading/LogRecord.h"
 #include "plant/UnattendedRun.h"
 #include "simulator/Exercise.h"
 #include "simulator/Options.h"
@@ -54,12 +55,12 @@ std::string GradeReport(const grading::Criteria& criteria, const grading::Grade&
 
 // Runs `run` on to its end as RunHeadlessSeed does (stopped a year after its last day), or
 // until `stopBefore` answers true before a pass; the summary names `seed`. `recording`
-// (may be null) gets the session's record for its grade.
-struct SessionRecording;
+// (may be null) gets the session's record for its grade, from each pass's log line's
+// figures and events, as a reader of the log reads them.
 HeadlessSummary FinishHeadless(plant::UnattendedRun& run, uint64_t seed, RunLog* log = nullptr,
                                std::string* logFailure = nullptr,
                                const std::function<bool(const plant::UnattendedRun&)>& stopBefore = {},
-                               SessionRecording* recording = nullptr);
+                               grading::LogRecording* recording = nullptr);
 
 // Every seed of the range, one run each, spread over `threads` threads (0: every core);
 // the summaries in the order of the seeds.
@@ -76,11 +77,6 @@ struct RunFileTarget {
 // (one of the program's other files, a link, a device, an existing file, or an unjudged run
 // waiting in TALVERNS.COR).
 std::string PrepareRunFile(const std::string& path, RunFileTarget& target);
-// An exercise's run file never goes to TALVERNS.COR: the control room hands a waiting run
-// to the evaluation without its start point, so the exercise would be judged with the
-// snapshot's whole history and could enter the all-time records. "" or the line that
-// refuses it (status 2).
-std::string ExerciseRunFileRefusal(const std::string& path);
 // Writes the run's record where `target` says; "" or the line that says why not.
 std::string WriteRunFileTo(const RunFileTarget& target, const common::RunRecord& record);
 

@@ -106,17 +106,19 @@ double ColumnValue(common::LogColumn column, int64_t pass, const plant::PlantSta
     return 0;
 }
 
+// A number column's figure as the line writes it (not for the text columns).
+std::string FigureText(const common::LogColumnInfo& info, int64_t pass, const plant::PlantState& p) {
+    if (info.form.kind == common::LogForm::Fixed) return Fixed(ColumnValue(info.column, pass, p), info.form.decimals);
+    return Number(static_cast<int64_t>(ColumnValue(info.column, pass, p)));
+}
+
 }  // namespace
 
 std::array<double, common::kLogColumnCount> RunLogFigures(const plant::PlantState& p) {
     std::array<double, common::kLogColumnCount> figures{};
     for (const common::LogColumnInfo& info : common::kLogColumns) {
-        std::string text;
-        switch (info.form.kind) {
-            case common::LogForm::Whole: text = Number(static_cast<int64_t>(ColumnValue(info.column, 0, p))); break;
-            case common::LogForm::Fixed: text = Fixed(ColumnValue(info.column, 0, p), info.form.decimals); break;
-            case common::LogForm::Text: continue;
-        }
+        if (info.form.kind == common::LogForm::Text) continue;
+        const std::string text = FigureText(info, 0, p);
         double value = 0;
         std::from_chars(text.data(), text.data() + text.size(), value);
         figures[static_cast<size_t>(info.column)] = value;
@@ -138,22 +140,12 @@ std::string RunLogLine(int64_t pass, const plant::PlantState& p, const std::stri
     std::string line;
     for (const common::LogColumnInfo& info : common::kLogColumns) {
         if (!line.empty()) line += ',';
-        switch (info.form.kind) {
-            case common::LogForm::Whole: line += Number(static_cast<int64_t>(ColumnValue(info.column, pass, p))); break;
-            case common::LogForm::Fixed: line += Fixed(ColumnValue(info.column, pass, p), info.form.decimals); break;
-            case common::LogForm::Text: {
-                std::string text;
-                if (info.column == common::LogColumn::Message) {
-                    text = common::TrimRight(common::TrimLeft(message));
-                } else {
-                    for (const std::string& e : events) {
-                        if (!text.empty()) text += common::kLogEntrySeparator;
-                        text += e;
-                    }
-                }
-                line += CsvField(platform::Cp437ToUtf8(text));
-                break;
-            }
+        if (info.form.kind != common::LogForm::Text) {
+            line += FigureText(info, pass, p);
+        } else if (info.column == common::LogColumn::Message) {
+            line += CsvField(platform::Cp437ToUtf8(common::TrimRight(common::TrimLeft(message))));
+        } else {
+            line += CsvField(RunLogEvents(events));
         }
     }
     return line;

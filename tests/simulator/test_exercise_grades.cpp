@@ -14,11 +14,11 @@
 #include "evaluator/ExerciseGrade.h"
 #include "evaluator/RunLogReader.h"
 #include "grading/Grade.h"
+#include "grading/LogRecord.h"
 #include "simulator/Exercise.h"
 #include "simulator/Headless.h"
 #include "simulator/Launch.h"
 #include "simulator/RunLog.h"
-#include "simulator/SessionRecording.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
@@ -40,7 +40,7 @@ Graded GradeRun(const std::string& name, const std::function<void(plant::Unatten
     simulator::Exercise e;
     EXPECT_EQ(simulator::ReadExercise(o, e), "");
     plant::UnattendedRun run = simulator::UnattendedExercise(e, 0, simulator::kDefaultRunDays);
-    simulator::SessionRecording recording = simulator::StartRecording(run);
+    grading::LogRecording recording;
     if (script) {
         // One pass at a time, the script before each.
         for (;;) {
