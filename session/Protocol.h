@@ -38,7 +38,7 @@ struct Hello {
 struct CellRun {
     int start = 0;
     std::vector<platform::Cell> cells;
-    bool operator==(const CellRun& o) const;
+    bool operator==(const CellRun&) const = default;
 };
 // The trainee's screen: whole (every cell, one run from 0), or only the cells that changed.
 struct Screen {
@@ -46,7 +46,7 @@ struct Screen {
     std::vector<CellRun> runs;
     int cursorRow = 1, cursorColumn = 1;
     bool cursorVisible = false;
-    bool operator==(const Screen& o) const;
+    bool operator==(const Screen&) const = default;
 };
 
 // An event of the exercise still to come, as a scenario file names it.
