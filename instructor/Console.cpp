@@ -1,9 +1,9 @@
 #include "instructor/Console.h"
 
-#include <cmath>
 #include <cstdio>
 #include <optional>
 
+#include "common/TimeOfDay.h"
 #include "instructor/ActionEntry.h"
 #include "instructor/Attachment.h"
 #include "instructor/ClassView.h"
@@ -213,9 +213,6 @@ Outcome TakeKey(Console& c, platform::Key key) {
     return Outcome::Go;
 }
 
-// Seconds from one time of day to a later one, across midnight.
-double SecondsSince(float then, float now) { return std::fmod(static_cast<double>(now) - then + 86400.0, 86400.0); }
-
 int Run(Console& c) {
     c.io.ShowCanvas(&c.canvas);
     float lastScan = c.io.TimeOfDay();
@@ -233,10 +230,10 @@ int Run(Console& c) {
         }
         Draw(c);
         double wait = -1;
-        if (c.view != nullptr) wait = std::max(0.0, kRescanSeconds - SecondsSince(lastScan, c.io.TimeOfDay()));
+        if (c.view != nullptr) wait = std::max(0.0, kRescanSeconds - common::SecondsSince(lastScan, c.io.TimeOfDay()));
         const std::optional<platform::Key> got = c.io.WaitKey(wait);
         if (c.io.EndAsked()) return 0;
-        if (c.view != nullptr && SecondsSince(lastScan, c.io.TimeOfDay()) >= kRescanSeconds) {
+        if (c.view != nullptr && common::SecondsSince(lastScan, c.io.TimeOfDay()) >= kRescanSeconds) {
             std::string why;
             if (!c.view->Rescan(why)) c.view->lost = "the folder cannot be read: " + why;
             lastScan = c.io.TimeOfDay();
