@@ -1,8 +1,10 @@
 #include "instructor/ActionEntry.h"
 
-#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
+#include "common/NumberText.h"
 #include "instructor/Page.h"
 #include "plant/Scenario.h"
 
@@ -19,12 +21,14 @@ bool IsKey(platform::Key key, char lower) {
     return key.code == static_cast<uint8_t>(lower) || key.code == static_cast<uint8_t>(lower - 'a' + 'A');
 }
 
-std::optional<int> WholeNumber(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || at != end || text.empty()) return std::nullopt;
-    return value;
+// A whole number as the fields have always taken one: the digits as common::DecimalWhole reads
+// them, a "-" before them allowed, within the range of an int.
+std::optional<int> WholeNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::optional<uint64_t> digits = common::DecimalWhole(negative ? text.substr(1) : text);
+    const uint64_t most = negative ? uint64_t{std::numeric_limits<int>::max()} + 1 : std::numeric_limits<int>::max();
+    if (!digits || *digits > most) return std::nullopt;
+    return negative ? static_cast<int>(-static_cast<int64_t>(*digits)) : static_cast<int>(*digits);
 }
 
 void Begin(ActionEntry& entry, EntryStep step) {
