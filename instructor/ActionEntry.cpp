@@ -17,10 +17,6 @@ constexpr int kKindCount = static_cast<int>(plant::EventKind::Message) + 1;
 
 plant::EventKind KindAt(int index) { return static_cast<plant::EventKind>(index); }
 
-bool IsKey(platform::Key key, char lower) {
-    return key.code == static_cast<uint8_t>(lower) || key.code == static_cast<uint8_t>(lower - 'a' + 'A');
-}
-
 // A whole number as the fields have always taken one: the digits as common::DecimalWhole reads
 // them, a "-" before them allowed, within the range of an int.
 std::optional<int> WholeNumber(std::string_view text) {
@@ -158,6 +154,10 @@ std::optional<session::Action> TakeField(ActionEntry& entry) {
 }
 
 }  // namespace
+
+bool IsKey(platform::Key key, char lower) {
+    return key.code == static_cast<uint8_t>(lower) || key.code == static_cast<uint8_t>(lower - 'a' + 'A');
+}
 
 bool Entering(const ActionEntry& entry) { return entry.step != EntryStep::None; }
 

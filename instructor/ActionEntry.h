@@ -34,6 +34,8 @@ std::optional<session::Action> StartAction(ActionEntry& entry, platform::Key key
 // A key while entering: the action when it is complete and confirmed.
 std::optional<session::Action> EntryKey(ActionEntry& entry, platform::Key key);
 bool Entering(const ActionEntry& entry);
+// The key is the letter `lower` (a..z) in either case.
+bool IsKey(platform::Key key, char lower);
 // To be called with every action sent: the "Sent: " line.
 void MarkSent(ActionEntry& entry, const session::Action& action);
 

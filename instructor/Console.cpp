@@ -36,10 +36,6 @@ constexpr const char kActionKeys[] = "E Event  F Freeze  R Run  S Snapshot  B Ba
 constexpr const char kMirrorKeys[] = "F2 Trends  F3 Session  E Event  F Freeze  R Run  M Message  X End  Q Quit";
 constexpr const char kClassKeys[] = "Up/Down choose  Enter attach  F1 F2 F3 its pages  Q Quit";
 
-bool Is(platform::Key key, char lower) {
-    return key.code == static_cast<uint8_t>(lower) || key.code == static_cast<uint8_t>(lower - 'a' + 'A');
-}
-
 struct Console {
     platform::Platform& io;
     Attachment* single = nullptr;  // TALVERN.003 PATH
@@ -186,7 +182,7 @@ Outcome TakeKey(Console& c, platform::Key key) {
         if (std::optional<session::Action> action = EntryKey(c.entry, key)) Send(c, *action);
         return Outcome::Go;
     }
-    if (key.code == platform::kEsc || Is(key, 'q')) return Outcome::Leave;
+    if (key.code == platform::kEsc || IsKey(key, 'q')) return Outcome::Leave;
     const bool pagesThere = c.Current() != nullptr;
     if (key == platform::FunctionKey(1) && pagesThere) c.page = PageName::Trainee;
     if (key == platform::FunctionKey(2) && pagesThere) c.page = PageName::Trends;
