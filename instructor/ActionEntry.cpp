@@ -134,8 +134,8 @@ std::optional<session::Action> TakeField(ActionEntry& entry) {
             return Finish(entry);
         case EntryStep::BacktrackDays: {
             const std::optional<int> days = WholeNumber(entry.field);
-            if (!days || *days < 1 || *days > kMostBacktrackDays) {
-                entry.problem = "Backtrack 1.." + std::to_string(kMostBacktrackDays) + " days";
+            if (!days || *days < 1 || *days > session::kMostBacktrackDays) {
+                entry.problem = "Backtrack 1.." + std::to_string(session::kMostBacktrackDays) + " days";
                 return std::nullopt;
             }
             entry.action.days = *days;
@@ -280,7 +280,8 @@ std::vector<std::string> EntryPrompt(const ActionEntry& entry) {
             return {"When: day and hour, e.g. 3 14 (Enter alone: the next hour):"};
         case EntryStep::SnapshotName:
             return {"Snapshot name (1-8 letters, digits, - or _; Enter alone: the default):"};
-        case EntryStep::BacktrackDays: return {"Backtrack how many days (1..30)?"};
+        case EntryStep::BacktrackDays:
+            return {"Backtrack how many days (1.." + std::to_string(session::kMostBacktrackDays) + ")?"};
         case EntryStep::Message: return {"Message to the trainee (Enter sends, Esc cancels):"};
         case EntryStep::EndChoice: return {"End the exercise: E EXIT, Q QUIT to the evaluation (Esc: neither)"};
         case EntryStep::Confirm:

@@ -24,9 +24,8 @@ struct ActionEntry {
     int nowDay = 0, nowHour = 0;  // the session's clock when the entry started (0: not known)
 };
 
-// The longest snapshot name and the days a backtrack may go.
+// The longest snapshot name (a backtrack's days are bounded by session::kMostBacktrackDays).
 inline constexpr size_t kMostSnapshotName = 8;
-inline constexpr int kMostBacktrackDays = 30;
 
 // A key that starts an action (E, F, R, S, B, M, X in either case): FREEZE and RUN are
 // ready at once, the others begin their entry. Nothing for any other key.

@@ -343,7 +343,7 @@ std::optional<Message> ActionFrom(const json& j) {
             break;
         }
         case ActionKind::Backtrack: {
-            auto days = Whole(j, "days", 1, 30);
+            auto days = Whole(j, "days", 1, kMostBacktrackDays);
             if (!days) return std::nullopt;
             a.days = *days;
             break;

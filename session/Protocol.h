@@ -28,6 +28,8 @@ inline constexpr size_t kMaxName = 32;
 inline constexpr size_t kMostPendingEvents = 64;
 inline constexpr size_t kMostSources = 8;
 inline constexpr size_t kTrendHours = 48;
+// The most days a backtrack may go.
+inline constexpr int kMostBacktrackDays = 30;
 
 struct Hello {
     int version = kProtocolVersion;
@@ -104,7 +106,7 @@ struct Action {
     double value = 0;   // Event: a demand's percent
     // Event: the day and hour it acts at; without them it acts at the next hour.
     std::optional<int> day{}, hour{};
-    int days = 0;  // Backtrack: 1 to 30
+    int days = 0;  // Backtrack: 1 to kMostBacktrackDays
     bool operator==(const Action&) const = default;
 };
 
