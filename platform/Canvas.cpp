@@ -35,29 +35,6 @@ void Canvas::Place(const TextScreen& grid, int top, int left, bool withCursor) {
     }
 }
 
-namespace {
-
-void AppendUtf8(std::string& out, char32_t ch) {
-    const auto u = static_cast<uint32_t>(ch);
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
-}  // namespace
-
 std::string Canvas::Text(int r, int c, int length) const {
     std::string out;
     for (int i = 0; i < length; ++i)
