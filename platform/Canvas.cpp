@@ -14,8 +14,6 @@ void Canvas::Resize(int rowCount, int columnCount) {
     cursorVisible = false;
 }
 
-void Canvas::Clear() { std::fill(cells.begin(), cells.end(), WideCell{}); }
-
 void Canvas::Put(int r, int c, char32_t ch, uint8_t attr) {
     if (!Inside(r, c)) return;
     cells[static_cast<size_t>((r - 1) * width + (c - 1))] = WideCell{ch, attr};
