@@ -399,8 +399,8 @@ namespace {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// `name` names one of `files` by its folder and last part (the run file exists only at the
-// end of a run), or is one of them under another name.
+}  // namespace
+
 bool IsOneOf(const std::string& name, const struct stat* file, const std::vector<std::string>& files) {
     std::string folder, base;
     SplitPath(name, folder, base);
@@ -417,8 +417,6 @@ bool IsOneOf(const std::string& name, const struct stat* file, const std::vector
     }
     return false;
 }
-
-}  // namespace
 
 std::string WriteTargetProblem(const std::string& name, const std::vector<std::string>& ownFiles) {
     if (name.size() >= PATH_MAX) return kNameTooLongReason;
