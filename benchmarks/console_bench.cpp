@@ -94,15 +94,13 @@ std::vector<Shown> RecordScreens() {
 }
 
 bool SameCells(const platform::TextScreen& a, const platform::TextScreen& b) {
-    return std::equal(
-        a.cells.begin(), a.cells.end(), b.cells.begin(),
-        [](const platform::Cell& x, const platform::Cell& y) { return x.ch == y.ch && x.attr == y.attr; });
+    return a.cells == b.cells;
 }
 
 int ChangedCells(const platform::TextScreen& now, const platform::TextScreen& before) {
     int n = 0;
     for (size_t i = 0; i < now.cells.size(); ++i)
-        n += now.cells[i].ch != before.cells[i].ch || now.cells[i].attr != before.cells[i].attr;
+        n += now.cells[i] != before.cells[i];
     return n;
 }
 

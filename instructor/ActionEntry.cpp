@@ -1,8 +1,10 @@
 #include "instructor/ActionEntry.h"
 
-#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
+#include "common/NumberText.h"
 #include "instructor/Page.h"
 #include "plant/Scenario.h"
 
@@ -15,16 +17,14 @@ constexpr int kKindCount = static_cast<int>(plant::EventKind::Message) + 1;
 
 plant::EventKind KindAt(int index) { return static_cast<plant::EventKind>(index); }
 
-bool IsKey(platform::Key key, char lower) {
-    return key.code == static_cast<uint8_t>(lower) || key.code == static_cast<uint8_t>(lower - 'a' + 'A');
-}
-
-std::optional<int> WholeNumber(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || at != end || text.empty()) return std::nullopt;
-    return value;
+// A whole number as the fields have always taken one: the digits as common::DecimalWhole reads
+// them, a "-" before them allowed, within the range of an int.
+std::optional<int> WholeNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::optional<uint64_t> digits = common::DecimalWhole(negative ? text.substr(1) : text);
+    const uint64_t most = negative ? uint64_t{std::numeric_limits<int>::max()} + 1 : std::numeric_limits<int>::max();
+    if (!digits || *digits > most) return std::nullopt;
+    return negative ? static_cast<int>(-static_cast<int64_t>(*digits)) : static_cast<int>(*digits);
 }
 
 void Begin(ActionEntry& entry, EntryStep step) {
@@ -134,8 +134,8 @@ std::optional<session::Action> TakeField(ActionEntry& entry) {
             return Finish(entry);
         case EntryStep::BacktrackDays: {
             const std::optional<int> days = WholeNumber(entry.field);
-            if (!days || *days < 1 || *days > kMostBacktrackDays) {
-                entry.problem = "Backtrack 1.." + std::to_string(kMostBacktrackDays) + " days";
+            if (!days || *days < 1 || *days > session::kMostBacktrackDays) {
+                entry.problem = "Backtrack 1.." + std::to_string(session::kMostBacktrackDays) + " days";
                 return std::nullopt;
             }
             entry.action.days = *days;
@@ -154,6 +154,10 @@ std::optional<session::Action> TakeField(ActionEntry& entry) {
 }
 
 }  // namespace
+
+bool IsKey(platform::Key key, char lower) {
+    return key.code == static_cast<uint8_t>(lower) || key.code == static_cast<uint8_t>(lower - 'a' + 'A');
+}
 
 bool Entering(const ActionEntry& entry) { return entry.step != EntryStep::None; }
 
@@ -276,7 +280,8 @@ std::vector<std::string> EntryPrompt(const ActionEntry& entry) {
             return {"When: day and hour, e.g. 3 14 (Enter alone: the next hour):"};
         case EntryStep::SnapshotName:
             return {"Snapshot name (1-8 letters, digits, - or _; Enter alone: the default):"};
-        case EntryStep::BacktrackDays: return {"Backtrack how many days (1..30)?"};
+        case EntryStep::BacktrackDays:
+            return {"Backtrack how many days (1.." + std::to_string(session::kMostBacktrackDays) + ")?"};
         case EntryStep::Message: return {"Message to the trainee (Enter sends, Esc cancels):"};
         case EntryStep::EndChoice: return {"End the exercise: E EXIT, Q QUIT to the evaluation (Esc: neither)"};
         case EntryStep::Confirm:

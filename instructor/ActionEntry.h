@@ -24,9 +24,8 @@ struct ActionEntry {
     int nowDay = 0, nowHour = 0;  // the session's clock when the entry started (0: not known)
 };
 
-// The longest snapshot name and the days a backtrack may go.
+// The longest snapshot name (a backtrack's days are bounded by session::kMostBacktrackDays).
 inline constexpr size_t kMostSnapshotName = 8;
-inline constexpr int kMostBacktrackDays = 30;
 
 // A key that starts an action (E, F, R, S, B, M, X in either case): FREEZE and RUN are
 // ready at once, the others begin their entry. Nothing for any other key.
@@ -34,6 +33,8 @@ std::optional<session::Action> StartAction(ActionEntry& entry, platform::Key key
 // A key while entering: the action when it is complete and confirmed.
 std::optional<session::Action> EntryKey(ActionEntry& entry, platform::Key key);
 bool Entering(const ActionEntry& entry);
+// The key is the letter `lower` (a..z) in either case.
+bool IsKey(platform::Key key, char lower);
 // To be called with every action sent: the "Sent: " line.
 void MarkSent(ActionEntry& entry, const session::Action& action);
 

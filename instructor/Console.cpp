@@ -1,9 +1,9 @@
 #include "instructor/Console.h"
 
-#include <cmath>
 #include <cstdio>
 #include <optional>
 
+#include "common/TimeOfDay.h"
 #include "instructor/ActionEntry.h"
 #include "instructor/Attachment.h"
 #include "instructor/ClassView.h"
@@ -35,10 +35,6 @@ constexpr const char kUsage[] =
 constexpr const char kActionKeys[] = "E Event  F Freeze  R Run  S Snapshot  B Backtrack  M Message  X End  Q Quit";
 constexpr const char kMirrorKeys[] = "F2 Trends  F3 Session  E Event  F Freeze  R Run  M Message  X End  Q Quit";
 constexpr const char kClassKeys[] = "Up/Down choose  Enter attach  F1 F2 F3 its pages  Q Quit";
-
-bool Is(platform::Key key, char lower) {
-    return key.code == static_cast<uint8_t>(lower) || key.code == static_cast<uint8_t>(lower - 'a' + 'A');
-}
 
 struct Console {
     platform::Platform& io;
@@ -186,7 +182,7 @@ Outcome TakeKey(Console& c, platform::Key key) {
         if (std::optional<session::Action> action = EntryKey(c.entry, key)) Send(c, *action);
         return Outcome::Go;
     }
-    if (key.code == platform::kEsc || Is(key, 'q')) return Outcome::Leave;
+    if (key.code == platform::kEsc || IsKey(key, 'q')) return Outcome::Leave;
     const bool pagesThere = c.Current() != nullptr;
     if (key == platform::FunctionKey(1) && pagesThere) c.page = PageName::Trainee;
     if (key == platform::FunctionKey(2) && pagesThere) c.page = PageName::Trends;
@@ -213,9 +209,6 @@ Outcome TakeKey(Console& c, platform::Key key) {
     return Outcome::Go;
 }
 
-// Seconds from one time of day to a later one, across midnight.
-double SecondsSince(float then, float now) { return std::fmod(static_cast<double>(now) - then + 86400.0, 86400.0); }
-
 int Run(Console& c) {
     c.io.ShowCanvas(&c.canvas);
     float lastScan = c.io.TimeOfDay();
@@ -233,10 +226,10 @@ int Run(Console& c) {
         }
         Draw(c);
         double wait = -1;
-        if (c.view != nullptr) wait = std::max(0.0, kRescanSeconds - SecondsSince(lastScan, c.io.TimeOfDay()));
+        if (c.view != nullptr) wait = std::max(0.0, kRescanSeconds - common::SecondsSince(lastScan, c.io.TimeOfDay()));
         const std::optional<platform::Key> got = c.io.WaitKey(wait);
         if (c.io.EndAsked()) return 0;
-        if (c.view != nullptr && SecondsSince(lastScan, c.io.TimeOfDay()) >= kRescanSeconds) {
+        if (c.view != nullptr && common::SecondsSince(lastScan, c.io.TimeOfDay()) >= kRescanSeconds) {
             std::string why;
             if (!c.view->Rescan(why)) c.view->lost = "the folder cannot be read: " + why;
             lastScan = c.io.TimeOfDay();

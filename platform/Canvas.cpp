@@ -14,8 +14,6 @@ void Canvas::Resize(int rowCount, int columnCount) {
     cursorVisible = false;
 }
 
-void Canvas::Clear() { std::fill(cells.begin(), cells.end(), WideCell{}); }
-
 void Canvas::Put(int r, int c, char32_t ch, uint8_t attr) {
     if (!Inside(r, c)) return;
     cells[static_cast<size_t>((r - 1) * width + (c - 1))] = WideCell{ch, attr};
@@ -34,29 +32,6 @@ void Canvas::Place(const TextScreen& grid, int top, int left, bool withCursor) {
         cursorVisible = grid.cursorVisible && Inside(row, column);
     }
 }
-
-namespace {
-
-void AppendUtf8(std::string& out, char32_t ch) {
-    const auto u = static_cast<uint32_t>(ch);
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
-}  // namespace
 
 std::string Canvas::Text(int r, int c, int length) const {
     std::string out;

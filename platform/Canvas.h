@@ -29,8 +29,6 @@ struct Canvas {
 
     // A blank canvas of that size (clamped to 1 .. the largest), cursor hidden.
     void Resize(int rowCount, int columnCount);
-    // Every cell blank in grey on black.
-    void Clear();
     bool Inside(int r, int c) const { return r >= 1 && r <= height && c >= 1 && c <= width; }
     // Cells outside the canvas are not there: a put or a place there changes nothing.
     const WideCell& At(int r, int c) const { return cells[static_cast<size_t>((r - 1) * width + (c - 1))]; }

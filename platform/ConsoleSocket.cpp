@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/PrintableText.h"
 
 namespace platform {
@@ -33,15 +34,6 @@ bool AddressOf(const std::string& path, sockaddr_un& address) {
     std::memcpy(address.sun_path, path.data(), path.size());
     return true;
 }
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string Shown(const std::string& path) { return PrintableText(path); }
 
 void NonBlocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
@@ -108,9 +100,9 @@ std::string UseConsoleGroup(const std::string& name) {
         buffer.resize(buffer.size() * 4);
         error = ::getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found);
     }
-    if (found == nullptr) return "Console group does not exist: " + Shown(name);
+    if (found == nullptr) return "Console group does not exist: " + PrintableText(name);
     if (::geteuid() != 0 && !ProcessInGroup(found->gr_gid))
-        return "Console group is not one of yours: " + Shown(name);
+        return "Console group is not one of yours: " + PrintableText(name);
     g_group = found->gr_gid;
     g_grouped = true;
     return {};
@@ -119,18 +111,19 @@ std::string UseConsoleGroup(const std::string& name) {
 std::string ListenConsole(const std::string& path, int& fd) {
     fd = -1;
     sockaddr_un address;
-    if (!AddressOf(path, address)) return "Console socket name is empty or too long: " + Shown(path);
-    const std::string folder = FolderOf(path);
+    if (!AddressOf(path, address)) return "Console socket name is empty or too long: " + PrintableText(path);
+    std::string folder, base;
+    SplitPath(path, folder, base);
     struct stat f{};
     if (::stat(folder.c_str(), &f) != 0 || !S_ISDIR(f.st_mode))
-        return "Console socket's folder does not exist: " + Shown(folder);
+        return "Console socket's folder does not exist: " + PrintableText(folder);
     if ((f.st_uid != ::getuid() && f.st_uid != 0) || (f.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return "Console socket's folder is writable by others: " + Shown(folder);
+        return "Console socket's folder is writable by others: " + PrintableText(folder);
     struct stat s{};
     if (::lstat(path.c_str(), &s) == 0) {
-        if (!S_ISSOCK(s.st_mode)) return "Console socket refused: not a socket: " + Shown(path);
-        if (s.st_uid != ::getuid()) return "Console socket refused: another user's: " + Shown(path);
-        if (SomeoneListens(path)) return "Console socket in use by a running session: " + Shown(path);
+        if (!S_ISSOCK(s.st_mode)) return "Console socket refused: not a socket: " + PrintableText(path);
+        if (s.st_uid != ::getuid()) return "Console socket refused: another user's: " + PrintableText(path);
+        if (SomeoneListens(path)) return "Console socket in use by a running session: " + PrintableText(path);
         ::unlink(path.c_str());
     }
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -141,14 +134,14 @@ std::string ListenConsole(const std::string& path, int& fd) {
     ::umask(before);
     if (bound != 0) {
         ::close(listener);
-        return "Console socket not made: " + Shown(path) + ": " + std::strerror(saved);
+        return "Console socket not made: " + PrintableText(path) + ": " + std::strerror(saved);
     }
     // The group first, so that the file is never open to another group.
     const bool grouped = !g_grouped || ::lchown(path.c_str(), static_cast<uid_t>(-1), g_group) == 0;
     if (!grouped || ::chmod(path.c_str(), g_grouped ? 0660 : 0600) != 0 || ::listen(listener, 16) != 0) {
         ::close(listener);
         ::unlink(path.c_str());
-        return "Console socket not made: " + Shown(path);
+        return "Console socket not made: " + PrintableText(path);
     }
     NonBlocking(listener);
     fd = listener;

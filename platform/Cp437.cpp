@@ -43,22 +43,29 @@ constexpr std::array<char32_t, 256> kToUnicode = {
 
 char32_t Cp437ToUnicode(uint8_t code) { return kToUnicode[code]; }
 
+void AppendUtf8(std::string& out, char32_t ch) {
+    const auto u = static_cast<uint32_t>(ch);
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (u >> 18));
+        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
 std::string Cp437ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (const char byte : text) {
-        const char32_t c = kToUnicode[static_cast<uint8_t>(byte)];
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (const char byte : text) AppendUtf8(out, kToUnicode[static_cast<uint8_t>(byte)]);
     return out;
 }
 

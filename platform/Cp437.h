@@ -13,6 +13,9 @@ namespace platform {
 // control-code glyphs 1..31 and 127; code 0 shows as a blank.
 char32_t Cp437ToUnicode(uint8_t code);
 
+// Appends a character as UTF-8 (one to four bytes).
+void AppendUtf8(std::string& out, char32_t ch);
+
 // Text in the code page's bytes (a message as the grid shows it) as UTF-8, for a text file.
 std::string Cp437ToUtf8(std::string_view text);
 

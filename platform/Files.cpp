@@ -236,6 +236,39 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// Reads an opened file from where it stands to its end, at most `limit` bytes; nothing is
+// kept after a failed read. The buffer grows with what the file holds, from its size as it
+// stood (`st`), never to more than the limit: a few bytes read under a large limit take a
+// few bytes.
+FileError ReadOpened(int fd, const struct stat& st, size_t limit, std::vector<uint8_t>& bytes) {
+    constexpr size_t kFirstBuffer = 4096;
+    const size_t told = static_cast<uint64_t>(st.st_size) < limit ? static_cast<size_t>(st.st_size) + 1 : limit;
+    bytes.resize(std::min(limit, std::max(told, kFirstBuffer)));
+    size_t done = 0;
+    while (done < limit) {
+        if (done == bytes.size()) bytes.resize(std::min(limit, bytes.size() * 2));
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            bytes.clear();
+            return FromErrno(errno);
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    bytes.shrink_to_fit();
+    return FileError::None;
+}
+
+// Bytes read with a limit of one past maxBytes cut back to maxBytes: true when the file went
+// on past them.
+bool CutAtBound(std::vector<uint8_t>& bytes, size_t maxBytes) {
+    if (bytes.size() <= maxBytes) return false;
+    bytes.resize(maxBytes);
+    return true;
+}
+
 // Reads at most `limit` bytes from the start of a regular file. For one of the programs'
 // own files (`ours`) the link and size rules hold as well.
 FileError ReadBytes(const std::string& name, std::vector<uint8_t>& bytes, bool createIfMissing, size_t limit,
@@ -257,26 +290,7 @@ FileError ReadBytes(const std::string& name, std::vector<uint8_t>& bytes, bool c
     }
     if (e != FileError::None) return e;
     if (ours && static_cast<uint64_t>(st.st_size) > kLargestGameFile) return FileError::NotOurs;
-    // The buffer grows with what the file holds, from its size as it stood, never to more
-    // than the limit: a few bytes read under a large limit take a few bytes.
-    constexpr size_t kFirstBuffer = 4096;
-    const size_t told = static_cast<uint64_t>(st.st_size) < limit ? static_cast<size_t>(st.st_size) + 1 : limit;
-    bytes.resize(std::min(limit, std::max(told, kFirstBuffer)));
-    size_t done = 0;
-    while (done < limit) {
-        if (done == bytes.size()) bytes.resize(std::min(limit, bytes.size() * 2));
-        ssize_t n = ::read(file.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            bytes.clear();
-            return FromErrno(errno);
-        }
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
-    bytes.shrink_to_fit();
-    return FileError::None;
+    return ReadOpened(file.fd, st, limit, bytes);
 }
 
 // The replacement of ReplaceFileBytes and WriteWholeFile: with keepTail (one of the
@@ -385,8 +399,8 @@ namespace {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// `name` names one of `files` by its folder and last part (the run file exists only at the
-// end of a run), or is one of them under another name.
+}  // namespace
+
 bool IsOneOf(const std::string& name, const struct stat* file, const std::vector<std::string>& files) {
     std::string folder, base;
     SplitPath(name, folder, base);
@@ -403,8 +417,6 @@ bool IsOneOf(const std::string& name, const struct stat* file, const std::vector
     }
     return false;
 }
-
-}  // namespace
 
 std::string WriteTargetProblem(const std::string& name, const std::vector<std::string>& ownFiles) {
     if (name.size() >= PATH_MAX) return kNameTooLongReason;
@@ -497,8 +509,7 @@ RegularFileRead ReadRegularFile(const std::string& name, size_t maxBytes, std::v
     }
     // One byte past the bound tells whether the file goes on.
     result.error = ReadBytes(name, bytes, false, maxBytes + 1, false);
-    result.truncated = bytes.size() > maxBytes;
-    if (result.truncated) bytes.resize(maxBytes);
+    result.truncated = CutAtBound(bytes, maxBytes);
     return result;
 }
 
@@ -537,22 +548,9 @@ OwnFileRead ReadOwnRegularFile(const std::string& name, size_t maxBytes, std::ve
         result.error = FileError::NotRegular;
         return result;
     }
-    bytes.resize(maxBytes + 1);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(file.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            bytes.clear();
-            result.error = FromErrno(errno);
-            return result;
-        }
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
-    result.truncated = done > maxBytes;
-    if (result.truncated) bytes.resize(maxBytes);
+    // One byte past the bound tells whether the file goes on.
+    result.error = ReadOpened(file.fd, opened, maxBytes + 1, bytes);
+    if (result.error == FileError::None) result.truncated = CutAtBound(bytes, maxBytes);
     return result;
 }
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace platform {
 
 // Why a file operation failed, in the terms the evaluation program's error screen uses.
@@ -81,6 +83,10 @@ inline constexpr const char* kNameTooLongReason = "the name is too long";
 inline constexpr const char* kNoFolderReason = "its folder does not exist";
 inline constexpr const char* kNotAFolderReason = "its folder is not a folder";
 std::string WriteTargetProblem(const std::string& name, const std::vector<std::string>& ownFiles);
+// Whether `name` names one of `files` by its folder and last part (whether that file is there
+// yet or not: the run file exists only at the end of a run), or, given `file` (what is found
+// at the name), is one of them under another name.
+bool IsOneOf(const std::string& name, const struct stat* file, const std::vector<std::string>& files);
 // Makes `bytes` the whole file `name` under that rule, as WriteWholeFile does: "" when
 // written, else the reason (a FileErrorText for a failed write).
 std::string WriteUserFile(const std::string& name, const std::vector<uint8_t>& bytes,

@@ -17,8 +17,6 @@ namespace {
 // Names tried after the first before a numbered file gives up.
 constexpr int kMaxLogNames = 9999;
 
-constexpr const char* kOneOfOurs = "it is one of the program's own files";
-
 std::string Reason(int e) {
     if (e == ELOOP) return kLinkReason;
     // Past the file-size limit or the quota, as on a full disk: the words every writer uses.
@@ -26,35 +24,6 @@ std::string Reason(int e) {
     return std::strerror(e);
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-}  // namespace
-
-// `name` names one of `untouchable` by its folder and last part, whether that file is there
-// yet or not (the run file exists only at the end of a run).
-bool NamesOneOf(const std::string& name, const std::vector<std::string>& untouchable) {
-    std::string folder, base;
-    SplitPath(name, folder, base);
-    struct stat where {};
-    if (::stat(folder.c_str(), &where) != 0) return false;
-    for (const std::string& path : untouchable) {
-        std::string otherFolder, otherBase;
-        SplitPath(path, otherFolder, otherBase);
-        struct stat there {};
-        if (otherBase == base && ::stat(otherFolder.c_str(), &there) == 0 && SameFile(where, there)) return true;
-    }
-    return false;
-}
-
-namespace {
-
-bool IsOneOf(const struct stat& file, const std::vector<std::string>& untouchable) {
-    for (const std::string& path : untouchable) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && SameFile(st, file)) return true;
-    }
-    return false;
-}
 
 // An existing file is emptied only when it is empty already or begins with `firstLine`.
 bool LooksLikeOurLog(int fd, const struct stat& st, const std::string& firstLine) {
@@ -102,8 +71,8 @@ std::string LogFile::Open(const std::string& name, const std::vector<std::string
         }
         struct stat st {};
         const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        const std::string refusal = !regular                                       ? kNotRegularReason
-                                    : WriteTargetProblem(name, untouchable) == kOwnFileReason ? kOwnFileReason
+        const std::string refusal = !regular                             ? kNotRegularReason
+                                    : IsOneOf(name, &st, untouchable)     ? kOwnFileReason
                                     : !LooksLikeOurLog(fd, st, firstLine) ? "it is not a log this program wrote"
                                                                           : "";
         ::close(fd);
@@ -115,12 +84,12 @@ std::string LogFile::Open(const std::string& name, const std::vector<std::string
 
 std::string NewFileRefusal(const std::string& name, const std::vector<std::string>& untouchable) {
     if (name.empty()) return std::strerror(ENOENT);
-    if (NamesOneOf(name, untouchable)) return kOneOfOurs;
+    if (IsOneOf(name, nullptr, untouchable)) return kOwnFileReason;
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT ? "" : Reason(errno);
     if (S_ISLNK(st.st_mode)) return Reason(ELOOP);
-    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
-    if (IsOneOf(st, untouchable)) return kOneOfOurs;
+    if (!S_ISREG(st.st_mode)) return kNotRegularReason;
+    if (IsOneOf(name, &st, untouchable)) return kOwnFileReason;
     return kFileExists;
 }
 

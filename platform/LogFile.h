@@ -11,10 +11,6 @@ namespace platform {
 // What LogFile::Open answers for a name that an earlier log (or any regular file) holds.
 inline constexpr const char* kFileExists = "the file exists";
 
-// Whether `name` names one of `untouchable` by its folder and last part (whether that file is
-// there yet or not).
-bool NamesOneOf(const std::string& name, const std::vector<std::string>& untouchable);
-
 // Why `name` cannot be made a new file of the program's ("" when the name is free): one of
 // `untouchable` (named or reached another way), a symbolic link, a device, FIFO or folder,
 // or an existing file (kFileExists). Nothing is created or opened.

@@ -20,6 +20,7 @@ inline constexpr int kColumns = 80;
 struct Cell {
     uint8_t ch = ' ';
     uint8_t attr = 0x07;
+    bool operator==(const Cell&) const = default;
 };
 
 inline constexpr uint8_t MakeAttr(int fg, int bg) {

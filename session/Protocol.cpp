@@ -343,7 +343,7 @@ std::optional<Message> ActionFrom(const json& j) {
             break;
         }
         case ActionKind::Backtrack: {
-            auto days = Whole(j, "days", 1, 30);
+            auto days = Whole(j, "days", 1, kMostBacktrackDays);
             if (!days) return std::nullopt;
             a.days = *days;
             break;
@@ -354,18 +354,6 @@ std::optional<Message> ActionFrom(const json& j) {
 }
 
 }  // namespace
-
-bool CellRun::operator==(const CellRun& o) const {
-    if (start != o.start || cells.size() != o.cells.size()) return false;
-    for (size_t i = 0; i < cells.size(); ++i)
-        if (cells[i].ch != o.cells[i].ch || cells[i].attr != o.cells[i].attr) return false;
-    return true;
-}
-
-bool Screen::operator==(const Screen& o) const {
-    return whole == o.whole && runs == o.runs && cursorRow == o.cursorRow && cursorColumn == o.cursorColumn &&
-           cursorVisible == o.cursorVisible;
-}
 
 std::string EncodeFrame(const Message& message) {
     // Text that is no UTF-8 (a title cut in a character, a code page byte) is sent with the
@@ -391,8 +379,7 @@ Screen ScreenChanges(const platform::TextScreen& now, const platform::TextScreen
     constexpr int kBridgedGap = 2;
     for (int i = 0; i < kCells; ++i) {
         const platform::Cell& c = now.cells[static_cast<size_t>(i)];
-        const bool changed = before == nullptr || before->cells[static_cast<size_t>(i)].ch != c.ch ||
-                             before->cells[static_cast<size_t>(i)].attr != c.attr;
+        const bool changed = before == nullptr || before->cells[static_cast<size_t>(i)] != c;
         if (!changed) continue;
         const int end = s.runs.empty() ? -1 : s.runs.back().start + static_cast<int>(s.runs.back().cells.size());
         if (s.runs.empty() || i - end > kBridgedGap) {

@@ -28,6 +28,8 @@ inline constexpr size_t kMaxName = 32;
 inline constexpr size_t kMostPendingEvents = 64;
 inline constexpr size_t kMostSources = 8;
 inline constexpr size_t kTrendHours = 48;
+// The most days a backtrack may go.
+inline constexpr int kMostBacktrackDays = 30;
 
 struct Hello {
     int version = kProtocolVersion;
@@ -38,7 +40,7 @@ struct Hello {
 struct CellRun {
     int start = 0;
     std::vector<platform::Cell> cells;
-    bool operator==(const CellRun& o) const;
+    bool operator==(const CellRun&) const = default;
 };
 // The trainee's screen: whole (every cell, one run from 0), or only the cells that changed.
 struct Screen {
@@ -46,7 +48,7 @@ struct Screen {
     std::vector<CellRun> runs;
     int cursorRow = 1, cursorColumn = 1;
     bool cursorVisible = false;
-    bool operator==(const Screen& o) const;
+    bool operator==(const Screen&) const = default;
 };
 
 // An event of the exercise still to come, as a scenario file names it.
@@ -104,7 +106,7 @@ struct Action {
     double value = 0;   // Event: a demand's percent
     // Event: the day and hour it acts at; without them it acts at the next hour.
     std::optional<int> day{}, hour{};
-    int days = 0;  // Backtrack: 1 to 30
+    int days = 0;  // Backtrack: 1 to kMostBacktrackDays
     bool operator==(const Action&) const = default;
 };
 

@@ -62,7 +62,7 @@ std::string GoOnWithSession(Options& options, Exercise& exercise, std::string& n
         if (options.journalFile.empty()) options.journalFile = kept->journal;
         if (options.logFile.empty()) options.logFile = kept->log;
     }
-    if (options.journalFile.empty() || !platform::NamesOneOf(options.resumeFile, {kAutosaveFile})) return {};
+    if (options.journalFile.empty() || !platform::IsOneOf(options.resumeFile, nullptr, {kAutosaveFile})) return {};
     // Why the copy cannot be made: the resume refused, or a kept journal left out.
     const auto cannot = [&](const std::string& why) {
         if (!keptJournal) return std::string(kProgram) + ": " + why;

@@ -146,7 +146,7 @@ std::string PrepareRunFile(const std::string& path, RunFileTarget& target) {
     target = {};
     if (path.empty()) return {};
     const std::string shown = platform::PrintableText(path, platform::kOutsideLine);
-    if (platform::NamesOneOf(path, {common::kRunFile})) {
+    if (platform::IsOneOf(path, nullptr, {common::kRunFile})) {
         // A run the evaluation could not finish stays for the control room to hand over.
         if (common::RunFileWaiting()) {
             return std::string("TALVERN.001: an unjudged run is waiting in ") + common::kRunFile +
@@ -230,7 +230,7 @@ namespace {
 // snapshot's whole history and could enter the all-time records. "" or the line that
 // refuses it (status 2).
 std::string ExerciseRunFileRefusal(const std::string& path) {
-    if (path.empty() || !platform::NamesOneOf(path, {common::kRunFile})) return {};
+    if (path.empty() || !platform::IsOneOf(path, nullptr, {common::kRunFile})) return {};
     return std::string("TALVERN.001: --run-file ") + common::kRunFile +
            " is for a run from the cold start: an exercise is judged on its own hours, which a waiting run "
            "cannot carry; give the run file another name";
@@ -247,7 +247,7 @@ int OpenHeadlessOutputs(const std::string& runFilePath, bool exercise, const std
     if (std::string refusal = PrepareRunFile(runFilePath, runFile); !refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
         // An unjudged run waiting is no fault of the options.
-        return platform::NamesOneOf(runFilePath, {common::kRunFile}) ? 1 : 2;
+        return platform::IsOneOf(runFilePath, nullptr, {common::kRunFile}) ? 1 : 2;
     }
     return OpenHeadlessLog(log, logFile) ? 0 : 1;
 }

@@ -32,9 +32,8 @@ void TestPlatform::Present() {
     if (watcher_ == nullptr) return;
     std::vector<Key> keys;
     watcher_->Serve(screen, keys);
-    // Typed now: before the scripted keys that are not due yet.
-    auto at = std::find_if(keys_.begin(), keys_.end(), [this](const ScheduledKey& k) { return k.at > now_; });
-    for (Key k : keys) at = std::next(keys_.insert(at, ScheduledKey{k, now_, ++pushed_, true}));
+    // Typed now: before the scripted keys that are not due yet, in the order served.
+    for (Key k : keys) PushConsoleKey(k);
 }
 
 std::optional<Key> TestPlatform::ReadKey() {
