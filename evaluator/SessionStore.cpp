@@ -85,18 +85,6 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-std::string SimulatorOption(const std::vector<std::string>& options, const std::string& name) {
-    std::string value;
-    for (size_t i = 0; i < options.size(); ++i) {
-        if (options[i] == name && i + 1 < options.size()) {
-            value = options[++i];
-        } else if (options[i].starts_with(name + "=")) {
-            value = options[i].substr(name.size() + 1);
-        }
-    }
-    return value;
-}
-
 std::string TraineeOf(const std::vector<std::string>& options) {
     std::string trainee = SimulatorOption(options, "--trainee");
     if (trainee.empty()) trainee = platform::LoginName();
@@ -135,7 +123,7 @@ trainees::SessionRecord RecordOf(const Evaluation& ev, const std::vector<std::st
     if (!trainees::NameFault(r.className, true).empty()) r.className.clear();
     r.programVersion = TALVERN_VERSION;
     const std::string snapshot = SimulatorOption(options, "--resume");
-    const std::string scenario = SimulatorOption(options, "--scenario");
+    const std::string scenario = ScenarioOption(options);
     if (!scenario.empty()) {
         r.start = trainees::StartKind::Scenario;
         r.startFile = scenario;
@@ -163,8 +151,7 @@ trainees::SessionRecord RecordOf(const Evaluation& ev, const std::vector<std::st
     if (r.outages < 0) r.outages = 0;
     if (r.days < 0) r.days = 0;
     r.journal.path = platform::PrintableText(SimulatorOption(options, "--record"));
-    std::string log = SimulatorOption(options, std::string(common::kWrittenLogArgument));
-    if (log.empty()) log = SimulatorOption(options, "--log");
+    const std::string log = WrittenLogOption(options);
     if (!log.empty()) {
         r.log.path = platform::PrintableText(log);
         r.report.path = platform::PrintableText(ReportNameFor(log));

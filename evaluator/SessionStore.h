@@ -19,10 +19,6 @@ inline constexpr const char* kPendingRecordFile = "TALVERNS.RID";
 // The records database when the simulator's options name none.
 inline constexpr const char* kDefaultRecords = "TALVERN.DB";
 
-// The value of an option in the simulator's options (--name VALUE or --name=VALUE); "" when
-// it is not given.
-std::string SimulatorOption(const std::vector<std::string>& simulatorOptions, const std::string& name);
-
 // Who is at the desk: --trainee, else the login name, else "unknown".
 std::string TraineeOf(const std::vector<std::string>& simulatorOptions);
 
