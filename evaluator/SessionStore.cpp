@@ -92,10 +92,9 @@ std::string TraineeOf(const std::vector<std::string>& options) {
     return trainee;
 }
 
-// An exercise's grade as the records keep it, made as the evaluation's grade screen makes it
+// An exercise's grade as the records keep it, the one the evaluation's grade screen shows
 // (the scenario's criteria, the log written): none for a run without criteria or a log.
-std::optional<trainees::Grade> GradeOf(const std::vector<std::string>& options) {
-    const std::optional<ExerciseGrade> graded = GradeExercise(options);
+std::optional<trainees::Grade> GradeOf(const ExerciseGrade* graded) {
     if (!graded || !graded->grade) return std::nullopt;
     trainees::Grade g;
     g.total = graded->grade->total;
@@ -115,7 +114,8 @@ std::optional<trainees::Grade> GradeOf(const std::vector<std::string>& options) 
     return g;
 }
 
-trainees::SessionRecord RecordOf(const Evaluation& ev, const std::vector<std::string>& options) {
+trainees::SessionRecord RecordOf(const Evaluation& ev, const std::vector<std::string>& options,
+                                 const ExerciseGrade* grade) {
     trainees::SessionRecord r;
     const common::RunRecord& run = ev.run;
     r.trainee = TraineeOf(options);
@@ -156,12 +156,13 @@ trainees::SessionRecord RecordOf(const Evaluation& ev, const std::vector<std::st
         r.log.path = platform::PrintableText(log);
         r.report.path = platform::PrintableText(ReportNameFor(log));
     }
-    r.grade = GradeOf(options);
+    r.grade = GradeOf(grade);
     return r;
 }
 
-std::string StoreSession(const Evaluation& ev, const std::vector<std::string>& options) {
-    trainees::SessionRecord record = RecordOf(ev, options);
+std::string StoreSession(const Evaluation& ev, const std::vector<std::string>& options,
+                         const ExerciseGrade* grade) {
+    trainees::SessionRecord record = RecordOf(ev, options, grade);
     const std::string digest = RunDigest(ev);
     Pending pending;
     if (!ReadPending(digest, pending)) {
