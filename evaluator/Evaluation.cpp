@@ -52,8 +52,8 @@ void ChooseColours(platform::Platform& io, Evaluation& ev) {
     // before the prompt asks for a key. It is an extra: whether or not it can be written,
     // the screens and records stay as they are.
     io.Present();
-    // An exercise with criteria is graded from the same log; the grade heads the report.
-    const std::optional<ExerciseGrade> grade = GradeExercise(simulatorOptions);
+    // An exercise with criteria was graded from the same log; the grade heads the report.
+    const std::optional<ExerciseGrade>& grade = ev.grade;
     WriteEvaluationReport(ev, simulatorOptions, grade ? &*grade : nullptr);
     DrawExitPrompt(screen, ev.textColour);
 
@@ -120,9 +120,12 @@ void LoadEvaluation(platform::Platform& io, Evaluation& ev) {
     // file to be judged again or all its records saved. An exercise's are none.
     if (!ev.exercise) SaveAllTimeBests(io, ev);
     // So is the trainee's record; a record that cannot be stored keeps the run file, and
-    // the next start judges and stores the session again under the same run id.
+    // the next start judges and stores the session again under the same run id. An
+    // exercise is graded once, from the options handed back to the simulator: the record
+    // keeps the grade the screens show.
+    ev.grade = GradeExercise(OptionsForTheSimulator(ev.simulatorOptions));
     if (ev.storeSession) {
-        ev.sessionProblem = StoreSession(ev, ev.simulatorOptions);
+        ev.sessionProblem = StoreSession(ev, ev.simulatorOptions, ev.grade ? &*ev.grade : nullptr);
         io.FileStep();
     }
     if (ev.sessionProblem.empty()) {

@@ -10,6 +10,7 @@
 
 #include "common/HighScores.h"
 #include "common/RunFile.h"
+#include "evaluator/ExerciseGrade.h"
 #include "platform/Platform.h"
 
 namespace evaluator {
@@ -51,6 +52,9 @@ struct Evaluation {
     std::string trainee;  // who was at the desk, for the report's title
     // Why the session could not be stored ("" when it was): the run file then stays.
     std::string sessionProblem;
+    // An exercise's grade, made once from the simulator's options (GradeExercise) where the
+    // session is stored: the record keeps it, the report and the grade screen show it.
+    std::optional<ExerciseGrade> grade;
 };
 
 // The simulator's options as R hands them back: without the evaluation's own arguments.
@@ -64,7 +68,7 @@ std::string ElapsedText(float elapsedSeconds);
 
 // Reads the run file and the high-score file, saves the records the run breaks, deletes the
 // run file and makes the texts and colours (the flow up to the first screen). ev.best keeps
-// the bests as read; the record screens take the new ones.
+// the bests as read; the record screens take the new ones. ev.grade is the exercise's grade.
 void LoadEvaluation(platform::Platform& io, Evaluation& ev);
 
 // The whole program, called by its main. Never returns: it ends with Esc, replaces itself

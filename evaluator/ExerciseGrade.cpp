@@ -14,20 +14,6 @@ namespace {
 // As large as a scenario file may be.
 constexpr size_t kScenarioMaxBytes = 256 * 1024;
 
-// The value of `--name V` or `--name=V` at i, the last one given.
-std::string OptionNamed(const std::vector<std::string>& options, std::string_view name) {
-    std::string value;
-    for (size_t i = 0; i < options.size(); ++i) {
-        const std::string& a = options[i];
-        if (a == name && i + 1 < options.size()) {
-            value = options[++i];
-        } else if (a.size() > name.size() && a.starts_with(name) && a[name.size()] == '=') {
-            value = a.substr(name.size() + 1);
-        }
-    }
-    return value;
-}
-
 // The scheduled events a cue may name: those with an id, and when they are due.
 std::vector<grading::NamedEvent> NamedEvents(const toml::table& root) {
     std::vector<grading::NamedEvent> named;
@@ -48,13 +34,26 @@ std::vector<grading::NamedEvent> NamedEvents(const toml::table& root) {
 
 }  // namespace
 
+std::string SimulatorOption(const std::vector<std::string>& options, std::string_view name) {
+    std::string value;
+    for (size_t i = 0; i < options.size(); ++i) {
+        const std::string& a = options[i];
+        if (a == name && i + 1 < options.size()) {
+            value = options[++i];
+        } else if (a.size() > name.size() && a.starts_with(name) && a[name.size()] == '=') {
+            value = a.substr(name.size() + 1);
+        }
+    }
+    return value;
+}
+
 std::string ScenarioOption(const std::vector<std::string>& simulatorOptions) {
-    return OptionNamed(simulatorOptions, "--scenario");
+    return SimulatorOption(simulatorOptions, "--scenario");
 }
 
 std::string WrittenLogOption(const std::vector<std::string>& simulatorOptions) {
-    const std::string written = OptionNamed(simulatorOptions, common::kWrittenLogArgument);
-    return written.empty() ? OptionNamed(simulatorOptions, "--log") : written;
+    const std::string written = SimulatorOption(simulatorOptions, common::kWrittenLogArgument);
+    return written.empty() ? SimulatorOption(simulatorOptions, "--log") : written;
 }
 
 std::string ReadScenarioCriteria(const std::string& file, grading::Criteria& out) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "evaluator/RunLogReader.h"
@@ -21,6 +22,10 @@ struct ExerciseGrade {
     std::optional<grading::Grade> grade;
     std::string ungraded;
 };
+
+// The value of an option in the simulator's options (--name VALUE or --name=VALUE), the last
+// one given; "" when it is not given.
+std::string SimulatorOption(const std::vector<std::string>& simulatorOptions, std::string_view name);
 
 // The scenario file and the log the options name ("" when they name none).
 std::string ScenarioOption(const std::vector<std::string>& simulatorOptions);

@@ -85,18 +85,6 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-std::string SimulatorOption(const std::vector<std::string>& options, const std::string& name) {
-    std::string value;
-    for (size_t i = 0; i < options.size(); ++i) {
-        if (options[i] == name && i + 1 < options.size()) {
-            value = options[++i];
-        } else if (options[i].starts_with(name + "=")) {
-            value = options[i].substr(name.size() + 1);
-        }
-    }
-    return value;
-}
-
 std::string TraineeOf(const std::vector<std::string>& options) {
     std::string trainee = SimulatorOption(options, "--trainee");
     if (trainee.empty()) trainee = platform::LoginName();
@@ -104,10 +92,9 @@ std::string TraineeOf(const std::vector<std::string>& options) {
     return trainee;
 }
 
-// An exercise's grade as the records keep it, made as the evaluation's grade screen makes it
+// An exercise's grade as the records keep it, the one the evaluation's grade screen shows
 // (the scenario's criteria, the log written): none for a run without criteria or a log.
-std::optional<trainees::Grade> GradeOf(const std::vector<std::string>& options) {
-    const std::optional<ExerciseGrade> graded = GradeExercise(options);
+std::optional<trainees::Grade> GradeOf(const ExerciseGrade* graded) {
     if (!graded || !graded->grade) return std::nullopt;
     trainees::Grade g;
     g.total = graded->grade->total;
@@ -127,7 +114,8 @@ std::optional<trainees::Grade> GradeOf(const std::vector<std::string>& options) 
     return g;
 }
 
-trainees::SessionRecord RecordOf(const Evaluation& ev, const std::vector<std::string>& options) {
+trainees::SessionRecord RecordOf(const Evaluation& ev, const std::vector<std::string>& options,
+                                 const ExerciseGrade* grade) {
     trainees::SessionRecord r;
     const common::RunRecord& run = ev.run;
     r.trainee = TraineeOf(options);
@@ -135,7 +123,7 @@ trainees::SessionRecord RecordOf(const Evaluation& ev, const std::vector<std::st
     if (!trainees::NameFault(r.className, true).empty()) r.className.clear();
     r.programVersion = TALVERN_VERSION;
     const std::string snapshot = SimulatorOption(options, "--resume");
-    const std::string scenario = SimulatorOption(options, "--scenario");
+    const std::string scenario = ScenarioOption(options);
     if (!scenario.empty()) {
         r.start = trainees::StartKind::Scenario;
         r.startFile = scenario;
@@ -163,18 +151,18 @@ trainees::SessionRecord RecordOf(const Evaluation& ev, const std::vector<std::st
     if (r.outages < 0) r.outages = 0;
     if (r.days < 0) r.days = 0;
     r.journal.path = platform::PrintableText(SimulatorOption(options, "--record"));
-    std::string log = SimulatorOption(options, std::string(common::kWrittenLogArgument));
-    if (log.empty()) log = SimulatorOption(options, "--log");
+    const std::string log = WrittenLogOption(options);
     if (!log.empty()) {
         r.log.path = platform::PrintableText(log);
         r.report.path = platform::PrintableText(ReportNameFor(log));
     }
-    r.grade = GradeOf(options);
+    r.grade = GradeOf(grade);
     return r;
 }
 
-std::string StoreSession(const Evaluation& ev, const std::vector<std::string>& options) {
-    trainees::SessionRecord record = RecordOf(ev, options);
+std::string StoreSession(const Evaluation& ev, const std::vector<std::string>& options,
+                         const ExerciseGrade* grade) {
+    trainees::SessionRecord record = RecordOf(ev, options, grade);
     const std::string digest = RunDigest(ev);
     Pending pending;
     if (!ReadPending(digest, pending)) {

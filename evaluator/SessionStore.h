@@ -19,19 +19,18 @@ inline constexpr const char* kPendingRecordFile = "TALVERNS.RID";
 // The records database when the simulator's options name none.
 inline constexpr const char* kDefaultRecords = "TALVERN.DB";
 
-// The value of an option in the simulator's options (--name VALUE or --name=VALUE); "" when
-// it is not given.
-std::string SimulatorOption(const std::vector<std::string>& simulatorOptions, const std::string& name);
-
 // Who is at the desk: --trainee, else the login name, else "unknown".
 std::string TraineeOf(const std::vector<std::string>& simulatorOptions);
 
-// The record of the judged run, without its run id and times.
-trainees::SessionRecord RecordOf(const Evaluation& ev, const std::vector<std::string>& simulatorOptions);
+// The record of the judged run, without its run id and times, with the exercise's grade
+// (GradeExercise; null for a run graded by no criteria).
+trainees::SessionRecord RecordOf(const Evaluation& ev, const std::vector<std::string>& simulatorOptions,
+                                 const ExerciseGrade* grade);
 
 // Stores the judged session where --records says (else kDefaultRecords). "" when it is
 // stored, or was already; else one printable line saying why the session stays pending.
-std::string StoreSession(const Evaluation& ev, const std::vector<std::string>& simulatorOptions);
+std::string StoreSession(const Evaluation& ev, const std::vector<std::string>& simulatorOptions,
+                         const ExerciseGrade* grade);
 
 // Once the run file is gone: its pending file goes too.
 void ForgetPendingSession();
