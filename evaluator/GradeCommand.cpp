@@ -5,9 +5,9 @@
 
 #include <toml++/toml.h>
 
-#include "common/NestingDepth.h"
 #include "common/Sha256.h"
 #include "evaluator/ExerciseGrade.h"
+#include "grading/ScenarioCriteria.h"
 #include "platform/OutsideFile.h"
 #include "platform/PrintableText.h"
 
@@ -67,15 +67,10 @@ std::string ScenarioDigest(const std::string& file, std::string& digest) {
         return refusal;
     }
     std::string all(bytes.begin(), bytes.end());
-    if (std::string deep = common::TomlTooDeep(all); !deep.empty()) return platform::Refusal(file, deep);
+    toml::table root;
+    if (std::string refusal = grading::ParseScenarioText(file, all, root); !refusal.empty()) return refusal;
     std::string start;
-    try {
-        const toml::table root = toml::parse(all, file);
-        if (const toml::value<std::string>* s = root.get_as<std::string>("start")) start = s->get();
-    } catch (const toml::parse_error& e) {
-        return platform::Refusal(file, "line " + std::to_string(e.source().begin.line) + ": " +
-                                           std::string(e.description()));
-    }
+    if (const toml::value<std::string>* s = root.get_as<std::string>("start")) start = s->get();
     if (!start.empty()) {
         const size_t slash = file.rfind('/');
         const std::string snapshot =
