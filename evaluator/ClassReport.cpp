@@ -18,7 +18,6 @@
 namespace evaluator {
 namespace {
 
-constexpr const char* kProgram = "TALVERN.002: ";
 constexpr const char* kUsage = "usage: TALVERN.002 --class-report OUT.html [CLASS] [--records DB]";
 constexpr int kFileStatus = 1;
 constexpr int kInputStatus = 2;
@@ -34,10 +33,6 @@ svg.grades .frame { fill: none; stroke: #777; } svg.grades .grid { stroke: #e2e2
 svg.grades .pass { stroke: #006b2e; stroke-dasharray: 5 3; }
 svg.grades path { fill: none; stroke: #0060a8; stroke-width: 1.6; }
 )";
-
-CommandOutcome Refused(int status, const std::string& line) { return {status, "", kProgram + line + "\n"}; }
-
-std::string Shown(const std::string& text) { return platform::PrintableText(text, platform::kEveryByteShown); }
 
 std::string GradeText(const trainees::SessionRecord& r) { return r.grade ? grading::TotalText(r.grade->total) : "-"; }
 
@@ -109,11 +104,6 @@ std::vector<Missed> MostMissed(const std::vector<trainees::SessionRecord>& sessi
         if (m.times > 0) out.push_back(m);
     std::stable_sort(out.begin(), out.end(), [](const Missed& a, const Missed& b) { return a.times > b.times; });
     return out;
-}
-
-std::string WhenText(const std::string& utc) {
-    if (utc.size() < 16) return utc;
-    return utc.substr(0, 10) + " " + utc.substr(11, 5);
 }
 
 }  // namespace
@@ -209,12 +199,9 @@ CommandOutcome RunClassReportCommand(const std::vector<std::string>& arguments) 
     const std::string location = records.value_or(kDefaultRecords);
     std::vector<trainees::SessionRecord> sessions;
     // Reading never makes the records: a file that is not there holds no sessions.
-    if (trainees::IsServerLocation(location) || platform::NameTaken(location)) {
-        std::unique_ptr<trainees::RecordStore> store;
-        trainees::StoreStatus status = trainees::OpenRecordStore(location, trainees::StoreSettings{}, store);
-        if (status.Ok()) status = store->ClassRecords(name, sessions);
-        if (!status.Ok()) return Refused(kFileStatus, Shown(location) + ": " + status.text);
-    }
+    if (std::optional<CommandOutcome> refusal = ReadRecords(
+            location, kFileStatus, [&](trainees::RecordStore& store) { return store.ClassRecords(name, sessions); }))
+        return *refusal;
     const std::string page = ClassReportHtml(name, location, sessions);
     const std::string failure =
         platform::WriteUserFile(*out, std::vector<uint8_t>(page.begin(), page.end()), common::ProgramFiles());

@@ -1,8 +1,30 @@
 #include "evaluator/CommandArguments.h"
 
+#include <memory>
+
+#include "platform/Files.h"
 #include "platform/PrintableText.h"
 
 namespace evaluator {
+
+CommandOutcome Refused(int status, const std::string& line) { return {status, "", kProgram + line + "\n"}; }
+
+std::string Shown(const std::string& text) { return platform::PrintableText(text, platform::kEveryByteShown); }
+
+std::string WhenText(const std::string& utc) {
+    if (utc.size() < 16) return utc;
+    return utc.substr(0, 10) + " " + utc.substr(11, 5);
+}
+
+std::optional<CommandOutcome> ReadRecords(const std::string& location, int status,
+                                          const std::function<trainees::StoreStatus(trainees::RecordStore&)>& read) {
+    if (!trainees::IsServerLocation(location) && !platform::NameTaken(location)) return std::nullopt;
+    std::unique_ptr<trainees::RecordStore> store;
+    trainees::StoreStatus opened = trainees::OpenRecordStore(location, trainees::StoreSettings{}, store);
+    if (opened.Ok()) opened = read(*store);
+    if (!opened.Ok()) return Refused(status, Shown(location) + ": " + opened.text);
+    return std::nullopt;
+}
 
 std::optional<CommandOutcome> ReadCommandArguments(const std::vector<std::string>& arguments, size_t first,
                                                    std::initializer_list<ValueOption> options, size_t mostNames,

@@ -5,24 +5,22 @@
 
 #include <toml++/toml.h>
 
-#include "common/NestingDepth.h"
 #include "common/Sha256.h"
+#include "evaluator/CommandArguments.h"
 #include "evaluator/ExerciseGrade.h"
+#include "grading/ScenarioCriteria.h"
 #include "platform/OutsideFile.h"
 #include "platform/PrintableText.h"
 
 namespace evaluator {
 namespace {
 
-constexpr const char* kProgram = "TALVERN.002: ";
 constexpr const char* kUsage = "usage: TALVERN.002 --grade JOURNAL [SCENARIO]";
 // As large as a journal and a start file may be.
 constexpr size_t kJournalMaxBytes = 512u * 1024u * 1024u;
 constexpr size_t kStartFileMaxBytes = 1024u * 1024u;
 
-CommandOutcome Refused(int status, const std::string& line) { return {status, "", kProgram + line + "\n"}; }
-
-std::string Shown(const std::string& name) { return platform::PrintableText(name, platform::kOutsideLine); }
+std::string ShownName(const std::string& name) { return platform::PrintableText(name, platform::kOutsideLine); }
 
 // The start a journal's fifth line names: "start scenario DIGEST NAME".
 struct JournalStart {
@@ -67,15 +65,10 @@ std::string ScenarioDigest(const std::string& file, std::string& digest) {
         return refusal;
     }
     std::string all(bytes.begin(), bytes.end());
-    if (std::string deep = common::TomlTooDeep(all); !deep.empty()) return platform::Refusal(file, deep);
+    toml::table root;
+    if (std::string refusal = grading::ParseScenarioText(file, all, root); !refusal.empty()) return refusal;
     std::string start;
-    try {
-        const toml::table root = toml::parse(all, file);
-        if (const toml::value<std::string>* s = root.get_as<std::string>("start")) start = s->get();
-    } catch (const toml::parse_error& e) {
-        return platform::Refusal(file, "line " + std::to_string(e.source().begin.line) + ": " +
-                                           std::string(e.description()));
-    }
+    if (const toml::value<std::string>* s = root.get_as<std::string>("start")) start = s->get();
     if (!start.empty()) {
         const size_t slash = file.rfind('/');
         const std::string snapshot =
@@ -114,8 +107,8 @@ CommandOutcome PrepareGradeCommand(const std::vector<std::string>& arguments, st
         std::string digest;
         if (std::string refusal = ScenarioDigest(scenario, digest); !refusal.empty()) return Refused(1, refusal);
         if (digest != start.digest) {
-            return Refused(2, Shown(journal) + ": recorded from the scenario '" + Shown(start.scenario) +
-                                  "', not from '" + Shown(scenario) + "'");
+            return Refused(2, ShownName(journal) + ": recorded from the scenario '" + ShownName(start.scenario) +
+                                  "', not from '" + ShownName(scenario) + "'");
         }
     }
     grading::Criteria criteria;

@@ -14,16 +14,11 @@
 namespace evaluator {
 namespace {
 
-constexpr const char* kProgram = "TALVERN.002: ";
 constexpr const char* kHistoryUsage = "usage: TALVERN.002 --history NAME [--records DB]";
 constexpr const char* kClassUsage = "usage: TALVERN.002 --class [CLASS] [--records DB]";
 
 constexpr int kStoreStatus = 1;
 constexpr int kInputStatus = 2;
-
-CommandOutcome Refused(int status, const std::string& line) { return {status, "", kProgram + line + "\n"}; }
-
-std::string Shown(const std::string& text) { return platform::PrintableText(text, platform::kEveryByteShown); }
 
 // A text made printable and cut or padded to a column's width.
 std::string Cell(const std::string& text, size_t width) {
@@ -38,12 +33,6 @@ std::string ScoreText(double score) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", score);
     return text;
-}
-
-// "2027-01-02T09:05:00Z" as "2027-01-02 09:05".
-std::string WhenText(const std::string& utc) {
-    if (utc.size() < 16) return utc;
-    return utc.substr(0, 10) + " " + utc.substr(11, 5);
 }
 
 std::string ExerciseText(const std::string& exercise) { return exercise.empty() ? "(cold start)" : exercise; }
@@ -110,14 +99,11 @@ CommandOutcome RunRecordsCommand(const std::vector<std::string>& arguments) {
                                                         : "no sessions of class " + Shown(name) + " in ") +
                                               Shown(location);
     // Reading never makes the records: a file that is not there holds no sessions.
-    if (!trainees::IsServerLocation(location) && !platform::NameTaken(location)) {
-        return {0, kProgram + nothing + "\n", ""};
-    }
-    std::unique_ptr<trainees::RecordStore> store;
-    trainees::StoreStatus status = trainees::OpenRecordStore(location, trainees::StoreSettings{}, store);
     std::vector<trainees::SessionRecord> records;
-    if (status.Ok()) status = history ? store->History(name, records) : store->ClassRecords(name, records);
-    if (!status.Ok()) return Refused(kStoreStatus, Shown(location) + ": " + status.text);
+    if (std::optional<CommandOutcome> refusal = ReadRecords(location, kStoreStatus, [&](trainees::RecordStore& store) {
+            return history ? store.History(name, records) : store.ClassRecords(name, records);
+        }))
+        return *refusal;
     if (records.empty()) return {0, kProgram + nothing + "\n", ""};
     return {0, history ? HistoryTable(name, records) : ClassTableText(name, trainees::ClassTable(records)), ""};
 }

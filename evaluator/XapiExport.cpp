@@ -15,17 +15,12 @@
 namespace evaluator {
 namespace {
 
-constexpr const char* kProgram = "TALVERN.002: ";
 constexpr const char* kUsage =
     "usage: TALVERN.002 --export-xapi OUT.jsonl [--since DATE] [--home-page URL] [--records DB]";
 constexpr const char* kVerbs = "http://adlnet.gov/expapi/verbs/";
 
 constexpr int kFileStatus = 1;
 constexpr int kInputStatus = 2;
-
-CommandOutcome Refused(int status, const std::string& line) { return {status, "", kProgram + line + "\n"}; }
-
-std::string Shown(const std::string& text) { return platform::PrintableText(text, platform::kEveryByteShown); }
 
 // A text as one segment of an IRI's path: letters, digits and -._~ kept, every other byte
 // percent-encoded.
@@ -155,12 +150,10 @@ CommandOutcome RunXapiExportCommand(const std::vector<std::string>& arguments) {
     const std::string location = records.value_or(kDefaultRecords);
     std::vector<trainees::SessionRecord> sessions;
     // Reading never makes the records: a file that is not there holds no sessions.
-    if (trainees::IsServerLocation(location) || platform::NameTaken(location)) {
-        std::unique_ptr<trainees::RecordStore> store;
-        trainees::StoreStatus status = trainees::OpenRecordStore(location, trainees::StoreSettings{}, store);
-        if (status.Ok()) status = store->Since(since.value_or("0000-01-01"), sessions);
-        if (!status.Ok()) return Refused(kFileStatus, Shown(location) + ": " + status.text);
-    }
+    if (std::optional<CommandOutcome> refusal = ReadRecords(location, kFileStatus, [&](trainees::RecordStore& store) {
+            return store.Since(since.value_or("0000-01-01"), sessions);
+        }))
+        return *refusal;
     std::string lines;
     for (const trainees::SessionRecord& r : sessions) {
         lines += XapiStatement(r, *home).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

@@ -41,7 +41,6 @@ std::optional<E> NamedIn(const std::array<std::pair<E, std::string_view>, N>& na
 
 std::string_view CriterionKindName(CriterionKind kind) { return NameIn(kKindNames, kind); }
 std::optional<CriterionKind> CriterionKindNamed(std::string_view name) { return NamedIn(kKindNames, name); }
-std::string_view EndingName(Ending ending) { return NameIn(kEndingNames, ending); }
 std::optional<Ending> EndingNamed(std::string_view name) { return NamedIn(kEndingNames, name); }
 
 }  // namespace grading

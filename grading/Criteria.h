@@ -27,7 +27,6 @@ enum class Ending { Meltdown, Evacuation, TurbineTrip, LethalDose, ForcedOutage 
 // The names in files ("limit", "meltdown", ...) and back.
 std::string_view CriterionKindName(CriterionKind kind);
 std::optional<CriterionKind> CriterionKindNamed(std::string_view name);
-std::string_view EndingName(Ending ending);
 std::optional<Ending> EndingNamed(std::string_view name);
 
 // A point of the plant's clock.

@@ -17,7 +17,7 @@ void Happened(LogRecording& r, const Moment& at, Ending ending) { r.record.happe
 std::optional<Source> SourceNamed(std::string_view name) {
     using common::LogSource;
     for (LogSource s : {LogSource::Scenario, LogSource::Instructor, LogSource::Operator, LogSource::Controller}) {
-        if (common::LogSourceName(s) == name) return static_cast<Source>(static_cast<int>(s));
+        if (common::LogSourceName(s) == name) return s;
     }
     return std::nullopt;
 }
@@ -41,11 +41,6 @@ std::string_view KindOf(Source source, std::string_view words) {
 }
 
 }  // namespace
-
-static_assert(static_cast<int>(common::LogSource::Scenario) == static_cast<int>(Source::Scenario) &&
-              static_cast<int>(common::LogSource::Instructor) == static_cast<int>(Source::Instructor) &&
-              static_cast<int>(common::LogSource::Operator) == static_cast<int>(Source::Operator) &&
-              static_cast<int>(common::LogSource::Controller) == static_cast<int>(Source::Controller));
 
 std::vector<SessionEvent> EventsOfLine(const Moment& at, std::string_view events) {
     std::vector<SessionEvent> out;

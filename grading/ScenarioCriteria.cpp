@@ -59,12 +59,8 @@ int Hours(const toml::node& node, const std::string& name, int64_t lowest) {
     return static_cast<int>(v);
 }
 
-std::string Text(const toml::node& node, const std::string& name, size_t limit) {
-    return ScenarioText(node, name, limit);
-}
-
 grading::Condition ConditionOf(const toml::node& node, const std::string& name) {
-    const std::string text = Text(node, name, 200);
+    const std::string text = ScenarioText(node, name, 200);
     auto parsed = grading::ParseCondition(text);
     if (std::string* problem = std::get_if<std::string>(&parsed)) Refuse(node, name + ": " + *problem);
     return std::get<grading::Condition>(std::move(parsed));
@@ -103,9 +99,9 @@ grading::Criterion ReadCriterion(const toml::table& table, size_t number, const 
     }
 
     const toml::node& id = required("id", "the criterion's name");
-    c.id = Text(id, where + "id", 24);
+    c.id = ScenarioText(id, where + "id", 24);
     if (!IsIdText(c.id)) Refuse(id, where + "id is not made of a-z, 0-9, '-' and '_'");
-    c.title = Text(required("title", "what the trainee is to do"), where + "title", grading::kTitleMaxLength);
+    c.title = ScenarioText(required("title", "what the trainee is to do"), where + "title", grading::kTitleMaxLength);
     if (const toml::node* weight = table.get("weight")) {
         c.weight = Number(*weight, where + "weight");
         if (c.weight <= 0) Refuse(*weight, where + "weight is not above 0");
@@ -114,7 +110,7 @@ grading::Criterion ReadCriterion(const toml::table& table, size_t number, const 
     switch (c.kind) {
         case grading::CriterionKind::Limit: {
             const toml::node& parameter = required("parameter", "the quantity kept inside its band");
-            const std::string name = Text(parameter, where + "parameter", 40);
+            const std::string name = ScenarioText(parameter, where + "parameter", 40);
             const std::optional<grading::Parameter> p = grading::ParameterNamed(name);
             if (!p) Refuse(parameter, where + "parameter " + Shown(name) + " is not a parameter");
             c.parameter = *p;
@@ -129,7 +125,7 @@ grading::Criterion ReadCriterion(const toml::table& table, size_t number, const 
         }
         case grading::CriterionKind::Task: {
             const toml::node& cue = required("cue", "an event's id or a condition");
-            const std::string cueText = Text(cue, where + "cue", 200);
+            const std::string cueText = ScenarioText(cue, where + "cue", 200);
             if (grading::LooksLikeCondition(cueText)) {
                 c.cueCondition = ConditionOf(cue, where + "cue");
             } else {
@@ -140,7 +136,7 @@ grading::Criterion ReadCriterion(const toml::table& table, size_t number, const 
                 c.cueAt = named->at;
             }
             const toml::node& action = required("action", "a command or a condition");
-            const std::string actionText = Text(action, where + "action", 200);
+            const std::string actionText = ScenarioText(action, where + "action", 200);
             if (grading::LooksLikeCondition(actionText)) {
                 c.actionCondition = ConditionOf(action, where + "action");
             } else {
@@ -162,7 +158,7 @@ grading::Criterion ReadCriterion(const toml::table& table, size_t number, const 
             }
             if (condition != nullptr) c.condition = ConditionOf(*condition, where + "condition");
             if (ending != nullptr) {
-                const std::string name = Text(*ending, where + "ending", 40);
+                const std::string name = ScenarioText(*ending, where + "ending", 40);
                 c.ending = grading::EndingNamed(name);
                 if (!c.ending) Refuse(*ending, where + "ending " + Shown(name) + " is not an ending");
             }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/RunLogColumns.h"
 #include "grading/Condition.h"
 #include "grading/Criteria.h"
 
@@ -17,8 +18,8 @@ struct HourRecord {
     Values values{};
 };
 
-// Who acted.
-enum class Source { Scenario, Instructor, Operator, Controller };
+// Who acted: the sources the run log names.
+using Source = common::LogSource;
 
 struct SessionEvent {
     Moment at;
